@@ -1,0 +1,48 @@
+#pragma once
+// Calendar date-time with microsecond precision and a UTC/local mark.
+// A value stays what it was read as: UTC when its text carried a zone, local otherwise.
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace orv {
+
+class DateTime {
+public:
+    DateTime() = default;
+    // Fields as written; micro is 0..999999.
+    DateTime(int year, int month, int day, int hour, int minute, int second, int micro, bool utc);
+
+    static DateTime fromMicrosSinceEpoch(std::int64_t micros, bool utc);
+    // Accepts the ISO 8601 forms the server sends; nullopt when the text does not follow them.
+    static std::optional<DateTime> parse(std::string_view text);
+
+    int year() const { return m_year; }
+    int month() const { return m_month; }
+    int day() const { return m_day; }
+    int hour() const { return m_hour; }
+    int minute() const { return m_minute; }
+    int second() const { return m_second; }
+    int microsecond() const { return m_micro; }
+    bool isUtc() const { return m_utc; }
+
+    // The instant, in microseconds since the Unix epoch (local values through the system zone).
+    std::int64_t toMicrosSinceEpoch() const;
+    QDateTime toQDateTime() const; // millisecond precision, keeps the UTC/local mark
+    DateTime toLocal() const;
+    DateTime toUtc() const;
+
+    // ISO 8601 text: yyyy-MM-ddTHH:mm:ss.ffffff, with a trailing Z for UTC values.
+    QString toIsoString() const;
+
+    bool operator==(const DateTime&) const = default;
+
+private:
+    int m_year = 1970, m_month = 1, m_day = 1, m_hour = 0, m_minute = 0, m_second = 0, m_micro = 0;
+    bool m_utc = true;
+};
+
+} // namespace orv

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test headless.
+#   ORVANTA_SANITIZE=1  also builds and runs the tests with AddressSanitizer + UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+bash scripts/install_deps.sh
+jobs=$(nproc)
+
+build_and_test() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
+  cmake --build "$dir" -j "$jobs"
+  # A private D-Bus session with an unlocked credential store, a throw-away HOME for it,
+  # and the platform services the tests start themselves (see tests/support).
+  local keyhome
+  keyhome=$(mktemp -d)
+  HOME="$keyhome" dbus-run-session -- bash -c '
+    set -e
+    printf "" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
+    gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1 || true
+    cd "$1" && ctest --output-on-failure -j "$2" --timeout 300
+  ' _ "$root/$dir" "$jobs"
+  local rc=$?
+  rm -rf "$keyhome"
+  return $rc
+}
+
+mkdir -p build
+build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ "${ORVANTA_SANITIZE:-0}" = "1" ]; then
+  mkdir -p build-asan
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON -DORVANTA_BUILD_BENCH=OFF
+fi

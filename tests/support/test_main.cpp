@@ -1,0 +1,37 @@
+// Test entry: every test process gets its own temporary HOME (so settings, the Documents
+// folder and caches never touch the developer's) and a Qt application object.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#ifdef ORVANTA_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/orvanta-test-home-XXXXXX"));
+    if (!home.isValid())
+        return 2;
+    const QByteArray h = home.path().toUtf8();
+    qputenv("HOME", h);
+    qputenv("XDG_CONFIG_HOME", h + "/.config");
+    qputenv("XDG_DATA_HOME", h + "/.local/share");
+    qputenv("XDG_CACHE_HOME", h + "/.cache");
+    qputenv("XDG_DOCUMENTS_DIR", h + "/Documents");
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    TestApplication app(argc, argv);
+    TestApplication::setOrganizationName(QStringLiteral("OrvantaTest"));
+    TestApplication::setApplicationName(QStringLiteral("orvanta-test"));
+    return RUN_ALL_TESTS();
+}
