@@ -1,0 +1,88 @@
+#include "core/formatting.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace orv::format {
+
+namespace {
+
+QString withSymbol(const QString& symbol, double value)
+{
+    QString digits = groupedDecimal2(value);
+    if (digits == kMissing)
+        return kMissing;
+    if (digits.startsWith(QLatin1Char('-')))
+        return QLatin1Char('-') + symbol + digits.mid(1);
+    return symbol + digits;
+}
+
+QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+
+} // namespace
+
+QString groupedDecimal2(double value)
+{
+    if (!std::isfinite(value))
+        return kMissing;
+    // %.2f rounds the exact binary value; large enough for any finite double.
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.2f", std::fabs(value));
+    const QString plain = QString::fromLatin1(buf);
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    const QString whole = plain.left(point);
+    QString grouped;
+    grouped.reserve(whole.size() + whole.size() / 3 + 4);
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            grouped += QLatin1Char(',');
+        grouped += whole[i];
+    }
+    grouped += plain.mid(point);
+    const bool negative = std::signbit(value) && plain != QLatin1String("0.00");
+    return negative ? QLatin1Char('-') + grouped : grouped;
+}
+
+QString money(double value) { return withSymbol(QStringLiteral("Ksh "), value); }
+QString money(std::optional<double> value) { return value ? money(*value) : kMissing; }
+QString kes(double value) { return withSymbol(QStringLiteral("KES "), value); }
+QString kes(std::optional<double> value) { return value ? kes(*value) : kMissing; }
+QString receiptMoney(double value) { return withSymbol(QStringLiteral("KSh "), value); }
+QString receiptMoney(std::optional<double> value) { return value ? receiptMoney(*value) : kMissing; }
+
+QString monthAbbrev(int month)
+{
+    static const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (month < 1 || month > 12)
+        return {};
+    return QString::fromLatin1(names[month - 1]);
+}
+
+QString date(const QDate& value)
+{
+    if (!value.isValid())
+        return kMissing;
+    return QString::number(value.day()) + QLatin1Char(' ') + monthAbbrev(value.month()) + QLatin1Char(' ')
+        + QString::number(value.year());
+}
+
+QString date(const DateTime& value)
+{
+    const DateTime local = value.toLocal();
+    return QString::number(local.day()) + QLatin1Char(' ') + monthAbbrev(local.month()) + QLatin1Char(' ')
+        + QString::number(local.year());
+}
+
+QString date(const std::optional<DateTime>& value) { return value ? date(*value) : kMissing; }
+
+QString dateTime(const DateTime& value)
+{
+    const DateTime local = value.toLocal();
+    return date(local) + QStringLiteral(", ") + twoDigits(local.hour()) + QLatin1Char(':')
+        + twoDigits(local.minute());
+}
+
+QString dateTime(const std::optional<DateTime>& value) { return value ? dateTime(*value) : kMissing; }
+
+} // namespace orv::format

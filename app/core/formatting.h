@@ -1,0 +1,41 @@
+#pragma once
+// Display formatting of money and dates. Locale-independent on purpose: the shop's figures and
+// month names read the same whatever the machine's regional settings are.
+#include "core/date_time.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace orv::format {
+
+// Shown wherever a value is missing.
+inline const QString kMissing = QStringLiteral("\u2014");
+
+// "1,234,567.50": two decimals, thousands grouped with commas, a leading "-" for negatives.
+// A value that rounds to zero is never negative; NaN and infinities give kMissing.
+QString groupedDecimal2(double value);
+
+// The screens' money format: "Ksh 1,234.50".
+QString money(double value);
+QString money(std::optional<double> value);
+// Reports and order details: "KES 1,234.50".
+QString kes(double value);
+QString kes(std::optional<double> value);
+// The receipt: "KSh 1,234.50".
+QString receiptMoney(double value);
+QString receiptMoney(std::optional<double> value);
+
+// English month abbreviation for 1..12 ("Jan" ... "Dec"), empty otherwise.
+QString monthAbbrev(int month);
+
+// "d MMM yyyy", e.g. "3 Mar 2026". A DateTime is first converted to local time.
+QString date(const DateTime& value);
+QString date(const std::optional<DateTime>& value);
+QString date(const QDate& value); // date-only values ("yyyy-MM-dd" on the wire)
+// "d MMM yyyy, HH:mm", e.g. "3 Mar 2026, 09:05", in local time.
+QString dateTime(const DateTime& value);
+QString dateTime(const std::optional<DateTime>& value);
+
+} // namespace orv::format

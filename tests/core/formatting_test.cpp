@@ -1,0 +1,107 @@
+#include "core/formatting.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+
+using namespace orv;
+
+namespace {
+
+// Fixed local zone (UTC+3, no daylight saving) and a foreign default locale, so the checks
+// also prove that the formats ignore the machine's regional settings.
+class FormattingTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("TZ", "EAT-3");
+        tzset();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    static void TearDownTestSuite() { QLocale::setDefault(QLocale::c()); }
+};
+
+struct MoneyCase {
+    double value;
+    const char* grouped;
+};
+
+} // namespace
+
+TEST_F(FormattingTest, GroupedTwoDecimals)
+{
+    const MoneyCase cases[] = {
+        {0, "0.00"},
+        {5, "5.00"},
+        {999.999, "1,000.00"},
+        {1234.5, "1,234.50"},
+        {100000, "100,000.00"},
+        {1234567.891, "1,234,567.89"},
+        {-1234.5, "-1,234.50"},
+        {-0.001, "0.00"}, // rounds to zero: no minus sign
+        {-0.0, "0.00"},
+        {0.125, "0.12"},  // exact binary value rounds half to even
+        {2.675, "2.67"},  // 2.67499999... in binary
+        {1e15, "1,000,000,000,000,000.00"},
+        {123.0, "123.00"},
+        {1000.0, "1,000.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(format::groupedDecimal2(c.value).toStdString(), c.grouped) << c.value;
+}
+
+TEST_F(FormattingTest, CurrencySymbolsAndMissingValues)
+{
+    EXPECT_EQ(format::money(1234.5), QStringLiteral("Ksh 1,234.50"));
+    EXPECT_EQ(format::money(-20.0), QStringLiteral("-Ksh 20.00"));
+    EXPECT_EQ(format::kes(1234.5), QStringLiteral("KES 1,234.50"));
+    EXPECT_EQ(format::receiptMoney(1234.5), QStringLiteral("KSh 1,234.50"));
+    EXPECT_EQ(format::money(std::optional<double>{}), QStringLiteral("\u2014"));
+    EXPECT_EQ(format::kes(std::optional<double>{}), QStringLiteral("\u2014"));
+    EXPECT_EQ(format::receiptMoney(std::optional<double>{}), QStringLiteral("\u2014"));
+    EXPECT_EQ(format::money(std::optional<double>{0.0}), QStringLiteral("Ksh 0.00"));
+    EXPECT_EQ(format::money(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("\u2014"));
+    EXPECT_EQ(format::money(std::numeric_limits<double>::infinity()), QStringLiteral("\u2014"));
+    // The largest finite value still formats in full instead of overflowing a buffer.
+    const QString huge = format::money(std::numeric_limits<double>::max());
+    EXPECT_TRUE(huge.startsWith(QStringLiteral("Ksh 179,769,313,486,231,570,")));
+    EXPECT_TRUE(huge.endsWith(QStringLiteral(".00")));
+}
+
+TEST_F(FormattingTest, DatesUseEnglishMonthsAndLocalTime)
+{
+    struct Case {
+        DateTime value;
+        const char* date;
+        const char* dateTime;
+    };
+    const Case cases[] = {
+        {DateTime(2026, 3, 1, 9, 5, 0, 0, false), "1 Mar 2026", "1 Mar 2026, 09:05"},
+        {DateTime(2026, 12, 31, 23, 59, 59, 999999, false), "31 Dec 2026", "31 Dec 2026, 23:59"},
+        // UTC values are shown in local time (UTC+3): the day can change.
+        {DateTime(2026, 1, 31, 22, 30, 0, 0, true), "1 Feb 2026", "1 Feb 2026, 01:30"},
+        {DateTime(2025, 5, 15, 0, 0, 0, 0, true), "15 May 2025", "15 May 2025, 03:00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(format::date(c.value).toStdString(), c.date);
+        EXPECT_EQ(format::dateTime(c.value).toStdString(), c.dateTime);
+    }
+    EXPECT_EQ(format::date(std::optional<DateTime>{}), QStringLiteral("\u2014"));
+    EXPECT_EQ(format::dateTime(std::optional<DateTime>{}), QStringLiteral("\u2014"));
+    EXPECT_EQ(format::date(QDate(2026, 9, 7)), QStringLiteral("7 Sep 2026"));
+    EXPECT_EQ(format::date(QDate()), QStringLiteral("\u2014"));
+}
+
+TEST_F(FormattingTest, MonthAbbreviations)
+{
+    const char* expected[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(format::monthAbbrev(m).toStdString(), expected[m - 1]);
+    EXPECT_TRUE(format::monthAbbrev(0).isEmpty());
+    EXPECT_TRUE(format::monthAbbrev(13).isEmpty());
+}
