@@ -89,8 +89,9 @@ std::int64_t integerValue(const Json* v, const char* key, std::int64_t def)
     }
     case Json::value_t::number_float: {
         double d = std::trunc(v->get<double>());
-        // 2^63 is exactly representable; anything at or beyond it does not fit.
-        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        // Only the open interval (-2^63, 2^63) surely fits: 2^63 itself is out of range, and a
+        // float of exactly -2^63 is also what integers just below the range round to.
+        if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0))
             typeError(key, "integer within the 64-bit range");
         return std::int64_t(d);
     }
@@ -173,6 +174,17 @@ const Json* arrayValue(const Json* v, const char* key)
     if (!v->is_array())
         typeError(key, "array");
     return v;
+}
+
+Paging pagination(const Json& o, std::size_t itemCount, std::int64_t perDefault, bool checkPage)
+{
+    const Json& p = objectOrEmpty(o, "pagination");
+    Paging out;
+    out.count = integer(p, "count", std::int64_t(itemCount));
+    out.per = integer(p, "per", perDefault);
+    if (checkPage)
+        (void)integer(p, "page");
+    return out;
 }
 
 std::int64_t pagesTruncated(std::int64_t count, std::int64_t per)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -95,6 +96,15 @@ std::vector<T> list(const Json& o, const char* key)
 {
     return listValue<T>(find(o, key), key);
 }
+
+// The paging numbers of a nested-shape envelope: "pagination" (read as an empty object when
+// absent) with "count" (default: the number of items) and "per" (default given by the envelope).
+// "pagination"."page" is checked as an integer when `checkPage` is set, and never kept.
+struct Paging {
+    std::int64_t count = 0;
+    std::int64_t per = 0;
+};
+Paging pagination(const Json& o, std::size_t itemCount, std::int64_t perDefault, bool checkPage = true);
 
 // Page-count helpers that cannot overflow: ceil(count / per) in whole numbers.
 std::int64_t pagesTruncated(std::int64_t count, std::int64_t per); // (count + per - 1) / per; 1 when per < 1
