@@ -1,0 +1,31 @@
+#pragma once
+// The small, realistic data set of the stand-in service: one shop in Nairobi.
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace devserver {
+
+using Json = nlohmann::ordered_json;
+
+struct DevData {
+    std::string email;
+    std::string password;
+    std::string token;
+    Json user;
+    Json organization;
+    Json products = Json::array();
+    Json categories = Json::array();
+    Json customers = Json::array();
+    Json paymentMethods = Json::array();
+    Json orgSettings = Json::array();
+    Json sales = Json::array();
+    Json activities = Json::array();
+    long long nextSaleNumber = 1001;
+    int unreadMessages = 3;
+};
+
+// Builds the data set; `nowIso` is the current UTC time as ISO 8601 text.
+DevData makeDevData(const std::string& email, const std::string& password, const std::string& token);
+
+} // namespace devserver
