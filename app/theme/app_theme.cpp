@@ -1,0 +1,165 @@
+#include "theme/app_theme.h"
+
+#include <QApplication>
+
+namespace orv {
+
+namespace theme {
+
+QStringList fontFamilies()
+{
+    return {QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"),
+            QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
+}
+
+QStringList monoFamilies()
+{
+    return {QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono"),
+            QStringLiteral("Liberation Mono"), QStringLiteral("Courier New")};
+}
+
+QFont font(int pixelSize, QFont::Weight weight)
+{
+    QFont f;
+    f.setFamilies(fontFamilies());
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    return f;
+}
+
+QFont monoFont(int pixelSize)
+{
+    QFont f;
+    f.setFamilies(monoFamilies());
+    f.setStyleHint(QFont::Monospace);
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
+QString css(const QColor& c)
+{
+    if (c.alpha() == 255)
+        return c.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+} // namespace theme
+
+QPalette AppTheme::palette()
+{
+    using namespace theme;
+    QPalette p;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, pageBackground);
+        p.setColor(group, QPalette::WindowText, onSurface);
+        p.setColor(group, QPalette::Base, surface);
+        p.setColor(group, QPalette::AlternateBase, pageBackground);
+        p.setColor(group, QPalette::Text, onSurface);
+        p.setColor(group, QPalette::Button, surface);
+        p.setColor(group, QPalette::ButtonText, onSurface);
+        p.setColor(group, QPalette::Highlight, primary);
+        p.setColor(group, QPalette::HighlightedText, onPrimary);
+        p.setColor(group, QPalette::ToolTipBase, onSurface);
+        p.setColor(group, QPalette::ToolTipText, surface);
+        p.setColor(group, QPalette::PlaceholderText, textMuted);
+        p.setColor(group, QPalette::Link, primary);
+        p.setColor(group, QPalette::Mid, border);
+        p.setColor(group, QPalette::Light, surface);
+        p.setColor(group, QPalette::Dark, border.darker(120));
+    }
+    p.setColor(QPalette::Disabled, QPalette::WindowText, textMuted);
+    p.setColor(QPalette::Disabled, QPalette::Text, textMuted);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, textMuted);
+    return p;
+}
+
+QString AppTheme::styleSheet()
+{
+    using namespace theme;
+    // Only standard controls are styled here; the shared controls paint themselves.
+    QString s = QStringLiteral(R"(
+QToolTip { color: @surface; background: @onSurface; border: none; padding: 4px 8px; border-radius: 4px; }
+
+QFrame[orvRole="card"] { background: @surface; border: 1px solid @border; border-radius: @radiusCardpx; }
+
+QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox, QDateEdit {
+    background: @fieldFill; color: @onSurface; border: 1px solid @border; border-radius: @radiusFieldpx;
+    padding: 8px 12px; selection-background-color: @primary; selection-color: @onPrimary;
+}
+QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus, QComboBox:focus, QDateEdit:focus {
+    border: 1px solid @primary;
+}
+QLineEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled { color: @textMuted; }
+QComboBox::drop-down { border: none; width: 24px; }
+QComboBox QAbstractItemView {
+    background: @surface; border: 1px solid @border; selection-background-color: @hoverFill;
+    selection-color: @onSurface; outline: none;
+}
+
+QPushButton {
+    background: @surface; color: @textDarkGrey; border: 1px solid @border; border-radius: @radiusButtonpx;
+    padding: 8px 16px;
+}
+QPushButton:hover { background: @hoverFill; }
+QPushButton:pressed { background: @border; }
+QPushButton:disabled { color: @textMuted; }
+QPushButton[flat="true"] { background: transparent; border: none; color: @primary; padding: 6px 10px; }
+QPushButton[flat="true"]:hover { background: @hoverFill; }
+
+QCheckBox, QRadioButton { color: @onSurface; spacing: 8px; }
+
+QTabBar::tab { background: transparent; color: @textMuted; padding: 8px 16px; border: none; }
+QTabBar::tab:selected { color: @primary; border-bottom: 2px solid @primary; }
+
+QHeaderView::section {
+    background: @pageBackground; color: @textMuted; border: none; border-bottom: 1px solid @border;
+    padding: 8px 12px; font-weight: 600;
+}
+QTableView, QListView, QTreeView {
+    background: @surface; border: none; gridline-color: @border; selection-background-color: @hoverFill;
+    selection-color: @onSurface; outline: none;
+}
+
+QMenu { background: @surface; border: 1px solid @border; border-radius: 8px; padding: 4px; }
+QMenu::item { padding: 8px 16px; border-radius: 6px; color: @onSurface; }
+QMenu::item:selected { background: @hoverFill; }
+QMenu::separator { height: 1px; background: @border; margin: 4px 8px; }
+
+QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }
+QScrollBar::handle:vertical { background: #C9D1CC; border-radius: 4px; min-height: 32px; margin: 2px; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }
+QScrollBar::handle:horizontal { background: #C9D1CC; border-radius: 4px; min-width: 32px; margin: 2px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+
+QScrollArea { background: transparent; border: none; }
+QDialog { background: @surface; }
+)");
+    const std::pair<const char*, QString> values[] = {
+        {"@surface", css(surface)},
+        {"@onSurface", css(onSurface)},
+        {"@onPrimary", css(onPrimary)},
+        {"@primary", css(primary)},
+        {"@border", css(border)},
+        {"@fieldFill", css(fieldFill)},
+        {"@hoverFill", css(hoverFill)},
+        {"@textMuted", css(textMuted)},
+        {"@textDarkGrey", css(textDarkGrey)},
+        {"@pageBackground", css(pageBackground)},
+        {"@radiusCard", QString::number(radiusCard)},
+        {"@radiusField", QString::number(radiusField)},
+        {"@radiusButton", QString::number(radiusButton)},
+    };
+    for (const auto& [key, value] : values)
+        s.replace(QLatin1String(key), value);
+    return s;
+}
+
+void AppTheme::light(QApplication& app)
+{
+    app.setPalette(palette());
+    app.setFont(theme::font());
+    app.setStyleSheet(styleSheet());
+}
+
+} // namespace orv
