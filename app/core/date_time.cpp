@@ -175,4 +175,15 @@ QString DateTime::toIsoString() const
     return s;
 }
 
+QString DateTime::toIsoStringMillis() const
+{
+    QString s = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", m_year, m_month, m_day, m_hour, m_minute,
+                                  m_second, m_micro / 1000);
+    if (m_micro % 1000 != 0)
+        s += QString::asprintf("%03d", m_micro % 1000);
+    if (m_utc)
+        s += QLatin1Char('Z');
+    return s;
+}
+
 } // namespace orv

@@ -37,6 +37,9 @@ public:
 
     // ISO 8601 text: yyyy-MM-ddTHH:mm:ss.ffffff, with a trailing Z for UTC values.
     QString toIsoString() const;
+    // ISO 8601 text with milliseconds: yyyy-MM-ddTHH:mm:ss.zzz, then the remaining three
+    // microsecond digits only when they are not zero, then Z for UTC values.
+    QString toIsoStringMillis() const;
 
     bool operator==(const DateTime&) const = default;
 
