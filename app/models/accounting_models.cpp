@@ -1,7 +1,6 @@
 #include "models/accounting_models.h"
 
 #include "core/json_kinds.h"
-#include "models/pagination_reading.h"
 
 namespace orv {
 
@@ -17,7 +16,7 @@ struct LedgerPaging {
 
 LedgerPaging readLedgerPaging(const Json& j, std::size_t itemCount)
 {
-    auto p = models_detail::readNestedPaging(j, itemCount, 20, false);
+    auto p = pagination(j, itemCount, 20, false);
     return {p.count, pagesTruncated(p.count, p.per)};
 }
 

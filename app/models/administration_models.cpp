@@ -2,7 +2,6 @@
 
 #include "core/json_kinds.h"
 #include "models/identity_models.h"
-#include "models/pagination_reading.h"
 
 namespace orv {
 
@@ -109,14 +108,14 @@ UsersListResponse UsersListResponse::fromJson(const Json& j)
 ApiMessagesResponse ApiMessagesResponse::fromJson(const Json& j)
 {
     auto items = list<ApiMessage>(j, "messages");
-    auto paging = models_detail::readNestedPaging(j, items.size(), 20, true);
+    auto paging = pagination(j, items.size(), 20, true);
     return {std::move(items), paging.count, paging.per};
 }
 
 ApiOrgOrdersResponse ApiOrgOrdersResponse::fromJson(const Json& j)
 {
     auto items = list<ApiOrgOrder>(j, "orders");
-    auto paging = models_detail::readNestedPaging(j, items.size(), 20, true);
+    auto paging = pagination(j, items.size(), 20, true);
     return {std::move(items), paging.count, paging.per};
 }
 

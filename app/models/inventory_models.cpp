@@ -1,7 +1,6 @@
 #include "models/inventory_models.h"
 
 #include "core/json_kinds.h"
-#include "models/pagination_reading.h"
 
 namespace orv {
 
@@ -104,28 +103,28 @@ ApiPurchase ApiPurchase::fromJson(const Json& j)
 ApiStockMovementsResponse ApiStockMovementsResponse::fromJson(const Json& j)
 {
     auto items = list<ApiStockMovement>(j, "stock_movements");
-    auto paging = models_detail::readNestedPaging(j, items.size(), 10, true);
+    auto paging = pagination(j, items.size(), 10, true);
     return {std::move(items), paging.count, paging.per};
 }
 
 ApiSuppliersResponse ApiSuppliersResponse::fromJson(const Json& j)
 {
     auto items = list<ApiSupplier>(j, "suppliers");
-    auto paging = models_detail::readNestedPaging(j, items.size(), 10, true);
+    auto paging = pagination(j, items.size(), 10, true);
     return {std::move(items), paging.count, paging.per};
 }
 
 ApiPurchasesResponse ApiPurchasesResponse::fromJson(const Json& j)
 {
     auto items = list<ApiPurchase>(j, "purchases");
-    auto paging = models_detail::readNestedPaging(j, items.size(), 10, true);
+    auto paging = pagination(j, items.size(), 10, true);
     return {std::move(items), paging.count, paging.per};
 }
 
 ApiStockAdjustmentsResponse ApiStockAdjustmentsResponse::fromJson(const Json& j)
 {
     auto items = list<ApiStockAdjustment>(j, "adjustments");
-    auto paging = models_detail::readNestedPaging(j, items.size(), 20, true);
+    auto paging = pagination(j, items.size(), 20, true);
     return {std::move(items), paging.count, paging.per};
 }
 
