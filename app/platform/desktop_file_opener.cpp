@@ -1,0 +1,55 @@
+#include "platform/desktop_file_opener.h"
+
+#include <QCoroProcess>
+#include <QProcess>
+
+#include <memory>
+
+namespace orv {
+
+DesktopFileOpener::DesktopFileOpener(QString program, std::chrono::milliseconds settleTime)
+    : m_program(std::move(program)), m_settleTime(settleTime)
+{
+}
+
+QCoro::Task<void> DesktopFileOpener::openFile(QString absolutePath)
+{
+    if (!isOpenablePath(absolutePath))
+        throw PlatformError(QStringLiteral("Only local files with an absolute path can be opened"));
+    co_await run(absolutePath);
+}
+
+QCoro::Task<void> DesktopFileOpener::openUrl(QUrl url)
+{
+    if (!isOpenableLink(url))
+        throw PlatformError(QStringLiteral("Only http and https links can be opened"));
+    co_await run(url.toString(QUrl::FullyEncoded));
+}
+
+QCoro::Task<void> DesktopFileOpener::run(QString argument)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(m_program);
+    process->setArguments({argument});
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    const QString program = m_program;
+    const auto settle = m_settleTime;
+
+    process->start(QIODevice::ReadOnly);
+    if (!co_await qCoro(*process).waitForStarted())
+        throw PlatformError(QStringLiteral("Cannot start %1: %2").arg(program, process->errorString()));
+    if (!co_await qCoro(*process).waitForFinished(settle)) {
+        // Still running, so the viewer is up. Destroying the QProcess would kill it:
+        // let it delete itself when it ends.
+        QProcess* running = process.release();
+        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+        co_return;
+    }
+    if (process->exitStatus() == QProcess::CrashExit)
+        throw PlatformError(QStringLiteral("%1 stopped unexpectedly").arg(program));
+    if (process->exitCode() != 0)
+        throw PlatformError(QStringLiteral("%1 failed with exit code %2").arg(program).arg(process->exitCode()));
+}
+
+} // namespace orv
