@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
 #include <string>
 
@@ -42,6 +44,8 @@ struct MessageCase {
     std::exception_ptr error;
     QString expected;
 };
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
 
 class ErrorMessageTest : public ::testing::TestWithParam<MessageCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QString>
 
 #include <memory>
@@ -18,6 +20,8 @@ struct CellCase {
     std::vector<int> writes;
     int expectedNotifications;
 };
+
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; }
 
 class StateCellTest : public ::testing::TestWithParam<CellCase> {};
 

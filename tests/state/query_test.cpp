@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QString>
 
 #include <memory>
@@ -137,6 +139,8 @@ struct OrderCase {
     const char* name;
     bool olderFirst;
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class NewestRunWinsTest : public ::testing::TestWithParam<OrderCase> {};
 
