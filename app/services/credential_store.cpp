@@ -90,7 +90,8 @@ QCoro::Task<std::optional<QString>> InMemoryCredentialStore::read(QString key)
     const auto it = m_secrets.constFind(key);
     if (it == m_secrets.constEnd())
         co_return std::nullopt;
-    co_return *it;
+    // A copy, so the held secret is never moved out by the return.
+    co_return QString(*it);
 }
 
 QCoro::Task<void> InMemoryCredentialStore::write(QString key, QString secret)

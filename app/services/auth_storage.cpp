@@ -1,0 +1,217 @@
+#include "services/auth_storage.h"
+
+#include <QSettings>
+#include <QVariant>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace orv {
+
+namespace {
+
+struct Storage {
+    std::shared_ptr<const AuthState> current;
+    std::shared_ptr<CredentialStore> store; // null: the operating system's, made on first use
+    // Holds the token for this run when there is no credential store.
+    InMemoryCredentialStore memoryTokens;
+    QString settingsPath; // empty: the default location
+};
+
+Storage& storage()
+{
+    static Storage s;
+    return s;
+}
+
+std::shared_ptr<CredentialStore> credentialStore()
+{
+    auto& s = storage();
+    if (!s.store)
+        s.store = std::make_shared<KeychainCredentialStore>();
+    return s.store;
+}
+
+std::unique_ptr<QSettings> openSettings()
+{
+    const auto& path = storage().settingsPath;
+    auto settings = path.isEmpty()
+        ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvanta"),
+                                      QStringLiteral("Orvanta ERP"))
+        : std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // Reading the file now surfaces a store that cannot be opened before anything is changed.
+    (void)settings->contains(AuthStorage::kUserKey);
+    if (settings->status() == QSettings::AccessError)
+        throw PreferencesError("the preferences store cannot be opened");
+    return settings;
+}
+
+void commit(QSettings& settings, const QString& key, const char* action)
+{
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw PreferencesError(std::string("failed to ") + action + " the preference " + key.toStdString());
+}
+
+void writeSetting(QSettings& settings, const QString& key, const QVariant& value)
+{
+    settings.setValue(key, value);
+    commit(settings, key, "write");
+}
+
+void removeSetting(QSettings& settings, const QString& key)
+{
+    settings.remove(key);
+    commit(settings, key, "remove");
+}
+
+// A stored text entry; anything else (such as a list the file happens to parse into) fails.
+QString storedText(const QSettings& settings, const QString& key)
+{
+    const QVariant v = settings.value(key);
+    if (v.typeId() != QMetaType::QString)
+        throw PreferencesError("stored " + key.toStdString() + " is not text");
+    return v.toString();
+}
+
+// The stored count; absent gives 0, anything but an integer fails.
+std::int64_t storedCount(const QSettings& settings, const QString& key)
+{
+    if (!settings.contains(key))
+        return 0;
+    const QVariant v = settings.value(key);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return v.toLongLong();
+    case QMetaType::QString: {
+        // The file format keeps no types: an integer comes back as its digits.
+        bool ok = false;
+        const qlonglong n = v.toString().toLongLong(&ok);
+        if (ok)
+            return n;
+        break;
+    }
+    default:
+        break;
+    }
+    throw PreferencesError("stored " + key.toStdString() + " is not an integer");
+}
+
+QCoro::Task<std::optional<QString>> readToken()
+{
+    auto store = credentialStore();
+    try {
+        co_return co_await store->read(AuthStorage::kTokenKey);
+    } catch (const CredentialStoreError& e) {
+        if (!e.unavailable())
+            co_return std::nullopt; // a refused read counts as no stored session
+    }
+    co_return co_await storage().memoryTokens.read(AuthStorage::kTokenKey);
+}
+
+QCoro::Task<void> writeToken(const QString& token)
+{
+    auto store = credentialStore();
+    bool unavailable = false;
+    try {
+        co_await store->write(AuthStorage::kTokenKey, token);
+    } catch (const CredentialStoreError& e) {
+        if (!e.unavailable())
+            throw;
+        unavailable = true;
+    }
+    if (unavailable)
+        co_await storage().memoryTokens.write(AuthStorage::kTokenKey, token);
+    else
+        co_await storage().memoryTokens.remove(AuthStorage::kTokenKey);
+}
+
+QCoro::Task<void> removeToken()
+{
+    co_await storage().memoryTokens.remove(AuthStorage::kTokenKey);
+    auto store = credentialStore();
+    try {
+        co_await store->remove(AuthStorage::kTokenKey);
+    } catch (const CredentialStoreError& e) {
+        if (!e.unavailable())
+            throw;
+        // Nothing can be stored there, so nothing is left behind there either.
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> AuthStorage::init()
+{
+    auto settings = openSettings();
+    auto& s = storage();
+
+    const std::optional<QString> token = co_await readToken();
+    if (!token || token->isEmpty()) {
+        s.current = nullptr;
+        co_return;
+    }
+    if (!settings->contains(kUserKey) || !settings->contains(kOrganizationKey)) {
+        s.current = nullptr;
+        co_return;
+    }
+    try {
+        auto state = std::make_shared<AuthState>();
+        state->token = *token;
+        state->user = decodeUser(storedText(*settings, kUserKey));
+        state->organization = decodeOrg(storedText(*settings, kOrganizationKey));
+        state->totalUnreadEtimsNotices = storedCount(*settings, kUnreadNoticesKey);
+        s.current = std::move(state);
+    } catch (const std::exception&) {
+        // Whatever cannot be read back counts as signed out; the entries stay until the
+        // next save or clear.
+        s.current = nullptr;
+    }
+}
+
+QCoro::Task<void> AuthStorage::save(std::shared_ptr<const AuthState> state)
+{
+    if (!state)
+        throw std::invalid_argument("AuthStorage::save needs a state");
+    auto settings = openSettings();
+
+    co_await writeToken(state->token);
+    writeSetting(*settings, kUserKey, encodeUser(state->user));
+    writeSetting(*settings, kOrganizationKey, encodeOrg(state->organization));
+    writeSetting(*settings, kUnreadNoticesKey, QVariant::fromValue<qlonglong>(state->totalUnreadEtimsNotices));
+
+    storage().current = std::move(state);
+}
+
+QCoro::Task<void> AuthStorage::clear()
+{
+    auto settings = openSettings();
+
+    co_await removeToken();
+    removeSetting(*settings, kUserKey);
+    removeSetting(*settings, kOrganizationKey);
+    removeSetting(*settings, kUnreadNoticesKey);
+
+    storage().current = nullptr;
+}
+
+std::shared_ptr<const AuthState> AuthStorage::current() { return storage().current; }
+
+void AuthStorage::setCredentialStoreForTesting(std::shared_ptr<CredentialStore> store)
+{
+    storage().store = std::move(store);
+}
+
+void AuthStorage::setSettingsPathForTesting(const QString& path) { storage().settingsPath = path; }
+
+void AuthStorage::resetForTesting()
+{
+    auto& s = storage();
+    s.current = nullptr;
+    s.memoryTokens = InMemoryCredentialStore();
+}
+
+} // namespace orv
