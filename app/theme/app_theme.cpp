@@ -1,6 +1,8 @@
 #include "theme/app_theme.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QtMath>
 
 namespace orv {
 
@@ -34,6 +36,18 @@ QFont monoFont(int pixelSize)
     f.setStyleHint(QFont::Monospace);
     f.setPixelSize(pixelSize);
     return f;
+}
+
+int textWidth(const QFont& font, const QString& text)
+{
+    return text.isEmpty() ? 0 : qCeil(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+QString fitText(const QFont& font, const QString& text, int width)
+{
+    if (textWidth(font, text) <= width)
+        return text;
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, qMax(0, width));
 }
 
 QString css(const QColor& c)

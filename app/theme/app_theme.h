@@ -65,6 +65,11 @@ QStringList monoFamilies();
 QFont font(int pixelSize = fontSizeBody, QFont::Weight weight = QFont::Normal);
 QFont monoFont(int pixelSize = fontSizeSmall);
 
+// Width text needs in font, rounded up (integer advances can fall short by a fraction).
+int textWidth(const QFont& font, const QString& text);
+// text when it fits in width, else cut with an ellipsis.
+QString fitText(const QFont& font, const QString& text, int width);
+
 // "#rrggbb" / "rgba(r,g,b,a)" for style sheets.
 QString css(const QColor& c);
 

@@ -40,6 +40,29 @@ inline int countNear(const QImage& img, const QColor& color, int tolerance)
     return n;
 }
 
+// Pixels differing from the widget's fill at its centre row's left end: how much is drawn.
+inline int inkPixels(const QImage& img, const QColor& fill, int tolerance = 40)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (colorDistance(img.pixelColor(x, y), fill) > tolerance)
+                ++n;
+    return n;
+}
+
+// True when the widget at its size hint draws as much as with 40 px more room, i.e. nothing is
+// cut off or elided at the size it asks for.
+inline bool fitsAtSizeHint(QWidget& w, const QColor& fill)
+{
+    w.resize(w.sizeHint());
+    const int tight = inkPixels(w.grab().toImage().convertToFormat(QImage::Format_ARGB32), fill);
+    w.resize(w.sizeHint() + QSize(40, 0));
+    const int roomy = inkPixels(w.grab().toImage().convertToFormat(QImage::Format_ARGB32), fill);
+    w.resize(w.sizeHint());
+    return tight == roomy;
+}
+
 // Saves a screenshot when ORVANTA_SHOTS_DIR is set (for looking at the controls by eye).
 inline void saveShot(const QImage& img, const QString& name)
 {

@@ -1,0 +1,87 @@
+#include "widgets/primary_button.h"
+
+#include "theme/app_theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace orv {
+
+namespace {
+const PrimaryButton::Metrics kNormal{14, 18, 20, 12, 8, theme::radiusButton};
+const PrimaryButton::Metrics kCompact{13, 16, 14, 8, 6, theme::radiusButtonCompact};
+} // namespace
+
+PrimaryButton::PrimaryButton(const QString& label, Icon icon, Callback onTap, bool compact, QWidget* parent)
+    : TapButton(label, icon, std::move(onTap), parent), m_compact(compact)
+{
+    setFont(labelFont());
+}
+
+const PrimaryButton::Metrics& PrimaryButton::metrics(bool compact) { return compact ? kCompact : kNormal; }
+
+QMargins PrimaryButton::shadowMargins() { return {4, 2, 4, 6}; }
+
+QFont PrimaryButton::labelFont() const { return theme::font(metrics(m_compact).fontPx, QFont::Bold); }
+
+QSize PrimaryButton::sizeHint() const
+{
+    const Metrics& m = metrics(m_compact);
+    const QFontMetrics fm(font());
+    const int textW = theme::textWidth(font(), text());
+    const int contentW = m.iconPx + (text().isEmpty() ? 0 : m.gap + textW);
+    const int contentH = qMax(m.iconPx, fm.height());
+    const QMargins s = shadowMargins();
+    return {contentW + 2 * m.padX + s.left() + s.right(), contentH + 2 * m.padY + s.top() + s.bottom()};
+}
+
+void PrimaryButton::paintEvent(QPaintEvent*)
+{
+    const Metrics& m = metrics(m_compact);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).marginsRemoved(shadowMargins());
+
+    // Soft shadow: a few widening translucent layers, offset downwards.
+    p.setPen(Qt::NoPen);
+    for (int i = 3; i >= 1; --i) {
+        QColor c = theme::primaryShadow;
+        c.setAlphaF(c.alphaF() * 0.35);
+        p.setBrush(c);
+        const qreal grow = i * 1.3;
+        p.drawRoundedRect(box.adjusted(-grow, -grow + 2.5, grow, grow + 2.5), m.radius + grow, m.radius + grow);
+    }
+
+    QLinearGradient gradient(box.topLeft(), box.bottomLeft());
+    gradient.setColorAt(0, theme::gradientTop);
+    gradient.setColorAt(1, theme::gradientBottom);
+    p.setBrush(gradient);
+    p.drawRoundedRect(box, m.radius, m.radius);
+
+    if (isTappable() && (isDown() || isHovered())) {
+        p.setBrush(isDown() ? QColor(0, 0, 0, 28) : QColor(255, 255, 255, 26));
+        p.drawRoundedRect(box, m.radius, m.radius);
+    }
+    if (hasFocus()) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(255, 255, 255, 170), 1.5));
+        p.drawRoundedRect(box.adjusted(2, 2, -2, -2), m.radius - 2, m.radius - 2);
+    }
+
+    // Icon then label, centred as a group.
+    const int available = int(box.width()) - 2 * m.padX - m.iconPx - m.gap;
+    const QString shown = theme::fitText(font(), text(), available);
+    const int textW = theme::textWidth(font(), shown);
+    const int groupW = m.iconPx + (shown.isEmpty() ? 0 : m.gap + textW);
+    const int x = int(box.left() + (box.width() - groupW) / 2.0);
+    const int cy = int(box.center().y());
+    icons::paint(p, QRect(x, cy - m.iconPx / 2, m.iconPx, m.iconPx), glyph(), theme::onPrimary, m.iconPx);
+    if (!shown.isEmpty()) {
+        p.setPen(theme::onPrimary);
+        p.setFont(font());
+        p.drawText(QRect(x + m.iconPx + m.gap, int(box.top()), textW + 1, int(box.height())),
+                   Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+}
+
+} // namespace orv

@@ -1,0 +1,172 @@
+#include "widgets/shortcuts_dialog.h"
+
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orv {
+
+namespace {
+
+struct Row {
+    const char* action;
+    const char* keys;
+};
+struct Section {
+    const char* title;
+    std::initializer_list<Row> rows;
+};
+
+// Listed only: several of these keys are bound nowhere.
+const Section kSections[] = {
+    {"Navigation",
+     {{"Go to Dashboard", ""}, {"Go to POS", ""}, {"Go to Inventory", ""}, {"Go to Sales", ""}, {"Search", ""}}},
+    {"POS",
+     {{"New Sale", "F2"},
+      {"Toggle Barcode Mode", "F3"},
+      {"Complete Sale", "F4"},
+      {"Print Receipt", "Ctrl P"},
+      {"Open POS in New Window", "Ctrl Shift N"}}},
+    {"General", {{"Show Shortcuts", "Ctrl /"}}},
+};
+
+QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    l->setFont(font);
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::css(color)));
+    return l;
+}
+
+// One key in a small bordered box, in the monospaced face.
+QLabel* keyChip(const QString& key, QWidget* parent)
+{
+    auto* chip = textLabel(key, theme::monoFont(12), theme::onSurface, parent);
+    chip->setObjectName(QStringLiteral("keyChip"));
+    chip->setAlignment(Qt::AlignCenter);
+    chip->setMinimumWidth(26);
+    chip->setStyleSheet(QStringLiteral("QLabel#keyChip { color: %1; background: %2; border: 1px solid %3;"
+                                       " border-radius: 5px; padding: 2px 7px; }")
+                            .arg(theme::css(theme::onSurface), theme::css(theme::pageBackground),
+                                 theme::css(QColor(0xD5, 0xDB, 0xD7))));
+    return chip;
+}
+
+QWidget* shortcutRow(const QString& action, const QString& keys, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("shortcutRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 5, 0, 5);
+    layout->setSpacing(4);
+    auto* label = textLabel(action, theme::font(theme::fontSizeBody), theme::onSurface, row);
+    label->setObjectName(QStringLiteral("shortcutAction"));
+    layout->addWidget(label, 1);
+    // "Ctrl Shift N" gives three chips; an empty key text gives one empty chip.
+    for (const QString& part : keys.split(QLatin1Char(' ')))
+        layout->addWidget(keyChip(part, row));
+    return row;
+}
+
+} // namespace
+
+ShortcutsDialog::ShortcutsDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setModal(true);
+    setWindowTitle(QStringLiteral("Keyboard Shortcuts"));
+
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("shortcutsPanel"));
+    m_panel->setAttribute(Qt::WA_StyledBackground);
+    m_panel->setStyleSheet(QStringLiteral("QWidget#shortcutsPanel { background: %1; border-radius: 16px; }")
+                               .arg(theme::css(theme::surface)));
+    m_panel->setFixedWidth(kPanelWidth);
+
+    auto* column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    header->addWidget(new IconLabel(Icon::Keyboard, 22, theme::primary, m_panel));
+    auto* title = textLabel(QStringLiteral("Keyboard Shortcuts"), theme::font(theme::fontSizeTitle, QFont::Bold),
+                            theme::onSurface, m_panel);
+    title->setObjectName(QStringLiteral("shortcutsTitle"));
+    header->addWidget(title, 1);
+    auto* close = new QToolButton(m_panel);
+    close->setObjectName(QStringLiteral("shortcutsClose"));
+    close->setIcon(icons::icon(Icon::Close, theme::textMuted, 20));
+    close->setIconSize(QSize(20, 20));
+    close->setCursor(Qt::PointingHandCursor);
+    close->setToolTip(QStringLiteral("Close"));
+    close->setAutoRaise(true);
+    close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 4px; }"
+                                        "QToolButton:hover { background: %1; }")
+                             .arg(theme::css(theme::hoverFill)));
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    header->addWidget(close);
+    column->addLayout(header);
+
+    column->addSpacing(14);
+    auto* divider = new QFrame(m_panel);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::css(theme::border)));
+    column->addWidget(divider);
+
+    for (const Section& section : kSections) {
+        column->addSpacing(16);
+        QFont capitals = theme::font(11, QFont::DemiBold);
+        capitals.setCapitalization(QFont::AllUppercase);
+        capitals.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+        auto* heading = textLabel(QString::fromUtf8(section.title), capitals, theme::textMuted, m_panel);
+        heading->setObjectName(QStringLiteral("shortcutSection"));
+        column->addWidget(heading);
+        column->addSpacing(6);
+        for (const Row& row : section.rows)
+            column->addWidget(shortcutRow(QString::fromUtf8(row.action), QString::fromUtf8(row.keys), m_panel));
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 16);
+    outer->addWidget(m_panel, 0, Qt::AlignCenter);
+}
+
+void ShortcutsDialog::show(QWidget* context)
+{
+    QWidget* window = context ? context->window() : nullptr;
+    auto* dialog = new ShortcutsDialog(window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Cover the whole window so the page behind is dimmed and clicks outside the panel land here.
+    if (window)
+        dialog->setGeometry(window->geometry());
+    else
+        dialog->adjustSize();
+    dialog->open();
+}
+
+void ShortcutsDialog::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 0x8A));
+}
+
+void ShortcutsDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_panel->geometry().contains(event->position().toPoint())) {
+        reject();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+} // namespace orv
