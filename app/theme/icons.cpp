@@ -63,7 +63,7 @@ bool loadFont(const QString& path)
 
 bool available(Icon icon)
 {
-    if (family().isEmpty() || icon == Icon::None)
+    if (family().isEmpty() || icon == Icon::Blank)
         return false;
     const QRawFont& raw = state().raw;
     return raw.isValid() && raw.supportsCharacter(QChar(char16_t(icon)));
@@ -80,7 +80,7 @@ QFont font(int pixelSize)
 
 void paint(QPainter& painter, const QRect& rect, Icon icon, const QColor& color, int size)
 {
-    if (family().isEmpty() || icon == Icon::None || size <= 0)
+    if (family().isEmpty() || icon == Icon::Blank || size <= 0)
         return;
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -11,7 +11,7 @@ namespace orv {
 
 // Codepoints of the icons the application shows (the font's own numbering).
 enum class Icon : char16_t {
-    None = 0,
+    Blank = 0, // draws nothing ("None" is an X11 macro)
     // Frame, sidebar and top bar
     Dashboard = 0xE871,
     PointOfSale = 0xF17E,

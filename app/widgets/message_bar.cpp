@@ -21,7 +21,7 @@ QColor MessageBar::background(MessageKind kind)
     switch (kind) {
     case MessageKind::Error:
         return theme::messageError;
-    case MessageKind::Success:
+    case MessageKind::Confirm:
         return theme::messageSuccess;
     case MessageKind::Info:
         break;

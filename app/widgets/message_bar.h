@@ -10,7 +10,8 @@ class QTimer;
 
 namespace orv {
 
-enum class MessageKind { Error, Success, Info };
+// Confirm rather than "Success", which X11 headers define as a macro.
+enum class MessageKind { Error, Confirm, Info };
 
 class MessageBar : public QWidget {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     }
     static MessageBar* success(QWidget* context, const QString& text, int durationMs = kDefaultDurationMs)
     {
-        return show(context, text, MessageKind::Success, durationMs);
+        return show(context, text, MessageKind::Confirm, durationMs);
     }
     using QWidget::show;
 

@@ -85,7 +85,7 @@ TEST(Icons, FontHasAGlyphForEveryIconUsed)
     ASSERT_TRUE(icons::loadFont());
     for (const auto& n : kIcons)
         EXPECT_TRUE(icons::available(n.icon)) << n.name;
-    EXPECT_FALSE(icons::available(Icon::None));
+    EXPECT_FALSE(icons::available(Icon::Blank));
     saveSheet();
 }
 

@@ -27,7 +27,7 @@ protected:
 TEST_F(MessageBarTest, ColoursAndDefaultDuration)
 {
     EXPECT_EQ(MessageBar::background(MessageKind::Error), QColor(0xE1, 0x1D, 0x48));
-    EXPECT_EQ(MessageBar::background(MessageKind::Success), theme::primary);
+    EXPECT_EQ(MessageBar::background(MessageKind::Confirm), theme::primary);
 
     MessageBar* bar = MessageBar::error(&child, QStringLiteral("Please select a payment method"));
     ASSERT_NE(bar, nullptr);
@@ -50,7 +50,7 @@ TEST_F(MessageBarTest, ExpiresAfterItsDuration)
 {
     QPointer<MessageBar> bar = MessageBar::success(&child, QStringLiteral("Added: Milk"), 60);
     ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->kind(), MessageKind::Success);
+    EXPECT_EQ(bar->kind(), MessageKind::Confirm);
     EXPECT_EQ(MessageBar::current(&window), bar.data());
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar.isNull(); }, 2000));
     EXPECT_EQ(MessageBar::current(&window), nullptr);
