@@ -1,0 +1,86 @@
+#pragma once
+// The one thread that owns the local SQLite connection. Jobs are posted to it and run one at a
+// time in the order they were submitted; each job's outcome (value or exception) comes back
+// through a QFuture that the caller co_awaits.
+#include "services/db_error.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <type_traits>
+
+namespace orv {
+
+namespace db {
+
+// Runs one statement with bound values (never spliced into the SQL text) and returns the
+// executed query; throws DbError naming `what` on failure.
+QSqlQuery exec(QSqlDatabase& connection, const QString& sql, std::initializer_list<QVariant> values,
+               const char* what);
+
+// Runs `body` inside one transaction: committed when it returns, rolled back when it throws.
+void inTransaction(QSqlDatabase& connection, const char* what, const std::function<void()>& body);
+
+} // namespace db
+
+class DbWorker {
+public:
+    // The process-wide worker; its thread starts on first use and stops when the
+    // application object is destroyed.
+    static DbWorker& instance();
+
+    // Opens (or keeps, when already open on that path) the database file at `path`,
+    // creating the schema when the file has none. Closes any connection to another path first.
+    QFuture<void> open(QString path);
+
+    // Runs `fn(connection)` on the worker. Fails with DbError "database not open" when no
+    // database has been opened.
+    template <class Fn>
+    auto run(Fn fn) -> QFuture<std::invoke_result_t<Fn, QSqlDatabase&>>
+    {
+        using T = std::invoke_result_t<Fn, QSqlDatabase&>;
+        auto promise = std::make_shared<QPromise<T>>();
+        QFuture<T> future = promise->future();
+        promise->start();
+        post([this, promise, fn = std::move(fn)]() mutable {
+            try {
+                QSqlDatabase& connection = openConnection();
+                if constexpr (std::is_void_v<T>)
+                    fn(connection);
+                else
+                    promise->addResult(fn(connection));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
+        return future;
+    }
+
+    DbWorker(const DbWorker&) = delete;
+    DbWorker& operator=(const DbWorker&) = delete;
+
+private:
+    DbWorker();
+    ~DbWorker();
+
+    void post(std::function<void()> job);
+    // Worker thread only.
+    QSqlDatabase& openConnection();
+    void openOnWorker(const QString& path);
+    void closeOnWorker();
+    static void shutdown();
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace orv
