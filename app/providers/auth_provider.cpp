@@ -1,0 +1,105 @@
+#include "providers/auth_provider.h"
+
+#include "core/json_kinds.h"
+#include "models/identity_models.h"
+#include "services/api_client.h"
+#include "services/auth_storage.h"
+#include "services/db_service.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+#include <utility>
+
+namespace orv {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAuth, "orvanta.auth")
+
+std::shared_ptr<const AuthState> initialState()
+{
+    if (auto stored = AuthStorage::current())
+        return stored;
+    return AuthState::signedOut();
+}
+
+[[noreturn]] void shapeError(const char* what)
+{
+    throw ReplyShapeError(ReplyShapeError::Kind::Type, std::string("sign-in reply: ") + what);
+}
+
+} // namespace
+
+AuthNotifier::AuthNotifier(ChangeNotifier& routerRefresh)
+    : Notifier<AuthState>(initialState()), routerRefresh_(routerRefresh)
+{
+}
+
+std::shared_ptr<const AuthState> AuthNotifier::readLoginReply(const Json& reply)
+{
+    if (!reply.is_object())
+        shapeError("not a JSON object");
+    AuthState next;
+    const Json* token = kinds::find(reply, "token");
+    if (!token || !token->is_string())
+        shapeError("\"token\" is not text");
+    next.token = toQString(token->get_ref<const std::string&>());
+    // An empty token would store a session that every call then sends without credentials.
+    if (next.token.isEmpty())
+        shapeError("\"token\" is empty");
+    const Json* user = kinds::find(reply, "user");
+    if (!user || !user->is_object())
+        shapeError("\"user\" is not an object");
+    next.user = ApiUser::fromJson(*user);
+    const Json* organization = kinds::find(reply, "organization");
+    if (!organization || !organization->is_object())
+        shapeError("\"organization\" is not an object");
+    next.organization = ApiOrganization::fromJson(*organization);
+    const Json* notices = kinds::find(reply, "total_unread_etims_notices");
+    if (notices && !notices->is_number())
+        shapeError("\"total_unread_etims_notices\" is not a number");
+    next.totalUnreadEtimsNotices = kinds::integerValue(notices, "total_unread_etims_notices", 0);
+    return std::make_shared<const AuthState>(std::move(next));
+}
+
+QCoro::Task<void> AuthNotifier::login(QString email, QString password)
+{
+    Json body = Json::object();
+    body["email"] = toStd(email);
+    body["password"] = toStd(password);
+    const Json reply = co_await ApiClient::post(QStringLiteral("/users/login"), std::move(body));
+    auto next = readLoginReply(reply);
+    co_await AuthStorage::save(next);
+    set(std::move(next));
+    routerRefresh_.notify();
+}
+
+QCoro::Task<void> AuthNotifier::logout()
+{
+    co_await AuthStorage::clear();
+    // Before the state changes: the queries that re-run signed out must find no cached figures
+    // or sales of the previous user to fall back on.
+    try {
+        co_await DbService::clearUserCaches();
+    } catch (const std::exception& e) {
+        // Signing out must still happen; the caches are cleared again on the next sign-out.
+        qCWarning(lcAuth) << "Could not clear the cached figures and sales:" << e.what();
+    }
+    set(AuthState::signedOut());
+    routerRefresh_.notify();
+}
+
+void AuthNotifier::logoutInBackground()
+{
+    auto run = [](AuthNotifier* self) -> QCoro::Task<void> {
+        try {
+            co_await self->logout();
+        } catch (const std::exception& e) {
+            qCWarning(lcAuth) << "Sign-out after an expired session failed:" << e.what();
+        }
+    };
+    run(this);
+}
+
+} // namespace orv

@@ -1,0 +1,49 @@
+#pragma once
+// The live sign-in state that every screen and query watches, and the signal that makes the
+// router re-evaluate its redirect. Both views of "signed in" (the stored session's in-memory copy
+// and the token held here) always agree: the session is stored or cleared before the state
+// changes, and the router is refreshed last.
+#include "services/auth_state.h"
+#include "state/change_notifier.h"
+#include "state/notifier.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+
+namespace orv {
+
+// Tells the router to re-run its redirect; fired after every sign-in and sign-out.
+class RouterRefreshNotifier final : public ChangeNotifier {};
+
+class AuthNotifier final : public Notifier<AuthState> {
+public:
+    // Starts from the stored session when there is one, else from the signed-out constant.
+    explicit AuthNotifier(ChangeNotifier& routerRefresh);
+
+    // Signs in against the server. Failures (ApiException, time-out, connection, reply shape,
+    // preferences) reach the caller unchanged and leave the state and the router untouched.
+    QCoro::Task<void> login(QString email, QString password);
+
+    // Signs out locally: clears the stored session, forgets the cached figures and sales of this
+    // user, sets the signed-out constant and refreshes the router. Fails (with the state
+    // unchanged) only when the stored session cannot be cleared.
+    QCoro::Task<void> logout();
+
+    // Starts logout() without waiting and without reporting a failure: what the unauthorised
+    // hook of the API client calls.
+    void logoutInBackground();
+
+    const QString& token() const { return state()->token; }
+    bool isSignedIn() const { return !state()->token.isEmpty(); }
+
+    // Reads a sign-in reply into a state; a reply-shape error when it lacks a non-empty text
+    // "token" or the "user" and "organization" objects.
+    static std::shared_ptr<const AuthState> readLoginReply(const Json& reply);
+
+private:
+    ChangeNotifier& routerRefresh_;
+};
+
+} // namespace orv
