@@ -6,7 +6,7 @@ namespace orv::test {
 
 QString sourcePath(const QString& relative)
 {
-    return QDir(qEnvironmentVariable("ORVANTA_SOURCE_DIR", QStringLiteral("."))).filePath(relative);
+    return QDir(QStringLiteral(ORVANTA_SOURCE_DIR)).filePath(relative);
 }
 
 } // namespace orv::test

@@ -27,8 +27,11 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", h + "/.cache");
     qputenv("XDG_DOCUMENTS_DIR", h + "/Documents");
     QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    // Headless by default, on a 1920x1080 screen (the offscreen default of 800x600 is below the
+    // main window's minimum size).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + ORVANTA_SOURCE_DIR +
+                                       "/tests/support/offscreen_1080.json");
 
     TestApplication app(argc, argv);
     TestApplication::setOrganizationName(QStringLiteral("OrvantaTest"));
