@@ -68,9 +68,23 @@ private:
 };
 
 // The replies a fake fetch handed out, oldest first.
+// Replies still pending when the log goes are failed, as a late network reply would arrive,
+// so no run is left suspended.
 template <class T>
 class ReplyLog {
 public:
+    ReplyLog() = default;
+    ReplyLog(const ReplyLog&) = delete;
+    ReplyLog& operator=(const ReplyLog&) = delete;
+    ~ReplyLog()
+    {
+        for (auto& reply : replies_) {
+            if (reply.isWaiting())
+                reply.fail("abandoned");
+        }
+        settle();
+    }
+
     ManualReply<T> next()
     {
         replies_.emplace_back();
