@@ -18,7 +18,7 @@ build_and_test() {
   keyhome=$(mktemp -d)
   HOME="$keyhome" dbus-run-session -- bash -c '
     set -e
-    printf "" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
+    printf "orvanta-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
     gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1 || true
     cd "$1" && ctest --output-on-failure -j "$2" --timeout 300
   ' _ "$root/$dir" "$jobs"
