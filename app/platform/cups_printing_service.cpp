@@ -59,8 +59,14 @@ void printOn(const std::string& server, const std::string& printer, const std::s
 {
     Connection http = connectTo(server);
     const int job = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
-    if (job == 0)
-        throw PlatformError(lastCupsError("the printer refused the job"));
+    if (job == 0) {
+        const QString reason = lastCupsError("the printer refused the job");
+        if (cups_dest_t* dest = cupsGetNamedDest(http.get(), printer.c_str(), nullptr)) {
+            cupsFreeDests(1, dest);
+            throw PlatformError(reason);
+        }
+        throw PlatformError(QStringLiteral("The printer \"%1\" is not installed").arg(QString::fromStdString(printer)));
+    }
 
     auto fail = [&](const char* fallback) {
         const QString reason = lastCupsError(fallback);

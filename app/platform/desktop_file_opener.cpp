@@ -1,6 +1,9 @@
 #include "platform/desktop_file_opener.h"
 
+#include <QCoroFuture>
 #include <QCoroProcess>
+#include <QFuture>
+#include <QPromise>
 #include <QProcess>
 
 #include <memory>
@@ -26,6 +29,33 @@ QCoro::Task<void> DesktopFileOpener::openUrl(QUrl url)
     co_await run(url.toString(QUrl::FullyEncoded));
 }
 
+namespace {
+
+// Resolves once the program is running (true) or could not be started (false).
+QFuture<bool> startOutcome(QProcess& process)
+{
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    auto settle = [promise](bool started) {
+        if (promise->future().isFinished())
+            return;
+        promise->addResult(started);
+        promise->finish();
+    };
+    if (process.state() == QProcess::Running)
+        settle(true);
+    else if (process.state() == QProcess::NotRunning)
+        settle(false);
+    QObject::connect(&process, &QProcess::started, &process, [settle] { settle(true); });
+    QObject::connect(&process, &QProcess::errorOccurred, &process, [settle](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            settle(false);
+    });
+    return promise->future();
+}
+
+} // namespace
+
 QCoro::Task<void> DesktopFileOpener::run(QString argument)
 {
     auto process = std::make_unique<QProcess>();
@@ -37,7 +67,7 @@ QCoro::Task<void> DesktopFileOpener::run(QString argument)
     const auto settle = m_settleTime;
 
     process->start(QIODevice::ReadOnly);
-    if (!co_await qCoro(*process).waitForStarted())
+    if (!co_await startOutcome(*process))
         throw PlatformError(QStringLiteral("Cannot start %1: %2").arg(program, process->errorString()));
     if (!co_await qCoro(*process).waitForFinished(settle)) {
         // Still running, so the viewer is up. Destroying the QProcess would kill it:

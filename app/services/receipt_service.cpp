@@ -1,0 +1,160 @@
+#include "services/receipt_service.h"
+
+#include "platform/background_task.h"
+#include "platform/platform_registry.h"
+#include "services/db_service.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace orv {
+
+struct ReceiptService::Config {
+    QString receiptsDirectory;
+    std::shared_ptr<PrintingService> printing;
+    std::shared_ptr<FileOpener> opener;
+    PrinterSetting selectedPrinter;
+    ReceiptDocumentOptions document;
+};
+
+namespace {
+
+QString receiptsUnder(QString documentsRoot)
+{
+    if (documentsRoot.isEmpty())
+        documentsRoot = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documentsRoot.isEmpty())
+        return {};
+    return QDir::cleanPath(documentsRoot + QStringLiteral("/Orvanta_ERP_Documents/Receipts"));
+}
+
+void makeFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        throw ReceiptFileError("The Documents folder could not be found");
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return;
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        throw ReceiptFileError(("Cannot create the receipts folder " + QDir::toNativeSeparators(folder)).toStdString());
+}
+
+QString writeReceipt(const QString& folder, const QByteArray& bytes, std::int64_t saleNumber)
+{
+    makeFolder(folder);
+    // The name holds digits only, so the path cannot leave the folder.
+    const QString path = QDir(folder).filePath(ReceiptService::receiptFileName(saleNumber));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReceiptFileError(("Cannot write " + QDir::toNativeSeparators(path) + ": " + file.errorString()).toStdString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw ReceiptFileError(("Cannot write " + QDir::toNativeSeparators(path) + ": " + file.errorString()).toStdString());
+    return path;
+}
+
+QCoro::Task<std::optional<QString>> storedPrinter()
+{
+    co_return co_await DbService::getSetting(QStringLiteral("selected_printer"));
+}
+
+QCoro::Task<QString> save(const std::shared_ptr<const ReceiptService::Config>& config, QByteArray bytes,
+                          std::int64_t saleNumber)
+{
+    return runInBackground(
+        [folder = config->receiptsDirectory, bytes = std::move(bytes), saleNumber] { return writeReceipt(folder, bytes, saleNumber); });
+}
+
+QCoro::Task<QString> print(std::shared_ptr<const ReceiptService::Config> config, ReceiptData data)
+{
+    const std::int64_t saleNumber = data.saleNumber;
+    QByteArray bytes = co_await buildReceiptPdfAsync(std::move(data), config->document);
+    QString path = co_await save(config, bytes, saleNumber);
+
+    const std::optional<QString> stored = co_await config->selectedPrinter();
+    std::optional<QString> printer;
+    if (stored && !stored->isEmpty()) {
+        if (!config->printing)
+            throw PlatformError(QStringLiteral("No printing service is available"));
+        const std::vector<PrinterInfo> installed = co_await config->printing->listPrinters();
+        for (const PrinterInfo& p : installed) {
+            if (p.name == *stored) { // case-sensitive on purpose
+                printer = p.name;
+                break;
+            }
+        }
+    }
+
+    if (printer) {
+        co_await config->printing->printPdf(*printer, QStringLiteral("Receipt #") + QString::number(saleNumber), bytes);
+    } else {
+        if (!config->opener)
+            throw PlatformError(QStringLiteral("No program is available to open the receipt"));
+        co_await config->opener->openFile(path);
+    }
+    co_return path;
+}
+
+QCoro::Task<QString> buildAndSave(std::shared_ptr<const ReceiptService::Config> config, ReceiptData data)
+{
+    const std::int64_t saleNumber = data.saleNumber;
+    QByteArray bytes = co_await buildReceiptPdfAsync(std::move(data), config->document);
+    co_return co_await save(config, std::move(bytes), saleNumber);
+}
+
+QString reasonOf(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+} // namespace
+
+ReceiptService::ReceiptService() : ReceiptService(Options{}) {}
+
+ReceiptService::ReceiptService(Options options)
+{
+    auto config = std::make_shared<Config>();
+    config->receiptsDirectory = receiptsUnder(options.documentsRoot);
+    config->printing = options.printing ? std::move(options.printing) : platform().printing();
+    config->opener = options.opener ? std::move(options.opener) : platform().fileOpener();
+    config->selectedPrinter = options.selectedPrinter ? std::move(options.selectedPrinter) : PrinterSetting(&storedPrinter);
+    config->document = std::move(options.document);
+    m_config = std::move(config);
+}
+
+QString ReceiptService::receiptsDirectory() const { return m_config->receiptsDirectory; }
+
+QCoro::Task<bool> ReceiptService::ensureReceiptsFolder() const
+{
+    auto create = [folder = m_config->receiptsDirectory] { makeFolder(folder); };
+    try {
+        co_await runInBackground(std::move(create));
+        co_return true;
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Receipts folder not ready:" << e.what();
+        co_return false;
+    }
+}
+
+QString ReceiptService::receiptFileName(std::int64_t saleNumber)
+{
+    return QStringLiteral("receipt-") + QString::number(saleNumber) + QStringLiteral(".pdf");
+}
+
+QCoro::Task<QByteArray> ReceiptService::generatePdf(ReceiptData data) const
+{
+    return buildReceiptPdfAsync(std::move(data), m_config->document);
+}
+
+QCoro::Task<QString> ReceiptService::saveReceipt(ReceiptData data) const { return buildAndSave(m_config, std::move(data)); }
+
+QCoro::Task<QString> ReceiptService::printReceipt(ReceiptData data) const { return print(m_config, std::move(data)); }
+
+QCoro::Task<QString> ReceiptService::saveToFile(QByteArray bytes, std::int64_t saleNumber) const
+{
+    return save(m_config, std::move(bytes), saleNumber);
+}
+
+QString pdfErrorMessage(const std::exception& error) { return QStringLiteral("PDF error: ") + reasonOf(error); }
+QString printErrorMessage(const std::exception& error) { return QStringLiteral("Print error: ") + reasonOf(error); }
+
+} // namespace orv
