@@ -80,23 +80,24 @@ QCoro::Task<std::optional<QString>> DbService::getSetting(QString key)
         checkFetched(q, "read a setting");
         return std::nullopt;
     });
-    co_return co_await result;
+    co_await result.finished;
+    co_return result.take();
 }
 
 QCoro::Task<> DbService::setSetting(QString key, QString value)
 {
-    QFuture<void> done = DbWorker::instance().run([key = std::move(key), value = std::move(value)](QSqlDatabase& db) {
+    auto done = DbWorker::instance().run([key = std::move(key), value = std::move(value)](QSqlDatabase& db) {
         db::exec(db, QStringLiteral("INSERT OR REPLACE INTO app_settings (key, value) VALUES (?, ?)"), {key, value},
                  "write a setting");
     });
-    co_await done;
+    co_await done.finished;
 }
 
 QCoro::Task<> DbService::cacheAnalytics(Json reply)
 {
     requireObject(reply, "the dashboard reply");
     const std::int64_t now = nowMillis();
-    QFuture<void> done = DbWorker::instance().run([reply = std::move(reply), now](QSqlDatabase& db) {
+    auto done = DbWorker::instance().run([reply = std::move(reply), now](QSqlDatabase& db) {
         const QString text = toQString(dumpCompact(reply));
         // One transaction: a failing insert keeps the previous copy instead of leaving none.
         db::inTransaction(db, "cache the dashboard reply", [&] {
@@ -105,7 +106,7 @@ QCoro::Task<> DbService::cacheAnalytics(Json reply)
                      {text, QVariant::fromValue<qint64>(now)}, "cache the dashboard reply");
         });
     });
-    co_await done;
+    co_await done.finished;
 }
 
 QCoro::Task<std::optional<Json>> DbService::getCachedAnalytics(std::int64_t maxAgeMinutes)
@@ -124,7 +125,8 @@ QCoro::Task<std::optional<Json>> DbService::getCachedAnalytics(std::int64_t maxA
             return std::nullopt;
         return parseStoredObject(row.value(QStringLiteral("json")).toString(), "analytics_cache");
     });
-    co_return co_await result;
+    co_await result.finished;
+    co_return result.take();
 }
 
 QCoro::Task<> DbService::cacheSale(Json sale)
@@ -133,11 +135,11 @@ QCoro::Task<> DbService::cacheSale(Json sale)
     if (!id || id->isEmpty())
         co_return;
     const std::int64_t now = nowMillis();
-    QFuture<void> done = DbWorker::instance().run([saleId = *id, sale = std::move(sale), now](QSqlDatabase& db) {
+    auto done = DbWorker::instance().run([saleId = *id, sale = std::move(sale), now](QSqlDatabase& db) {
         db::exec(db, QStringLiteral("INSERT OR REPLACE INTO sales_cache (sale_id, json, fetched_at) VALUES (?, ?, ?)"),
                  {saleId, toQString(dumpCompact(sale)), QVariant::fromValue<qint64>(now)}, "cache a sale");
     });
-    co_await done;
+    co_await done.finished;
 }
 
 QCoro::Task<std::vector<Json>> DbService::getCachedSales()
@@ -155,18 +157,19 @@ QCoro::Task<std::vector<Json>> DbService::getCachedSales()
         checkFetched(q, "read the sales cache");
         return sales;
     });
-    co_return co_await result;
+    co_await result.finished;
+    co_return result.take();
 }
 
 QCoro::Task<> DbService::clearUserCaches()
 {
-    QFuture<void> done = DbWorker::instance().run([](QSqlDatabase& db) {
+    auto done = DbWorker::instance().run([](QSqlDatabase& db) {
         db::inTransaction(db, "clear the caches", [&] {
             db::exec(db, QStringLiteral("DELETE FROM analytics_cache"), {}, "clear the dashboard cache");
             db::exec(db, QStringLiteral("DELETE FROM sales_cache"), {}, "clear the sales cache");
         });
     });
-    co_await done;
+    co_await done.finished;
 }
 
 } // namespace orv

@@ -15,7 +15,9 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <type_traits>
+#include <variant>
 
 namespace orv {
 
@@ -41,28 +43,44 @@ public:
     // creating the schema when the file has none. Closes any connection to another path first.
     QFuture<void> open(QString path);
 
+    // A submitted job: `finished` completes (or carries the job's exception) once the job has
+    // run; the value is then taken from `result` by move, so large results are never copied.
+    template <class T>
+    struct Job {
+        using Slot = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+        QFuture<void> finished;
+        std::shared_ptr<std::optional<Slot>> result;
+        T take()
+        {
+            if constexpr (!std::is_void_v<T>)
+                return std::move(**result);
+        }
+    };
+
     // Runs `fn(connection)` on the worker. Fails with DbError "database not open" when no
     // database has been opened.
-    template <class Fn>
-    auto run(Fn fn) -> QFuture<std::invoke_result_t<Fn, QSqlDatabase&>>
+    template <class Fn, class T = std::invoke_result_t<Fn, QSqlDatabase&>>
+    Job<T> run(Fn fn)
     {
-        using T = std::invoke_result_t<Fn, QSqlDatabase&>;
-        auto promise = std::make_shared<QPromise<T>>();
-        QFuture<T> future = promise->future();
+        auto promise = std::make_shared<QPromise<void>>();
+        auto result = std::make_shared<std::optional<typename Job<T>::Slot>>();
+        QFuture<void> finished = promise->future();
         promise->start();
-        post([this, promise, fn = std::move(fn)]() mutable {
+        post([this, promise, result, fn = std::move(fn)]() mutable {
             try {
                 QSqlDatabase& connection = openConnection();
-                if constexpr (std::is_void_v<T>)
+                if constexpr (std::is_void_v<T>) {
                     fn(connection);
-                else
-                    promise->addResult(fn(connection));
+                } else {
+                    result->emplace(fn(connection));
+                }
             } catch (...) {
                 promise->setException(std::current_exception());
             }
+            // Finishing publishes the result to the awaiting thread.
             promise->finish();
         });
-        return future;
+        return {std::move(finished), std::move(result)};
     }
 
     DbWorker(const DbWorker&) = delete;
