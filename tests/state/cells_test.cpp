@@ -112,6 +112,17 @@ TEST(Subscription, OutlivingItsNodeIsHarmless)
     sub.reset();
 }
 
+TEST(Subscription, AListenerMayDestroyTheNodeItListensTo)
+{
+    auto cell = std::make_unique<StateCell<int>>(0);
+    int later = 0;
+    const auto first = cell->subscribe([&] { cell.reset(); });
+    const auto second = cell->subscribe([&] { ++later; });
+    cell->set(1);
+    EXPECT_EQ(cell, nullptr);
+    EXPECT_FALSE(first.isActive());
+}
+
 struct Session {
     QString token;
 };
