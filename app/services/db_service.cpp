@@ -55,6 +55,9 @@ bool isFresh(std::int64_t now, std::int64_t fetchedAt, std::int64_t maxAgeMinute
 
 } // namespace
 
+// Each job is submitted into a named local before it is awaited: GCC 12 can destroy a
+// temporary callable inside a co_await expression twice.
+
 QString DbService::databasePath()
 {
     QString root = documentsRootOverride();
