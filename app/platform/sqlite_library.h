@@ -1,0 +1,18 @@
+#pragma once
+// The SQLite library the local cache database runs on. Checked once by the host at start-up,
+// so a missing driver is reported as such instead of as a failing database later.
+#include <QString>
+
+namespace orv {
+
+class SqliteLibrary {
+public:
+    virtual ~SqliteLibrary() = default;
+
+    // Loads the library; throws PlatformError naming what is missing.
+    virtual void ensureAvailable() = 0;
+    // A short description of the library in use ("SQLite 3.40.1"), empty before ensureAvailable.
+    virtual QString version() const = 0;
+};
+
+} // namespace orv
