@@ -1,0 +1,234 @@
+#include "services/api_client.h"
+
+#include "services/api_config.h"
+#include "services/api_reply.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QCoreApplication>
+
+#include <atomic>
+#include <memory>
+
+namespace orv {
+
+std::function<void()> ApiClient::onUnauthorized;
+
+namespace {
+
+std::atomic<std::int64_t> g_timeoutMs{30'000};
+
+// One long-lived manager per thread, owned by that thread's lifetime.
+QNetworkAccessManager& manager()
+{
+    thread_local QPointer<QNetworkAccessManager> nam;
+    if (!nam) {
+        nam = new QNetworkAccessManager;
+        nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        QThread* thread = QThread::currentThread();
+        if (QCoreApplication* app = QCoreApplication::instance(); app && app->thread() == thread)
+            nam->setParent(app);
+        else
+            QObject::connect(thread, &QThread::finished, nam.data(), &QObject::deleteLater);
+    }
+    return *nam;
+}
+
+// HTML form encoding of one component: alphanumerics and "*-._" stay, a space is "+",
+// every other byte of the UTF-8 form is percent-encoded.
+QByteArray formComponent(const QString& s)
+{
+    QByteArray encoded = QUrl::toPercentEncoding(s, QByteArrayLiteral("*"), QByteArrayLiteral("~"));
+    encoded.replace("%20", "+");
+    return encoded;
+}
+
+QByteArray formQuery(const QueryParams& params)
+{
+    QByteArray query;
+    for (const auto& [key, value] : params) {
+        if (!query.isEmpty())
+            query += '&';
+        query += formComponent(key);
+        if (!value.isEmpty()) {
+            query += '=';
+            query += formComponent(value);
+        }
+    }
+    return query;
+}
+
+QUrl callUrl(const QString& path, const std::optional<QueryParams>& params)
+{
+    QUrl url(ApiConfig::baseUrl() + path);
+    if (params) {
+        // Given but empty still marks a query: the URL then ends in a bare "?".
+        QString query = QString::fromLatin1(formQuery(*params));
+        if (query.isNull())
+            query = QStringLiteral("");
+        url.setQuery(query, QUrl::StrictMode);
+    }
+    return url;
+}
+
+enum class Verb { Get, Post, Put, Delete };
+
+struct RawReply {
+    int status = 0;
+    QByteArray body;
+    std::optional<QByteArray> contentType;
+};
+
+QString originOf(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString();
+}
+
+QString describe(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("the connection was refused");
+    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("the server closed the connection");
+    case QNetworkReply::HostNotFoundError: return QStringLiteral("the server's host name was not found");
+    case QNetworkReply::TimeoutError: return QStringLiteral("the connection timed out");
+    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("the secure connection could not be established");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("the network is not available");
+    case QNetworkReply::InsecureRedirectError: return QStringLiteral("the server redirected to another address");
+    case QNetworkReply::TooManyRedirectsError: return QStringLiteral("the server redirected too many times");
+    case QNetworkReply::ProtocolUnknownError: return QStringLiteral("the address is not an http(s) address");
+    case QNetworkReply::ProtocolFailure: return QStringLiteral("the reply was broken");
+    default: return QStringLiteral("network error %1").arg(int(error));
+    }
+}
+
+// Errors of the transport itself; any other error code comes with a usable HTTP status.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 1 && code <= 99 && error != QNetworkReply::InsecureRedirectError
+            && error != QNetworkReply::TooManyRedirectsError)
+        || (code >= 101 && code <= 199) || error == QNetworkReply::ProtocolUnknownError
+        || error == QNetworkReply::ProtocolFailure;
+}
+
+QString limitText(std::chrono::milliseconds limit)
+{
+    if (limit.count() % 1000 == 0)
+        return QStringLiteral("%1 seconds").arg(limit.count() / 1000);
+    return QStringLiteral("%1 ms").arg(limit.count());
+}
+
+QCoro::Task<RawReply> exchange(Verb verb, QUrl url, QString token, std::optional<Json> body)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Content-Type",
+                         body ? QByteArrayLiteral("application/json; charset=utf-8") : QByteArrayLiteral("application/json"));
+    request.setRawHeader("Accept", "application/json");
+    if (!token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    // A fresh connection per call, closed when the call ends.
+    request.setRawHeader("Connection", "close");
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+
+    QNetworkAccessManager& nam = manager();
+    QNetworkReply* sent = nullptr;
+    switch (verb) {
+    case Verb::Get: sent = nam.get(request); break;
+    case Verb::Post: sent = nam.post(request, QByteArray::fromStdString(dumpCompact(*body))); break;
+    case Verb::Put: sent = nam.put(request, QByteArray::fromStdString(dumpCompact(*body))); break;
+    case Verb::Delete: sent = nam.deleteResource(request); break;
+    }
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(sent, [](QNetworkReply* r) { r->deleteLater(); });
+
+    // The limit covers the whole exchange, up to the last byte of the body.
+    const auto limit = ApiClient::timeout();
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
+        timedOut = true;
+        // Aborting finishes the reply and resumes this coroutine, which owns the timer: do it
+        // from the event loop, not from inside the timer's own signal.
+        QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
+    });
+    timer.start(limit);
+
+    co_await reply.get();
+    timer.stop();
+
+    if (timedOut && reply->error() == QNetworkReply::OperationCanceledError)
+        throw ApiTimeoutError(QStringLiteral("The server did not answer within %1.").arg(limitText(limit)).toStdString());
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = reply->error();
+    if (!status.isValid() || isTransportError(error)) {
+        throw ApiConnectionError(
+            QStringLiteral("Cannot reach the server at %1: %2.").arg(originOf(url), describe(error)).toStdString());
+    }
+
+    RawReply raw;
+    raw.status = status.toInt();
+    raw.body = reply->readAll();
+    if (reply->hasRawHeader("Content-Type"))
+        raw.contentType = reply->rawHeader("Content-Type");
+    co_return raw;
+}
+
+QCoro::Task<Json> call(Verb verb, QString path, QString token, std::optional<QueryParams> params, std::optional<Json> body)
+{
+    const QUrl url = callUrl(path, params);
+    const RawReply reply = co_await exchange(verb, url, token, std::move(body));
+    // Only a call that carried a token can have an expired session; a 401 to the sign-in
+    // itself is a refused sign-in and reads like any other error.
+    if (reply.status == 401 && !token.isEmpty()) {
+        if (const std::function<void()> hook = ApiClient::onUnauthorized) {
+            try {
+                hook();
+            } catch (...) {
+                // The sign-out it starts reports its own failures; this call still fails below.
+            }
+        }
+        throw ApiException(ApiClient::kSessionExpired);
+    }
+    co_return api_reply::handle(reply.status, reply.body, reply.contentType);
+}
+
+} // namespace
+
+QCoro::Task<Json> ApiClient::get(QString path, QString token, std::optional<QueryParams> params)
+{
+    co_return co_await call(Verb::Get, std::move(path), std::move(token), std::move(params), std::nullopt);
+}
+
+QCoro::Task<Json> ApiClient::post(QString path, Json body, QString token)
+{
+    co_return co_await call(Verb::Post, std::move(path), std::move(token), std::nullopt, std::move(body));
+}
+
+QCoro::Task<Json> ApiClient::put(QString path, Json body, QString token)
+{
+    co_return co_await call(Verb::Put, std::move(path), std::move(token), std::nullopt, std::move(body));
+}
+
+QCoro::Task<void> ApiClient::del(QString path, QString token)
+{
+    const QUrl url = callUrl(path, std::nullopt);
+    const RawReply reply = co_await exchange(Verb::Delete, url, std::move(token), std::nullopt);
+    api_reply::handleDelete(reply.status, reply.body, reply.contentType);
+}
+
+void ApiClient::setTimeoutForTesting(std::chrono::milliseconds limit) { g_timeoutMs = limit.count(); }
+
+std::chrono::milliseconds ApiClient::timeout() { return std::chrono::milliseconds(g_timeoutMs.load()); }
+
+} // namespace orv
