@@ -505,7 +505,9 @@ TEST_F(ApiClientTest, SameOriginRedirectIsFollowedOtherOriginsAreNot)
     away.headers.emplace_back("Location", (elsewhere.baseUrl() + "/target").toStdString());
     server.on("GET", "/moved-away", away);
     const Outcome o = invoke(Op::Get, "/moved-away", "tok");
-    EXPECT_NE(o.kind, Kind::Ok) << o;
+    // A refused redirect reads like the error status it is.
+    EXPECT_EQ(o.kind, Kind::Api) << o;
+    EXPECT_EQ(o.message, "moved");
     EXPECT_EQ(elsewhere.requestCount(), 0) << "the token must never follow a redirect to another origin";
 }
 
