@@ -1,0 +1,215 @@
+// The sidebar: which row is current, how groups open and shut, the sub-items writing their
+// module's section, the Inbox badge and the dashboard refresh.
+#include "shell/sidebar.h"
+
+#include "support/ui_fixture.h"
+#include "widgets/shortcuts_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <algorithm>
+#include <optional>
+
+namespace orv::test {
+namespace {
+
+class SidebarTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        serveDashboard(figures());
+        server.on("GET", "/activities", Reply::json(Json{{"activities", Json::array()}}));
+    }
+
+    // The label of every plain row or group that shows as current.
+    static QStringList activeItems(const AppSidebar& sidebar)
+    {
+        QStringList out;
+        for (const NavItem& item : AppSidebar::items()) {
+            if (auto* r = sidebar.row(item.label); r && r->isActive())
+                out << item.label;
+            if (auto* g = sidebar.group(item.label); g && g->isActive())
+                out << item.label;
+        }
+        return out;
+    }
+};
+
+TEST_F(SidebarTest, ListsTheModulesInBranchOrderWithTheirSlugs)
+{
+    QStringList paths;
+    for (const NavItem& item : AppSidebar::items())
+        paths << item.path;
+    EXPECT_EQ(paths, kBranchPaths);
+
+    struct Group {
+        QString label;
+        QStringList slugs;
+        StateCell<QString>* section;
+    };
+    AppState& s = appState();
+    const Group groups[] = {
+        {"Inventory", {"products", "categories", "colors", "stock", "suppliers", "purchases", "stock-movements"},
+         &s.inventorySectionProvider},
+        {"Sales", {"make-sale", "invoices", "credit-notes", "quotations", "delivery-notes"}, &s.salesSectionProvider},
+        {"Customers", {"customers", "add", "logins", "orders"}, &s.customersSectionProvider},
+        {"Expenses", {"new", "all", "reports", "types"}, &s.expensesSectionProvider},
+        {"Accounts", {"journal-entries", "trial-balance", "profit-loss", "balance-sheet", "chart"},
+         &s.accountsSectionProvider},
+        {"Reports", {"sales", "inventory", "financial", "top-products"}, &s.reportsSectionProvider},
+    };
+    for (const Group& g : groups) {
+        auto it = std::find_if(AppSidebar::items().begin(), AppSidebar::items().end(),
+                               [&](const NavItem& i) { return i.label == g.label; });
+        ASSERT_NE(it, AppSidebar::items().end()) << g.label.toStdString();
+        QStringList slugs;
+        for (const NavSubItem& sub : it->subItems)
+            slugs << sub.slug;
+        EXPECT_EQ(slugs, g.slugs) << g.label.toStdString();
+        EXPECT_EQ(&AppSidebar::sectionFor(it->path), g.section) << g.label.toStdString();
+    }
+    // Any other path falls back to the inventory section.
+    EXPECT_EQ(&AppSidebar::sectionFor(QStringLiteral("/pos")), &s.inventorySectionProvider);
+}
+
+TEST_F(SidebarTest, HighlightsTheModuleOfTheCurrentLocation)
+{
+    const struct {
+        const char* location;
+        QStringList active;
+    } cases[] = {
+        {"/", {"Dashboard"}},
+        {"/pos", {"POS"}}, // "/" is compared exactly, so the dashboard is not current here
+        {"/users?tab=1", {"Users"}},
+        {"/sales", {"Sales"}},
+        {"/inbox", {"Inbox"}},
+        {"/settings", {"Settings"}},
+    };
+    RecordingNavigation navigation;
+    AppSidebar sidebar(navigation);
+    for (const auto& c : cases) {
+        navigation.setLocation(QString::fromUtf8(c.location));
+        EXPECT_EQ(activeItems(sidebar), c.active) << c.location;
+    }
+    EXPECT_TRUE(AppSidebar::isActive(QStringLiteral("/"), QStringLiteral("/")));
+    EXPECT_FALSE(AppSidebar::isActive(QStringLiteral("/"), QStringLiteral("/pos")));
+}
+
+TEST_F(SidebarTest, InboxBadgeShowsTheUnreadCountUpTo99)
+{
+    const struct {
+        std::int64_t unread;
+        const char* badge;
+    } cases[] = {{0, ""}, {7, "7"}, {99, "99"}, {100, "99+"}, {250, "99+"}};
+    RecordingNavigation navigation;
+    AppSidebar sidebar(navigation);
+    for (const auto& c : cases) {
+        serveDashboard(figures(c.unread));
+        appState().dashboardProvider.invalidate();
+        ASSERT_TRUE(spinUntil([&] { return appState().unreadMessagesCountProvider.get() == c.unread &&
+                                           !appState().dashboardProvider.get().isLoading(); }));
+        EXPECT_EQ(sidebar.row(QStringLiteral("Inbox"))->badgeText(), QString::fromUtf8(c.badge)) << c.unread;
+        // Only the Inbox row carries one.
+        EXPECT_TRUE(sidebar.row(QStringLiteral("Users"))->badgeText().isEmpty());
+    }
+}
+
+TEST_F(SidebarTest, SubItemWritesItsSlugThenGoesToTheModule)
+{
+    RecordingNavigation navigation(QStringLiteral("/expenses"));
+    AppSidebar sidebar(navigation);
+    SidebarGroup* expenses = sidebar.group(QStringLiteral("Expenses"));
+    ASSERT_TRUE(expenses->isExpanded());
+    std::optional<QString> sectionWhenNavigating;
+    QObject::connect(&navigation, &Navigation::locationChanged, &sidebar,
+                     [&] { sectionWhenNavigating = appState().expensesSectionProvider.get(); });
+
+    expenses->subRow(QStringLiteral("Expense Types"))->click();
+
+    EXPECT_EQ(appState().expensesSectionProvider.get(), QStringLiteral("types"));
+    EXPECT_EQ(sectionWhenNavigating, QStringLiteral("types")); // written before navigating
+    EXPECT_EQ(navigation.gone, QStringList{QStringLiteral("/expenses")});
+    EXPECT_TRUE(navigation.branches.isEmpty());
+    // The selected sub-row follows the section, wherever the location is.
+    EXPECT_TRUE(expenses->subRow(QStringLiteral("Expense Types"))->isSelected());
+    EXPECT_FALSE(expenses->subRow(QStringLiteral("All Expenses"))->isSelected());
+    appState().expensesSectionProvider.set(QStringLiteral("all"));
+    EXPECT_TRUE(expenses->subRow(QStringLiteral("All Expenses"))->isSelected());
+}
+
+TEST_F(SidebarTest, GroupsOpenAndShutWithTheCurrentModule)
+{
+    RecordingNavigation navigation(QStringLiteral("/sales"));
+    AppSidebar sidebar(navigation);
+    SidebarGroup* sales = sidebar.group(QStringLiteral("Sales"));
+    SidebarGroup* inventory = sidebar.group(QStringLiteral("Inventory"));
+    EXPECT_TRUE(sales->isExpanded());
+    EXPECT_FALSE(inventory->isExpanded());
+
+    // The current group's header only folds and unfolds it.
+    sales->header()->click();
+    EXPECT_FALSE(sales->isExpanded());
+    sales->header()->click();
+    EXPECT_TRUE(sales->isExpanded());
+    EXPECT_TRUE(navigation.gone.isEmpty());
+
+    // Another module becoming current by any means (here a branch switch) shuts it.
+    navigation.goBranch(2);
+    EXPECT_FALSE(sales->isExpanded());
+    EXPECT_TRUE(inventory->isExpanded());
+
+    // An inactive group's header opens it and goes to its module.
+    sidebar.group(QStringLiteral("Customers"))->header()->click();
+    EXPECT_EQ(navigation.gone, QStringList{QStringLiteral("/customers")});
+    EXPECT_TRUE(sidebar.group(QStringLiteral("Customers"))->isExpanded());
+    EXPECT_FALSE(inventory->isExpanded());
+}
+
+TEST_F(SidebarTest, PlainRowsGoToTheirPath)
+{
+    RecordingNavigation navigation;
+    AppSidebar sidebar(navigation);
+    sidebar.row(QStringLiteral("POS"))->click();
+    sidebar.row(QStringLiteral("Users"))->click();
+    EXPECT_EQ(navigation.gone, (QStringList{QStringLiteral("/pos"), QStringLiteral("/users")}));
+}
+
+TEST_F(SidebarTest, DashboardFetchesItsFiguresAndActivityAgainEvenWhenCurrent)
+{
+    RecordingNavigation navigation;
+    AppSidebar sidebar(navigation);
+    // Keep both queries watched, as the dashboard screen does.
+    Subscription figuresWatch = appState().dashboardProvider.subscribe([] {});
+    Subscription activityWatch = appState().activitiesProvider.subscribe([] {});
+    ASSERT_TRUE(spinUntil([&] { return settled(appState().dashboardProvider) && settled(appState().activitiesProvider); }));
+    const int dashboards = server.requestCount("GET", "/dashboard-analytics");
+    const int activities = server.requestCount("GET", "/activities");
+
+    sidebar.row(QStringLiteral("Dashboard"))->click();
+
+    EXPECT_EQ(navigation.gone, QStringList{QStringLiteral("/")});
+    ASSERT_TRUE(spinUntil([&] {
+        return server.requestCount("GET", "/dashboard-analytics") == dashboards + 1 &&
+               server.requestCount("GET", "/activities") == activities + 1;
+    }));
+}
+
+TEST_F(SidebarTest, FooterOpensTheShortcutsOverview)
+{
+    RecordingNavigation navigation;
+    QWidget window;
+    window.resize(400, 800);
+    auto* sidebar = new AppSidebar(navigation, &window);
+    window.show();
+    sidebar->shortcutsButton()->click();
+    ShortcutsDialog* dialog = window.findChild<ShortcutsDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close();
+}
+
+} // namespace
+} // namespace orv::test

@@ -1,0 +1,119 @@
+// The title bar and the status bar: the captions, the window buttons and the drag area through
+// the window controller, and the sync state both follow.
+#include "shell/status_bar.h"
+#include "shell/title_bar.h"
+
+#include "support/ui_fixture.h"
+#include "widgets/shortcuts_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractAnimation>
+#include <QTest>
+
+namespace orv::test {
+namespace {
+
+class TitleBarTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        host.resize(1100, 200);
+        bar = new AppTitleBar(&host);
+        bar->setGeometry(0, 0, 1100, AppTitleBar::kHeight);
+        host.show();
+        window->clearCalls();
+    }
+
+    ShortcutsDialog* openDialog() const { return host.findChild<ShortcutsDialog*>(); }
+
+    QWidget host;
+    AppTitleBar* bar = nullptr;
+};
+
+TEST_F(TitleBarTest, OnlyHelpOpensTheShortcutsOverview)
+{
+    QStringList captions;
+    for (MenuCaption* c : bar->menuCaptions())
+        captions << c->text();
+    EXPECT_EQ(captions, (QStringList{"File", "Edit", "View", "Tools", "Help"}));
+
+    for (int i = 0; i < 4; ++i)
+        bar->menuCaptions()[i]->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openDialog(), nullptr);
+    EXPECT_TRUE(window->calls().isEmpty());
+
+    bar->menuCaptions()[4]->click();
+    ASSERT_NE(openDialog(), nullptr);
+    openDialog()->close();
+}
+
+TEST_F(TitleBarTest, WindowButtonsDriveTheWindow)
+{
+    bar->maximizeButton()->click(); // normal: maximise
+    bar->maximizeButton()->click(); // maximised: restore
+    bar->minimizeButton()->click();
+    bar->closeButton()->click();
+    EXPECT_EQ(window->calls(), (QStringList{"maximize", "unmaximize", "minimize", "close"}));
+}
+
+TEST_F(TitleBarTest, PressDragsAndDoubleClickTogglesMaximised)
+{
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(600, 19));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(600, 19));
+    EXPECT_EQ(window->calls(), QStringList{"startDragging"});
+
+    window->clearCalls();
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(600, 19));
+    EXPECT_TRUE(window->isMaximized());
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(600, 19));
+    EXPECT_FALSE(window->isMaximized());
+
+    // A press on a caption or a button is theirs, not a drag.
+    window->clearCalls();
+    QTest::mouseClick(bar->menuCaptions()[0], Qt::LeftButton);
+    EXPECT_FALSE(window->called("startDragging"));
+}
+
+TEST_F(TitleBarTest, DotPulsesBetweenFullAndThirtyPercentEveryTwoSeconds)
+{
+    QAbstractAnimation* pulse = bar->pulse();
+    EXPECT_EQ(pulse->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(pulse->loopCount(), -1);
+    EXPECT_EQ(pulse->duration(), 2 * AppTitleBar::kPulseMs); // down, then up
+    pulse->pause();
+    pulse->setCurrentTime(AppTitleBar::kPulseMs);
+    EXPECT_NEAR(bar->pulseOpacity(), AppTitleBar::kPulseLow, 1e-6);
+    pulse->setCurrentTime(AppTitleBar::kPulseMs / 2);
+    EXPECT_NEAR(bar->pulseOpacity(), 0.65, 0.01); // halfway along an even ease-in-out
+    pulse->setCurrentTime(2 * AppTitleBar::kPulseMs - 1);
+    EXPECT_NEAR(bar->pulseOpacity(), 1.0, 0.01);
+}
+
+TEST_F(TitleBarTest, BothBarsFollowTheSyncFlag)
+{
+    AppStatusBar status;
+    EXPECT_EQ(bar->syncText(), QStringLiteral("Online & Synced"));
+    EXPECT_EQ(status.syncText(), QStringLiteral("Synced"));
+    EXPECT_EQ(status.syncIcon(), Icon::CloudDone);
+
+    appState().syncStatusProvider.set(false);
+    EXPECT_EQ(bar->syncText(), QStringLiteral("Offline"));
+    EXPECT_EQ(status.syncText(), QStringLiteral("Offline"));
+    EXPECT_EQ(status.syncIcon(), Icon::CloudOff);
+    // The pulse keeps running behind the offline pill.
+    EXPECT_EQ(bar->pulse()->state(), QAbstractAnimation::Running);
+    appState().syncStatusProvider.set(true);
+}
+
+TEST_F(TitleBarTest, StatusBarShowsItsFixedTexts)
+{
+    AppStatusBar status;
+    EXPECT_EQ(status.texts(), (QStringList{"Synced", "eTIMS: Active", "EPSON TM-T20III", "Scanner: Ready", "Orvanta Ltd",
+                                           "Windows", "v1.0.2"}));
+}
+
+} // namespace
+} // namespace orv::test
