@@ -1,0 +1,109 @@
+#include "main.h"
+
+#include "orvanta_erp_app.h"
+#include "platform/platform_registry.h"
+#include "providers/app_state.h"
+#include "services/auth_storage.h"
+#include "services/db_service.h"
+#include "services/receipt_service.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <functional>
+
+namespace orv {
+
+namespace {
+
+const QSize kSignedOutSize{1100, 680};
+const QSize kMinimumSize{900, 600};
+
+// Runs one step; any failure becomes a StartupFailure that names it.
+QCoro::Task<void> runStep(QString step, std::function<QCoro::Task<void>()> work)
+{
+    QString reason;
+    try {
+        co_await work();
+        co_return;
+    } catch (const StartupFailure&) {
+        throw;
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
+    } catch (...) {
+        reason = QStringLiteral("unknown error");
+    }
+    throw StartupFailure(std::move(step), std::move(reason));
+}
+
+} // namespace
+
+StartupFailure::StartupFailure(QString step, QString reason)
+    : std::runtime_error((step + QStringLiteral(": ") + reason).toStdString()), m_step(std::move(step)),
+      m_reason(std::move(reason))
+{
+}
+
+QString StartupFailure::message() const
+{
+    return QStringLiteral("Orvanta ERP could not start: %1 failed: %2").arg(m_step, m_reason);
+}
+
+QCoro::Task<OrvantaErpApp*> runApplication()
+{
+    std::shared_ptr<WindowController> window = platform().windowController();
+    if (!window)
+        throw StartupFailure(QStringLiteral("the window manager"), QStringLiteral("no window controller is registered"));
+
+    co_await runStep(QStringLiteral("the window manager"), [&] { return window->ensureInitialized(); });
+    co_await runStep(QStringLiteral("restoring the stored session"), [] { return AuthStorage::init(); });
+    co_await runStep(QStringLiteral("opening the local database"), [] { return DbService::init(); });
+    // A folder that cannot be created is retried by the next receipt save.
+    co_await ReceiptService().ensureReceiptsFolder();
+
+    const bool signedIn = AuthStorage::current() != nullptr; // read once, here
+    WindowOptions options;
+    if (!signedIn)
+        options.size = kSignedOutSize;
+    options.center = true;
+    options.minimumSize = kMinimumSize;
+    options.backgroundColor = Qt::transparent;
+    options.title = QStringLiteral("Orvanta ERP");
+    options.systemTitleBarHidden = true;
+    options.windowButtonsVisible = true;
+
+    co_await runStep(QStringLiteral("preparing the window"), [&] {
+        return window->waitUntilReadyToShow(options, [window, signedIn]() -> QCoro::Task<void> {
+            if (signedIn) {
+                window->center();
+                window->maximize();
+            }
+            window->show();
+            window->focus();
+            co_return;
+        });
+    });
+
+    // The root state scope lives for the process; the root is the window's content.
+    appState();
+    auto* root = new OrvantaErpApp;
+    window->setContent(root);
+    co_return root;
+}
+
+int reportStartupFailure(const StartupFailure& failure)
+{
+    const QString text = failure.message();
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    const QString platformName = QGuiApplication::platformName();
+    const bool hasDisplay = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+                            platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
+    if (hasDisplay)
+        QMessageBox::critical(nullptr, QStringLiteral("Orvanta ERP"), text);
+    return 1;
+}
+
+} // namespace orv

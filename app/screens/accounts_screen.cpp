@@ -1,0 +1,25 @@
+#include "screens/accounts_screen.h"
+
+#include "providers/app_state.h"
+
+namespace orv {
+
+const std::vector<SectionTab>& AccountsScreen::sectionTabs()
+{
+    static const std::vector<SectionTab> tabs{
+        {QStringLiteral("journal-entries"), QStringLiteral("Journal Entries")},
+        {QStringLiteral("trial-balance"), QStringLiteral("Trial Balance")},
+        {QStringLiteral("profit-loss"), QStringLiteral("Profit & Loss")},
+        {QStringLiteral("balance-sheet"), QStringLiteral("Balance Sheet")},
+        {QStringLiteral("chart"), QStringLiteral("Chart of Accounts")},
+    };
+    return tabs;
+}
+
+AccountsScreen::AccountsScreen(QWidget* parent)
+    : SectionedScreen(appState().accountsSectionProvider, sectionTabs(), QStringLiteral("journal-entries"), QStringLiteral("Accounts"), parent)
+{
+    setObjectName(QStringLiteral("accountsScreen"));
+}
+
+} // namespace orv

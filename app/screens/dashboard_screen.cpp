@@ -1,0 +1,20 @@
+#include "screens/dashboard_screen.h"
+
+#include "screens/placeholder_page.h"
+#include "shell/top_bar_stand_in.h"
+
+#include <QVBoxLayout>
+
+namespace orv {
+
+DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("dashboardScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new TopBarStandIn(kTitle, this));
+    layout->addWidget(new PlaceholderPage(kTitle, this), 1);
+}
+
+} // namespace orv

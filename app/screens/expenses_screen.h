@@ -1,0 +1,15 @@
+#pragma once
+// The expenses screen: the tab chosen by its section holder, under the tab's title.
+#include "screens/sectioned_screen.h"
+
+namespace orv {
+
+class ExpensesScreen : public SectionedScreen {
+    Q_OBJECT
+public:
+    explicit ExpensesScreen(QWidget* parent = nullptr);
+
+    static const std::vector<SectionTab>& sectionTabs();
+};
+
+} // namespace orv

@@ -1,0 +1,16 @@
+#pragma once
+// The inbox: the message list beside the selected message.
+#include <QWidget>
+
+namespace orv {
+
+class InboxScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit InboxScreen(QWidget* parent = nullptr);
+
+    static inline const QString kTitle = QStringLiteral("Inbox");
+    QString title() const { return kTitle; }
+};
+
+} // namespace orv

@@ -1,0 +1,25 @@
+#include "screens/sales_screen.h"
+
+#include "providers/app_state.h"
+
+namespace orv {
+
+const std::vector<SectionTab>& SalesScreen::sectionTabs()
+{
+    static const std::vector<SectionTab> tabs{
+        {QStringLiteral("make-sale"), QStringLiteral("Make Sale")},
+        {QStringLiteral("invoices"), QStringLiteral("Invoices")},
+        {QStringLiteral("credit-notes"), QStringLiteral("Credit Notes")},
+        {QStringLiteral("quotations"), QStringLiteral("Quotations")},
+        {QStringLiteral("delivery-notes"), QStringLiteral("Delivery Notes")},
+    };
+    return tabs;
+}
+
+SalesScreen::SalesScreen(QWidget* parent)
+    : SectionedScreen(appState().salesSectionProvider, sectionTabs(), QStringLiteral("invoices"), QStringLiteral("Sales"), parent)
+{
+    setObjectName(QStringLiteral("salesScreen"));
+}
+
+} // namespace orv

@@ -1,0 +1,15 @@
+#pragma once
+// The sales documents screen: the tab chosen by its section holder, under the tab's title.
+#include "screens/sectioned_screen.h"
+
+namespace orv {
+
+class SalesScreen : public SectionedScreen {
+    Q_OBJECT
+public:
+    explicit SalesScreen(QWidget* parent = nullptr);
+
+    static const std::vector<SectionTab>& sectionTabs();
+};
+
+} // namespace orv

@@ -1,0 +1,64 @@
+#pragma once
+// Start-up measurement: with ORVANTA_EXIT_AFTER_FIRST_FRAME=1 the program prints one line once
+// the first frame of its main window has been painted and flushed, then quits:
+//   first-frame rss_kb=<resident memory> since_main_ms=<time since main() began>
+// The start-up benchmark launches the program and measures up to that line.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QObject>
+#include <QTimer>
+#include <QtWidgets/QWidget>
+
+#include <cstdio>
+
+namespace orv {
+
+class FirstFrameProbe final : public QObject {
+public:
+    static bool requested() { return qEnvironmentVariableIntValue("ORVANTA_EXIT_AFTER_FIRST_FRAME") == 1; }
+
+    // Watches window; the clock started at the top of main().
+    FirstFrameProbe(QWidget* window, const QElapsedTimer& sinceMain) : QObject(window), m_sinceMain(sinceMain)
+    {
+        window->installEventFilter(this);
+    }
+
+    static long residentKb()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        // Files under /proc report no size: read until the end rather than testing atEnd().
+        const QList<QByteArray> lines = status.readAll().split('\n');
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+        return -1;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_fired) {
+            m_fired = true;
+            // The paint of the top-level window comes first in a frame; the posted call runs
+            // once the whole frame has been painted and flushed.
+            QTimer::singleShot(0, this, [this] {
+                std::printf("first-frame rss_kb=%ld since_main_ms=%lld\n", residentKb(),
+                            static_cast<long long>(m_sinceMain.elapsed()));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QElapsedTimer m_sinceMain;
+    bool m_fired = false;
+};
+
+} // namespace orv

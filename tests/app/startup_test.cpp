@@ -1,0 +1,156 @@
+// Start-up: the stored session decides the window and the first location; every step runs in
+// order, and a failing one is named and ends start-up before the root.
+#include "app_test_env.h"
+#include "main.h"
+#include "orvanta_erp_app.h"
+#include "router.h"
+#include "screens/dashboard_screen.h"
+#include "screens/login_screen.h"
+#include "services/receipt_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace orv {
+namespace {
+
+using test::AppTestEnv;
+
+class StartupTest : public AppTestEnv {
+protected:
+    OrvantaErpApp* start() { return test::await(runApplication()); }
+};
+
+TEST_F(StartupTest, StoredSessionDecidesWindowAndFirstLocation)
+{
+    struct Case {
+        const char* what;
+        std::function<void(StartupTest&)> prepare;
+        bool signedIn;
+    };
+    const Case cases[] = {
+        {"nothing stored", [](StartupTest&) {}, false},
+        {"token without a user", [](StartupTest& t) {
+             t.storeSession();
+             t.removeStored(AuthStorage::kUserKey);
+         }, false},
+        {"token without an organisation", [](StartupTest& t) {
+             t.storeSession();
+             t.removeStored(AuthStorage::kOrganizationKey);
+         }, false},
+        {"user record damaged", [](StartupTest& t) {
+             t.storeSession();
+             t.setStored(AuthStorage::kUserKey, QStringLiteral(R"({"id":"u-1","email":)"));
+         }, false},
+        {"complete session", [](StartupTest& t) { t.storeSession(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.prepare(*this);
+
+        OrvantaErpApp* root = start();
+        ASSERT_NE(root, nullptr);
+        const WindowOptions& options = window->options();
+        EXPECT_EQ(options.minimumSize, QSize(900, 600));
+        EXPECT_EQ(options.title, QStringLiteral("Orvanta ERP"));
+        EXPECT_TRUE(options.systemTitleBarHidden);
+        EXPECT_TRUE(options.windowButtonsVisible);
+        EXPECT_TRUE(options.center);
+        EXPECT_EQ(options.backgroundColor.alpha(), 0);
+        EXPECT_EQ(window->content(), root);
+
+        const QStringList readyCalls = window->calls().mid(window->calls().indexOf(QStringLiteral("ready")));
+        if (c.signedIn) {
+            EXPECT_FALSE(options.size.has_value()); // keeps the size it has
+            EXPECT_EQ(readyCalls, (QStringList{"ready", "center", "maximize", "show", "focus", "readyDone", "setContent"}));
+            EXPECT_TRUE(window->isMaximized());
+            EXPECT_EQ(root->router().location(), QStringLiteral("/"));
+            ASSERT_NE(root->router().branches(), nullptr);
+            EXPECT_NE(qobject_cast<DashboardScreen*>(root->router().branches()->currentWidget()), nullptr);
+        } else {
+            EXPECT_EQ(options.size, std::optional<QSize>(QSize(1100, 680)));
+            EXPECT_EQ(readyCalls, (QStringList{"ready", "show", "focus", "readyDone", "setContent"}));
+            EXPECT_FALSE(window->isMaximized());
+            EXPECT_EQ(root->router().location(), QStringLiteral("/login"));
+            EXPECT_NE(qobject_cast<LoginScreen*>(root->router().loginScreen()), nullptr);
+        }
+    }
+}
+
+TEST_F(StartupTest, StepsRunInOrderAndCreateTheReceiptsFolder)
+{
+    start();
+    EXPECT_EQ(window->calls().value(0), QStringLiteral("ensureInitialized"));
+    EXPECT_TRUE(QFileInfo::exists(DbService::databasePath()));
+    EXPECT_TRUE(QFileInfo(ReceiptService().receiptsDirectory()).isDir());
+}
+
+TEST_F(StartupTest, ReceiptsFolderThatCannotBeMadeDoesNotStopStartUp)
+{
+    // A file where the folder should be.
+    const QString receipts = ReceiptService().receiptsDirectory();
+    QDir(receipts).removeRecursively(); // made by an earlier start in this process
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(receipts).path()));
+    QFile blocker(receipts);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    OrvantaErpApp* root = start();
+    EXPECT_NE(root, nullptr);
+    EXPECT_TRUE(window->isShown());
+    blocker.remove();
+}
+
+TEST_F(StartupTest, FailingStepIsNamedAndTheRootNeverStarts)
+{
+    struct Case {
+        const char* what;
+        std::function<void(StartupTest&)> breakIt;
+        QString step;
+    };
+    const Case cases[] = {
+        {"window manager", [](StartupTest& t) { t.window->failInitialization(QStringLiteral("no display")); },
+         QStringLiteral("the window manager")},
+        {"preferences store", [](StartupTest& t) { ASSERT_TRUE(QDir().mkpath(t.prefsPath)); },
+         QStringLiteral("restoring the stored session")},
+        {"database", [](StartupTest& t) {
+             QFile file(t.documents); // the Documents root is a plain file
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }, QStringLiteral("opening the local database")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.breakIt(*this);
+
+        std::optional<StartupFailure> failure;
+        try {
+            start();
+        } catch (const StartupFailure& f) {
+            failure = f;
+        }
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->step(), c.step);
+        EXPECT_FALSE(failure->reason().isEmpty());
+        EXPECT_FALSE(window->optionsApplied());
+        EXPECT_EQ(window->content(), nullptr);
+
+        testing::internal::CaptureStderr();
+        const int code = reportStartupFailure(*failure);
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_NE(code, 0);
+        EXPECT_NE(written.find("could not start: " + c.step.toStdString() + " failed: "), std::string::npos) << written;
+    }
+}
+
+TEST_F(StartupTest, MissingWindowControllerIsAFailedStep)
+{
+    platform().setWindowController(nullptr);
+    EXPECT_THROW(start(), StartupFailure);
+}
+
+} // namespace
+} // namespace orv
