@@ -140,15 +140,15 @@ DevData makeDevData(const std::string& email, const std::string& password, const
                                         {"total", total}}})}});
     }
     d.activities = Json::array({
-        Json{{"id", "act_01"}, {"activity_type", "sale"}, {"description", "Sale #1000 completed: Ksh 1,240.00"},
+        Json{{"id", "act_01"}, {"activity_type", "SALE_CREATED"}, {"description", "Sale #1000 completed"},
              {"created_at", isoAgo(minutes(4))}},
-        Json{{"id", "act_02"}, {"activity_type", "product"}, {"description", "Stock of Pishori Rice 1kg is low"},
+        Json{{"id", "act_02"}, {"activity_type", "PRODUCT_UPDATED"}, {"description", "Stock of Pishori Rice 1kg is low"},
              {"created_at", isoAgo(minutes(47))}},
-        Json{{"id", "act_03"}, {"activity_type", "customer"}, {"description", "New customer Grace Njeri added"},
+        Json{{"id", "act_03"}, {"activity_type", "CUSTOMER_CREATED"}, {"description", "New customer Grace Njeri added"},
              {"created_at", isoAgo(hours(3))}},
-        Json{{"id", "act_04"}, {"activity_type", "sale"}, {"description", "Sale #999 completed: Ksh 560.00"},
+        Json{{"id", "act_04"}, {"activity_type", "SALE_CREATED"}, {"description", "Sale #999 completed"},
              {"created_at", isoAgo(hours(26))}},
-        Json{{"id", "act_05"}, {"activity_type", "purchase"}, {"description", "Purchase from Bidco Africa received"},
+        Json{{"id", "act_05"}, {"activity_type", "PURCHASE_CREATED"}, {"description", "Purchase from Bidco Africa received"},
              {"created_at", isoAgo(hours(24 * 9))}},
     });
     return d;

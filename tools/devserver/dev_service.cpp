@@ -289,7 +289,7 @@ void DevService::registerRoutes(httplib::Server& server)
         m_data.sales.push_back(sale);
         m_data.activities.insert(m_data.activities.begin(),
                                  Json{{"id", "act_" + id},
-                                      {"activity_type", "sale"},
+                                      {"activity_type", "SALE_CREATED"},
                                       {"description", "Sale #" + std::to_string(number) + " completed"},
                                       {"created_at", nowIso()}});
         reply(res, 201, Json{{"data", sale}});
