@@ -225,12 +225,8 @@ void HardwarePanel::testPrint() { snack(kTestPrintMessage); }
 
 void HardwarePanel::openCashDrawer() { snack(kCashDrawerMessage); }
 
-void HardwarePanel::reconnectPrinter()
-{
-    // Nothing is connected, so the status text stays as it is.
-    m_printerBadge->setLabel(m_printerStatus);
-    snack(kReconnectMessage);
-}
+// Nothing is connected, so the status text stays as it is.
+void HardwarePanel::reconnectPrinter() { snack(kReconnectMessage); }
 
 void HardwarePanel::testScanner() { snack(kTestScannerMessage); }
 

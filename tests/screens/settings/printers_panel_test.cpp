@@ -6,6 +6,7 @@
 #include "services/receipt_service.h"
 #include "settings_panel_fakes.h"
 #include "support/async.h"
+#include "support/await_failure.h"
 #include "theme/app_theme.h"
 #include "widgets/message_bar.h"
 #include "widgets/spinner.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
@@ -300,6 +302,41 @@ TEST_F(PrintersPanelTest, ListFailureShowsTheReasonWithRefreshEnabled)
     EXPECT_EQ(panel->loadError(), QString());
     EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("printersError")), nullptr);
     EXPECT_EQ(printing->listCalls, 2);
+}
+
+TEST_F(PrintersPanelTest, UnusableDatabaseKeepsTheChoiceAndReportsOnRefresh)
+{
+    printing->printers = threePrinters();
+    store(QStringLiteral("Receipt-80"));
+    PrintersPanel* panel = shownPanel();
+
+    // A file where the database folder should be: the database cannot be opened again.
+    QTemporaryDir broken;
+    DbService::setDocumentsRootForTesting(broken.path());
+    const QString folder = QFileInfo(DbService::databasePath()).absolutePath();
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(test::awaitFailureText(DbService::init()).has_value());
+
+    // Storing fails: the highlight and the stored name stay, and no message claims otherwise.
+    QWidget* office = row(panel, QStringLiteral("Office Laser"));
+    QTest::mouseClick(office, Qt::LeftButton, {}, QPoint(office->width() / 3, office->height() / 2));
+    QTest::qWait(150);
+    EXPECT_EQ(panel->storedPrinter(), QStringLiteral("Receipt-80"));
+    EXPECT_TRUE(row(panel, QStringLiteral("Receipt-80"))->property("highlighted").toBool());
+    EXPECT_EQ(MessageBar::current(&window), nullptr);
+
+    // Reading the stored name fails like the list does, and Refresh stays usable.
+    QTest::mouseClick(button(panel, QStringLiteral("refreshButton")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isLoading(); }, 3000));
+    QCoreApplication::processEvents();
+    QWidget* error = panel->findChild<QWidget*>(QStringLiteral("printersError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(labelText(error, QStringLiteral("cardMessage")).startsWith(QStringLiteral("Failed to load printers: ")));
+    EXPECT_FALSE(panel->loadError().isEmpty());
+    EXPECT_TRUE(button(panel, QStringLiteral("refreshButton"))->isEnabled());
 }
 
 TEST_F(PrintersPanelTest, TestPrintSendsTheSampleReceiptToTheStoredPrinter)
