@@ -1,0 +1,92 @@
+// The application root: a sign-in maximises the window and shows the shell; a 401 from the
+// server signs out through the hook the root installs, and the sign-in screen shows in the
+// window as it was.
+#include "app_test_env.h"
+#include "orvanta_erp_app.h"
+#include "router.h"
+#include "services/api_client.h"
+#include "services/api_config.h"
+#include "support/test_server.h"
+
+#include <QTest>
+
+namespace orv {
+namespace {
+
+using test::Reply;
+
+Json loginReply()
+{
+    return Json{{"token", "tok-new"},
+                {"user", {{"id", "u-9"}, {"email", "juma@duka.co.ke"}, {"first_name", "Juma"}, {"last_name", "Kamau"}}},
+                {"organization", {{"id", "org-9"}, {"name", "Juma Stores"}}},
+                {"total_unread_etims_notices", 0}};
+}
+
+class RootTest : public test::AppTestEnv {
+protected:
+    void SetUp() override
+    {
+        AppTestEnv::SetUp();
+        ApiConfig::setBaseUrlForTesting(server.baseUrl());
+        test::await(DbService::init());
+    }
+    void TearDown() override
+    {
+        root.reset();
+        ApiClient::onUnauthorized = nullptr;
+        AppTestEnv::TearDown();
+        ApiConfig::setBaseUrlForTesting({});
+    }
+
+    test::TestServer server;
+    std::unique_ptr<OrvantaErpApp> root;
+};
+
+TEST_F(RootTest, SignInMaximisesAndShowsTheShell)
+{
+    server.on("POST", "/users/login", Reply::json(loginReply()));
+    root = std::make_unique<OrvantaErpApp>();
+    EXPECT_EQ(root->router().location(), QStringLiteral("/login"));
+
+    test::await(appState().auth.login(QStringLiteral("juma@duka.co.ke"), QStringLiteral("secret")));
+    settle();
+    EXPECT_EQ(window->calls(), QStringList{QStringLiteral("maximize")});
+    EXPECT_EQ(root->router().location(), QStringLiteral("/"));
+    EXPECT_NE(root->router().shell(), nullptr);
+
+    // Signing out does not touch the window here.
+    window->clearCalls();
+    test::await(appState().auth.logout());
+    settle();
+    EXPECT_TRUE(window->calls().isEmpty());
+    EXPECT_EQ(root->router().location(), QStringLiteral("/login"));
+}
+
+TEST_F(RootTest, UnauthorisedReplySignsOutIntoTheStillMaximisedWindow)
+{
+    storeSession();
+    test::await(AuthStorage::init());
+    AppState::resetForTesting(); // the sign-in state starts from the stored session
+    window->maximize();
+    window->clearCalls();
+    root = std::make_unique<OrvantaErpApp>();
+    root->router().go(QStringLiteral("/inventory"));
+    ASSERT_EQ(root->router().currentBranch(), 2);
+
+    server.on("GET", "/products", Reply::json(Json{{"error_message", "Unauthorized"}}, 401));
+    EXPECT_THROW(test::await(ApiClient::get(QStringLiteral("/products"), appState().auth.token())), ApiException);
+    // The hook's sign-out runs on its own; wait for it.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !appState().auth.isSignedIn(); }, 5000));
+    settle();
+
+    EXPECT_EQ(AuthStorage::current(), nullptr);
+    EXPECT_TRUE(appState().auth.token().isEmpty());
+    EXPECT_EQ(root->router().location(), QStringLiteral("/login"));
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_FALSE(window->called(QStringLiteral("unmaximize")));
+    EXPECT_FALSE(window->called(QStringLiteral("setSize 1100x680")));
+}
+
+} // namespace
+} // namespace orv
