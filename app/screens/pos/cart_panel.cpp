@@ -1,0 +1,428 @@
+#include "screens/pos/cart_panel.h"
+
+#include "core/formatting.h"
+#include "providers/app_state.h"
+#include "screens/pos/cart_line_tile.h"
+#include "screens/pos/sale_submission.h"
+#include "screens/pos/sale_success_dialog.h"
+#include "services/api_exception.h"
+#include "state/async_value.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/message_bar.h"
+#include "widgets/primary_button.h"
+#include "widgets/spinner.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace orv {
+
+namespace {
+
+constexpr int kPadX = 20;
+constexpr int kFailureMs = 6000;
+
+QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(color)));
+    return label;
+}
+
+QFrame* thinLine(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::border)));
+    return line;
+}
+
+// "Clear" in red with a delete icon.
+class ClearAction : public TapButton {
+public:
+    ClearAction(Callback onTap, QWidget* parent) : TapButton(QStringLiteral("Clear"), Icon::Delete, std::move(onTap), parent) {}
+    QSize sizeHint() const override { return {18 + 4 + theme::textWidth(theme::font(13, QFont::DemiBold), label()) + 12, 28}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QColor c = isHovered() ? theme::messageError.darker(120) : theme::messageError;
+        icons::paint(p, QRect(6, (height() - 18) / 2, 18, 18), Icon::Delete, c, 18);
+        p.setPen(c);
+        p.setFont(theme::font(13, QFont::DemiBold));
+        p.drawText(QRect(28, 0, width() - 28, height()), Qt::AlignVCenter | Qt::AlignLeft, label());
+    }
+};
+
+// A grey box with an icon in front of a drop-down that fills the width.
+QFrame* pickerBox(Icon icon, QComboBox* combo, const QString& name, QWidget* parent)
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(name);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(10, 2, 4, 2);
+    row->setSpacing(6);
+    row->addWidget(new IconLabel(icon, 18, theme::textMuted, box));
+    combo->setParent(box);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
+    combo->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 6px 4px; }"));
+    row->addWidget(combo, 1);
+    return box;
+}
+
+void styleBox(QFrame* box, const QColor& border)
+{
+    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+                           .arg(box->objectName(), theme::css(theme::fieldFill), theme::css(border)));
+}
+
+} // namespace
+
+CartPanel::CartPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("cartPanel"));
+    setFixedWidth(kWidth);
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#cartPanel { background: white; border-left: 1px solid %1; }")
+                      .arg(theme::css(theme::border)));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(kPadX, 16, kPadX - 6, 12);
+    header->addWidget(textLabel(QStringLiteral("Current Sale"), theme::font(theme::fontSizeTitle - 1, QFont::Bold),
+                                theme::onSurface, this));
+    header->addStretch(1);
+    m_clear = new ClearAction([] { appState().posCartProvider.clear(); }, this);
+    m_clear->setObjectName(QStringLiteral("clearCartButton"));
+    header->addWidget(m_clear);
+    column->addLayout(header);
+    column->addWidget(thinLine(this));
+
+    m_linesStack = new QStackedWidget(this);
+    auto* empty = new QWidget(m_linesStack);
+    empty->setObjectName(QStringLiteral("emptyCart"));
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch(1);
+    emptyColumn->addWidget(new IconLabel(Icon::ShoppingCart, 48, theme::border.darker(130), empty), 0, Qt::AlignHCenter);
+    auto* none = textLabel(QStringLiteral("No items yet"), theme::font(theme::fontSizeBody, QFont::DemiBold),
+                           theme::textMuted, empty);
+    emptyColumn->addWidget(none, 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(textLabel(QStringLiteral("Click a product to add it"), theme::font(theme::fontSizeSmall),
+                                     theme::textMuted, empty),
+                           0, Qt::AlignHCenter);
+    emptyColumn->addStretch(1);
+    m_linesStack->addWidget(empty);
+
+    auto* scroll = new QScrollArea(m_linesStack);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* linesHost = new QWidget;
+    linesHost->setObjectName(QStringLiteral("cartLines"));
+    m_linesLayout = new QVBoxLayout(linesHost);
+    m_linesLayout->setContentsMargins(0, 0, 0, 0);
+    m_linesLayout->setSpacing(0);
+    m_linesLayout->addStretch(1);
+    scroll->setWidget(linesHost);
+    m_linesStack->addWidget(scroll);
+    column->addWidget(m_linesStack, 1);
+
+    column->addWidget(thinLine(this));
+    column->addWidget(buildFooter());
+
+    AppState& s = appState();
+    m_subscriptions.push_back(s.posCartProvider.subscribe([this] {
+        refreshLines();
+        refreshTotals();
+    }));
+    m_subscriptions.push_back(s.posCustomerProvider.subscribe([this] { refreshCustomer(); }));
+    m_subscriptions.push_back(s.defaultCustomerProvider.subscribe([this] { refreshCustomer(); }));
+    m_subscriptions.push_back(s.allCustomersProvider.subscribe([this] { refreshCustomer(); }));
+    m_subscriptions.push_back(s.posPaymentMethodIdProvider.subscribe([this] { refreshPayment(); }));
+    m_subscriptions.push_back(s.defaultPaymentMethodIdProvider.subscribe([this] { refreshPayment(); }));
+    m_subscriptions.push_back(s.paymentMethodsProvider.subscribe([this] { refreshPayment(); }));
+
+    refreshLines();
+    refreshTotals();
+    refreshCustomer();
+    refreshPayment();
+}
+
+CartPanel::~CartPanel() = default;
+
+QWidget* CartPanel::buildFooter()
+{
+    auto* footer = new QWidget(this);
+    auto* column = new QVBoxLayout(footer);
+    column->setContentsMargins(kPadX, 14, kPadX, 16);
+    column->setSpacing(8);
+
+    m_customer = new QComboBox;
+    m_customer->setObjectName(QStringLiteral("customerPicker"));
+    auto* customerFrame = pickerBox(Icon::Person, m_customer, QStringLiteral("customerBox"), footer);
+    styleBox(customerFrame, theme::border);
+    column->addWidget(customerFrame);
+    connect(m_customer, &QComboBox::activated, this, [this](int index) {
+        const auto* customers = appState().allCustomersProvider.get().valueOrNull();
+        const int at = index - 1; // entry 0 is the walk-in customer
+        if (index <= 0 || !customers || at >= int(customers->size()))
+            appState().posCustomerProvider.set(std::nullopt);
+        else
+            appState().posCustomerProvider.set((*customers)[std::size_t(at)]);
+        refreshCustomer();
+    });
+
+    m_payment = new QComboBox;
+    m_payment->setObjectName(QStringLiteral("paymentPicker"));
+    m_payment->setPlaceholderText(kSelectPayment);
+    m_paymentFrame = pickerBox(Icon::Payment, m_payment, QStringLiteral("paymentBox"), footer);
+    column->addWidget(m_paymentFrame);
+    connect(m_payment, &QComboBox::activated, this, [this](int index) {
+        const auto* methods = appState().paymentMethodsProvider.get().valueOrNull();
+        if (methods && index >= 0 && index < int(methods->size()))
+            appState().posPaymentMethodIdProvider.set((*methods)[std::size_t(index)].id);
+        refreshPayment();
+    });
+
+    auto sumRow = [&](const QString& name, QLabel*& value, bool strong) {
+        auto* row = new QHBoxLayout;
+        const QFont f = strong ? theme::font(theme::fontSizeTitle, QFont::Bold) : theme::font(theme::fontSizeBody);
+        row->addWidget(textLabel(name, f, strong ? theme::onSurface : theme::textMuted, footer));
+        row->addStretch(1);
+        value = textLabel(QString(), f, strong ? theme::primary : theme::onSurface, footer);
+        row->addWidget(value);
+        column->addLayout(row);
+    };
+    column->addSpacing(4);
+    sumRow(QStringLiteral("Subtotal"), m_subtotal, false);
+    m_subtotal->setObjectName(QStringLiteral("subtotalValue"));
+    sumRow(QStringLiteral("Tax"), m_tax, false);
+    m_tax->setText(format::money(0.0));
+    column->addWidget(thinLine(footer));
+    sumRow(QStringLiteral("Total"), m_total, true);
+    m_total->setObjectName(QStringLiteral("totalValue"));
+
+    column->addWidget(textLabel(QStringLiteral("Amount Tendered (Ksh)"), theme::font(theme::fontSizeSmall, QFont::DemiBold),
+                                theme::textMuted, footer));
+    m_tendered = new QLineEdit(footer);
+    m_tendered->setObjectName(QStringLiteral("tenderedField"));
+    m_tendered->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_tendered->setPlaceholderText(QStringLiteral("0.00"));
+    column->addWidget(m_tendered);
+    connect(m_tendered, &QLineEdit::textChanged, this, [this] { refreshChange(); });
+
+    m_changeRow = new QWidget(footer);
+    auto* changeLayout = new QHBoxLayout(m_changeRow);
+    changeLayout->setContentsMargins(0, 0, 0, 0);
+    m_changeLabel = textLabel(QString(), theme::font(theme::fontSizeBody, QFont::DemiBold), theme::primary, m_changeRow);
+    m_changeAmount = textLabel(QString(), theme::font(theme::fontSizeBody, QFont::Bold), theme::primary, m_changeRow);
+    changeLayout->addWidget(m_changeLabel);
+    changeLayout->addStretch(1);
+    changeLayout->addWidget(m_changeAmount);
+    column->addWidget(m_changeRow);
+
+    m_mainStack = new QStackedWidget(footer);
+    m_main = new PrimaryButton(QStringLiteral("Add items to sell"), Icon::CheckCircle, {}, false, m_mainStack);
+    m_main->setObjectName(QStringLiteral("completeSaleButton"));
+    m_main->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_mainStack->addWidget(m_main);
+    auto* busy = new QWidget(m_mainStack);
+    auto* busyLayout = new QHBoxLayout(busy);
+    busyLayout->addWidget(new Spinner(Spinner::kSmallDiameter, busy), 0, Qt::AlignCenter);
+    m_mainStack->addWidget(busy);
+    m_mainStack->setFixedHeight(m_main->sizeHint().height());
+    column->addSpacing(4);
+    column->addWidget(m_mainStack);
+    return footer;
+}
+
+std::optional<ApiCustomer> CartPanel::customerInEffect() const
+{
+    AppState& s = appState();
+    if (const auto& picked = s.posCustomerProvider.get())
+        return picked;
+    return s.defaultCustomerProvider.get();
+}
+
+std::optional<QString> CartPanel::paymentMethodIdInEffect() const
+{
+    AppState& s = appState();
+    return orv::paymentMethodIdInEffect(s.posPaymentMethodIdProvider.get(), s.defaultPaymentMethodIdProvider.get());
+}
+
+void CartPanel::refreshLines()
+{
+    const PosCart& cart = appState().posCartProvider.items();
+    CartLineTile::Actions actions{
+        [](const QString& id, std::int64_t quantity) { appState().posCartProvider.setQuantity(id, quantity); },
+        [](const QString& id) { appState().posCartProvider.remove(id); }};
+    for (std::size_t i = 0; i < cart.size(); ++i) {
+        if (i < m_tiles.size()) {
+            if (!(m_tiles[i]->item() == cart[i]))
+                m_tiles[i]->setItem(cart[i]);
+        } else {
+            auto* tile = new CartLineTile(cart[i], actions);
+            m_linesLayout->insertWidget(int(i), tile);
+            m_tiles.push_back(tile);
+        }
+    }
+    while (m_tiles.size() > cart.size()) {
+        delete m_tiles.back();
+        m_tiles.pop_back();
+    }
+    m_linesStack->setCurrentIndex(cart.empty() ? 0 : 1);
+    m_clear->setVisible(!cart.empty());
+    refreshMainButton();
+}
+
+void CartPanel::refreshTotals()
+{
+    AppState& s = appState();
+    m_shownTotal = s.posTotalProvider.get();
+    m_subtotal->setText(format::money(s.posSubtotalProvider.get()));
+    m_total->setText(format::money(m_shownTotal));
+    refreshChange();
+}
+
+void CartPanel::refreshChange()
+{
+    const auto row = checkout::changeRow(m_tendered->text(), m_shownTotal);
+    m_changeRow->setVisible(bool(row));
+    if (!row) {
+        m_changeLabel->clear();
+        m_changeAmount->clear();
+        return;
+    }
+    const QString colour = theme::css(row->covered ? theme::primary : theme::messageError);
+    m_changeLabel->setText(row->label());
+    m_changeAmount->setText(format::money(row->amount));
+    m_changeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    m_changeAmount->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+}
+
+void CartPanel::refreshCustomer()
+{
+    const auto* customers = appState().allCustomersProvider.get().valueOrNull();
+    const auto chosen = customerInEffect();
+    QSignalBlocker block(m_customer);
+    m_customer->clear();
+    m_customer->addItem(kWalkIn);
+    int current = 0;
+    if (customers) {
+        for (std::size_t i = 0; i < customers->size(); ++i) {
+            const ApiCustomer& c = (*customers)[i];
+            m_customer->addItem(c.name);
+            m_customer->setItemData(int(i) + 1, c.name, Qt::ToolTipRole);
+            if (chosen && current == 0 && c.id == chosen->id)
+                current = int(i) + 1;
+        }
+    }
+    m_customer->setCurrentIndex(current);
+}
+
+void CartPanel::refreshPayment()
+{
+    const auto* methods = appState().paymentMethodsProvider.get().valueOrNull();
+    const auto id = paymentMethodIdInEffect();
+    QSignalBlocker block(m_payment);
+    m_payment->clear();
+    int current = -1;
+    if (methods) {
+        for (std::size_t i = 0; i < methods->size(); ++i) {
+            m_payment->addItem((*methods)[i].name);
+            if (id && current < 0 && (*methods)[i].id == *id)
+                current = int(i);
+        }
+    }
+    m_payment->setCurrentIndex(current);
+    styleBox(m_paymentFrame, id ? QColor(0x86, 0xEF, 0xAC) : theme::border);
+}
+
+void CartPanel::refreshMainButton()
+{
+    const bool empty = appState().posCartProvider.items().empty();
+    m_main->setLabel(empty ? QStringLiteral("Add items to sell") : QStringLiteral("Complete Sale  F4"));
+    m_main->setOnTap(empty ? TapButton::Callback() : TapButton::Callback([this] { completeSale(); }));
+}
+
+void CartPanel::setProcessing(bool processing)
+{
+    m_processing = processing;
+    m_mainStack->setCurrentIndex(processing ? 1 : 0);
+}
+
+void CartPanel::completeSale()
+{
+    if (m_processing || appState().posCartProvider.items().empty())
+        return;
+    completeSaleTask(m_shownTotal);
+}
+
+QCoro::Task<> CartPanel::completeSaleTask(double total)
+{
+    AppState& s = appState();
+    CheckoutRequest request;
+    request.lines = s.posCartProvider.items();
+    request.customer = customerInEffect();
+    request.paymentMethodId = paymentMethodIdInEffect();
+    request.tenderedText = m_tendered->text();
+    request.subtotal = s.posSubtotalProvider.get();
+    request.total = total;
+    QPointer<QWidget> host = m_dialogHost ? m_dialogHost.data() : window();
+
+    if (const auto refusal = checkout::refusal(request)) {
+        MessageBar::error(this, *refusal, MessageBar::kDefaultDurationMs);
+        co_return;
+    }
+    setProcessing(true);
+    QPointer<CartPanel> self(this);
+    std::optional<SaleOutcome> outcome;
+    std::optional<QString> failure;
+    int failureMs = MessageBar::kDefaultDurationMs;
+    try {
+        outcome = co_await submitSale(std::move(request), m_receipts);
+    } catch (const ApiException& e) {
+        failure = e.message();
+    } catch (...) {
+        failure = checkout::kFailedPrefix + errorMessage(std::current_exception());
+        failureMs = kFailureMs;
+    }
+    if (!self)
+        co_return;
+    setProcessing(false);
+    if (failure) {
+        MessageBar::error(this, *failure, failureMs);
+        co_return;
+    }
+    m_tendered->clear();
+    if (host)
+        m_dialog = SaleSuccessDialog::open(host, std::move(outcome->receipt), std::move(outcome->savedPath),
+                                           std::move(outcome->pdfError), m_receipts);
+}
+
+std::vector<CartLineTile*> CartPanel::lineTiles() const { return m_tiles; }
+bool CartPanel::showsEmptyCart() const { return m_linesStack->currentIndex() == 0; }
+QString CartPanel::subtotalText() const { return m_subtotal->text(); }
+QString CartPanel::totalText() const { return m_total->text(); }
+QString CartPanel::changeLabelText() const { return m_changeLabel->text(); }
+QString CartPanel::changeAmountText() const { return m_changeAmount->text(); }
+
+} // namespace orv

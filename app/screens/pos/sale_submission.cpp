@@ -1,0 +1,49 @@
+#include "screens/pos/sale_submission.h"
+
+#include "core/clock.h"
+#include "providers/app_state.h"
+#include "services/api_client.h"
+#include "services/db_service.h"
+
+#include <exception>
+#include <memory>
+
+namespace orv {
+
+QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService receipts)
+{
+    AppState& state = appState();
+    // Who sold it is fixed when the sale goes out, whatever happens to the session meanwhile.
+    const std::shared_ptr<const AuthState> auth = state.auth.state();
+    const Json body = checkout::saleBody(request);
+
+    const Json reply = co_await ApiClient::post(QStringLiteral("/sales"), body, auth->token);
+
+    // The server has the sale from here on: nothing below may report it as failed.
+    const Json sale = checkout::saleOf(reply);
+    try {
+        co_await DbService::cacheSale(sale);
+    } catch (...) {
+        // The cache only helps the sales list when offline.
+    }
+
+    SaleOutcome outcome;
+    outcome.receipt = checkout::receipt(sale, request, *auth, state.paymentMethodsProvider.get().valueOrNull(),
+                                        clock::nowLocal());
+    try {
+        outcome.savedPath = co_await receipts.saveReceipt(outcome.receipt);
+    } catch (const std::exception& e) {
+        outcome.pdfError = pdfErrorMessage(e);
+    } catch (...) {
+        outcome.pdfError = QStringLiteral("PDF error: unknown failure");
+    }
+
+    state.posCartProvider.set(std::make_shared<const PosCart>(
+        checkout::remainingAfterSale(state.posCartProvider.items(), request.lines)));
+    state.posCustomerProvider.set(std::nullopt);
+    state.posPaymentMethodIdProvider.set(std::nullopt);
+    state.productsFamily.invalidateAll();
+    co_return outcome;
+}
+
+} // namespace orv
