@@ -1,7 +1,7 @@
 #include "screens/inbox_screen.h"
 
 #include "screens/placeholder_page.h"
-#include "shell/top_bar_stand_in.h"
+#include "shell/top_bar.h"
 
 #include <QVBoxLayout>
 
@@ -13,7 +13,7 @@ InboxScreen::InboxScreen(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new TopBarStandIn(kTitle, this));
+    layout->addWidget(new AppTopBar(kTitle, this));
     layout->addWidget(new PlaceholderPage(kTitle, this), 1);
 }
 

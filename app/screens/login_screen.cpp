@@ -1,102 +1,541 @@
 #include "screens/login_screen.h"
 
+#include "core/clock.h"
+#include "platform/platform_registry.h"
 #include "providers/app_state.h"
 #include "services/api_exception.h"
 #include "shell/navigation.h"
+#include "shell/product_mark.h"
 #include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/spinner.h"
 
+#include <QAction>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace orv {
 
-LoginScreen::LoginScreen(QWidget* parent)
-    : QWidget(parent), m_email(new QLineEdit(this)), m_password(new QLineEdit(this)),
-      m_signIn(new QPushButton(QStringLiteral("Sign In"), this)), m_error(new QLabel(this))
+namespace {
+
+const QColor kFieldBorder{0xD6, 0xDD, 0xD9};
+const QColor kErrorRed{0xDC, 0x26, 0x26};
+const QColor kErrorGround{0xFE, 0xF2, 0xF2};
+const QColor kErrorEdge{0xFE, 0xCA, 0xCA};
+const QColor kWinHover{0xE5, 0xE9, 0xE7};
+const QColor kCloseRed{0xE8, 0x11, 0x23};
+
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    l->setFont(font);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
+}
+
+// The shared look of both fields: filled light grey, rounded, grey border; green when focused;
+// red while the field shows an error.
+void styleField(QLineEdit* field, bool failed)
+{
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 10px;"
+                       " padding: 0 10px; min-height: 44px; font-size: 14px; }"
+                       "QLineEdit:focus { border: %4 solid %5; }")
+            .arg(theme::css(theme::fieldFill), theme::css(theme::onSurface), theme::css(failed ? kErrorRed : kFieldBorder),
+                 failed ? QStringLiteral("1px") : QStringLiteral("2px"), theme::css(failed ? kErrorRed : theme::primary)));
+}
+
+// One of the screen's own window buttons: grey icon, light grey under the pointer (red with a
+// white icon for close).
+class WinButton : public QAbstractButton {
+public:
+    WinButton(Icon icon, bool isClose, QWidget* parent) : QAbstractButton(parent), m_icon(icon), m_isClose(isClose)
+    {
+        setFixedSize(36, 32);
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setGlyph(Icon icon)
+    {
+        m_icon = icon;
+        update();
+    }
+    Icon glyph() const { return m_icon; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_hovered) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(m_isClose ? kCloseRed : kWinHover);
+            p.drawRoundedRect(QRectF(rect()), 6, 6);
+        }
+        icons::paint(p, rect(), m_icon, m_hovered && m_isClose ? QColor(Qt::white) : theme::textMuted,
+                     m_icon == Icon::Remove || m_icon == Icon::Close ? 18 : 15);
+    }
+    void enterEvent(QEnterEvent*) override
+    {
+        m_hovered = true;
+        update();
+    }
+    void leaveEvent(QEvent*) override
+    {
+        m_hovered = false;
+        update();
+    }
+
+private:
+    Icon m_icon;
+    bool m_isClose;
+    bool m_hovered = false;
+};
+
+QLabel* fieldLabel(const QString& caption, QWidget* parent)
+{
+    return plainLabel(caption, theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::textDarkGrey, parent);
+}
+
+QLabel* fieldError(QWidget* parent)
+{
+    QLabel* l = plainLabel(QString(), theme::font(theme::fontSizeSmall), kErrorRed, parent);
+    l->setContentsMargins(4, 0, 0, 0);
+    l->hide();
+    return l;
+}
+
+int codePoints(const QString& text)
+{
+    int n = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+// --- SignInButton --------------------------------------------------------------------------
+
+SignInButton::SignInButton(QWidget* parent) : QAbstractButton(parent), m_spinner(new Spinner(22, Qt::white, this))
+{
+    setObjectName(QStringLiteral("signIn"));
+    setText(QStringLiteral("Sign In"));
+    setFixedHeight(48);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    m_spinner->setStrokeWidth(2.5);
+    m_spinner->hide();
+}
+
+void SignInButton::setLoading(bool loading)
+{
+    m_loading = loading;
+    m_spinner->setVisible(loading);
+    setCursor(loading ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    update();
+}
+
+void SignInButton::resizeEvent(QResizeEvent*)
+{
+    const QSize s = m_spinner->sizeHint();
+    m_spinner->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height());
+}
+
+void SignInButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, width(), height());
+    const bool dark = m_hovered && !m_loading;
+    fill.setColorAt(0, dark ? theme::gradientTop.darker(112) : theme::gradientTop);
+    fill.setColorAt(1, dark ? theme::gradientBottom.darker(115) : theme::gradientBottom);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect()), theme::radiusButton, theme::radiusButton);
+    if (m_loading)
+        return;
+    const QFont f = theme::font(15, QFont::DemiBold);
+    const int textW = theme::textWidth(f, text());
+    const int iconPx = 20;
+    const int left = (width() - (iconPx + 8 + textW)) / 2;
+    icons::paint(p, QRect(left, 0, iconPx, height()), Icon::Login, Qt::white, iconPx);
+    p.setPen(Qt::white);
+    p.setFont(f);
+    p.drawText(QRect(left + iconPx + 8, 0, textW + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+void SignInButton::enterEvent(QEnterEvent*)
+{
+    m_hovered = true;
+    update();
+}
+
+void SignInButton::leaveEvent(QEvent*)
+{
+    m_hovered = false;
+    update();
+}
+
+void SignInButton::mousePressEvent(QMouseEvent* event)
+{
+    if (m_loading) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::mousePressEvent(event);
+}
+
+void SignInButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_loading) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
+void SignInButton::keyPressEvent(QKeyEvent* event)
+{
+    if (m_loading) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+// --- LoginWindowControls -------------------------------------------------------------------
+
+LoginWindowControls::LoginWindowControls(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("loginWindowControls"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    m_minimize = new WinButton(Icon::Remove, false, this);
+    m_maximize = new WinButton(Icon::CropSquare, false, this);
+    m_close = new WinButton(Icon::Close, true, this);
+    row->addWidget(m_minimize);
+    row->addWidget(m_maximize);
+    row->addWidget(m_close);
+
+    connect(m_minimize, &QAbstractButton::clicked, this, [] {
+        if (auto window = platform().windowController())
+            window->minimize();
+    });
+    connect(m_maximize, &QAbstractButton::clicked, this, [this] {
+        auto window = platform().windowController();
+        if (!window)
+            return;
+        if (m_maximized)
+            window->unmaximize();
+        else
+            window->maximize();
+    });
+    connect(m_close, &QAbstractButton::clicked, this, [] {
+        if (auto window = platform().windowController())
+            window->close();
+    });
+
+    if (auto window = platform().windowController()) {
+        // The handle goes with the controls, which unregisters the listener.
+        QPointer<LoginWindowControls> self(this);
+        m_listener = window->subscribeMaximized([self](bool maximized) {
+            if (self)
+                self->setMaximized(maximized);
+        });
+        setMaximized(window->isMaximized());
+    }
+}
+
+void LoginWindowControls::setMaximized(bool maximized)
+{
+    m_maximized = maximized;
+    static_cast<WinButton*>(m_maximize)->setGlyph(maximized ? Icon::FilterNone : Icon::CropSquare);
+}
+
+// --- LoginScreen ---------------------------------------------------------------------------
+
+LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("loginScreen"));
+
     auto* outer = new QVBoxLayout(this);
-    outer->addStretch(1);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#loginScroll, QWidget#loginPage { background: transparent; }"));
+    outer->addWidget(scroll);
 
-    auto* form = new QWidget(this);
-    form->setFixedWidth(360);
-    auto* column = new QVBoxLayout(form);
-    column->setSpacing(10);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("loginPage"));
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(24, 48, 24, 24);
+    pageColumn->addStretch(1);
 
-    auto* title = new QLabel(QStringLiteral("Orvanta ERP"), form);
-    title->setFont(theme::font(theme::fontSizeHeadline, QFont::Bold));
-    column->addWidget(title);
+    auto* card = new QFrame(page);
+    card->setObjectName(QStringLiteral("loginCard"));
+    card->setFixedWidth(420);
+    card->setStyleSheet(QStringLiteral("QFrame#loginCard { background: white; border-radius: 16px; }"));
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(40);
+    shadow->setOffset(0, 10);
+    shadow->setColor(QColor(0x0F, 0x3D, 0x22, 0x2A));
+    card->setGraphicsEffect(shadow);
 
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(32, 32, 32, 28);
+    column->setSpacing(0);
+    column->addWidget(new ProductMark(56, card), 0, Qt::AlignHCenter);
+    column->addSpacing(18);
+    QLabel* welcome = plainLabel(QStringLiteral("Welcome Back"), theme::font(26, QFont::Bold), theme::primary, card);
+    welcome->setAlignment(Qt::AlignCenter);
+    column->addWidget(welcome);
+    column->addSpacing(6);
+    QLabel* subtitle =
+        plainLabel(QStringLiteral("Sign in to access your Orvanta ERP"), theme::font(theme::fontSizeBody), theme::textMuted, card);
+    subtitle->setAlignment(Qt::AlignCenter);
+    column->addWidget(subtitle);
+    column->addSpacing(22);
+
+    // The banner of the last failed sign-in.
+    m_banner = new QFrame(card);
+    m_banner->setObjectName(QStringLiteral("loginBanner"));
+    m_banner->setStyleSheet(QStringLiteral("QFrame#loginBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                                .arg(theme::css(kErrorGround), theme::css(kErrorEdge)));
+    auto* bannerRow = new QHBoxLayout(m_banner);
+    bannerRow->setContentsMargins(12, 10, 12, 10);
+    bannerRow->setSpacing(10);
+    bannerRow->addWidget(new IconLabel(Icon::ErrorOutline, 20, kErrorRed, m_banner), 0, Qt::AlignTop);
+    m_bannerText = plainLabel(QString(), theme::font(theme::fontSizeCaption, QFont::Medium), kErrorRed, m_banner);
+    m_bannerText->setObjectName(QStringLiteral("loginError"));
+    m_bannerText->setWordWrap(true);
+    m_bannerText->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    bannerRow->addWidget(m_bannerText, 1);
+    m_banner->hide();
+    column->addWidget(m_banner);
+    auto* bannerGap = new QWidget(card);
+    bannerGap->setFixedHeight(16);
+    bannerGap->hide();
+    column->addWidget(bannerGap);
+    m_bannerGap = bannerGap;
+
+    column->addWidget(fieldLabel(QStringLiteral("Email Address"), card));
+    column->addSpacing(8);
+    m_email = new QLineEdit(card);
     m_email->setObjectName(QStringLiteral("email"));
-    m_email->setPlaceholderText(QStringLiteral("Email"));
-    m_password->setObjectName(QStringLiteral("password"));
-    m_password->setPlaceholderText(QStringLiteral("Password"));
-    m_password->setEchoMode(QLineEdit::Password);
-    m_signIn->setObjectName(QStringLiteral("signIn"));
-    m_error->setObjectName(QStringLiteral("loginError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    QPalette p = m_error->palette();
-    p.setColor(QPalette::WindowText, theme::error);
-    m_error->setPalette(p);
-    m_error->hide();
-
+    m_email->setPlaceholderText(QStringLiteral("you@company.co.ke"));
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_email->addAction(icons::icon(Icon::Mail, theme::textMuted, 20), QLineEdit::LeadingPosition);
+    styleField(m_email, false);
     column->addWidget(m_email);
+    m_emailError = fieldError(card);
+    column->addWidget(m_emailError);
+    column->addSpacing(16);
+
+    column->addWidget(fieldLabel(QStringLiteral("Password"), card));
+    column->addSpacing(8);
+    m_password = new QLineEdit(card);
+    m_password->setObjectName(QStringLiteral("password"));
+    m_password->setPlaceholderText(QString(8, QChar(0x2022)));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->addAction(icons::icon(Icon::Lock, theme::textMuted, 20), QLineEdit::LeadingPosition);
+    m_eye = m_password->addAction(icons::icon(Icon::Visibility, theme::textMuted, 20), QLineEdit::TrailingPosition);
+    m_eye->setObjectName(QStringLiteral("passwordEye"));
+    styleField(m_password, false);
     column->addWidget(m_password);
+    m_passwordError = fieldError(card);
+    column->addWidget(m_passwordError);
+    column->addSpacing(10);
+
+    QLabel* forgot = plainLabel(QStringLiteral("Forgot password?"), theme::font(theme::fontSizeCaption, QFont::Medium),
+                                theme::primary, card);
+    column->addWidget(forgot, 0, Qt::AlignRight);
+    column->addSpacing(18);
+
+    m_signIn = new SignInButton(card);
     column->addWidget(m_signIn);
-    column->addWidget(m_error);
+    column->addSpacing(20);
 
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(form);
-    row->addStretch(1);
-    outer->addLayout(row);
-    outer->addStretch(1);
+    auto* contact = new QHBoxLayout;
+    contact->setSpacing(0);
+    contact->addStretch(1);
+    contact->addWidget(plainLabel(QStringLiteral("Don't have an account? "), theme::font(theme::fontSizeCaption),
+                                  theme::textMuted, card));
+    contact->addWidget(plainLabel(QStringLiteral("Contact your administrator"),
+                                  theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::primary, card));
+    contact->addStretch(1);
+    column->addLayout(contact);
 
-    connect(m_signIn, &QPushButton::clicked, this, &LoginScreen::submit);
+    pageColumn->addWidget(card, 0, Qt::AlignHCenter);
+    pageColumn->addSpacing(20);
+    const int year = clock::nowLocal().toQDateTime().date().year();
+    QLabel* footer = plainLabel(QStringLiteral("\u00A9 %1 Orvanta ERP \u00B7 www.orvanta.co.ke").arg(year),
+                                theme::font(theme::fontSizeSmall), theme::textMuted, page);
+    footer->setAlignment(Qt::AlignCenter);
+    pageColumn->addWidget(footer, 0, Qt::AlignHCenter);
+    pageColumn->addStretch(1);
+    scroll->setWidget(page);
+
+    m_controls = new LoginWindowControls(this);
+    m_controls->raise();
+
+    connect(m_email, &QLineEdit::returnPressed, m_password, [this] { m_password->setFocus(Qt::TabFocusReason); });
     connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::submit);
+    connect(m_signIn, &QAbstractButton::clicked, this, &LoginScreen::submit);
+    connect(m_eye, &QAction::triggered, this, &LoginScreen::toggleObscured);
+}
+
+QString LoginScreen::validateEmail(const QString& email)
+{
+    // Tested as typed: spaces alone are not empty, and fail the "@" test.
+    if (email.isEmpty())
+        return QStringLiteral("Email is required");
+    if (!email.contains(QLatin1Char('@')))
+        return QStringLiteral("Enter a valid email");
+    return {};
+}
+
+QString LoginScreen::validatePassword(const QString& password)
+{
+    if (password.isEmpty())
+        return QStringLiteral("Password is required");
+    if (codePoints(password) < 4)
+        return QStringLiteral("Password must be at least 4 characters");
+    return {};
 }
 
 QString LoginScreen::errorText() const
 {
-    return m_error->isHidden() ? QString() : m_error->text();
+    return m_banner->isHidden() ? QString() : m_bannerText->text();
+}
+
+QString LoginScreen::emailError() const
+{
+    return m_emailError->isHidden() ? QString() : m_emailError->text();
+}
+
+QString LoginScreen::passwordError() const
+{
+    return m_passwordError->isHidden() ? QString() : m_passwordError->text();
+}
+
+bool LoginScreen::validate()
+{
+    const auto apply = [](QLineEdit* field, QLabel* label, const QString& message) {
+        label->setText(message);
+        label->setVisible(!message.isEmpty());
+        styleField(field, !message.isEmpty());
+    };
+    const QString email = validateEmail(m_email->text());
+    const QString password = validatePassword(m_password->text());
+    apply(m_email, m_emailError, email);
+    apply(m_password, m_passwordError, password);
+    return email.isEmpty() && password.isEmpty();
 }
 
 void LoginScreen::submit()
 {
-    if (m_busy)
-        return; // one sign-in at a time
-    signIn(m_email->text().trimmed(), m_password->text());
+    // One sign-in at a time: Enter while a request runs does nothing.
+    if (m_loading)
+        return;
+    if (!validate())
+        return;
+    setLoading(true);
+    showError(QString());
+    signIn(QPointer<LoginScreen>(this), m_email->text().trimmed(), m_password->text());
 }
 
-QCoro::Task<void> LoginScreen::signIn(QString email, QString password)
+void LoginScreen::toggleObscured()
 {
-    QPointer<LoginScreen> self(this);
-    m_busy = true;
-    m_signIn->setEnabled(false);
-    m_error->hide();
+    m_obscured = !m_obscured;
+    m_password->setEchoMode(m_obscured ? QLineEdit::Password : QLineEdit::Normal);
+    m_eye->setIcon(icons::icon(m_obscured ? Icon::Visibility : Icon::VisibilityOff, theme::textMuted, 20));
+}
+
+void LoginScreen::setLoading(bool loading)
+{
+    m_loading = loading;
+    m_signIn->setLoading(loading);
+}
+
+void LoginScreen::showError(const QString& text)
+{
+    m_bannerText->setText(text);
+    m_banner->setVisible(!text.isEmpty());
+    m_bannerGap->setVisible(!text.isEmpty());
+}
+
+QCoro::Task<void> LoginScreen::signIn(QPointer<LoginScreen> self, QString email, QString password)
+{
     QString failure;
     try {
-        co_await appState().auth.login(email, password);
+        co_await appState().auth.login(std::move(email), std::move(password));
+        if (auto window = platform().windowController())
+            window->maximize();
+        // Signing in already leaves this route; the screen may be gone by now.
+        if (self) {
+            if (Navigation* navigation = Navigation::current())
+                navigation->go(QStringLiteral("/"));
+        }
+        co_return;
     } catch (const ApiException& e) {
         failure = e.message();
-    } catch (const std::exception& e) {
-        failure = QStringLiteral("Failed to sign in: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = kConnectionFailed;
     }
     if (!self)
-        co_return; // the redirect has already replaced this screen
-    m_busy = false;
-    m_signIn->setEnabled(true);
-    if (!failure.isEmpty()) {
-        m_error->setText(failure);
-        m_error->show();
         co_return;
+    self->setLoading(false);
+    self->showError(failure);
+}
+
+void LoginScreen::resizeEvent(QResizeEvent* event)
+{
+    const QSize s = m_controls->sizeHint();
+    m_controls->setGeometry(width() - s.width() - 12, 10, s.width(), s.height());
+    QWidget::resizeEvent(event);
+}
+
+void LoginScreen::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient ground(0, 0, width(), height());
+    ground.setColorAt(0, QColor(0xDC, 0xF5, 0xE4));
+    ground.setColorAt(0.55, QColor(0xF3, 0xFB, 0xF6));
+    ground.setColorAt(1, Qt::white);
+    p.fillRect(rect(), ground);
+    // A few large, faint discs.
+    p.setPen(Qt::NoPen);
+    const struct {
+        qreal x, y, r;
+        int alpha;
+    } discs[] = {{0.08, 0.12, 0.30, 22}, {0.92, 0.88, 0.36, 18}, {0.85, 0.10, 0.16, 14}, {0.15, 0.92, 0.20, 12}};
+    const qreal unit = std::max(width(), height());
+    for (const auto& d : discs) {
+        QColor c = theme::primary;
+        c.setAlpha(d.alpha);
+        p.setBrush(c);
+        p.drawEllipse(QPointF(d.x * width(), d.y * height()), d.r * unit, d.r * unit);
     }
-    if (Navigation* navigation = Navigation::current())
-        navigation->go(QStringLiteral("/"));
 }
 
 } // namespace orv

@@ -1,7 +1,7 @@
 #include "screens/sectioned_screen.h"
 
 #include "screens/placeholder_page.h"
-#include "shell/top_bar_stand_in.h"
+#include "shell/top_bar.h"
 
 #include <QVBoxLayout>
 
@@ -17,7 +17,7 @@ SectionedScreen::SectionedScreen(StateCell<QString>& section, std::vector<Sectio
       m_defaultSlug(std::move(defaultSlug)),
       m_moduleTitle(std::move(moduleTitle)),
       m_layout(new QVBoxLayout(this)),
-      m_topBar(new TopBarStandIn(m_moduleTitle, this))
+      m_topBar(new AppTopBar(m_moduleTitle, this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);

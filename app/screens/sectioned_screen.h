@@ -15,7 +15,7 @@ class QVBoxLayout;
 
 namespace orv {
 
-class TopBarStandIn;
+class AppTopBar;
 
 struct SectionTab {
     QString slug;
@@ -53,7 +53,7 @@ private:
     QString m_title;
     QString m_shownSlug;
     QVBoxLayout* m_layout;
-    TopBarStandIn* m_topBar;
+    AppTopBar* m_topBar;
     QWidget* m_body = nullptr;
     Subscription m_subscription;
 };

@@ -1,7 +1,7 @@
 #include "screens/settings_screen.h"
 
 #include "screens/placeholder_page.h"
-#include "shell/top_bar_stand_in.h"
+#include "shell/top_bar.h"
 #include "theme/app_theme.h"
 
 #if __has_include("screens/settings/hardware_panel.h")
@@ -81,7 +81,7 @@ SettingsScreen::SettingsScreen(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new TopBarStandIn(kTitle, this));
+    layout->addWidget(new AppTopBar(kTitle, this));
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(24, 16, 24, 24);

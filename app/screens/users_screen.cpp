@@ -1,7 +1,7 @@
 #include "screens/users_screen.h"
 
 #include "screens/placeholder_page.h"
-#include "shell/top_bar_stand_in.h"
+#include "shell/top_bar.h"
 
 #include <QVBoxLayout>
 
@@ -13,7 +13,7 @@ UsersScreen::UsersScreen(int tab, QWidget* parent) : QWidget(parent), m_tab(tab)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new TopBarStandIn(kTitle, this));
+    layout->addWidget(new AppTopBar(kTitle, this));
     layout->addWidget(new PlaceholderPage(tabTitle(), this), 1);
 }
 

@@ -1,13 +1,20 @@
 #pragma once
-// The window layout around every signed-in screen. It is given the navigation (current
-// location, going to a location, switching branches) and the branch container, and shows
-// the current branch.
+// The window layout around every signed-in screen: the title bar, the sidebar beside the
+// current branch's screen, and the status bar. It holds the application's only keyboard
+// shortcuts, which act wherever the focus is inside the shell.
+#include <QKeySequence>
 #include <QWidget>
 
+#include <functional>
+
+class QShortcut;
 class QVBoxLayout;
 
 namespace orv {
 
+class AppSidebar;
+class AppStatusBar;
+class AppTitleBar;
 class BranchStack;
 class Navigation;
 
@@ -19,15 +26,25 @@ public:
 
     Navigation& navigation() const { return m_navigation; }
     BranchStack* branches() const { return m_branches; }
+    AppTitleBar* titleBar() const { return m_titleBar; }
+    AppSidebar* sidebar() const { return m_sidebar; }
+    AppStatusBar* statusBar() const { return m_statusBar; }
+    const QList<QShortcut*>& shortcuts() const { return m_shortcuts; }
 
 protected:
-    // The column that holds the branch container (title bar, sidebar and status bar go around it).
-    QVBoxLayout* column() const { return m_column; }
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
+    void bind(const QKeySequence& keys, std::function<void()> action);
+
     Navigation& m_navigation;
     BranchStack* m_branches;
-    QVBoxLayout* m_column;
+    AppTitleBar* m_titleBar;
+    AppSidebar* m_sidebar;
+    AppStatusBar* m_statusBar;
+    QList<QShortcut*> m_shortcuts;
+    bool m_focusTaken = false;
 };
 
 } // namespace orv
