@@ -398,7 +398,8 @@ QCoro::Task<> CartPanel::completeSaleTask(double total)
     std::optional<QString> failure;
     int failureMs = MessageBar::kDefaultDurationMs;
     try {
-        outcome = co_await submitSale(std::move(request), m_receipts);
+        QCoro::Task<SaleOutcome> submit = submitSale(std::move(request), m_receipts);
+        outcome = co_await std::move(submit);
     } catch (const ApiException& e) {
         failure = e.message();
     } catch (...) {

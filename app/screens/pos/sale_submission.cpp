@@ -17,12 +17,14 @@ QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService rece
     const std::shared_ptr<const AuthState> auth = state.auth.state();
     const Json body = checkout::saleBody(request);
 
-    const Json reply = co_await ApiClient::post(QStringLiteral("/sales"), body, auth->token);
+    QCoro::Task<Json> post = ApiClient::post(QStringLiteral("/sales"), body, auth->token);
+    const Json reply = co_await std::move(post);
 
     // The server has the sale from here on: nothing below may report it as failed.
     const Json sale = checkout::saleOf(reply);
     try {
-        co_await DbService::cacheSale(sale);
+        QCoro::Task<> cache = DbService::cacheSale(sale);
+        co_await std::move(cache);
     } catch (...) {
         // The cache only helps the sales list when offline.
     }
@@ -31,7 +33,8 @@ QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService rece
     outcome.receipt = checkout::receipt(sale, request, *auth, state.paymentMethodsProvider.get().valueOrNull(),
                                         clock::nowLocal());
     try {
-        outcome.savedPath = co_await receipts.saveReceipt(outcome.receipt);
+        QCoro::Task<QString> save = receipts.saveReceipt(outcome.receipt);
+        outcome.savedPath = co_await std::move(save);
     } catch (const std::exception& e) {
         outcome.pdfError = pdfErrorMessage(e);
     } catch (...) {

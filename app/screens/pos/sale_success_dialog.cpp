@@ -244,7 +244,8 @@ QCoro::Task<> SaleSuccessDialog::printTask()
     QPointer<SaleSuccessDialog> self(this);
     std::optional<QString> failure;
     try {
-        co_await m_receipts.printReceipt(m_data);
+        QCoro::Task<QString> printing = m_receipts.printReceipt(m_data);
+        co_await std::move(printing);
     } catch (const std::exception& e) {
         failure = printErrorMessage(e);
     } catch (...) {

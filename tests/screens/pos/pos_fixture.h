@@ -66,6 +66,7 @@ protected:
     {
         delete screenOrPanel;
         settle();
+        server.stop(); // its handlers read this fixture's members, which go before the server does
         platform().setPrinting(nullptr);
         platform().setFileOpener(nullptr);
         ProviderTest::TearDown();

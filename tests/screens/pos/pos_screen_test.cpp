@@ -1,0 +1,199 @@
+#include "screens/pos/pos_screen.h"
+
+#include "pos_fixture.h"
+#include "screens/pos/barcode_listener.h"
+#include "screens/pos/cart_panel.h"
+#include "screens/pos/pos_toolbar.h"
+#include "screens/pos/product_grid.h"
+#include "widgets/message_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+class PosScreenTest : public PosTest {
+protected:
+    PosScreen* shownScreen()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* screen = new PosScreen(&window);
+        layout->addWidget(screen);
+        screenOrPanel = screen;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(spinUntil([&] { return screen->grid()->state() != ProductGrid::State::Loading; }));
+        return screen;
+    }
+
+    int productRequests(const std::string& search) const
+    {
+        int n = 0;
+        for (const auto& r : server.requests()) {
+            if (r.method != "GET" || r.path != "/products")
+                continue;
+            std::string s;
+            for (const auto& [k, v] : r.queryItems)
+                if (k == "search")
+                    s = v;
+            n += s == search;
+        }
+        return n;
+    }
+
+    // Types the code as a scanner does, into whatever has the focus, and ends it with Enter.
+    static void scan(const QString& code)
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_TRUE(target);
+        QTest::keyClicks(target, code);
+        QTest::keyClick(target, Qt::Key_Return);
+    }
+
+    static QString message(QWidget* w)
+    {
+        auto* bar = MessageBar::current(w->window());
+        return bar ? bar->text() : QString();
+    }
+};
+
+TEST_F(PosScreenTest, ShowsThePageWithItsBadges)
+{
+    PosScreen* screen = shownScreen();
+    ASSERT_EQ(screen->grid()->state(), ProductGrid::State::Products);
+    const auto tiles = screen->grid()->tiles();
+    ASSERT_EQ(tiles.size(), 4u);
+    EXPECT_EQ(tiles[0]->badge().text, QStringLiteral("48"));
+    EXPECT_EQ(tiles[0]->badge().variant, BadgeVariant::green);
+    EXPECT_EQ(tiles[2]->badge().text, QStringLiteral("Out"));
+    EXPECT_TRUE(tiles[2]->isDimmed());
+    EXPECT_EQ(tiles[3]->badge().text, QStringLiteral("Service"));
+    EXPECT_FALSE(tiles[3]->isDimmed());
+    EXPECT_FALSE(screen->scannerBanner()->isVisible());
+
+    // A click adds; an out-of-stock tile ignores clicks.
+    QTest::mouseClick(tiles[1], Qt::LeftButton);
+    QTest::mouseClick(tiles[2], Qt::LeftButton);
+    ASSERT_EQ(appState().posCartProvider.items().size(), 1u);
+    EXPECT_EQ(appState().posCartProvider.items()[0].product.id, QStringLiteral("p2"));
+}
+
+TEST_F(PosScreenTest, AScanAddsTheProductOnce)
+{
+    PosScreen* screen = shownScreen();
+    screen->toolbar()->barcodeSwitch()->click();
+    ASSERT_TRUE(appState().barcodeModeProvider.get());
+    EXPECT_TRUE(screen->scannerBanner()->isVisible());
+    EXPECT_TRUE(screen->barcodeListener()->isEnabled());
+
+    scan(QStringLiteral("6161100110011"));
+    ASSERT_EQ(appState().posCartProvider.items().size(), 1u);
+    EXPECT_EQ(appState().posCartProvider.items()[0].quantity, 1);
+    EXPECT_EQ(message(screen), QStringLiteral("Added: Brookside Milk 500ml"));
+    EXPECT_EQ(MessageBar::current(&window)->durationMs(), 1000);
+    // The SKU matches too.
+    scan(QStringLiteral("MLK-500"));
+    EXPECT_EQ(appState().posCartProvider.items()[0].quantity, 2);
+
+    scan(QStringLiteral("6161100110066")); // sugar, out of stock
+    EXPECT_EQ(message(screen), QStringLiteral("Out of stock"));
+    EXPECT_EQ(MessageBar::current(&window)->durationMs(), 2000);
+    EXPECT_EQ(appState().posCartProvider.items().size(), 1u);
+}
+
+TEST_F(PosScreenTest, AScanOffThePageAsksTheServer)
+{
+    hiddenProducts.push_back(productJson("p9", "Pishori Rice 1kg", "RCE-1KG", "6161100110059", 230.0, 4));
+    PosScreen* screen = shownScreen();
+    appState().barcodeModeProvider.set(true);
+    scan(QStringLiteral("6161100110059"));
+    ASSERT_TRUE(spinUntil([&] { return !appState().posCartProvider.items().empty(); }));
+    EXPECT_EQ(appState().posCartProvider.items()[0].product.id, QStringLiteral("p9"));
+    EXPECT_EQ(productRequests("6161100110059"), 1);
+
+    // A server match that is not exact is still not found.
+    scan(QStringLiteral("Rice"));
+    ASSERT_TRUE(spinUntil([&] { return message(screen).startsWith(QStringLiteral("No product")); }));
+    EXPECT_EQ(message(screen), QStringLiteral("No product found for barcode: Rice"));
+    EXPECT_EQ(MessageBar::current(&window)->durationMs(), 2000);
+    EXPECT_EQ(appState().posCartProvider.items().size(), 1u);
+}
+
+TEST_F(PosScreenTest, NoScansWhileBarcodeModeIsOff)
+{
+    PosScreen* screen = shownScreen();
+    screen->setFocus();
+    scan(QStringLiteral("6161100110011"));
+    spinFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(appState().posCartProvider.items().empty());
+}
+
+TEST_F(PosScreenTest, SearchWaitsForThePauseAndClearCancelsIt)
+{
+    PosScreen* screen = shownScreen();
+    QTest::keyClicks(screen->searchField(), QStringLiteral("Egg"));
+    spinFor(std::chrono::milliseconds(150));
+    EXPECT_EQ(productRequests("E") + productRequests("Eg") + productRequests("Egg"), 0);
+    ASSERT_TRUE(spinUntil([&] { return screen->appliedSearch() == QStringLiteral("Egg"); }));
+    ASSERT_TRUE(spinUntil([&] { return screen->grid()->state() == ProductGrid::State::Products; }));
+    EXPECT_EQ(productRequests("Egg"), 1);
+    EXPECT_EQ(productRequests("E") + productRequests("Eg"), 0);
+    EXPECT_EQ(screen->grid()->tiles().size(), 1u);
+    EXPECT_TRUE(screen->clearSearchAction()->isVisible());
+
+    // Typing and clearing at once: the pending search never runs.
+    QTest::keyClicks(screen->searchField(), QStringLiteral("zz"));
+    screen->clearSearchAction()->trigger();
+    EXPECT_TRUE(screen->searchField()->text().isEmpty());
+    EXPECT_TRUE(screen->appliedSearch().isEmpty());
+    spinFor(std::chrono::milliseconds(450));
+    EXPECT_TRUE(screen->appliedSearch().isEmpty());
+    EXPECT_EQ(productRequests("Eggzz"), 0);
+    EXPECT_FALSE(screen->clearSearchAction()->isVisible());
+
+    QTest::keyClicks(screen->searchField(), QStringLiteral("zzz"));
+    ASSERT_TRUE(spinUntil([&] { return screen->grid()->state() == ProductGrid::State::Empty; }));
+    EXPECT_EQ(screen->grid()->messageText(), QStringLiteral("No products match \"zzz\""));
+}
+
+TEST_F(PosScreenTest, AFailedLoadOffersRetry)
+{
+    server.on("GET", "/products", Reply::json(Json{{"error_message", "Catalogue offline"}}, 503));
+    PosScreen* screen = shownScreen();
+    ASSERT_EQ(screen->grid()->state(), ProductGrid::State::Failed);
+    EXPECT_EQ(screen->grid()->messageText(), QStringLiteral("Failed to load products: Catalogue offline"));
+    server.on("GET", "/products", Reply::json(Json{{"products", Json::array()}}));
+    static_cast<TapButton*>(screen->grid()->findChild<QWidget*>(QStringLiteral("retryButton")))->click();
+    ASSERT_TRUE(spinUntil([&] { return screen->grid()->state() == ProductGrid::State::Empty; }));
+    EXPECT_EQ(screen->grid()->messageText(), QStringLiteral("No products in catalogue yet"));
+}
+
+TEST_F(PosScreenTest, NewSaleResetsCartAndPicksAndASaleReloadsTheGrid)
+{
+    PosScreen* screen = shownScreen();
+    ASSERT_FALSE(appState().posCartProvider.add(product(0)));
+    appState().posPaymentMethodIdProvider.set(QStringLiteral("pm_mpesa"));
+    screen->cartPanel()->tenderedField()->setText(QStringLiteral("100"));
+    screen->toolbar()->newSaleButton()->click();
+    EXPECT_TRUE(appState().posCartProvider.items().empty());
+    EXPECT_FALSE(appState().posPaymentMethodIdProvider.get());
+    EXPECT_EQ(screen->cartPanel()->tenderedField()->text(), QStringLiteral("100"));
+
+    const int before = productRequests("");
+    ASSERT_FALSE(appState().posCartProvider.add(product(0)));
+    screen->cartPanel()->tenderedField()->clear();
+    screen->cartPanel()->completeSale();
+    ASSERT_TRUE(spinUntil([&] { return screen->cartPanel()->successDialog() != nullptr; }));
+    ASSERT_TRUE(spinUntil([&] { return productRequests("") > before; }));
+}
+
+} // namespace
