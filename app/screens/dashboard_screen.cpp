@@ -120,6 +120,99 @@ private:
     QColor m_color;
 };
 
+// The figures row: its boxes side by side in equal widths, or two by two when the window is too
+// narrow for four of them to show whole.
+class FigureGrid : public QWidget {
+public:
+    static constexpr int kGap = 16;
+
+    explicit FigureGrid(QWidget* parent) : QWidget(parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    void setItems(const QList<QWidget*>& items)
+    {
+        qDeleteAll(m_items);
+        m_items = items;
+        for (QWidget* w : m_items) {
+            w->setParent(this);
+            w->show();
+        }
+        updateGeometry();
+        place();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int cols = columns(width);
+        const int rows = (int(m_items.size()) + cols - 1) / std::max(1, cols);
+        return rows <= 0 ? 0 : rows * rowHeight(cellWidth(width, cols)) + (rows - 1) * kGap;
+    }
+    QSize sizeHint() const override
+    {
+        const int w = 4 * cellMinimum() + 3 * kGap;
+        return {w, heightForWidth(w)};
+    }
+    QSize minimumSizeHint() const override { return {cellMinimum(), heightForWidth(cellMinimum())}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const int cols = columns(width());
+        if (cols != m_columns) {
+            m_columns = cols;
+            updateGeometry(); // the height changes with the number of rows
+        }
+        place();
+    }
+
+private:
+    int cellMinimum() const
+    {
+        int m = 160;
+        if (m_items.size() > 1)
+            for (const QWidget* w : m_items)
+                m = std::max(m, w->minimumSizeHint().width());
+        return m;
+    }
+    int columns(int width) const
+    {
+        const int n = int(m_items.size());
+        if (n <= 1)
+            return 1;
+        const int m = cellMinimum();
+        if (width >= n * m + (n - 1) * kGap)
+            return n;
+        return width >= 2 * m + kGap ? 2 : 1;
+    }
+    static int cellWidth(int width, int cols) { return (width - (cols - 1) * kGap) / std::max(1, cols); }
+    int rowHeight(int cell) const
+    {
+        int h = 0;
+        for (const QWidget* w : m_items)
+            h = std::max(h, w->hasHeightForWidth() ? w->heightForWidth(cell) : w->sizeHint().height());
+        return h;
+    }
+    void place()
+    {
+        const int cols = columns(width());
+        const int cell = cellWidth(width(), cols);
+        const int rowH = rowHeight(cell);
+        for (int i = 0; i < m_items.size(); ++i) {
+            const int r = i / cols;
+            const int c = i % cols;
+            m_items[i]->setGeometry(c * (cell + kGap), r * (rowH + kGap), cell, rowH);
+        }
+    }
+
+    QList<QWidget*> m_items;
+    int m_columns = 0;
+};
+
 // One white box of the loading figures row, with a small progress circle in its centre.
 QWidget* loadingBox()
 {
@@ -179,11 +272,8 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent)
                                  theme::textMuted, page));
     column->addSpacing(22);
 
-    m_figures = new QWidget(page);
+    m_figures = new FigureGrid(page);
     m_figures->setObjectName(QStringLiteral("dashboardFigures"));
-    auto* figuresRow = new QHBoxLayout(m_figures);
-    figuresRow->setContentsMargins(0, 0, 0, 0);
-    figuresRow->setSpacing(16);
     column->addWidget(m_figures);
     column->addSpacing(22);
 
@@ -256,14 +346,14 @@ void DashboardScreen::clearLayout(QLayout* layout)
 void DashboardScreen::showFigures()
 {
     const auto& value = appState().dashboardProvider.get();
-    auto* row = static_cast<QHBoxLayout*>(m_figures->layout());
-    clearLayout(row);
+    auto* grid = static_cast<FigureGrid*>(m_figures);
+    QList<QWidget*> items;
     if (const DashboardAnalytics* figures = value.valueOrNull()) {
         // The figures already shown stay while they are fetched again.
         m_figuresLook = Look::Value;
         const auto card = [&](const QString& title, const QString& shown, const QString& subtitle, Icon icon,
                               const QColor& ground, const QColor& tint) {
-            row->addWidget(new StatCard(title, shown, subtitle, icon, ground, tint, m_figures), 1);
+            items.append(new StatCard(title, shown, subtitle, icon, ground, tint));
         };
         card(QStringLiteral("Today's Sales"), format::money(figures->salesTodayTotal),
              count(figures->salesTodayCount) + QStringLiteral(" transaction(s) today"), Icon::AttachMoney, kPaleGreen, kGreen);
@@ -274,11 +364,12 @@ void DashboardScreen::showFigures()
              Icon::Inventory, kPaleGreen, kGreen);
         card(QStringLiteral("Total Categories"), count(figures->totalCategories), QStringLiteral("Product categories"),
              Icon::Label, kPalePurple, kPurple);
+        grid->setItems(items);
         return;
     }
     if (value.hasError()) {
         m_figuresLook = Look::Failed;
-        auto* banner = new QFrame(m_figures);
+        auto* banner = new QFrame;
         banner->setObjectName(QStringLiteral("dashboardError"));
         banner->setStyleSheet(QStringLiteral("QFrame#dashboardError { background: %1; border: 1px solid %2; border-radius: 12px; }")
                                   .arg(theme::css(kErrorGround), theme::css(kErrorEdge)));
@@ -292,12 +383,13 @@ void DashboardScreen::showFigures()
         text->setWordWrap(true);
         text->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
         bannerRow->addWidget(text, 1);
-        row->addWidget(banner, 1);
+        grid->setItems({banner});
         return;
     }
     m_figuresLook = Look::Loading;
     for (int i = 0; i < 4; ++i)
-        row->addWidget(loadingBox(), 1);
+        items.append(loadingBox());
+    grid->setItems(items);
 }
 
 void DashboardScreen::showActivity()
@@ -336,6 +428,7 @@ void DashboardScreen::showActivity()
             h->addWidget(ago, 0, Qt::AlignVCenter);
             column->addWidget(row);
         }
+        column->addStretch(1);
         return;
     }
     if (value.hasError()) {

@@ -281,13 +281,18 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent)
     scroll->setObjectName(QStringLiteral("loginScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#loginScroll, QWidget#loginPage { background: transparent; }"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#loginScroll, QWidget#loginPage { background: transparent; }"
+                                         "QScrollArea#loginScroll QScrollBar:vertical { width: 8px; background: transparent; }"
+                                         "QScrollArea#loginScroll QScrollBar::handle:vertical { background: rgba(21,128,61,70);"
+                                         " border-radius: 4px; min-height: 24px; }"
+                                         "QScrollArea#loginScroll QScrollBar::add-line, QScrollArea#loginScroll"
+                                         " QScrollBar::sub-line { height: 0; }"));
     outer->addWidget(scroll);
 
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("loginPage"));
     auto* pageColumn = new QVBoxLayout(page);
-    pageColumn->setContentsMargins(24, 48, 24, 24);
+    pageColumn->setContentsMargins(24, 44, 24, 20);
     pageColumn->addStretch(1);
 
     auto* card = new QFrame(page);
@@ -377,10 +382,10 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent)
     auto* contact = new QHBoxLayout;
     contact->setSpacing(0);
     contact->addStretch(1);
-    contact->addWidget(plainLabel(QStringLiteral("Don't have an account? "), theme::font(theme::fontSizeCaption),
+    contact->addWidget(plainLabel(QStringLiteral("Don't have an account? "), theme::font(theme::fontSizeSmall),
                                   theme::textMuted, card));
     contact->addWidget(plainLabel(QStringLiteral("Contact your administrator"),
-                                  theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::primary, card));
+                                  theme::font(theme::fontSizeSmall, QFont::DemiBold), theme::primary, card));
     contact->addStretch(1);
     column->addLayout(contact);
 

@@ -98,16 +98,17 @@ protected:
         p.setPen(QPen(kLine, 1));
         p.setBrush(fill());
         p.drawRoundedRect(box, 8, 8);
-        const QFont f = theme::font(theme::fontSizeCaption);
-        icons::paint(p, QRect(12, 0, 18, height()), Icon::Keyboard, kText, 18);
+        const QFont f = theme::font(theme::fontSizeSmall);
+        // The key label "Ctrl /" in the monospaced face, at the right; the caption gets the rest.
+        const QFont mono = theme::monoFont(10);
+        const QString key = QStringLiteral("Ctrl /");
+        const int w = theme::textWidth(mono, key) + 10;
+        const QRectF chip(width() - 8 - w, (height() - 20) / 2.0, w, 20);
+        icons::paint(p, QRect(10, 0, 18, height()), Icon::Keyboard, kText, 18);
         p.setPen(kText);
         p.setFont(f);
-        p.drawText(QRect(38, 0, width() - 38, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
-        // The key label "Ctrl /" in the monospaced face.
-        const QFont mono = theme::monoFont(11);
-        const QString key = QStringLiteral("Ctrl /");
-        const int w = theme::textWidth(mono, key) + 12;
-        const QRectF chip(width() - 10 - w, (height() - 20) / 2.0, w, 20);
+        const int room = int(chip.left()) - 6 - 34;
+        p.drawText(QRect(34, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft, theme::fitText(f, text(), room));
         p.setPen(QPen(kLine, 1));
         p.setBrush(QColor(0xFF, 0xFF, 0xFF, 0x0A));
         p.drawRoundedRect(chip, 4, 4);

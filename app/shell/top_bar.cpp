@@ -47,7 +47,7 @@ public:
         setObjectName(QStringLiteral("topBarSearch"));
         setFocusPolicy(Qt::NoFocus);
         setFixedHeight(40);
-        setMinimumWidth(220);
+        setMinimumWidth(100);
         setMaximumWidth(440);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
@@ -65,14 +65,18 @@ protected:
         const QFont mono = theme::monoFont(11);
         const QString key = QStringLiteral("Ctrl K");
         const int chipW = theme::textWidth(mono, key) + 12;
+        // A narrow box keeps the hint and drops the key chip.
+        const bool withChip = width() >= 260;
         const QRectF chip(width() - 10 - chipW, (height() - 22) / 2.0, chipW, 22);
         const QFont f = theme::font(theme::fontSizeCaption);
         const int textLeft = 40;
-        const int textRoom = int(chip.left()) - 8 - textLeft;
+        const int textRoom = (withChip ? int(chip.left()) - 8 : width() - 12) - textLeft;
         p.setPen(theme::textMuted);
         p.setFont(f);
         p.drawText(QRect(textLeft, 0, textRoom, height()), Qt::AlignVCenter | Qt::AlignLeft,
                    theme::fitText(f, hint(), textRoom));
+        if (!withChip)
+            return;
         p.setPen(QPen(kBorder, 1));
         p.setBrush(Qt::white);
         p.drawRoundedRect(chip, 5, 5);
@@ -209,12 +213,16 @@ public:
     }
     void setUser(const ApiUser& user)
     {
+        // Long names and addresses are cut with an ellipsis so the bar keeps its room.
+        m_fullName = user.fullName();
+        m_fullEmail = user.email;
         m_avatar->setText(user.initials());
-        m_name->setText(user.fullName());
-        m_email->setText(user.email);
+        m_name->setText(theme::fitText(m_name->font(), m_fullName, kTextRoom));
+        m_email->setText(theme::fitText(m_email->font(), m_fullEmail, kTextRoom));
     }
-    QString name() const { return m_name->text(); }
-    QString email() const { return m_email->text(); }
+    QString name() const { return m_fullName; }
+    QString email() const { return m_fullEmail; }
+    static constexpr int kTextRoom = 120;
     QString initials() const { return m_avatar->text(); }
 
 protected:
@@ -244,6 +252,8 @@ protected:
 
 private:
     std::function<void()> m_onTap;
+    QString m_fullName;
+    QString m_fullEmail;
     QLabel* m_avatar;
     QLabel* m_name;
     QLabel* m_email;
@@ -257,8 +267,8 @@ AppTopBar::AppTopBar(const QString& title, QWidget* parent) : QWidget(parent), m
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(24, 10, 24, 11);
-    row->setSpacing(14);
+    row->setContentsMargins(20, 10, 20, 11);
+    row->setSpacing(10);
     m_search = new SearchPicture(this);
     row->addWidget(m_search, 3);
     row->addStretch(1);

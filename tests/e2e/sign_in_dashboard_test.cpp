@@ -10,6 +10,7 @@
 #include "shell/top_bar.h"
 #include "support/ui_fixture.h"
 #include "widgets/stat_card.h"
+#include "widgets/widget_test_util.h"
 
 #include <httplib.h>
 
@@ -52,6 +53,16 @@ private:
     std::thread m_thread;
 };
 
+// Screenshots at the two sizes that matter, when ORVANTA_SHOTS_DIR asks for them.
+void shoot(QWidget& root, const QString& name)
+{
+    for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
+        root.resize(size);
+        QCoreApplication::processEvents();
+        saveShot(root.grab().toImage(), QStringLiteral("%1_%2x%3").arg(name).arg(size.width()).arg(size.height()));
+    }
+}
+
 class SignInDashboardTest : public UiTest {
 protected:
     void SetUp() override
@@ -74,6 +85,8 @@ TEST_F(SignInDashboardTest, SignInSeeTheFiguresSignOut)
     ASSERT_NE(login, nullptr);
     ASSERT_TRUE(login->isVisible());
 
+    shoot(root, QStringLiteral("sign_in"));
+
     // The wrong password first.
     login->emailField()->setText(QString::fromStdString(kEmail));
     login->passwordField()->setText(QStringLiteral("not-the-password"));
@@ -81,6 +94,7 @@ TEST_F(SignInDashboardTest, SignInSeeTheFiguresSignOut)
     ASSERT_TRUE(spinUntil([&] { return !login->isSigningIn(); }));
     EXPECT_EQ(login->errorText(), QStringLiteral("Invalid email or password"));
     EXPECT_EQ(router.location(), kLoginPath);
+    shoot(root, QStringLiteral("sign_in_refused"));
 
     login->emailField()->setText(QStringLiteral("  ") + QString::fromStdString(kEmail) + QStringLiteral(" "));
     login->passwordField()->setText(QString::fromStdString(kPassword));
@@ -103,6 +117,8 @@ TEST_F(SignInDashboardTest, SignInSeeTheFiguresSignOut)
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.front().description,
               QString::fromStdString(service.data().activities.front()["description"].get<std::string>()));
+
+    shoot(root, QStringLiteral("dashboard"));
 
     // Sign out through the user menu's entry.
     auto* topBar = dashboard->findChild<AppTopBar*>();

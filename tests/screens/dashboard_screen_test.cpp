@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 
 namespace orv::test {
 namespace {
@@ -79,6 +80,24 @@ TEST_F(DashboardScreenTest, CardsShowMoneyAndUngroupedCounts)
         EXPECT_EQ(cards[i]->value(), QString::fromUtf8(expected[i].value));
         EXPECT_EQ(cards[i]->subtitle(), QString::fromUtf8(expected[i].subtitle));
     }
+}
+
+TEST_F(DashboardScreenTest, FitsBesideTheSidebarInTheSmallestWindow)
+{
+    Json f = figures();
+    f["sales_this_month"] = Json{{"count", 4120}, {"total", 12345678.9}};
+    serveDashboard(f);
+    DashboardScreen& s = open();
+    ASSERT_TRUE(spinUntil([&] { return settledBoth(); }));
+    // The figures go two by two rather than push the window wider than its minimum.
+    EXPECT_LE(s.minimumSizeHint().width(), 900 - 256);
+    s.resize(900 - 256, 560);
+    s.show();
+    QCoreApplication::processEvents();
+    const QList<StatCard*> cards = s.statCards();
+    ASSERT_EQ(cards.size(), 4);
+    for (StatCard* card : cards)
+        EXPECT_GE(card->width(), card->minimumSizeHint().width()) << card->title().toStdString();
 }
 
 TEST_F(DashboardScreenTest, OneSaleStillReadsTransactions)
@@ -166,6 +185,9 @@ TEST_F(DashboardScreenTest, ActivityRowsKeepTheOrderWithDotsAndRelativeTimes)
         EXPECT_EQ(rows[i].dot, cases[i].dot) << cases[i].type;
         EXPECT_EQ(rows[i].timeAgo, QString::fromUtf8(cases[i].ago)) << cases[i].type;
     }
+    // Server text is never read as markup.
+    for (const QLabel* label : s.findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
 }
 
 TEST_F(DashboardScreenTest, QuickActionsGoToThePointOfSaleAndInventory)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -122,6 +123,7 @@ TEST_F(LoginScreenTest, WrongPasswordShowsTheServersMessage)
 
     ASSERT_TRUE(spinUntil([&] { return !screen->isSigningIn(); }));
     EXPECT_EQ(screen->errorText(), QStringLiteral("Invalid email or password"));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("loginError"))->textFormat(), Qt::PlainText);
     EXPECT_FALSE(hookCalled); // a sign-in without a token is no session expiry
     EXPECT_EQ(screen->emailField()->text(), QStringLiteral("amina@duka.co.ke"));
     EXPECT_EQ(screen->passwordField()->text(), QStringLiteral("wrong-one"));

@@ -3,6 +3,7 @@
 #include "shell/top_bar.h"
 
 #include "core/clock.h"
+#include "shell/sidebar.h"
 #include "support/ui_fixture.h"
 #include "widgets/message_bar.h"
 
@@ -77,6 +78,22 @@ TEST_F(TopBarTest, ShowsTodayTheUserAndTheUnreadCount)
     ASSERT_TRUE(spinUntil([&] { return bar.shownBadge() == QStringLiteral("5"); }));
     // The search box is a picture: it never takes the focus.
     EXPECT_EQ(bar.searchBox()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(TopBarTest, FitsBesideTheSidebarInTheSmallestWindow)
+{
+    // The longest date of the year and a long name still leave the window at its minimum width.
+    clock::setSource([] { return std::int64_t(1790769600) * 1000000; }); // Wednesday, 30 September 2026
+    AuthState s = *sessionFor(QStringLiteral("tok-1"));
+    s.user.firstName = QStringLiteral("Wanjiku Nyambura Kamau");
+    s.user.lastName = QStringLiteral("Mwangi-Odhiambo");
+    s.user.email = QStringLiteral("wanjiku.nyambura.kamau@duka-supermarket.co.ke");
+    awaitThrowing(AuthStorage::save(std::make_shared<const AuthState>(s)));
+    AppState::resetForTesting();
+    serveDashboard(figures(250));
+    AppTopBar bar(QStringLiteral("Dashboard"));
+    ASSERT_EQ(bar.shownDate(), QStringLiteral("Wednesday, 30 September 2026"));
+    EXPECT_LE(bar.minimumSizeHint().width(), 900 - AppSidebar::kWidth);
 }
 
 TEST_F(TopBarTest, MenuListsItsEntriesAndGoesWhereTheyPoint)
