@@ -74,13 +74,13 @@ QFrame* pickerBox(Icon icon, QComboBox* combo, const QString& name, QWidget* par
     auto* box = new QFrame(parent);
     box->setObjectName(name);
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(10, 2, 4, 2);
+    row->setContentsMargins(10, 0, 4, 0);
     row->setSpacing(6);
     row->addWidget(new IconLabel(icon, 18, theme::textMuted, box));
     combo->setParent(box);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
-    combo->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 6px 4px; }"));
+    combo->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 4px 4px; }"));
     row->addWidget(combo, 1);
     return box;
 }
@@ -106,7 +106,7 @@ CartPanel::CartPanel(QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(kPadX, 16, kPadX - 6, 12);
+    header->setContentsMargins(kPadX, 10, kPadX - 6, 8);
     header->addWidget(textLabel(QStringLiteral("Current Sale"), theme::font(theme::fontSizeTitle - 1, QFont::Bold),
                                 theme::onSurface, this));
     header->addStretch(1);
@@ -143,6 +143,7 @@ CartPanel::CartPanel(QWidget* parent) : QWidget(parent)
     m_linesLayout->addStretch(1);
     scroll->setWidget(linesHost);
     m_linesStack->addWidget(scroll);
+    m_linesStack->setMinimumHeight(96);
     column->addWidget(m_linesStack, 1);
 
     column->addWidget(thinLine(this));
@@ -172,8 +173,8 @@ QWidget* CartPanel::buildFooter()
 {
     auto* footer = new QWidget(this);
     auto* column = new QVBoxLayout(footer);
-    column->setContentsMargins(kPadX, 14, kPadX, 16);
-    column->setSpacing(8);
+    column->setContentsMargins(kPadX, 10, kPadX, 10);
+    column->setSpacing(5);
 
     m_customer = new QComboBox;
     m_customer->setObjectName(QStringLiteral("customerPicker"));
@@ -211,7 +212,6 @@ QWidget* CartPanel::buildFooter()
         row->addWidget(value);
         column->addLayout(row);
     };
-    column->addSpacing(4);
     sumRow(QStringLiteral("Subtotal"), m_subtotal, false);
     m_subtotal->setObjectName(QStringLiteral("subtotalValue"));
     sumRow(QStringLiteral("Tax"), m_tax, false);
@@ -220,13 +220,16 @@ QWidget* CartPanel::buildFooter()
     sumRow(QStringLiteral("Total"), m_total, true);
     m_total->setObjectName(QStringLiteral("totalValue"));
 
-    column->addWidget(textLabel(QStringLiteral("Amount Tendered (Ksh)"), theme::font(theme::fontSizeSmall, QFont::DemiBold),
-                                theme::textMuted, footer));
+    // Label and field share a row so the footer fits the smallest window.
+    auto* tenderRow = new QHBoxLayout;
+    tenderRow->addWidget(textLabel(QStringLiteral("Amount Tendered (Ksh)"), theme::font(theme::fontSizeSmall, QFont::DemiBold),
+                                   theme::textMuted, footer));
     m_tendered = new QLineEdit(footer);
     m_tendered->setObjectName(QStringLiteral("tenderedField"));
     m_tendered->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_tendered->setPlaceholderText(QStringLiteral("0.00"));
-    column->addWidget(m_tendered);
+    tenderRow->addWidget(m_tendered, 1);
+    column->addLayout(tenderRow);
     connect(m_tendered, &QLineEdit::textChanged, this, [this] { refreshChange(); });
 
     m_changeRow = new QWidget(footer);
@@ -249,7 +252,7 @@ QWidget* CartPanel::buildFooter()
     busyLayout->addWidget(new Spinner(Spinner::kSmallDiameter, busy), 0, Qt::AlignCenter);
     m_mainStack->addWidget(busy);
     m_mainStack->setFixedHeight(m_main->sizeHint().height());
-    column->addSpacing(4);
+    column->addSpacing(2);
     column->addWidget(m_mainStack);
     return footer;
 }

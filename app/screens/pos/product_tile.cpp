@@ -139,12 +139,19 @@ void ProductTile::paintEvent(QPaintEvent*)
     p.setPen(colors.text);
     p.drawText(badgeRect, Qt::AlignCenter, b.text);
 
-    const QFont priceFont = theme::font(theme::fontSizeBody + 1, QFont::Bold);
+    // Narrow tiles take a smaller price before cutting it.
+    const int priceW = badgeRect.left() - kPad - 6;
+    const QString price = format::money(m_product.sellingPrice);
+    QFont priceFont = theme::font(theme::fontSizeBody + 1, QFont::Bold);
+    for (int px = theme::fontSizeBody + 1; px > theme::fontSizeSmall; --px) {
+        priceFont = theme::font(px, QFont::Bold);
+        if (QFontMetrics(priceFont).horizontalAdvance(price) <= priceW)
+            break;
+    }
     p.setFont(priceFont);
     p.setPen(theme::primary);
-    const int priceW = badgeRect.left() - kPad - 6;
     p.drawText(QRect(kPad, rowY, priceW, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(priceFont).elidedText(format::money(m_product.sellingPrice), Qt::ElideRight, priceW));
+               QFontMetrics(priceFont).elidedText(price, Qt::ElideRight, priceW));
 }
 
 void ProductTile::mousePressEvent(QMouseEvent* event)
