@@ -149,12 +149,14 @@ QCoro::Task<void> AuthStorage::init()
     auto settings = openSettings();
     auto& s = storage();
 
-    const std::optional<QString> token = co_await readToken();
-    if (!token || token->isEmpty()) {
+    // Without a stored user and organisation there is no session whatever the token, so the
+    // credential store (a D-Bus round trip) is asked only when they are there.
+    if (!settings->contains(kUserKey) || !settings->contains(kOrganizationKey)) {
         s.current = nullptr;
         co_return;
     }
-    if (!settings->contains(kUserKey) || !settings->contains(kOrganizationKey)) {
+    const std::optional<QString> token = co_await readToken();
+    if (!token || token->isEmpty()) {
         s.current = nullptr;
         co_return;
     }

@@ -381,6 +381,23 @@ TEST_F(AuthStorageTest, WithoutACredentialStoreClearForgetsTheMemoryToken)
     EXPECT_EQ(AuthStorage::current(), nullptr);
 }
 
+TEST_F(AuthStorageTest, InitWithoutAStoredUserLeavesTheCredentialStoreAlone)
+{
+    // A token left behind without its user and organisation: signed out, and the start-up
+    // never waits on the credential store for it.
+    store->secret = kToken;
+    setRaw(AuthStorage::kOrganizationKey, orv::encodeOrg(sampleState()->organization));
+    awaitThrowing(AuthStorage::init());
+    EXPECT_EQ(AuthStorage::current(), nullptr);
+    EXPECT_TRUE(store->calls.empty());
+
+    setRaw(AuthStorage::kUserKey, orv::encodeUser(sampleState()->user));
+    awaitThrowing(AuthStorage::init());
+    EXPECT_EQ(store->calls, std::vector<std::string>{"read auth_token"});
+    ASSERT_NE(AuthStorage::current(), nullptr) << "with both stored the token is read";
+    EXPECT_EQ(AuthStorage::current()->token, kToken);
+}
+
 TEST_F(AuthStorageTest, TokenNeverReachesTheDefaultPreferencesFile)
 {
     AuthStorage::setSettingsPathForTesting({});
