@@ -6,6 +6,8 @@
 #include <QPixmapCache>
 #include <QRawFont>
 
+#include <optional>
+
 namespace orv {
 
 namespace icons {
@@ -15,7 +17,8 @@ namespace {
 struct FontState {
     bool attempted = false;
     QString family;  // empty: no icon font
-    QRawFont raw;    // for glyph checks
+    QString path;    // the file of family
+    std::optional<QRawFont> raw; // for glyph checks; read from path on the first check
     QHash<QString, QString> loadedPaths; // path -> family, so a path is added only once
 };
 
@@ -56,7 +59,9 @@ bool loadFont(const QString& path)
             s.loadedPaths.insert(path, fam);
     }
     s.family = fam;
-    s.raw = fam.isEmpty() ? QRawFont() : QRawFont(path, 24);
+    s.path = fam.isEmpty() ? QString() : path;
+    // Only glyph checks need the raw font: painting goes through the font database.
+    s.raw.reset();
     QPixmapCache::clear();
     return !fam.isEmpty();
 }
@@ -65,8 +70,10 @@ bool available(Icon icon)
 {
     if (family().isEmpty() || icon == Icon::Blank)
         return false;
-    const QRawFont& raw = state().raw;
-    return raw.isValid() && raw.supportsCharacter(QChar(char16_t(icon)));
+    FontState& s = state();
+    if (!s.raw)
+        s.raw = QRawFont(s.path, 24);
+    return s.raw->isValid() && s.raw->supportsCharacter(QChar(char16_t(icon)));
 }
 
 QFont font(int pixelSize)
