@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QString buildDir()
@@ -24,7 +27,7 @@ struct Run {
     bool ok = false;
 };
 
-Run launch(const QString& program, const QString& home)
+Run launch(const QString& program, const QStringList& arguments, const QString& home)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -41,7 +44,7 @@ Run launch(const QString& program, const QString& home)
     Run run;
     QElapsedTimer clock;
     clock.start();
-    process.start(program, {});
+    process.start(program, arguments);
     QByteArray out;
     while (!out.contains('\n') && process.waitForReadyRead(20000))
         out += process.readAllStandardOutput();
@@ -54,21 +57,27 @@ Run launch(const QString& program, const QString& home)
     return run;
 }
 
-void startUp(benchmark::State& state, const QString& relativeProgram)
+void startUp(benchmark::State& state, const QString& relativeProgram, const QStringList& arguments = {})
 {
     const QString program = buildDir() + QLatin1Char('/') + relativeProgram;
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("Documents"));
     double rss = 0;
+    std::vector<double> millis;
     for (auto _ : state) {
-        const Run run = launch(program, home.path());
+        const Run run = launch(program, arguments, home.path());
         if (!run.ok) {
             state.SkipWithError("the program did not report its first frame");
             return;
         }
         state.SetIterationTime(run.seconds);
+        millis.push_back(run.seconds * 1e3);
         rss = run.rssKb;
     }
+    // One slow launch on a busy machine moves the mean; the median is the figure to compare.
+    std::sort(millis.begin(), millis.end());
+    if (!millis.empty())
+        state.counters["median_ms"] = millis[millis.size() / 2];
     state.counters["rss_kb"] = rss;
 }
 
@@ -76,12 +85,18 @@ void BM_StartupBareWindow(benchmark::State& state)
 {
     startUp(state, QStringLiteral("bench/orvanta_bare_window"));
 }
+// The same window with one label: the share of the gap that any program painting text pays.
+void BM_StartupBareWindowWithLabel(benchmark::State& state)
+{
+    startUp(state, QStringLiteral("bench/orvanta_bare_window"), {QStringLiteral("--label")});
+}
 void BM_StartupApplication(benchmark::State& state)
 {
     startUp(state, QStringLiteral("host/orvanta_erp_desktop"));
 }
 
 BENCHMARK(BM_StartupBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_StartupBareWindowWithLabel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_StartupApplication)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
