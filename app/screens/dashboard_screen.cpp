@@ -102,6 +102,33 @@ private:
     bool m_primary;
 };
 
+// One line of plain text, cut with an ellipsis when the row is too narrow for it.
+class ElidedText : public QWidget {
+public:
+    ElidedText(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+        : QWidget(parent), m_text(text), m_color(color)
+    {
+        setFont(font);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(QFontMetrics(font).height() + 2);
+    }
+    QString text() const { return m_text; }
+    QSize sizeHint() const override { return {theme::textWidth(font(), m_text), height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(m_color);
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, theme::fitText(font(), m_text, width()));
+    }
+
+private:
+    QString m_text;
+    QColor m_color;
+};
+
 class Dot : public QWidget {
 public:
     Dot(const QColor& color, QWidget* parent) : QWidget(parent), m_color(color) { setFixedSize(10, 10); }
@@ -124,7 +151,7 @@ private:
 // narrow for four of them to show whole.
 class FigureGrid : public QWidget {
 public:
-    static constexpr int kGap = 16;
+    static constexpr int kGap = 12;
 
     explicit FigureGrid(QWidget* parent) : QWidget(parent)
     {
@@ -262,7 +289,7 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent)
     page->setObjectName(QStringLiteral("dashboardPage"));
     page->setStyleSheet(QStringLiteral("QWidget#dashboardPage { background: %1; }").arg(theme::css(theme::pageBackground)));
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(28, 24, 28, 28);
+    column->setContentsMargins(24, 22, 24, 24);
     column->setSpacing(0);
 
     // Header.
@@ -418,10 +445,8 @@ void DashboardScreen::showActivity()
             h->setContentsMargins(0, 9, 0, 9);
             h->setSpacing(12);
             h->addWidget(new Dot(activityColor(activity.activityType), row), 0, Qt::AlignVCenter);
-            QLabel* description = plainLabel(activity.description, theme::font(theme::fontSizeBody), theme::onSurface, row);
+            auto* description = new ElidedText(activity.description, theme::font(theme::fontSizeBody), theme::onSurface, row);
             description->setObjectName(QStringLiteral("activityDescription"));
-            description->setWordWrap(true);
-            description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             h->addWidget(description, 1);
             QLabel* ago = plainLabel(activity.timeAgo(), theme::font(theme::fontSizeSmall), theme::textMuted, row);
             ago->setObjectName(QStringLiteral("activityTime"));
@@ -467,7 +492,7 @@ QList<DashboardScreen::ActivityRowView> DashboardScreen::activityRows() const
         if (!row || row->objectName() != QLatin1String("activityRow"))
             continue;
         ActivityRowView view;
-        view.description = row->findChild<QLabel*>(QStringLiteral("activityDescription"))->text();
+        view.description = static_cast<ElidedText*>(row->findChild<QWidget*>(QStringLiteral("activityDescription")))->text();
         view.timeAgo = row->findChild<QLabel*>(QStringLiteral("activityTime"))->text();
         view.dot = row->property("dotColor").value<QColor>();
         out.append(view);

@@ -119,6 +119,9 @@ TEST_F(SignInDashboardTest, SignInSeeTheFiguresSignOut)
               QString::fromStdString(service.data().activities.front()["description"].get<std::string>()));
 
     shoot(root, QStringLiteral("dashboard"));
+    router.go(QStringLiteral("/sales"));
+    shoot(root, QStringLiteral("sales"));
+    router.go(QStringLiteral("/"));
 
     // Sign out through the user menu's entry.
     auto* topBar = dashboard->findChild<AppTopBar*>();
