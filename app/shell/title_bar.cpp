@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "widgets/shortcuts_dialog.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -284,17 +285,36 @@ void AppTitleBar::mousePressEvent(QMouseEvent* event)
 {
     // Presses on the captions and buttons never get here: they take them.
     if (event->button() == Qt::LeftButton) {
-        if (auto window = platform().windowController())
-            window->startDragging();
+        m_pressAt = event->position().toPoint();
+        m_pressed = true;
         event->accept();
         return;
     }
     QWidget::mousePressEvent(event);
 }
 
+void AppTitleBar::mouseMoveEvent(QMouseEvent* event)
+{
+    // The move starts once the pointer is dragged, so a double click still reaches the bar.
+    if (m_pressed && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressed = false;
+        if (auto window = platform().windowController())
+            window->startDragging();
+    }
+    event->accept();
+}
+
+void AppTitleBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressed = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
 void AppTitleBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
+        m_pressed = false;
         toggleMaximized();
         event->accept();
         return;

@@ -79,6 +79,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -92,6 +94,8 @@ private:
     WindowButton* m_close;
     QAbstractAnimation* m_pulse;
     Subscription m_sync;
+    QPoint m_pressAt;
+    bool m_pressed = false;
 };
 
 } // namespace orv

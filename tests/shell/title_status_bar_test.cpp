@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractAnimation>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace orv::test {
@@ -59,10 +60,18 @@ TEST_F(TitleBarTest, WindowButtonsDriveTheWindow)
     EXPECT_EQ(window->calls(), (QStringList{"maximize", "unmaximize", "minimize", "close"}));
 }
 
-TEST_F(TitleBarTest, PressDragsAndDoubleClickTogglesMaximised)
+TEST_F(TitleBarTest, PressAndDragMovesAndDoubleClickTogglesMaximised)
 {
+    // A click alone moves nothing.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(600, 19));
+    EXPECT_TRUE(window->calls().isEmpty());
+
     QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(600, 19));
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(600, 19));
+    QMouseEvent move(QEvent::MouseMove, QPointF(640, 22), bar->mapToGlobal(QPointF(640, 22)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QApplication::sendEvent(bar, &move); // one move request per press
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(640, 22));
     EXPECT_EQ(window->calls(), QStringList{"startDragging"});
 
     window->clearCalls();
