@@ -7,9 +7,7 @@
 #include <QColor>
 #include <QWidget>
 
-class QGridLayout;
-class QLabel;
-class QVBoxLayout;
+class QLayout;
 
 namespace orv {
 
