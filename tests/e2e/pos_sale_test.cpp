@@ -1,0 +1,224 @@
+// End to end against the stand-in service: sign in, open the point of sale through the router,
+// scan one product in barcode mode and click another, tender cash, complete the sale, find its
+// receipt file, and see the lowered stock when the grid loads again.
+#include "dev_service.h"
+
+#include "core/formatting.h"
+#include "orvanta_erp_app.h"
+#include "router.h"
+#include "screens/login_screen.h"
+#include "screens/pos/cart_line_tile.h"
+#include "screens/pos/cart_panel.h"
+#include "screens/pos/pos_screen.h"
+#include "screens/pos/pos_toolbar.h"
+#include "screens/pos/product_grid.h"
+#include "screens/pos/sale_success_dialog.h"
+#include "services/receipt_service.h"
+#include "shell/branch_stack.h"
+#include "support/ui_fixture.h"
+#include "widgets/primary_button.h"
+#include "widgets/widget_test_util.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <thread>
+
+namespace orv::test {
+namespace {
+
+const std::string kEmail = "demo@orvanta.test";
+const std::string kPassword = "demo-till-2026";
+
+// The stand-in service on its own thread, on a free loopback port.
+class StandInService {
+public:
+    StandInService() : m_service(devserver::makeDevData(kEmail, kPassword, "e2e-token"))
+    {
+        m_service.registerRoutes(m_server);
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::yield();
+    }
+    ~StandInService()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api/v1").arg(m_port); }
+    const devserver::DevData& data() const { return m_service.data(); }
+
+private:
+    devserver::DevService m_service;
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+void shoot(QWidget& root, const QString& name)
+{
+    for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
+        root.resize(size);
+        QCoreApplication::processEvents();
+        saveShot(root.grab().toImage(), QStringLiteral("%1_%2x%3").arg(name).arg(size.width()).arg(size.height()));
+    }
+}
+
+ProductTile* tileOf(ProductGrid* grid, const QString& sku)
+{
+    for (ProductTile* tile : grid->tiles())
+        if (tile->product().sku == sku)
+            return tile;
+    return nullptr;
+}
+
+class PosSaleTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ApiConfig::setBaseUrlForTesting(service.baseUrl());
+    }
+
+    // The stand-in's product record for a SKU.
+    devserver::Json productRecord(const std::string& sku) const
+    {
+        for (const auto& p : service.data().products)
+            if (p["sku"] == sku)
+                return p;
+        return nullptr;
+    }
+
+    StandInService service;
+};
+
+TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
+{
+    OrvantaErpApp root;
+    root.resize(1280, 720);
+    root.show();
+    QApplication::setActiveWindow(&root);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    Router& router = root.router();
+
+    auto* login = qobject_cast<LoginScreen*>(router.loginScreen());
+    ASSERT_NE(login, nullptr);
+    login->emailField()->setText(QString::fromStdString(kEmail));
+    login->passwordField()->setText(QString::fromStdString(kPassword));
+    login->submit();
+    ASSERT_TRUE(spinUntil([&] { return router.location() == QStringLiteral("/"); }));
+
+    router.go(QStringLiteral("/pos"));
+    ASSERT_EQ(router.location(), QStringLiteral("/pos"));
+    auto* pos = qobject_cast<PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
+    ASSERT_NE(pos, nullptr);
+    ASSERT_TRUE(pos->isVisible());
+    ProductGrid* grid = pos->grid();
+    CartPanel* cart = pos->cartPanel();
+    ASSERT_TRUE(spinUntil([&] { return grid->state() == ProductGrid::State::Products; }));
+    ASSERT_TRUE(spinUntil([&] { return cart->paymentBox()->currentText() == QStringLiteral("Cash"); }));
+
+    const devserver::Json milk = productRecord("MLK-500");
+    const devserver::Json flour = productRecord("FLR-2KG");
+    ASSERT_FALSE(milk.is_null());
+    ASSERT_FALSE(flour.is_null());
+    const long long milkStock = milk["stock"].get<long long>();
+    const long long flourStock = flour["stock"].get<long long>();
+
+    // Barcode mode on, then the scanner types into the focused search field and ends with Enter.
+    QTest::mouseClick(pos->toolbar()->barcodeSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(pos->scannerBanner()->isVisible());
+    pos->searchField()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return pos->searchField()->hasFocus(); }));
+    const QString milkCode = QString::fromStdString(milk["barcode"].get<std::string>());
+    QTest::keyClicks(pos->searchField(), milkCode);
+    QTest::keyClick(pos->searchField(), Qt::Key_Return);
+    ASSERT_EQ(cart->lineTiles().size(), 1u);
+    EXPECT_EQ(cart->lineTiles()[0]->item().product.sku, QStringLiteral("MLK-500"));
+
+    // The scan also typed the code into the search: the grid follows it, and clearing brings
+    // the whole page back for a click.
+    ASSERT_TRUE(spinUntil([&] { return pos->appliedSearch() == milkCode; }));
+    ASSERT_TRUE(spinUntil([&] { return grid->state() == ProductGrid::State::Products && grid->tiles().size() == 1; }));
+    pos->clearSearchAction()->trigger();
+    ASSERT_TRUE(spinUntil([&] { return tileOf(grid, QStringLiteral("FLR-2KG")) != nullptr; }));
+    ProductTile* flourTile = tileOf(grid, QStringLiteral("FLR-2KG"));
+    QTest::mouseClick(flourTile, Qt::LeftButton);
+    ASSERT_EQ(cart->lineTiles().size(), 2u);
+
+    const double total = milk["selling_price"].get<double>() + flour["selling_price"].get<double>();
+    EXPECT_EQ(cart->totalText(), format::money(total));
+
+    // Cash tendered above the total.
+    QTest::mouseClick(cart->tenderedField(), Qt::LeftButton);
+    QTest::keyClicks(cart->tenderedField(), QStringLiteral("500"));
+    EXPECT_EQ(cart->changeLabelText(), QStringLiteral("Change Given"));
+    EXPECT_EQ(cart->changeAmountText(), format::money(500.0 - total));
+
+    shoot(root, QStringLiteral("pos_cart"));
+    root.resize(1280, 720);
+    QCoreApplication::processEvents();
+
+    const long long saleNumber = service.data().nextSaleNumber;
+    QTest::mouseClick(cart->mainButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return cart->successDialog() != nullptr; }, std::chrono::seconds(15)));
+    SaleSuccessDialog* dialog = cart->successDialog();
+    ASSERT_TRUE(dialog->isVisible());
+    bool titled = false;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        titled = titled || (label->text() == SaleSuccessDialog::kTitle && label->isVisible());
+    EXPECT_TRUE(titled);
+    EXPECT_EQ(dialog->messageText(), QStringLiteral("Sale #%1 recorded successfully.").arg(saleNumber));
+    EXPECT_EQ(dialog->totalText(), QStringLiteral("Total: ") + format::money(total));
+
+    // The receipt file, in the receipts folder under this test's Documents.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString receipt = ReceiptService().receiptsDirectory() + QStringLiteral("/receipt-%1.pdf").arg(saleNumber);
+    EXPECT_TRUE(receipt.startsWith(QDir::cleanPath(documents) + u'/'));
+    const QFileInfo file(receipt);
+    ASSERT_TRUE(file.exists()) << receipt.toStdString();
+    EXPECT_GT(file.size(), 0);
+    EXPECT_TRUE(dialog->notices().contains(receipt));
+
+    shoot(root, QStringLiteral("pos_sale_complete"));
+
+    // The service recorded what the cashier rang up.
+    ASSERT_FALSE(service.data().sales.empty());
+    const auto& sale = service.data().sales.back();
+    EXPECT_EQ(sale["sale_number"].get<long long>(), saleNumber);
+    EXPECT_EQ(sale["payment_method_id"], "pm_cash");
+    EXPECT_DOUBLE_EQ(sale["amount_tendered"].get<double>(), 500.0);
+    ASSERT_EQ(sale["items"].size(), 2u);
+
+    // The till is reset, and the grid's next load carries the lowered stock.
+    EXPECT_TRUE(cart->showsEmptyCart());
+    EXPECT_TRUE(cart->tenderedField()->text().isEmpty());
+    ASSERT_TRUE(spinUntil([&] {
+        const ProductTile* m = tileOf(grid, QStringLiteral("MLK-500"));
+        const ProductTile* f = tileOf(grid, QStringLiteral("FLR-2KG"));
+        return m && f && m->product().stock == milkStock - 1 && f->product().stock == flourStock - 1;
+    }));
+    EXPECT_EQ(tileOf(grid, QStringLiteral("MLK-500"))->badge().text, QString::number(milkStock - 1));
+    EXPECT_EQ(tileOf(grid, QStringLiteral("FLR-2KG"))->badge().text, QString::number(flourStock - 1));
+
+    QPointer<SaleSuccessDialog> closing(dialog);
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+    shoot(root, QStringLiteral("pos_after_sale"));
+}
+
+} // namespace
+} // namespace orv::test
