@@ -1,8 +1,7 @@
 #include "platform/cups_printing_service.h"
 
 #include "platform/background_task.h"
-
-#include <cups/cups.h>
+#include "platform/cups_api.h"
 
 #include <memory>
 #include <string>
@@ -12,12 +11,12 @@ namespace {
 
 QString lastCupsError(const char* fallback)
 {
-    const char* text = cupsLastErrorString();
+    const char* text = cupsApi().lastErrorString();
     return QString::fromUtf8(text && *text ? text : fallback);
 }
 
 struct HttpCloser {
-    void operator()(http_t* http) const { httpClose(http); }
+    void operator()(http_t* http) const { cupsApi().httpClose(http); }
 };
 using Connection = std::unique_ptr<http_t, HttpCloser>;
 
@@ -25,9 +24,11 @@ using Connection = std::unique_ptr<http_t, HttpCloser>;
 // per-thread connection could have gone stale.
 Connection connectTo(const std::string& server)
 {
+    const CupsApi& cups = cupsApi();
     if (!server.empty())
-        cupsSetServer(server.c_str());
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+        cups.setServer(server.c_str());
+    http_t* http =
+        cups.httpConnect2(cups.server(), cups.ippPort(), nullptr, AF_UNSPEC, cups.encryption(), 1, 30000, nullptr);
     if (!http)
         throw PlatformError(QStringLiteral("Cannot connect to the print service: ") + lastCupsError("unreachable"));
     return Connection(http);
@@ -35,11 +36,12 @@ Connection connectTo(const std::string& server)
 
 std::vector<PrinterInfo> listOn(const std::string& server)
 {
+    const CupsApi& cups = cupsApi();
     Connection http = connectTo(server);
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http.get(), &dests);
+    const int count = cups.getDests2(http.get(), &dests);
     if (count == 0) {
-        const ipp_status_t status = cupsLastError();
+        const ipp_status_t status = cups.lastError();
         if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_FOUND)
             throw PlatformError(lastCupsError("printers could not be listed"));
     }
@@ -51,18 +53,19 @@ std::vector<PrinterInfo> listOn(const std::string& server)
             continue;
         printers.push_back({QString::fromUtf8(dests[i].name), dests[i].is_default != 0});
     }
-    cupsFreeDests(count, dests);
+    cups.freeDests(count, dests);
     return printers;
 }
 
 void printOn(const std::string& server, const std::string& printer, const std::string& title, const QByteArray& pdf)
 {
+    const CupsApi& cups = cupsApi();
     Connection http = connectTo(server);
-    const int job = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
+    const int job = cups.createJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
     if (job == 0) {
         const QString reason = lastCupsError("the printer refused the job");
-        if (cups_dest_t* dest = cupsGetNamedDest(http.get(), printer.c_str(), nullptr)) {
-            cupsFreeDests(1, dest);
+        if (cups_dest_t* dest = cups.getNamedDest(http.get(), printer.c_str(), nullptr)) {
+            cups.freeDests(1, dest);
             throw PlatformError(reason);
         }
         throw PlatformError(QStringLiteral("The printer \"%1\" is not installed").arg(QString::fromStdString(printer)));
@@ -70,14 +73,14 @@ void printOn(const std::string& server, const std::string& printer, const std::s
 
     auto fail = [&](const char* fallback) {
         const QString reason = lastCupsError(fallback);
-        cupsCancelJob2(http.get(), printer.c_str(), job, 0);
+        cups.cancelJob2(http.get(), printer.c_str(), job, 0);
         throw PlatformError(reason);
     };
-    if (cupsStartDocument(http.get(), printer.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
+    if (cups.startDocument(http.get(), printer.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
         fail("the document could not be sent");
-    if (cupsWriteRequestData(http.get(), pdf.constData(), std::size_t(pdf.size())) != HTTP_STATUS_CONTINUE)
+    if (cups.writeRequestData(http.get(), pdf.constData(), std::size_t(pdf.size())) != HTTP_STATUS_CONTINUE)
         fail("the document could not be sent");
-    if (cupsFinishDocument(http.get(), printer.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (cups.finishDocument(http.get(), printer.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE)
         fail("the printer refused the job");
 }
 
