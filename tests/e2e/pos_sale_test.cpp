@@ -168,6 +168,23 @@ TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
     EXPECT_EQ(cart->changeAmountText(), format::money(500.0 - total));
 
     shoot(root, QStringLiteral("pos_cart"));
+
+    // The smallest window still shows every tile's content and keeps the till's controls in reach.
+    root.resize(900, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(root.size(), QSize(900, 600));
+    for (ProductTile* tile : grid->tiles())
+        EXPECT_GE(tile->width(), ProductTile::kMinWidth);
+    const auto wholyShown = [&](QWidget* w) {
+        const QRect inRoot(w->mapTo(&root, QPoint(0, 0)), w->size());
+        return w->isVisible() && root.rect().contains(inRoot) && w->visibleRegion().boundingRect() == w->rect();
+    };
+    EXPECT_TRUE(wholyShown(cart->mainButton()));
+    pos->searchField()->setFocus(Qt::TabFocusReason);
+    cart->tenderedField()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(wholyShown(cart->tenderedField()));
+
     root.resize(1280, 720);
     QCoreApplication::processEvents();
 

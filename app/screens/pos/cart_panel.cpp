@@ -13,6 +13,7 @@
 #include "widgets/primary_button.h"
 #include "widgets/spinner.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -120,6 +121,8 @@ CartPanel::CartPanel(QWidget* parent) : QWidget(parent)
     auto* empty = new QWidget(m_linesStack);
     empty->setObjectName(QStringLiteral("emptyCart"));
     auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->setContentsMargins(0, 0, 0, 0); // fits the lines' least height
+    emptyColumn->setSpacing(4);
     emptyColumn->addStretch(1);
     emptyColumn->addWidget(new IconLabel(Icon::ShoppingCart, 48, theme::border.darker(130), empty), 0, Qt::AlignHCenter);
     auto* none = textLabel(QStringLiteral("No items yet"), theme::font(theme::fontSizeBody, QFont::DemiBold),
@@ -144,10 +147,28 @@ CartPanel::CartPanel(QWidget* parent) : QWidget(parent)
     scroll->setWidget(linesHost);
     m_linesStack->addWidget(scroll);
     m_linesStack->setMinimumHeight(96);
-    column->addWidget(m_linesStack, 1);
 
-    column->addWidget(thinLine(this));
-    column->addWidget(buildFooter());
+    // Lines and footer scroll together once the window is too short for both; the main button
+    // stays pinned below them, so a sale can always be completed.
+    m_body = new QScrollArea(this);
+    m_body->setObjectName(QStringLiteral("cartBody"));
+    m_body->setFrameShape(QFrame::NoFrame);
+    m_body->setWidgetResizable(true);
+    m_body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(0);
+    bodyColumn->addWidget(m_linesStack, 1);
+    bodyColumn->addWidget(thinLine(body));
+    bodyColumn->addWidget(buildFooter(body));
+    m_body->setWidget(body);
+    column->addWidget(m_body, 1);
+    column->addWidget(buildMainButton());
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_body->widget()->isAncestorOf(now))
+            m_body->ensureWidgetVisible(now, 0, 8);
+    });
 
     AppState& s = appState();
     m_subscriptions.push_back(s.posCartProvider.subscribe([this] {
@@ -169,11 +190,11 @@ CartPanel::CartPanel(QWidget* parent) : QWidget(parent)
 
 CartPanel::~CartPanel() = default;
 
-QWidget* CartPanel::buildFooter()
+QWidget* CartPanel::buildFooter(QWidget* parent)
 {
-    auto* footer = new QWidget(this);
+    auto* footer = new QWidget(parent);
     auto* column = new QVBoxLayout(footer);
-    column->setContentsMargins(kPadX, 10, kPadX, 10);
+    column->setContentsMargins(kPadX, 10, kPadX, 4);
     column->setSpacing(5);
 
     m_customer = new QComboBox;
@@ -242,7 +263,15 @@ QWidget* CartPanel::buildFooter()
     changeLayout->addWidget(m_changeAmount);
     column->addWidget(m_changeRow);
 
-    m_mainStack = new QStackedWidget(footer);
+    return footer;
+}
+
+QWidget* CartPanel::buildMainButton()
+{
+    auto* block = new QWidget(this);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(kPadX, 6, kPadX, 10);
+    m_mainStack = new QStackedWidget(block);
     m_main = new PrimaryButton(QStringLiteral("Add items to sell"), Icon::CheckCircle, {}, false, m_mainStack);
     m_main->setObjectName(QStringLiteral("completeSaleButton"));
     m_main->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -252,9 +281,8 @@ QWidget* CartPanel::buildFooter()
     busyLayout->addWidget(new Spinner(Spinner::kSmallDiameter, busy), 0, Qt::AlignCenter);
     m_mainStack->addWidget(busy);
     m_mainStack->setFixedHeight(m_main->sizeHint().height());
-    column->addSpacing(2);
     column->addWidget(m_mainStack);
-    return footer;
+    return block;
 }
 
 std::optional<ApiCustomer> CartPanel::customerInEffect() const

@@ -20,6 +20,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -65,9 +66,12 @@ public:
     QString changeLabelText() const;
     QString changeAmountText() const;
     SaleSuccessDialog* successDialog() const { return m_dialog; }
+    // The lines and footer, which scroll when the panel is too short for them.
+    QScrollArea* body() const { return m_body; }
 
 private:
-    QWidget* buildFooter();
+    QWidget* buildFooter(QWidget* parent);
+    QWidget* buildMainButton();
     void refreshLines();
     void refreshTotals();
     void refreshChange();
@@ -84,6 +88,7 @@ private:
     double m_shownTotal = 0;
 
     TapButton* m_clear;
+    QScrollArea* m_body;
     QStackedWidget* m_linesStack;
     QVBoxLayout* m_linesLayout;
     std::vector<CartLineTile*> m_tiles;

@@ -116,7 +116,16 @@ std::vector<ProductTile*> ProductGrid::tiles() const
 int ProductGrid::columnsFor(int width)
 {
     const int available = std::max(1, width - 2 * kMargin);
-    return std::max(1, int(std::ceil(double(available + kSpacing) / double(ProductTile::kMaxWidth + kSpacing))));
+    const int byMax = int(std::ceil(double(available + kSpacing) / double(ProductTile::kMaxWidth + kSpacing)));
+    const int byMin = (available + kSpacing) / (ProductTile::kMinWidth + kSpacing);
+    return std::max(1, std::min(byMax, byMin));
+}
+
+int ProductGrid::tileWidthFor(int width)
+{
+    const int columns = columnsFor(width);
+    const int available = std::max(1, width - 2 * kMargin);
+    return std::clamp((available - kSpacing * (columns - 1)) / columns, 1, ProductTile::kMaxWidth);
 }
 
 bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
@@ -130,8 +139,7 @@ void ProductGrid::layoutTiles()
 {
     const int width = m_scroll->viewport()->width();
     const int columns = columnsFor(width);
-    const int available = std::max(1, width - 2 * kMargin);
-    const int tileW = std::max(1, (available - kSpacing * (columns - 1)) / columns);
+    const int tileW = tileWidthFor(width);
     const int tileH = int(std::lround(tileW / ProductTile::kAspect));
     for (std::size_t i = 0; i < m_shown; ++i) {
         const int row = int(i) / columns;

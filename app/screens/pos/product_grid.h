@@ -35,8 +35,11 @@ public:
     QString messageText() const; // the text of the failed or empty state
     std::vector<ProductTile*> tiles() const;
 
-    // Columns for a width: as many as fit tiles at most 220 px wide.
+    // Columns for a width: as many as fit tiles at most 220 px wide, but never so many that a
+    // tile gets narrower than its content.
     static int columnsFor(int width);
+    // The tile width for a width of the scroll area.
+    static int tileWidthFor(int width);
 
     static constexpr int kSpacing = 14;
     static constexpr int kMargin = 16;

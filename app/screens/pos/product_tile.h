@@ -32,6 +32,8 @@ public:
     StockBadge badge() const { return StockBadge::of(m_product); }
 
     static constexpr int kMaxWidth = 220;
+    // Below this the name, SKU and price no longer fit one above the other.
+    static constexpr int kMinWidth = 160;
     static constexpr double kAspect = 0.85; // width / height
 
 protected:

@@ -196,4 +196,31 @@ TEST_F(PosScreenTest, NewSaleResetsCartAndPicksAndASaleReloadsTheGrid)
     ASSERT_TRUE(spinUntil([&] { return productRequests("") > before; }));
 }
 
+// Narrow product areas (the smallest window leaves about 250 px) take fewer columns rather than
+// tiles too narrow for their price and badge; no tile grows past its largest width.
+TEST(ProductGridColumns, FewerColumnsRatherThanCutTiles)
+{
+    struct Case {
+        int width;
+        int columns;
+        int tileWidth;
+    };
+    const Case cases[] = {
+        {100, 1, 68}, {254, 1, 220}, {360, 1, 220}, {400, 2, 177}, {634, 3, 191}, {1000, 5, 182},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(ProductGrid::columnsFor(c.width), c.columns);
+        EXPECT_EQ(ProductGrid::tileWidthFor(c.width), c.tileWidth);
+    }
+    for (int width = 2 * ProductGrid::kMargin + ProductTile::kMinWidth; width <= 2400; ++width) {
+        SCOPED_TRACE(width);
+        const int columns = ProductGrid::columnsFor(width);
+        const int tile = ProductGrid::tileWidthFor(width);
+        EXPECT_GE(tile, ProductTile::kMinWidth);
+        EXPECT_LE(tile, ProductTile::kMaxWidth);
+        EXPECT_LE(columns * tile + (columns - 1) * ProductGrid::kSpacing, width - 2 * ProductGrid::kMargin);
+    }
+}
+
 } // namespace
