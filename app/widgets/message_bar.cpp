@@ -61,7 +61,9 @@ MessageBar::MessageBar(QWidget* window, const QString& text, MessageKind kind, i
     : QWidget(window), m_kind(kind), m_durationMs(durationMs)
 {
     setObjectName(QLatin1String(kObjectName));
-    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    // A message holds no controls: clicks go through to what lies beneath (a till's Complete Sale
+    // button must never be covered by the message of the scan before it).
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
     m_label = new QLabel(this);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setText(text);

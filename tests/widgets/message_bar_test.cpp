@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 using namespace orv;
@@ -78,4 +79,21 @@ TEST_F(MessageBarTest, TextIsPlainAndFollowsWindowResize)
     EXPECT_NEAR(bar->geometry().center().x(), 700, 1);
     EXPECT_GT(bar->geometry().top(), 450);
     EXPECT_EQ(MessageBar::show(nullptr, QStringLiteral("x"), MessageKind::Error), nullptr);
+}
+
+TEST_F(MessageBarTest, ClicksPassThroughToTheControlBeneath)
+{
+    int clicks = 0;
+    auto* button = new QPushButton(QStringLiteral("Complete Sale"), &window);
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    MessageBar* bar = MessageBar::success(&child, QStringLiteral("Added: Brookside Whole Milk 500ml"));
+    ASSERT_NE(bar, nullptr);
+    button->setGeometry(bar->geometry()); // right under the message
+    button->show();
+    bar->raise();
+
+    QWidget* hit = window.childAt(bar->geometry().center());
+    EXPECT_EQ(hit, button);
+    QTest::mouseClick(hit, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
 }
