@@ -5,7 +5,7 @@
 #include "screens/pos/cart_panel.h"
 #include "screens/pos/pos_toolbar.h"
 #include "screens/pos/product_grid.h"
-#include "shell/top_bar_stand_in.h"
+#include "shell/top_bar.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/message_bar.h"
@@ -46,7 +46,7 @@ PosScreen::PosScreen(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_topBar = new TopBarStandIn(kTitle, this);
+    m_topBar = new AppTopBar(kTitle, this);
     column->addWidget(m_topBar);
 
     AppState& s = appState();

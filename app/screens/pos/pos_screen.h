@@ -23,7 +23,7 @@ class BarcodeListener;
 class CartPanel;
 class PosToolbar;
 class ProductGrid;
-class TopBarStandIn;
+class AppTopBar;
 
 class PosScreen : public QWidget {
     Q_OBJECT
@@ -70,7 +70,7 @@ private:
     QTimer m_debounce;
     QString m_pendingSearch;
 
-    TopBarStandIn* m_topBar;
+    AppTopBar* m_topBar;
     PosToolbar* m_toolbar;
     QWidget* m_banner;
     QLineEdit* m_search;
