@@ -6,6 +6,7 @@
 #include "shell/top_bar.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/labels.h"
 #include "widgets/spinner.h"
 #include "widgets/stat_card.h"
 
@@ -29,18 +30,6 @@ const QColor kPaleBlue{0xDB, 0xEA, 0xFE};
 const QColor kBlue{0x25, 0x63, 0xEB};
 const QColor kPalePurple{0xF3, 0xE8, 0xFF};
 const QColor kPurple{0x93, 0x33, 0xEA};
-
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr)
-{
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(font);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
 
 // A white rounded card with a thin border.
 class Card : public QWidget {

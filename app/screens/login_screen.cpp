@@ -8,6 +8,7 @@
 #include "shell/product_mark.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/labels.h"
 #include "widgets/spinner.h"
 
 #include <QAction>
@@ -32,18 +33,6 @@ const QColor kErrorGround{0xFE, 0xF2, 0xF2};
 const QColor kErrorEdge{0xFE, 0xCA, 0xCA};
 const QColor kWinHover{0xE5, 0xE9, 0xE7};
 const QColor kCloseRed{0xE8, 0x11, 0x23};
-
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(font);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
 
 // The shared look of both fields: filled light grey, rounded, grey border; green when focused;
 // red while the field shows an error.

@@ -4,6 +4,7 @@
 #include "providers/app_state.h"
 #include "shell/product_mark.h"
 #include "theme/app_theme.h"
+#include "widgets/labels.h"
 #include "widgets/shortcuts_dialog.h"
 
 #include <QApplication>
@@ -25,18 +26,6 @@ const QColor kHover{0xFF, 0xFF, 0xFF, 0x1A};
 const QColor kCloseHover{0xE8, 0x11, 0x23};
 const QColor kSyncGreen{0x22, 0xC5, 0x5E};
 const QColor kOfflineAmber{0xF5, 0x9E, 0x0B};
-
-QLabel* chromeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(font);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
 
 // Ease-in-out as a cubic Bezier through (0.42, 0) and (0.58, 1).
 QEasingCurve easeInOut()
@@ -184,9 +173,9 @@ AppTitleBar::AppTitleBar(QWidget* parent) : QWidget(parent)
     row->setSpacing(0);
     row->addWidget(new ProductMark(22, this), 0, Qt::AlignVCenter);
     row->addSpacing(10);
-    row->addWidget(chromeLabel(QStringLiteral("Orvanta ERP"), theme::font(theme::fontSizeCaption, QFont::Bold), kLightText, this));
+    row->addWidget(plainLabel(QStringLiteral("Orvanta ERP"), theme::font(theme::fontSizeCaption, QFont::Bold), kLightText, this));
     row->addSpacing(6);
-    row->addWidget(chromeLabel(QStringLiteral("\u2014 ERP System"), theme::font(theme::fontSizeCaption), kMutedText, this));
+    row->addWidget(plainLabel(QStringLiteral("\u2014 ERP System"), theme::font(theme::fontSizeCaption), kMutedText, this));
     row->addSpacing(18);
 
     for (const QString& caption : {QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("View"),

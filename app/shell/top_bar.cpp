@@ -6,6 +6,7 @@
 #include "shell/navigation.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/labels.h"
 #include "widgets/message_bar.h"
 
 #include <QHBoxLayout>
@@ -26,18 +27,6 @@ namespace {
 const QColor kBorder{0xE3, 0xE8, 0xE5};
 const QColor kSearchFill{0xF3, 0xF5, 0xF4};
 const QColor kLogoutRed{0xDC, 0x26, 0x26};
-
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(font);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
 
 // The search box: a picture of one. It takes no focus, no typing and no clicks.
 class SearchPicture : public QWidget {

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,20 +37,10 @@ const Section kSections[] = {
     {"General", {{"Show Shortcuts", "Ctrl /"}}},
 };
 
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(font);
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::css(color)));
-    return l;
-}
-
 // One key in a small bordered box, in the monospaced face.
 QLabel* keyChip(const QString& key, QWidget* parent)
 {
-    auto* chip = textLabel(key, theme::monoFont(12), theme::onSurface, parent);
+    auto* chip = styledPlainLabel(key, theme::monoFont(12), theme::onSurface, parent);
     chip->setObjectName(QStringLiteral("keyChip"));
     chip->setAlignment(Qt::AlignCenter);
     chip->setMinimumWidth(26);
@@ -67,7 +58,7 @@ QWidget* shortcutRow(const QString& action, const QString& keys, QWidget* parent
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 5, 0, 5);
     layout->setSpacing(4);
-    auto* label = textLabel(action, theme::font(theme::fontSizeBody), theme::onSurface, row);
+    auto* label = styledPlainLabel(action, theme::font(theme::fontSizeBody), theme::onSurface, row);
     label->setObjectName(QStringLiteral("shortcutAction"));
     layout->addWidget(label, 1);
     // "Ctrl Shift N" gives three chips; an empty key text gives one empty chip.
@@ -99,8 +90,8 @@ ShortcutsDialog::ShortcutsDialog(QWidget* parent) : QDialog(parent)
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(new IconLabel(Icon::Keyboard, 22, theme::primary, m_panel));
-    auto* title = textLabel(QStringLiteral("Keyboard Shortcuts"), theme::font(theme::fontSizeTitle, QFont::Bold),
-                            theme::onSurface, m_panel);
+    auto* title = styledPlainLabel(QStringLiteral("Keyboard Shortcuts"), theme::font(theme::fontSizeTitle, QFont::Bold),
+                                   theme::onSurface, m_panel);
     title->setObjectName(QStringLiteral("shortcutsTitle"));
     header->addWidget(title, 1);
     auto* close = new QToolButton(m_panel);
@@ -128,7 +119,7 @@ ShortcutsDialog::ShortcutsDialog(QWidget* parent) : QDialog(parent)
         QFont capitals = theme::font(11, QFont::DemiBold);
         capitals.setCapitalization(QFont::AllUppercase);
         capitals.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-        auto* heading = textLabel(QString::fromUtf8(section.title), capitals, theme::textMuted, m_panel);
+        auto* heading = styledPlainLabel(QString::fromUtf8(section.title), capitals, theme::textMuted, m_panel);
         heading->setObjectName(QStringLiteral("shortcutSection"));
         column->addWidget(heading);
         column->addSpacing(6);

@@ -1,6 +1,7 @@
 #include "widgets/stat_card.h"
 
 #include "theme/app_theme.h"
+#include "widgets/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,18 +11,6 @@
 namespace orv {
 
 namespace {
-
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(font);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
 
 // The rounded tinted square behind the icon.
 class IconBox : public QWidget {

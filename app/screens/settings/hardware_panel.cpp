@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "widgets/badge_chip.h"
+#include "widgets/labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/secondary_button.h"
 
@@ -18,21 +19,11 @@ namespace orv {
 
 namespace {
 
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::css(color)));
-    return label;
-}
-
 // A paper-width chip. Only 80 mm rolls are printed, so the chips show that and take no input.
 QLabel* paperChip(const QString& text, bool chosen, QWidget* parent)
 {
-    auto* chip = plainLabel(text, theme::font(theme::fontSizeCaption, QFont::DemiBold),
-                            chosen ? theme::onPrimary : theme::textDarkGrey, parent);
+    auto* chip = styledPlainLabel(text, theme::font(theme::fontSizeCaption, QFont::DemiBold),
+                                  chosen ? theme::onPrimary : theme::textDarkGrey, parent);
     chip->setObjectName(QStringLiteral("paperChip"));
     chip->setProperty("chosen", chosen);
     chip->setAlignment(Qt::AlignCenter);
@@ -48,7 +39,7 @@ QHBoxLayout* nameWithBadge(const QString& name, BadgeChip* badge, QWidget* paren
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
-    row->addWidget(plainLabel(name, theme::font(theme::fontSizeBody + 1, QFont::Bold), theme::onSurface, parent));
+    row->addWidget(styledPlainLabel(name, theme::font(theme::fontSizeBody + 1, QFont::Bold), theme::onSurface, parent));
     row->addWidget(badge);
     row->addStretch(1);
     return row;
@@ -73,10 +64,10 @@ HardwarePanel::HardwarePanel(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
 
-    column->addWidget(plainLabel(QStringLiteral("Hardware Configuration"), theme::font(theme::fontSizeTitle, QFont::Bold),
-                                 theme::onSurface, page));
-    QLabel* intro = plainLabel(QStringLiteral("Configure printers, scanners, and cash drawers connected to this workstation."),
-                               theme::font(theme::fontSizeBody), theme::textMuted, page);
+    column->addWidget(styledPlainLabel(QStringLiteral("Hardware Configuration"), theme::font(theme::fontSizeTitle, QFont::Bold),
+                                       theme::onSurface, page));
+    QLabel* intro = styledPlainLabel(QStringLiteral("Configure printers, scanners, and cash drawers connected to this workstation."),
+                                     theme::font(theme::fontSizeBody), theme::textMuted, page);
     intro->setWordWrap(true);
     column->addWidget(intro);
 
@@ -136,9 +127,9 @@ HardwarePanel::HardwarePanel(QWidget* parent) : QWidget(parent)
         h->setContentsMargins(14, 12, 14, 12);
         h->setSpacing(10);
         h->addWidget(new IconLabel(Icon::Info, 20, QColor(0x25, 0x63, 0xEB), info), 0, Qt::AlignTop);
-        QLabel* text = plainLabel(QStringLiteral("USB HID barcode scanners are plug-and-play. Enable Barcode Mode in the "
-                                                 "POS screen (F3) to activate scanning."),
-                                  theme::font(theme::fontSizeCaption), theme::textDarkGrey, info);
+        QLabel* text = styledPlainLabel(QStringLiteral("USB HID barcode scanners are plug-and-play. Enable Barcode Mode in the "
+                                                       "POS screen (F3) to activate scanning."),
+                                        theme::font(theme::fontSizeCaption), theme::textDarkGrey, info);
         text->setWordWrap(true);
         h->addWidget(text, 1);
         v->addWidget(info);
@@ -157,8 +148,8 @@ HardwarePanel::HardwarePanel(QWidget* parent) : QWidget(parent)
         auto* v = new QVBoxLayout(content);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(10);
-        v->addWidget(plainLabel(QStringLiteral("Paper Width"), theme::font(theme::fontSizeBody, QFont::Medium),
-                                theme::textDarkGrey, content));
+        v->addWidget(styledPlainLabel(QStringLiteral("Paper Width"), theme::font(theme::fontSizeBody, QFont::Medium),
+                                      theme::textDarkGrey, content));
         auto* chips = new QHBoxLayout;
         chips->setSpacing(8);
         chips->addWidget(paperChip(QStringLiteral("58mm"), false, content));
@@ -193,7 +184,7 @@ QWidget* HardwarePanel::section(QWidget* content, Icon icon, const QColor& tile,
     tileLayout->setContentsMargins(0, 0, 0, 0);
     tileLayout->addWidget(new IconLabel(icon, 20, iconColor, tileBox), 0, Qt::AlignCenter);
     header->addWidget(tileBox);
-    header->addWidget(plainLabel(title, theme::font(theme::fontSizeBody + 2, QFont::Bold), theme::onSurface, card));
+    header->addWidget(styledPlainLabel(title, theme::font(theme::fontSizeBody + 2, QFont::Bold), theme::onSurface, card));
     header->addStretch(1);
     v->addLayout(header);
 
@@ -210,7 +201,7 @@ QWidget* HardwarePanel::field(const QString& label, std::function<void(const QSt
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
-    v->addWidget(plainLabel(label, theme::font(theme::fontSizeSmall, QFont::Medium), theme::textMuted, box));
+    v->addWidget(styledPlainLabel(label, theme::font(theme::fontSizeSmall, QFont::Medium), theme::textMuted, box));
     auto* edit = new QLineEdit(initial, box);
     edit->setObjectName(name);
     edit->setAccessibleName(label);

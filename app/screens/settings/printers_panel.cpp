@@ -6,6 +6,7 @@
 #include "services/db_service.h"
 #include "services/receipt_service.h"
 #include "theme/app_theme.h"
+#include "widgets/labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/spinner.h"
 
@@ -32,16 +33,6 @@ const QColor kSelectedBorder{0xBB, 0xF7, 0xD0};
 const QColor kSelectedText{0x16, 0x65, 0x34};
 
 QString reasonOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText); // printer names and failure reasons are never markup
-    label->setText(text);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::css(color)));
-    return label;
-}
 
 // One installed printer. The whole row is the click target; rows other than the stored
 // printer's also carry a radio button that does the same.
@@ -72,14 +63,14 @@ public:
 
         auto* text = new QVBoxLayout;
         text->setSpacing(2);
-        QLabel* name = plainLabel(printer.name,
-                                  theme::font(theme::fontSizeBody, highlighted ? QFont::Bold : QFont::Normal),
-                                  highlighted ? theme::primary : theme::onSurface, this);
+        QLabel* name = styledPlainLabel(printer.name,
+                                        theme::font(theme::fontSizeBody, highlighted ? QFont::Bold : QFont::Normal),
+                                        highlighted ? theme::primary : theme::onSurface, this);
         name->setObjectName(QStringLiteral("printerName"));
         text->addWidget(name);
         if (printer.isDefault) {
-            QLabel* note = plainLabel(QStringLiteral("System default"), theme::font(theme::fontSizeSmall),
-                                      theme::textMuted, this);
+            QLabel* note = styledPlainLabel(QStringLiteral("System default"), theme::font(theme::fontSizeSmall),
+                                            theme::textMuted, this);
             note->setObjectName(QStringLiteral("systemDefault"));
             text->addWidget(note);
         }
@@ -158,8 +149,8 @@ PrintersPanel::PrintersPanel(QWidget* parent) : QWidget(parent)
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(new IconLabel(Icon::Print, 24, theme::primary, content));
-    QLabel* title = plainLabel(QStringLiteral("Printer Settings"), theme::font(theme::fontSizeTitle, QFont::Bold),
-                               theme::onSurface, content);
+    QLabel* title = styledPlainLabel(QStringLiteral("Printer Settings"), theme::font(theme::fontSizeTitle, QFont::Bold),
+                                     theme::onSurface, content);
     header->addWidget(title);
     header->addStretch(1);
     m_refresh = new IconTextButton(Icon::Refresh, QStringLiteral("Refresh"), content);
@@ -168,8 +159,8 @@ PrintersPanel::PrintersPanel(QWidget* parent) : QWidget(parent)
     header->addWidget(m_refresh);
     column->addLayout(header);
 
-    QLabel* intro = plainLabel(QStringLiteral("Select the printer to use for printing receipts and invoices from the POS."),
-                               theme::font(theme::fontSizeBody), theme::textMuted, content);
+    QLabel* intro = styledPlainLabel(QStringLiteral("Select the printer to use for printing receipts and invoices from the POS."),
+                                     theme::font(theme::fontSizeBody), theme::textMuted, content);
     intro->setWordWrap(true);
     column->addWidget(intro);
 
@@ -182,7 +173,7 @@ PrintersPanel::PrintersPanel(QWidget* parent) : QWidget(parent)
     box->setContentsMargins(16, 8, 8, 8);
     box->setSpacing(10);
     box->addWidget(new IconLabel(Icon::CheckCircle, 20, theme::primary, m_selectedBox));
-    m_selectedText = plainLabel({}, theme::font(theme::fontSizeBody, QFont::DemiBold), kSelectedText, m_selectedBox);
+    m_selectedText = styledPlainLabel({}, theme::font(theme::fontSizeBody, QFont::DemiBold), kSelectedText, m_selectedBox);
     m_selectedText->setObjectName(QStringLiteral("selectedPrinterText"));
     m_selectedText->setTextInteractionFlags(Qt::NoTextInteraction);
     box->addWidget(m_selectedText, 1);
@@ -201,9 +192,9 @@ PrintersPanel::PrintersPanel(QWidget* parent) : QWidget(parent)
     column->addWidget(m_card);
     m_radios = new QButtonGroup(this);
 
-    QLabel* note = plainLabel(QStringLiteral("The selected printer is used automatically when printing receipts from POS. "
-                                             "If no printer is selected, the system print dialog will appear."),
-                              theme::font(theme::fontSizeSmall), theme::textMuted, content);
+    QLabel* note = styledPlainLabel(QStringLiteral("The selected printer is used automatically when printing receipts from POS. "
+                                                   "If no printer is selected, the system print dialog will appear."),
+                                    theme::font(theme::fontSizeSmall), theme::textMuted, content);
     note->setWordWrap(true);
     column->addWidget(note);
     column->addStretch(1);
@@ -377,13 +368,13 @@ void PrintersPanel::showCardContent()
         v->setContentsMargins(24, 36, 24, 36);
         v->setSpacing(8);
         v->addWidget(new IconLabel(icon, 48, iconColor, block), 0, Qt::AlignHCenter);
-        QLabel* main = plainLabel(text, theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, block);
+        QLabel* main = styledPlainLabel(text, theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, block);
         main->setObjectName(QStringLiteral("cardMessage"));
         main->setAlignment(Qt::AlignHCenter);
         main->setWordWrap(true);
         v->addWidget(main);
         if (!hint.isEmpty()) {
-            QLabel* sub = plainLabel(hint, theme::font(theme::fontSizeCaption), theme::textMuted, block);
+            QLabel* sub = styledPlainLabel(hint, theme::font(theme::fontSizeCaption), theme::textMuted, block);
             sub->setObjectName(QStringLiteral("cardHint"));
             sub->setAlignment(Qt::AlignHCenter);
             sub->setWordWrap(true);
