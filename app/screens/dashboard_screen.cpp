@@ -21,9 +21,6 @@ namespace orv {
 
 namespace {
 
-const QColor kErrorRed{0xDC, 0x26, 0x26};
-const QColor kErrorGround{0xFE, 0xF2, 0xF2};
-const QColor kErrorEdge{0xFE, 0xCA, 0xCA};
 const QColor kPaleGreen{0xDC, 0xFC, 0xE7};
 const QColor kGreen{0x16, 0xA3, 0x4A};
 const QColor kPaleBlue{0xDB, 0xEA, 0xFE};
@@ -388,13 +385,13 @@ void DashboardScreen::showFigures()
         auto* banner = new QFrame;
         banner->setObjectName(QStringLiteral("dashboardError"));
         banner->setStyleSheet(QStringLiteral("QFrame#dashboardError { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                                  .arg(theme::css(kErrorGround), theme::css(kErrorEdge)));
+                                  .arg(theme::css(theme::dangerGround), theme::css(theme::dangerEdge)));
         auto* bannerRow = new QHBoxLayout(banner);
         bannerRow->setContentsMargins(16, 14, 16, 14);
         bannerRow->setSpacing(10);
-        bannerRow->addWidget(new IconLabel(Icon::ErrorOutline, 20, kErrorRed, banner), 0, Qt::AlignTop);
+        bannerRow->addWidget(new IconLabel(Icon::ErrorOutline, 20, theme::danger, banner), 0, Qt::AlignTop);
         QLabel* text = plainLabel(QStringLiteral("Failed to load dashboard data: ") + value.errorMessage(),
-                                  theme::font(theme::fontSizeBody, QFont::Medium), kErrorRed, banner);
+                                  theme::font(theme::fontSizeBody, QFont::Medium), theme::danger, banner);
         text->setObjectName(QStringLiteral("dashboardErrorText"));
         text->setWordWrap(true);
         text->setStyleSheet(QStringLiteral("background: transparent; border: none;"));

@@ -28,11 +28,7 @@ namespace orv {
 namespace {
 
 const QColor kFieldBorder{0xD6, 0xDD, 0xD9};
-const QColor kErrorRed{0xDC, 0x26, 0x26};
-const QColor kErrorGround{0xFE, 0xF2, 0xF2};
-const QColor kErrorEdge{0xFE, 0xCA, 0xCA};
 const QColor kWinHover{0xE5, 0xE9, 0xE7};
-const QColor kCloseRed{0xE8, 0x11, 0x23};
 
 // The shared look of both fields: filled light grey, rounded, grey border; green when focused;
 // red while the field shows an error.
@@ -42,8 +38,8 @@ void styleField(QLineEdit* field, bool failed)
         QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 10px;"
                        " padding: 0 10px; min-height: 44px; font-size: 14px; }"
                        "QLineEdit:focus { border: %4 solid %5; }")
-            .arg(theme::css(theme::fieldFill), theme::css(theme::onSurface), theme::css(failed ? kErrorRed : kFieldBorder),
-                 failed ? QStringLiteral("1px") : QStringLiteral("2px"), theme::css(failed ? kErrorRed : theme::primary)));
+            .arg(theme::css(theme::fieldFill), theme::css(theme::onSurface), theme::css(failed ? theme::danger : kFieldBorder),
+                 failed ? QStringLiteral("1px") : QStringLiteral("2px"), theme::css(failed ? theme::danger : theme::primary)));
 }
 
 // One of the screen's own window buttons: grey icon, light grey under the pointer (red with a
@@ -70,7 +66,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         if (m_hovered) {
             p.setPen(Qt::NoPen);
-            p.setBrush(m_isClose ? kCloseRed : kWinHover);
+            p.setBrush(m_isClose ? theme::closeHover : kWinHover);
             p.drawRoundedRect(QRectF(rect()), 6, 6);
         }
         icons::paint(p, rect(), m_icon, m_hovered && m_isClose ? QColor(Qt::white) : theme::textMuted,
@@ -100,7 +96,7 @@ QLabel* fieldLabel(const QString& caption, QWidget* parent)
 
 QLabel* fieldError(QWidget* parent)
 {
-    QLabel* l = plainLabel(QString(), theme::font(theme::fontSizeSmall), kErrorRed, parent);
+    QLabel* l = plainLabel(QString(), theme::font(theme::fontSizeSmall), theme::danger, parent);
     l->setContentsMargins(4, 0, 0, 0);
     l->hide();
     return l;
@@ -313,12 +309,12 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent)
     m_banner = new QFrame(card);
     m_banner->setObjectName(QStringLiteral("loginBanner"));
     m_banner->setStyleSheet(QStringLiteral("QFrame#loginBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                .arg(theme::css(kErrorGround), theme::css(kErrorEdge)));
+                                .arg(theme::css(theme::dangerGround), theme::css(theme::dangerEdge)));
     auto* bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 10, 12, 10);
     bannerRow->setSpacing(10);
-    bannerRow->addWidget(new IconLabel(Icon::ErrorOutline, 20, kErrorRed, m_banner), 0, Qt::AlignTop);
-    m_bannerText = plainLabel(QString(), theme::font(theme::fontSizeCaption, QFont::Medium), kErrorRed, m_banner);
+    bannerRow->addWidget(new IconLabel(Icon::ErrorOutline, 20, theme::danger, m_banner), 0, Qt::AlignTop);
+    m_bannerText = plainLabel(QString(), theme::font(theme::fontSizeCaption, QFont::Medium), theme::danger, m_banner);
     m_bannerText->setObjectName(QStringLiteral("loginError"));
     m_bannerText->setWordWrap(true);
     m_bannerText->setStyleSheet(QStringLiteral("background: transparent; border: none;"));

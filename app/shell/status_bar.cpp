@@ -2,6 +2,7 @@
 
 #include "providers/app_state.h"
 #include "theme/app_theme.h"
+#include "widgets/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,21 +13,7 @@ namespace orv {
 namespace {
 
 const QColor kGreen{0x4A, 0xDE, 0x80};
-const QColor kAmber{0xF5, 0x9E, 0x0B};
-const QColor kMuted{0x8A, 0x96, 0x8F};
 const QColor kDivider{0xFF, 0xFF, 0xFF, 0x1F};
-
-QLabel* itemText(const QString& text, const QColor& color, int px, QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(theme::font(px));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
 
 class Divider : public QWidget {
 public:
@@ -62,7 +49,7 @@ AppStatusBar::AppStatusBar(QWidget* parent) : QWidget(parent)
             glyph = new IconLabel(icon, 14, color, box);
             inner->addWidget(glyph, 0, Qt::AlignVCenter);
         }
-        QLabel* label = itemText(text, color, px, box);
+        QLabel* label = plainLabel(text, theme::font(px), color, box);
         inner->addWidget(label, 0, Qt::AlignVCenter);
         m_texts.append(label);
         row->addWidget(box, 0, Qt::AlignVCenter);
@@ -75,15 +62,15 @@ AppStatusBar::AppStatusBar(QWidget* parent) : QWidget(parent)
     row->addWidget(new Divider(this), 0, Qt::AlignVCenter);
     addItem(Icon::Receipt, QStringLiteral("eTIMS: Active"), kGreen);
     row->addWidget(new Divider(this), 0, Qt::AlignVCenter);
-    addItem(Icon::Print, QStringLiteral("EPSON TM-T20III"), kMuted);
+    addItem(Icon::Print, QStringLiteral("EPSON TM-T20III"), theme::chromeTextMuted);
     row->addWidget(new Divider(this), 0, Qt::AlignVCenter);
-    addItem(Icon::QrCodeScanner, QStringLiteral("Scanner: Ready"), kMuted);
+    addItem(Icon::QrCodeScanner, QStringLiteral("Scanner: Ready"), theme::chromeTextMuted);
     row->addStretch(1);
-    addItem(Icon::Business, QStringLiteral("Orvanta Ltd"), kMuted);
+    addItem(Icon::Business, QStringLiteral("Orvanta Ltd"), theme::chromeTextMuted);
     row->addWidget(new Divider(this), 0, Qt::AlignVCenter);
-    addItem(Icon::DesktopWindows, QStringLiteral("Windows"), kMuted);
+    addItem(Icon::DesktopWindows, QStringLiteral("Windows"), theme::chromeTextMuted);
     row->addWidget(new Divider(this), 0, Qt::AlignVCenter);
-    addItem(Icon::Blank, QStringLiteral("v1.0.2"), kMuted, 11);
+    addItem(Icon::Blank, QStringLiteral("v1.0.2"), theme::chromeTextMuted, 11);
 
     m_sync = appState().syncStatusProvider.subscribe([this] { applySync(); });
     applySync();
@@ -110,7 +97,7 @@ QStringList AppStatusBar::texts() const
 void AppStatusBar::applySync()
 {
     const bool synced = appState().syncStatusProvider.get();
-    const QColor color = synced ? kGreen : kAmber;
+    const QColor color = synced ? kGreen : theme::offlineAmber;
     m_syncIcon->setIcon(synced ? Icon::CloudDone : Icon::CloudOff);
     m_syncIcon->setColor(color);
     m_syncText->setText(synced ? QStringLiteral("Synced") : QStringLiteral("Offline"));

@@ -21,11 +21,8 @@ namespace orv {
 namespace {
 
 const QColor kLightText{0xE8, 0xEE, 0xEA};
-const QColor kMutedText{0x8A, 0x96, 0x8F};
 const QColor kHover{0xFF, 0xFF, 0xFF, 0x1A};
-const QColor kCloseHover{0xE8, 0x11, 0x23};
 const QColor kSyncGreen{0x22, 0xC5, 0x5E};
-const QColor kOfflineAmber{0xF5, 0x9E, 0x0B};
 
 // Ease-in-out as a cubic Bezier through (0.42, 0) and (0.58, 1).
 QEasingCurve easeInOut()
@@ -66,7 +63,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor tone = m_synced ? kSyncGreen : kOfflineAmber;
+        const QColor tone = m_synced ? kSyncGreen : theme::offlineAmber;
         QColor fill = tone;
         fill.setAlpha(0x26);
         QColor edge = tone;
@@ -118,7 +115,7 @@ void MenuCaption::paintEvent(QPaintEvent*)
         p.setBrush(kHover);
         p.drawRoundedRect(QRectF(rect()), 5, 5);
     }
-    p.setPen(m_hovered ? kLightText : kMutedText);
+    p.setPen(m_hovered ? kLightText : theme::chromeTextMuted);
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, text());
 }
@@ -146,7 +143,7 @@ void WindowButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     if (m_hovered)
-        p.fillRect(rect(), m_isClose ? kCloseHover : kHover);
+        p.fillRect(rect(), m_isClose ? theme::closeHover : kHover);
     icons::paint(p, rect(), m_icon, m_hovered ? QColor(Qt::white) : kLightText, m_iconSize);
 }
 
@@ -175,7 +172,7 @@ AppTitleBar::AppTitleBar(QWidget* parent) : QWidget(parent)
     row->addSpacing(10);
     row->addWidget(plainLabel(QStringLiteral("Orvanta ERP"), theme::font(theme::fontSizeCaption, QFont::Bold), kLightText, this));
     row->addSpacing(6);
-    row->addWidget(plainLabel(QStringLiteral("\u2014 ERP System"), theme::font(theme::fontSizeCaption), kMutedText, this));
+    row->addWidget(plainLabel(QStringLiteral("\u2014 ERP System"), theme::font(theme::fontSizeCaption), theme::chromeTextMuted, this));
     row->addSpacing(18);
 
     for (const QString& caption : {QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("View"),

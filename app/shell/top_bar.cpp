@@ -26,7 +26,6 @@ namespace {
 
 const QColor kBorder{0xE3, 0xE8, 0xE5};
 const QColor kSearchFill{0xF3, 0xF5, 0xF4};
-const QColor kLogoutRed{0xDC, 0x26, 0x26};
 
 // The search box: a picture of one. It takes no focus, no typing and no clicks.
 class SearchPicture : public QWidget {
@@ -355,7 +354,7 @@ QMenu* AppTopBar::buildUserMenu(QWidget* parent)
     add(Icon::Person, QStringLiteral("Profile"), QStringLiteral("profile"), theme::onSurface);
     add(Icon::Settings, QStringLiteral("Settings"), QStringLiteral("settings"), theme::onSurface);
     menu->addSeparator();
-    add(Icon::Logout, QStringLiteral("Logout"), QStringLiteral("logout"), kLogoutRed);
+    add(Icon::Logout, QStringLiteral("Logout"), QStringLiteral("logout"), theme::danger);
     return menu;
 }
 

@@ -43,6 +43,18 @@ inline const QColor messageError{0xE1, 0x1D, 0x48};
 inline const QColor messageSuccess = primary;
 inline const QColor messageInfo{0x1F, 0x2A, 0x24};
 
+// Failures: red text and icons, banners on a pale red ground with a light red edge.
+inline const QColor danger{0xDC, 0x26, 0x26};
+inline const QColor dangerGround{0xFE, 0xF2, 0xF2};
+inline const QColor dangerEdge{0xFE, 0xCA, 0xCA};
+
+// The window's close button under the pointer.
+inline const QColor closeHover{0xE8, 0x11, 0x23};
+
+// On the dark chrome: muted text and the offline tone.
+inline const QColor chromeTextMuted{0x8A, 0x96, 0x8F};
+inline const QColor offlineAmber{0xF5, 0x9E, 0x0B};
+
 // Sizes in logical pixels.
 inline constexpr int fontSizeBody = 14;
 inline constexpr int fontSizeSmall = 12;
