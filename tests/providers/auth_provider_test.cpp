@@ -40,7 +40,7 @@ TEST_F(AuthProviderTest, LoginStoresThenSetsThenRefreshesTheRouter)
         events.push_back(std::string("router:") + (app.auth.isSignedIn() ? "signed-in" : "signed-out"));
     });
 
-    awaitThrowing(app.auth.login(QStringLiteral("juma@duka.co.ke"), QStringLiteral("pa ss\"1")));
+    await(app.auth.login(QStringLiteral("juma@duka.co.ke"), QStringLiteral("pa ss\"1")));
 
     EXPECT_EQ(events, (std::vector<std::string>{"state:stored", "router:signed-in"}));
     const auto request = server.lastRequest();
@@ -90,7 +90,7 @@ TEST_F(AuthProviderTest, FailedLoginLeavesEverythingUntouched)
         bool threwApi = false;
         bool threwShape = false;
         try {
-            awaitThrowing(app.auth.login(QStringLiteral("a@b.c"), QStringLiteral("x")));
+            await(app.auth.login(QStringLiteral("a@b.c"), QStringLiteral("x")));
         } catch (const ApiException& e) {
             threwApi = true;
             EXPECT_EQ(e.message(), "Invalid credentials");
@@ -108,22 +108,22 @@ TEST_F(AuthProviderTest, FailedLoginLeavesEverythingUntouched)
 TEST_F(AuthProviderTest, LogoutClearsTheSessionAndTheUserCachesBeforeTheStateChanges)
 {
     startSignedIn();
-    awaitThrowing(DbService::cacheAnalytics(Json{{"total_unread_messages", 4}}));
-    awaitThrowing(DbService::cacheSale(Json{{"id", "s-1"}, {"sale_number", 7}}));
+    await(DbService::cacheAnalytics(Json{{"total_unread_messages", 4}}));
+    await(DbService::cacheSale(Json{{"id", "s-1"}, {"sale_number", 7}}));
     auto& app = appState();
     std::vector<std::string> events;
     auto onAuth = app.auth.subscribe([&] { events.push_back(AuthStorage::current() ? "state:stored" : "state:cleared"); });
     auto onRouter = app.routerRefresh.subscribe([&] { events.push_back("router"); });
 
-    awaitThrowing(app.auth.logout());
+    await(app.auth.logout());
 
     EXPECT_EQ(events, (std::vector<std::string>{"state:cleared", "router"}));
     EXPECT_EQ(app.auth.state(), AuthState::signedOut());
-    EXPECT_FALSE(awaitThrowing(DbService::getCachedAnalytics(1440)).has_value());
-    EXPECT_TRUE(awaitThrowing(DbService::getCachedSales()).empty());
+    EXPECT_FALSE(await(DbService::getCachedAnalytics(1440)).has_value());
+    EXPECT_TRUE(await(DbService::getCachedSales()).empty());
     // A restart finds nothing stored.
     AuthStorage::resetForTesting();
-    awaitThrowing(AuthStorage::init());
+    await(AuthStorage::init());
     EXPECT_FALSE(AuthStorage::current());
 }
 
@@ -134,8 +134,8 @@ TEST_F(AuthProviderTest, RepeatedLogoutTellsNoWatcherButRefreshesTheRouter)
     int routerRefreshes = 0;
     auto onAuth = app.auth.subscribe([&] { ++stateChanges; });
     auto onRouter = app.routerRefresh.subscribe([&] { ++routerRefreshes; });
-    awaitThrowing(app.auth.logout());
-    awaitThrowing(app.auth.logout());
+    await(app.auth.logout());
+    await(app.auth.logout());
     EXPECT_EQ(stateChanges, 0);
     EXPECT_EQ(routerRefreshes, 2);
 }
@@ -155,8 +155,8 @@ TEST_F(AuthProviderTest, HoldersSurviveSignOutAndSignIn)
     ASSERT_FALSE(app.posCartProvider.add(tea));
     app.barcodeModeProvider.set(true);
 
-    awaitThrowing(app.auth.logout());
-    awaitThrowing(app.auth.login(QStringLiteral("juma@duka.co.ke"), QStringLiteral("x")));
+    await(app.auth.logout());
+    await(app.auth.login(QStringLiteral("juma@duka.co.ke"), QStringLiteral("x")));
 
     EXPECT_EQ(app.salesPageProvider.get(), 3);
     EXPECT_EQ(app.inventorySectionProvider.get(), "suppliers");

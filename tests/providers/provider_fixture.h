@@ -9,6 +9,7 @@
 #include "services/await_throwing.h"
 #include "services/credential_store.h"
 #include "services/db_service.h"
+#include "support/async.h"
 #include "support/test_server.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ protected:
         AuthStorage::setCredentialStoreForTesting(std::make_shared<InMemoryCredentialStore>());
         AuthStorage::resetForTesting();
         DbService::setDocumentsRootForTesting(dir_.filePath(QStringLiteral("Documents")));
-        awaitThrowing(DbService::init());
+        await(DbService::init());
         AppState::resetForTesting();
     }
 
@@ -68,7 +69,7 @@ protected:
     // Stores a session and rebuilds the root, as a start with a stored session would.
     void startSignedIn(const QString& token = QStringLiteral("tok-1"))
     {
-        awaitThrowing(AuthStorage::save(sessionFor(token)));
+        await(AuthStorage::save(sessionFor(token)));
         AppState::resetForTesting();
         ASSERT_EQ(appState().auth.token(), token);
     }
@@ -103,7 +104,7 @@ protected:
     template <class T>
     static T valueOf(const Query<T>& query)
     {
-        return awaitThrowing(query.future());
+        return await(query.future());
     }
 
     template <class T>

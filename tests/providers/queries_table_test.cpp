@@ -25,7 +25,7 @@ const auto none = [](AppState&) {};
 template <class T>
 T fetch(const Query<T>& q)
 {
-    return awaitThrowing(q.future());
+    return await(q.future());
 }
 
 Json list(const char* key, const Json& first) { return Json{{key, Json::array({first})}}; }

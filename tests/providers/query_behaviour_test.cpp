@@ -107,11 +107,11 @@ TEST_F(QueryBehaviourTest, SignOutRerunsLiveQueriesOnceAndARepeatedOneNone)
     auto watch = app.activitiesProvider.subscribe([] {});
     ASSERT_TRUE(spinUntil([&] { return settled(app.activitiesProvider); }));
 
-    awaitThrowing(app.auth.logout());
+    await(app.auth.logout());
     ASSERT_TRUE(spinUntil([&] { return server.requestCount() == 2 && settled(app.activitiesProvider); }));
     EXPECT_FALSE(server.lastRequest()->hasHeader("Authorization"));
 
-    awaitThrowing(app.auth.logout());
+    await(app.auth.logout());
     spinFor(200ms);
     EXPECT_EQ(server.requestCount(), 2);
     EXPECT_EQ(routerRefreshes, 2);
@@ -156,14 +156,14 @@ TEST_F(QueryBehaviourTest, DashboardFallsBackToAFreshCacheOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        awaitThrowing(DbService::clearUserCaches());
+        await(DbService::clearUserCaches());
         now = t0;
         if (c.cached)
-            awaitThrowing(DbService::cacheAnalytics(Json{{"total_unread_messages", 4}}));
+            await(DbService::cacheAnalytics(Json{{"total_unread_messages", 4}}));
         now = t0 + c.ageMinutes * 60'000'000;
         AppState::resetForTesting();
         try {
-            const auto figures = awaitThrowing(appState().dashboardProvider.future());
+            const auto figures = await(appState().dashboardProvider.future());
             ASSERT_TRUE(c.unread);
             EXPECT_EQ(figures.totalUnreadMessages, *c.unread);
         } catch (const ApiException& e) {
@@ -182,7 +182,7 @@ TEST_F(QueryBehaviourTest, DashboardCachesGoodRepliesAndAMalformedOneKeepsTheGoo
 
     server.on("GET", "/dashboard-analytics", Reply::json({{"total_unread_messages", 9}, {"total_products", 3}}));
     ASSERT_TRUE(spinUntil([&] { return app.unreadMessagesCountProvider.get() == 9; }));
-    auto cached = awaitThrowing(DbService::getCachedAnalytics(1440));
+    auto cached = await(DbService::getCachedAnalytics(1440));
     ASSERT_TRUE(cached);
     EXPECT_EQ(dumpCompact(*cached), R"({"total_unread_messages":9,"total_products":3})");
 
@@ -191,7 +191,7 @@ TEST_F(QueryBehaviourTest, DashboardCachesGoodRepliesAndAMalformedOneKeepsTheGoo
     ASSERT_TRUE(spinUntil([&] { return server.requestCount() == 2 && settled(app.dashboardProvider); }));
     ASSERT_TRUE(app.dashboardProvider.get().hasValue());
     EXPECT_EQ(app.dashboardProvider.get().value().totalUnreadMessages, 9);
-    cached = awaitThrowing(DbService::getCachedAnalytics(1440));
+    cached = await(DbService::getCachedAnalytics(1440));
     ASSERT_TRUE(cached);
     EXPECT_EQ((*cached)["total_unread_messages"], 9);
 }
@@ -203,9 +203,9 @@ TEST_F(QueryBehaviourTest, SalesListCachesEverySaleItShows)
     startSignedIn();
     server.on("GET", "/sales",
               Reply::json({{"sales", Json::array({{{"id", "s-1"}, {"sale_number", 1}}, {{"sale_number", 2}}})}, {"total", 2}}));
-    const auto list = awaitThrowing(appState().salesListProvider.future());
+    const auto list = await(appState().salesListProvider.future());
     EXPECT_EQ(list.sales.size(), 2u);
-    const auto cached = awaitThrowing(DbService::getCachedSales());
+    const auto cached = await(DbService::getCachedSales());
     ASSERT_EQ(cached.size(), 1u); // the sale without an id is shown but not cached
     EXPECT_EQ(cached.at(0)["id"], "s-1");
 }
@@ -229,17 +229,17 @@ TEST_F(QueryBehaviourTest, SalesListFallsBackOnTheFirstPageWithoutSearchOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        awaitThrowing(DbService::clearUserCaches());
+        await(DbService::clearUserCaches());
         if (c.cached) {
-            awaitThrowing(DbService::cacheSale(Json{{"id", "s-1"}, {"sale_number", 11}}));
-            awaitThrowing(DbService::cacheSale(Json{{"id", "s-2"}, {"sale_number", 12}}));
-            awaitThrowing(DbService::cacheSale(Json{{"id", "s-3"}, {"sale_number", 13}}));
+            await(DbService::cacheSale(Json{{"id", "s-1"}, {"sale_number", 11}}));
+            await(DbService::cacheSale(Json{{"id", "s-2"}, {"sale_number", 12}}));
+            await(DbService::cacheSale(Json{{"id", "s-3"}, {"sale_number", 13}}));
         }
         AppState::resetForTesting();
         appState().salesPageProvider.set(c.page);
         appState().salesSearchProvider.set(QString::fromLatin1(c.search));
         try {
-            const auto list = awaitThrowing(appState().salesListProvider.future());
+            const auto list = await(appState().salesListProvider.future());
             ASSERT_TRUE(c.fallsBack);
             EXPECT_EQ(list.sales.size(), 3u);
             EXPECT_EQ(list.total, 3);

@@ -143,7 +143,7 @@ TEST_F(DashboardScreenTest, OfflineShowsTheCachedFigures)
     // A reply cached earlier, then the server fails.
     Json cached = figures();
     cached["total_products"] = 77;
-    awaitThrowing(DbService::cacheAnalytics(cached));
+    await(DbService::cacheAnalytics(cached));
     server.on("GET", "/dashboard-analytics", Reply::json(Json{{"message", "Bad gateway"}}, 502));
     server.on("GET", "/activities", Reply::json(Json{{"activities", Json::array()}}));
     DashboardScreen& s = open();

@@ -2,7 +2,7 @@
 // failure rules of save and clear, and where the token goes.
 #include "services/auth_storage.h"
 
-#include "services/await_throwing.h"
+#include "support/async.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ using orv::AuthStorage;
 using orv::CredentialStore;
 using orv::CredentialStoreError;
 using orv::PreferencesError;
-using orv::test::awaitThrowing;
+using orv::test::await;
 
 namespace {
 
@@ -106,7 +106,7 @@ protected:
     void restart()
     {
         AuthStorage::resetForTesting();
-        awaitThrowing(AuthStorage::init());
+        await(AuthStorage::init());
     }
 
     QSettings raw() const { return QSettings(path, QSettings::IniFormat); }
@@ -154,7 +154,7 @@ TEST(AuthStateTest, SignedOutIsOneSharedConstant)
 TEST_F(AuthStorageTest, CompleteSessionSurvivesARestart)
 {
     EXPECT_EQ(AuthStorage::current(), nullptr) << "nothing before init";
-    awaitThrowing(AuthStorage::save(sampleState()));
+    await(AuthStorage::save(sampleState()));
     restart();
 
     const auto current = AuthStorage::current();
@@ -188,7 +188,7 @@ TEST_F(AuthStorageTest, PartialSessions)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.missing);
-        awaitThrowing(AuthStorage::save(sampleState()));
+        await(AuthStorage::save(sampleState()));
         if (QString::fromLatin1(c.missing) == AuthStorage::kTokenKey)
             store->secret.reset();
         else
@@ -206,7 +206,7 @@ TEST_F(AuthStorageTest, PartialSessions)
 
 TEST_F(AuthStorageTest, EmptyStoredTokenStartsSignedOut)
 {
-    awaitThrowing(AuthStorage::save(sampleState(QString())));
+    await(AuthStorage::save(sampleState(QString())));
     EXPECT_EQ(store->secret, std::optional<QString>(QString()));
     restart();
     EXPECT_EQ(AuthStorage::current(), nullptr);
@@ -231,7 +231,7 @@ TEST_F(AuthStorageTest, DamagedSessionsStartSignedOutAndStayAsStored)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        awaitThrowing(AuthStorage::save(sampleState()));
+        await(AuthStorage::save(sampleState()));
         setRaw(c.key, c.value);
         restart();
 
@@ -245,7 +245,7 @@ TEST_F(AuthStorageTest, DamagedSessionsStartSignedOutAndStayAsStored)
 TEST_F(AuthStorageTest, SaveWritesTheTokenFirstAndAwaitsIt)
 {
     const auto before = sampleState(QStringLiteral("old-token"));
-    awaitThrowing(AuthStorage::save(before));
+    await(AuthStorage::save(before));
     removeRaw(AuthStorage::kUserKey);
     removeRaw(AuthStorage::kOrganizationKey);
     removeRaw(AuthStorage::kUnreadNoticesKey);
@@ -257,7 +257,7 @@ TEST_F(AuthStorageTest, SaveWritesTheTokenFirstAndAwaitsIt)
         currentDuringTokenWrite = AuthStorage::current();
     };
     const auto next = sampleState();
-    awaitThrowing(AuthStorage::save(next));
+    await(AuthStorage::save(next));
 
     EXPECT_EQ(store->calls.back(), "write auth_token");
     EXPECT_TRUE(keysDuringTokenWrite.isEmpty()) << keysDuringTokenWrite.join(',').toStdString();
@@ -269,11 +269,11 @@ TEST_F(AuthStorageTest, SaveWritesTheTokenFirstAndAwaitsIt)
 TEST_F(AuthStorageTest, FailedTokenWriteStoresNothingAndKeepsCurrent)
 {
     const auto before = sampleState(QStringLiteral("old-token"));
-    awaitThrowing(AuthStorage::save(before));
+    await(AuthStorage::save(before));
     setRaw(AuthStorage::kUserKey, QStringLiteral("marker"));
     store->mode = ScriptedStore::Mode::Refuses;
 
-    EXPECT_THROW(awaitThrowing(AuthStorage::save(sampleState())), CredentialStoreError);
+    EXPECT_THROW(await(AuthStorage::save(sampleState())), CredentialStoreError);
     EXPECT_EQ(AuthStorage::current(), before);
     EXPECT_EQ(raw().value(AuthStorage::kUserKey).toString(), QStringLiteral("marker")) << "no later key was written";
     EXPECT_EQ(store->secret, std::optional<QString>(QStringLiteral("old-token")));
@@ -284,7 +284,7 @@ TEST_F(AuthStorageTest, FailedPreferencesWriteKeepsTheTokenWrittenAndCurrent)
     // The preferences file becomes unwritable while the token is being written.
     store->onCall = [&](const std::string&) { ASSERT_TRUE(QDir().mkpath(path)); };
 
-    EXPECT_THROW(awaitThrowing(AuthStorage::save(sampleState())), PreferencesError);
+    EXPECT_THROW(await(AuthStorage::save(sampleState())), PreferencesError);
     EXPECT_EQ(AuthStorage::current(), nullptr);
     EXPECT_EQ(store->secret, std::optional<QString>(kToken)) << "what was written stays written";
 }
@@ -292,22 +292,22 @@ TEST_F(AuthStorageTest, FailedPreferencesWriteKeepsTheTokenWrittenAndCurrent)
 TEST_F(AuthStorageTest, UnopenablePreferencesFailInitAndSaveBeforeAnyWrite)
 {
     ASSERT_TRUE(QDir().mkpath(path));
-    EXPECT_THROW(awaitThrowing(AuthStorage::init()), PreferencesError);
+    EXPECT_THROW(await(AuthStorage::init()), PreferencesError);
     EXPECT_EQ(AuthStorage::current(), nullptr);
-    EXPECT_THROW(awaitThrowing(AuthStorage::save(sampleState())), PreferencesError);
+    EXPECT_THROW(await(AuthStorage::save(sampleState())), PreferencesError);
     EXPECT_TRUE(store->calls.empty());
 }
 
 TEST_F(AuthStorageTest, ClearRemovesTokenFirstThenTheRest)
 {
-    awaitThrowing(AuthStorage::save(sampleState()));
+    await(AuthStorage::save(sampleState()));
     QStringList keysDuringTokenRemoval;
     bool currentDuringTokenRemoval = false;
     store->onCall = [&](const std::string&) {
         keysDuringTokenRemoval = storedSettingKeys();
         currentDuringTokenRemoval = AuthStorage::current() != nullptr;
     };
-    awaitThrowing(AuthStorage::clear());
+    await(AuthStorage::clear());
 
     EXPECT_EQ(store->calls.back(), "remove auth_token");
     EXPECT_EQ(keysDuringTokenRemoval, kSettingKeys);
@@ -322,24 +322,24 @@ TEST_F(AuthStorageTest, ClearRemovesTokenFirstThenTheRest)
 
 TEST_F(AuthStorageTest, ClearWhenSignedOutSucceeds)
 {
-    awaitThrowing(AuthStorage::clear());
-    awaitThrowing(AuthStorage::clear());
+    await(AuthStorage::clear());
+    await(AuthStorage::clear());
     EXPECT_EQ(AuthStorage::current(), nullptr);
 }
 
 TEST_F(AuthStorageTest, FailedClearKeepsCurrent)
 {
     const auto state = sampleState();
-    awaitThrowing(AuthStorage::save(state));
+    await(AuthStorage::save(state));
     store->mode = ScriptedStore::Mode::Refuses;
-    EXPECT_THROW(awaitThrowing(AuthStorage::clear()), CredentialStoreError);
+    EXPECT_THROW(await(AuthStorage::clear()), CredentialStoreError);
     EXPECT_EQ(AuthStorage::current(), state);
     EXPECT_EQ(storedSettingKeys(), kSettingKeys);
 }
 
 TEST_F(AuthStorageTest, RefusedTokenReadStartsSignedOutWithoutFailing)
 {
-    awaitThrowing(AuthStorage::save(sampleState()));
+    await(AuthStorage::save(sampleState()));
     store->mode = ScriptedStore::Mode::Refuses;
     EXPECT_NO_THROW(restart());
     EXPECT_EQ(AuthStorage::current(), nullptr);
@@ -349,12 +349,12 @@ TEST_F(AuthStorageTest, WithoutACredentialStoreTheSessionLastsOneRun)
 {
     store->mode = ScriptedStore::Mode::Unavailable;
     const auto state = sampleState();
-    awaitThrowing(AuthStorage::save(state));
+    await(AuthStorage::save(state));
     EXPECT_EQ(AuthStorage::current(), state) << "sign-in still succeeds";
     EXPECT_EQ(storedSettingKeys(), kSettingKeys);
 
     // Within the run the token is held in memory, so current still mirrors the stored keys.
-    awaitThrowing(AuthStorage::init());
+    await(AuthStorage::init());
     ASSERT_NE(AuthStorage::current(), nullptr);
     EXPECT_EQ(*AuthStorage::current(), *state);
 
@@ -369,15 +369,15 @@ TEST_F(AuthStorageTest, WithoutACredentialStoreTheSessionLastsOneRun)
 TEST_F(AuthStorageTest, WithoutACredentialStoreClearForgetsTheMemoryToken)
 {
     store->mode = ScriptedStore::Mode::Unavailable;
-    awaitThrowing(AuthStorage::save(sampleState()));
-    awaitThrowing(AuthStorage::clear());
+    await(AuthStorage::save(sampleState()));
+    await(AuthStorage::clear());
     EXPECT_EQ(AuthStorage::current(), nullptr);
     EXPECT_TRUE(storedSettingKeys().isEmpty());
 
     // The user and organisation alone are not a session.
     setRaw(AuthStorage::kUserKey, orv::encodeUser(sampleState()->user));
     setRaw(AuthStorage::kOrganizationKey, orv::encodeOrg(sampleState()->organization));
-    awaitThrowing(AuthStorage::init());
+    await(AuthStorage::init());
     EXPECT_EQ(AuthStorage::current(), nullptr);
 }
 
@@ -387,12 +387,12 @@ TEST_F(AuthStorageTest, InitWithoutAStoredUserLeavesTheCredentialStoreAlone)
     // never waits on the credential store for it.
     store->secret = kToken;
     setRaw(AuthStorage::kOrganizationKey, orv::encodeOrg(sampleState()->organization));
-    awaitThrowing(AuthStorage::init());
+    await(AuthStorage::init());
     EXPECT_EQ(AuthStorage::current(), nullptr);
     EXPECT_TRUE(store->calls.empty());
 
     setRaw(AuthStorage::kUserKey, orv::encodeUser(sampleState()->user));
-    awaitThrowing(AuthStorage::init());
+    await(AuthStorage::init());
     EXPECT_EQ(store->calls, std::vector<std::string>{"read auth_token"});
     ASSERT_NE(AuthStorage::current(), nullptr) << "with both stored the token is read";
     EXPECT_EQ(AuthStorage::current()->token, kToken);
@@ -406,7 +406,7 @@ TEST_F(AuthStorageTest, TokenNeverReachesTheDefaultPreferencesFile)
             .fileName();
     ASSERT_TRUE(file.startsWith(QDir::homePath())) << "tests write only under their own HOME";
 
-    awaitThrowing(AuthStorage::save(sampleState()));
+    await(AuthStorage::save(sampleState()));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
     const QByteArray bytes = f.readAll();
@@ -415,6 +415,6 @@ TEST_F(AuthStorageTest, TokenNeverReachesTheDefaultPreferencesFile)
     EXPECT_FALSE(bytes.contains("auth_token"));
     EXPECT_EQ(store->secret, std::optional<QString>(kToken));
 
-    awaitThrowing(AuthStorage::clear());
+    await(AuthStorage::clear());
     QFile::remove(file);
 }

@@ -2,7 +2,7 @@
 // script starts a private D-Bus session with an unlocked keyring); skipped otherwise.
 #include "services/credential_store.h"
 
-#include "services/await_throwing.h"
+#include "support/async.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using orv::CredentialStore;
 using orv::CredentialStoreError;
 using orv::InMemoryCredentialStore;
 using orv::KeychainCredentialStore;
-using orv::test::awaitThrowing;
+using orv::test::await;
 namespace {
 
 bool secretServiceReachable() { return !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"); }
@@ -37,8 +37,8 @@ std::optional<std::string> unusableReason(CredentialStore& store)
     if (!secretServiceReachable())
         return "no D-Bus session bus (DBUS_SESSION_BUS_ADDRESS unset), so no Secret Service to test against";
     try {
-        awaitThrowing(store.write(QStringLiteral("probe"), QStringLiteral("probe")));
-        awaitThrowing(store.remove(QStringLiteral("probe")));
+        await(store.write(QStringLiteral("probe"), QStringLiteral("probe")));
+        await(store.remove(QStringLiteral("probe")));
     } catch (const CredentialStoreError& e) {
         if (e.unavailable())
             return std::string("the Secret Service has no usable default collection (keyring not created or "
@@ -55,18 +55,18 @@ std::optional<std::string> unusableReason(CredentialStore& store)
 // The same checks for every implementation: both must behave alike for the session store.
 void exerciseStore(CredentialStore& store, const QString& key)
 {
-    EXPECT_EQ(awaitThrowing(store.read(key)), std::nullopt) << "a key never written reads as nothing";
+    EXPECT_EQ(await(store.read(key)), std::nullopt) << "a key never written reads as nothing";
 
-    awaitThrowing(store.write(key, QStringLiteral("tok-1 with spaces and ünïcode")));
-    EXPECT_EQ(awaitThrowing(store.read(key)), std::optional<QString>(QStringLiteral("tok-1 with spaces and ünïcode")));
+    await(store.write(key, QStringLiteral("tok-1 with spaces and ünïcode")));
+    EXPECT_EQ(await(store.read(key)), std::optional<QString>(QStringLiteral("tok-1 with spaces and ünïcode")));
 
-    awaitThrowing(store.write(key, QStringLiteral("tok-2")));
-    EXPECT_EQ(awaitThrowing(store.read(key)), std::optional<QString>(QStringLiteral("tok-2"))) << "a write replaces";
+    await(store.write(key, QStringLiteral("tok-2")));
+    EXPECT_EQ(await(store.read(key)), std::optional<QString>(QStringLiteral("tok-2"))) << "a write replaces";
 
-    awaitThrowing(store.remove(key));
-    EXPECT_EQ(awaitThrowing(store.read(key)), std::nullopt) << "a removed key reads as nothing";
+    await(store.remove(key));
+    EXPECT_EQ(await(store.read(key)), std::nullopt) << "a removed key reads as nothing";
 
-    EXPECT_NO_THROW(awaitThrowing(store.remove(key))) << "removing a missing key succeeds";
+    EXPECT_NO_THROW(await(store.remove(key))) << "removing a missing key succeeds";
 }
 
 } // namespace
@@ -90,13 +90,13 @@ TEST(KeychainCredentialStoreTest, KeysAndServicesAreSeparate)
     SKIP_UNLESS_USABLE(store);
     KeychainCredentialStore other(service + QStringLiteral(" other"));
 
-    awaitThrowing(store.write(QStringLiteral("a"), QStringLiteral("secret-a")));
-    awaitThrowing(store.write(QStringLiteral("b"), QStringLiteral("secret-b")));
-    EXPECT_EQ(awaitThrowing(other.read(QStringLiteral("a"))), std::nullopt);
+    await(store.write(QStringLiteral("a"), QStringLiteral("secret-a")));
+    await(store.write(QStringLiteral("b"), QStringLiteral("secret-b")));
+    EXPECT_EQ(await(other.read(QStringLiteral("a"))), std::nullopt);
 
-    awaitThrowing(store.remove(QStringLiteral("a")));
-    EXPECT_EQ(awaitThrowing(store.read(QStringLiteral("b"))), std::optional<QString>(QStringLiteral("secret-b")));
-    awaitThrowing(store.remove(QStringLiteral("b")));
+    await(store.remove(QStringLiteral("a")));
+    EXPECT_EQ(await(store.read(QStringLiteral("b"))), std::optional<QString>(QStringLiteral("secret-b")));
+    await(store.remove(QStringLiteral("b")));
 }
 
 // Run only as a child process (below) with the session bus pointed at nothing.
@@ -108,11 +108,11 @@ TEST(KeychainCredentialStoreTest, ChildWithoutSecretService)
     for (int call = 0; call < 3; ++call) {
         try {
             if (call == 0)
-                (void)awaitThrowing(store.read(QStringLiteral("auth_token")));
+                (void)await(store.read(QStringLiteral("auth_token")));
             else if (call == 1)
-                awaitThrowing(store.write(QStringLiteral("auth_token"), QStringLiteral("x")));
+                await(store.write(QStringLiteral("auth_token"), QStringLiteral("x")));
             else
-                awaitThrowing(store.remove(QStringLiteral("auth_token")));
+                await(store.remove(QStringLiteral("auth_token")));
             ADD_FAILURE() << "call " << call << " succeeded without a credential store";
         } catch (const CredentialStoreError& e) {
             EXPECT_TRUE(e.unavailable()) << "call " << call << ": " << e.what();

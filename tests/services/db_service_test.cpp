@@ -1,6 +1,7 @@
 #include "services/db_service.h"
 
 #include "core/clock.h"
+#include "support/async.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,9 @@
 #include <QCoro/QCoroTask>
 
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 // Readable failure output for Qt text.
@@ -33,39 +32,6 @@ using orv::Json;
 using orv::ReplyShapeError;
 
 namespace {
-
-// Runs a task to completion and passes its exception on to the test. (A bare waitFor never
-// returns when the task throws.)
-template <class T>
-T awaitTask(QCoro::Task<T>&& task)
-{
-    std::exception_ptr error;
-    if constexpr (std::is_void_v<T>) {
-        auto guarded = [](QCoro::Task<T> t, std::exception_ptr& e) -> QCoro::Task<> {
-            try {
-                co_await std::move(t);
-            } catch (...) {
-                e = std::current_exception();
-            }
-        };
-        QCoro::waitFor(guarded(std::move(task), error));
-        if (error)
-            std::rethrow_exception(error);
-    } else {
-        auto guarded = [](QCoro::Task<T> t, std::exception_ptr& e) -> QCoro::Task<std::optional<T>> {
-            try {
-                co_return co_await std::move(t);
-            } catch (...) {
-                e = std::current_exception();
-            }
-            co_return std::nullopt;
-        };
-        std::optional<T> result = QCoro::waitFor(guarded(std::move(task), error));
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*result);
-    }
-}
 
 constexpr std::int64_t kT0 = 1'700'000'000'000; // ms since the epoch
 constexpr std::int64_t kMinute = 60'000;
@@ -180,7 +146,7 @@ protected:
 TEST_F(DbServiceTest, FirstRunCreatesFolderFileAndVersionedSchema)
 {
     ASSERT_FALSE(QFileInfo::exists(folderPath()));
-    awaitTask(DbService::init());
+    orv::test::await(DbService::init());
     EXPECT_EQ(QDir::fromNativeSeparators(DbService::databasePath()), dbPath());
     ASSERT_TRUE(QFileInfo(dbPath()).isFile());
 
@@ -221,8 +187,8 @@ TEST_F(DbServiceTest, ExistingVersionOneFileIsOpenedUnchanged)
 {
     prepareFile({kCreateSettings, kCreateAnalytics, kCreateSales,
                  "INSERT INTO app_settings (key, value) VALUES ('selected_printer', 'Till 2')", "PRAGMA user_version = 1"});
-    awaitTask(DbService::init());
-    EXPECT_EQ(awaitTask(DbService::getSetting(QStringLiteral("selected_printer"))), QStringLiteral("Till 2"));
+    orv::test::await(DbService::init());
+    EXPECT_EQ(orv::test::await(DbService::getSetting(QStringLiteral("selected_printer"))), QStringLiteral("Till 2"));
 }
 
 // A file whose schema was never completed (no version) must open and get its schema,
@@ -253,14 +219,14 @@ TEST_F(DbServiceTest, UnversionedFileFromInterruptedCreationRecovers)
                 side.exec(QString::fromUtf8(sql));
             ASSERT_EQ(side.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
         }
-        ASSERT_NO_THROW(awaitTask(DbService::init()));
+        ASSERT_NO_THROW(orv::test::await(DbService::init()));
 
-        awaitTask(DbService::setSetting(QStringLiteral("selected_printer"), QStringLiteral("Front")));
-        awaitTask(DbService::cacheSale(sale("s-1")));
-        awaitTask(DbService::cacheAnalytics(Json{{"today", 1}}));
-        EXPECT_EQ(awaitTask(DbService::getSetting(QStringLiteral("selected_printer"))), QStringLiteral("Front"));
-        EXPECT_EQ(awaitTask(DbService::getCachedSales()).size(), 1u);
-        EXPECT_TRUE(awaitTask(DbService::getCachedAnalytics(1440)).has_value());
+        orv::test::await(DbService::setSetting(QStringLiteral("selected_printer"), QStringLiteral("Front")));
+        orv::test::await(DbService::cacheSale(sale("s-1")));
+        orv::test::await(DbService::cacheAnalytics(Json{{"today", 1}}));
+        EXPECT_EQ(orv::test::await(DbService::getSetting(QStringLiteral("selected_printer"))), QStringLiteral("Front"));
+        EXPECT_EQ(orv::test::await(DbService::getCachedSales()).size(), 1u);
+        EXPECT_TRUE(orv::test::await(DbService::getCachedAnalytics(1440)).has_value());
 
         SideConnection check(path, true);
         EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 1);
@@ -272,18 +238,18 @@ TEST_F(DbServiceTest, FailedSchemaCreationLeavesNothingHalfDone)
 {
     // An index that takes the name of one table makes that CREATE fail after the first succeeded.
     prepareFile({"CREATE TABLE other (x)", "CREATE INDEX sales_cache ON other (x)"});
-    EXPECT_THROW(awaitTask(DbService::init()), DbError);
+    EXPECT_THROW(orv::test::await(DbService::init()), DbError);
     {
         SideConnection side(dbPath(), true);
         EXPECT_EQ(side.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
         EXPECT_EQ(side.tables(), QStringList{QStringLiteral("other")});
     }
-    EXPECT_THROW(awaitTask(DbService::getSetting(QStringLiteral("k"))), DbError);
+    EXPECT_THROW(orv::test::await(DbService::getSetting(QStringLiteral("k"))), DbError);
 
     SideConnection(dbPath()).exec(QStringLiteral("DROP INDEX sales_cache"));
-    ASSERT_NO_THROW(awaitTask(DbService::init()));
-    awaitTask(DbService::setSetting(QStringLiteral("k"), QStringLiteral("v")));
-    EXPECT_EQ(awaitTask(DbService::getSetting(QStringLiteral("k"))), QStringLiteral("v"));
+    ASSERT_NO_THROW(orv::test::await(DbService::init()));
+    orv::test::await(DbService::setSetting(QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_EQ(orv::test::await(DbService::getSetting(QStringLiteral("k"))), QStringLiteral("v"));
 }
 
 TEST_F(DbServiceTest, FileThatIsNotSqliteIsADbErrorAndLeavesTheDatabaseClosed)
@@ -296,13 +262,13 @@ TEST_F(DbServiceTest, FileThatIsNotSqliteIsADbErrorAndLeavesTheDatabaseClosed)
         f.write(junk);
     }
     try {
-        awaitTask(DbService::init());
+        orv::test::await(DbService::init());
         FAIL() << "init accepted a file that is not a database";
     } catch (const DbError& e) {
         EXPECT_NE(std::string(e.what()).find("not a database"), std::string::npos) << e.what();
     }
     try {
-        awaitTask(DbService::getSetting(QStringLiteral("selected_printer")));
+        orv::test::await(DbService::getSetting(QStringLiteral("selected_printer")));
         FAIL() << "an operation ran without an open database";
     } catch (const DbError& e) {
         EXPECT_STREQ(e.what(), "database not open");
@@ -316,19 +282,19 @@ TEST_F(DbServiceTest, FileThatIsNotSqliteIsADbErrorAndLeavesTheDatabaseClosed)
 
 TEST_F(DbServiceTest, SettingsAreReadBackAndReplaced)
 {
-    awaitTask(DbService::init());
-    EXPECT_EQ(awaitTask(DbService::getSetting(QStringLiteral("selected_printer"))), std::nullopt);
+    orv::test::await(DbService::init());
+    EXPECT_EQ(orv::test::await(DbService::getSetting(QStringLiteral("selected_printer"))), std::nullopt);
 
-    awaitTask(DbService::setSetting(QStringLiteral("selected_printer"), QStringLiteral("EPSON TM-T20")));
-    awaitTask(DbService::setSetting(QStringLiteral("selected_printer"), QStringLiteral("Star TSP100")));
-    awaitTask(DbService::setSetting(QStringLiteral("other"), QStringLiteral("x")));
-    EXPECT_EQ(awaitTask(DbService::getSetting(QStringLiteral("selected_printer"))), QStringLiteral("Star TSP100"));
+    orv::test::await(DbService::setSetting(QStringLiteral("selected_printer"), QStringLiteral("EPSON TM-T20")));
+    orv::test::await(DbService::setSetting(QStringLiteral("selected_printer"), QStringLiteral("Star TSP100")));
+    orv::test::await(DbService::setSetting(QStringLiteral("other"), QStringLiteral("x")));
+    EXPECT_EQ(orv::test::await(DbService::getSetting(QStringLiteral("selected_printer"))), QStringLiteral("Star TSP100"));
 
     // Values are bound, never part of the SQL text.
     const QString hostile = QStringLiteral("O'Brien'); DROP TABLE app_settings; --");
-    awaitTask(DbService::setSetting(hostile, hostile));
-    EXPECT_EQ(awaitTask(DbService::getSetting(hostile)), hostile);
-    EXPECT_EQ(awaitTask(DbService::getSetting(QStringLiteral("other"))), QStringLiteral("x"));
+    orv::test::await(DbService::setSetting(hostile, hostile));
+    EXPECT_EQ(orv::test::await(DbService::getSetting(hostile)), hostile);
+    EXPECT_EQ(orv::test::await(DbService::getSetting(QStringLiteral("other"))), QStringLiteral("x"));
 
     SideConnection side(dbPath(), true);
     EXPECT_EQ(side.scalar(QStringLiteral("SELECT count(*) FROM app_settings")).toInt(), 3);
@@ -338,9 +304,9 @@ TEST_F(DbServiceTest, SettingsAreReadBackAndReplaced)
 
 TEST_F(DbServiceTest, AnalyticsFreshnessBoundary)
 {
-    awaitTask(DbService::init());
+    orv::test::await(DbService::init());
     const Json reply = {{"today_sales", 1250.5}, {"products", 42}};
-    awaitTask(DbService::cacheAnalytics(reply));
+    orv::test::await(DbService::cacheAnalytics(reply));
 
     struct Case {
         const char* name;
@@ -357,7 +323,7 @@ TEST_F(DbServiceTest, AnalyticsFreshnessBoundary)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setNow(kT0 + c.ageMs);
-        const std::optional<Json> cached = awaitTask(DbService::getCachedAnalytics(1440));
+        const std::optional<Json> cached = orv::test::await(DbService::getCachedAnalytics(1440));
         ASSERT_EQ(cached.has_value(), c.fresh);
         if (c.fresh)
             EXPECT_EQ(*cached, reply);
@@ -368,13 +334,13 @@ TEST_F(DbServiceTest, AnalyticsFreshnessBoundary)
 
 TEST_F(DbServiceTest, AnalyticsCacheKeepsOnlyTheNewestReply)
 {
-    awaitTask(DbService::init());
-    EXPECT_EQ(awaitTask(DbService::getCachedAnalytics(1440)), std::nullopt);
-    awaitTask(DbService::cacheAnalytics(Json{{"v", 1}}));
+    orv::test::await(DbService::init());
+    EXPECT_EQ(orv::test::await(DbService::getCachedAnalytics(1440)), std::nullopt);
+    orv::test::await(DbService::cacheAnalytics(Json{{"v", 1}}));
     setNow(kT0 + 1000);
-    awaitTask(DbService::cacheAnalytics(Json{{"v", 2}, {"ratio", 0.1}}));
+    orv::test::await(DbService::cacheAnalytics(Json{{"v", 2}, {"ratio", 0.1}}));
 
-    EXPECT_EQ(awaitTask(DbService::getCachedAnalytics(1440)), (Json{{"v", 2}, {"ratio", 0.1}}));
+    EXPECT_EQ(orv::test::await(DbService::getCachedAnalytics(1440)), (Json{{"v", 2}, {"ratio", 0.1}}));
     SideConnection side(dbPath(), true);
     EXPECT_EQ(side.scalar(QStringLiteral("SELECT count(*) FROM analytics_cache")).toInt(), 1);
     EXPECT_EQ(side.scalar(QStringLiteral("SELECT json FROM analytics_cache")).toString(),
@@ -384,33 +350,33 @@ TEST_F(DbServiceTest, AnalyticsCacheKeepsOnlyTheNewestReply)
 
 TEST_F(DbServiceTest, FailedAnalyticsInsertKeepsThePreviousCopy)
 {
-    awaitTask(DbService::init());
+    orv::test::await(DbService::init());
     const Json good = {{"today_sales", 900}};
-    awaitTask(DbService::cacheAnalytics(good));
+    orv::test::await(DbService::cacheAnalytics(good));
     SideConnection(dbPath()).exec(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE INSERT ON analytics_cache WHEN NEW.json LIKE '%poison%' "
         "BEGIN SELECT RAISE(ABORT, 'insert refused'); END"));
 
     setNow(kT0 + 1000);
     try {
-        awaitTask(DbService::cacheAnalytics(Json{{"poison", "secret-figure-991"}}));
+        orv::test::await(DbService::cacheAnalytics(Json{{"poison", "secret-figure-991"}}));
         FAIL() << "the refused insert was reported as success";
     } catch (const DbError& e) {
         const std::string message = e.what();
         EXPECT_NE(message.find("insert refused"), std::string::npos) << message;
         EXPECT_EQ(message.find("secret-figure-991"), std::string::npos) << message;
     }
-    EXPECT_EQ(awaitTask(DbService::getCachedAnalytics(1440)), good);
+    EXPECT_EQ(orv::test::await(DbService::getCachedAnalytics(1440)), good);
 
     // A reply that is not an object is refused before anything is deleted.
-    EXPECT_THROW(awaitTask(DbService::cacheAnalytics(Json::array({1, 2}))), ReplyShapeError);
-    EXPECT_EQ(awaitTask(DbService::getCachedAnalytics(1440)), good);
+    EXPECT_THROW(orv::test::await(DbService::cacheAnalytics(Json::array({1, 2}))), ReplyShapeError);
+    EXPECT_EQ(orv::test::await(DbService::getCachedAnalytics(1440)), good);
 }
 
 TEST_F(DbServiceTest, StoredRowsThatAreNotJsonObjectsAreShapeErrors)
 {
     const char* const badTexts[] = {"not json at all", "[1,2,3]", "\"text\"", "{\"cut\":"};
-    awaitTask(DbService::init());
+    orv::test::await(DbService::init());
     for (const char* text : badTexts) {
         SCOPED_TRACE(text);
         {
@@ -422,8 +388,8 @@ TEST_F(DbServiceTest, StoredRowsThatAreNotJsonObjectsAreShapeErrors)
             side.exec(QStringLiteral("INSERT INTO sales_cache (sale_id, json, fetched_at) VALUES ('s', '%1', %2)")
                           .arg(QString::fromUtf8(text), QString::number(kT0)));
         }
-        EXPECT_THROW(awaitTask(DbService::getCachedAnalytics(1440)), ReplyShapeError);
-        EXPECT_THROW(awaitTask(DbService::getCachedSales()), ReplyShapeError);
+        EXPECT_THROW(orv::test::await(DbService::getCachedAnalytics(1440)), ReplyShapeError);
+        EXPECT_THROW(orv::test::await(DbService::getCachedSales()), ReplyShapeError);
     }
 }
 
@@ -431,12 +397,12 @@ TEST_F(DbServiceTest, StoredRowsThatAreNotJsonObjectsAreShapeErrors)
 
 TEST_F(DbServiceTest, CachedSalesAreTheNewestHundredNewestFirst)
 {
-    awaitTask(DbService::init());
+    orv::test::await(DbService::init());
     for (int i = 0; i < 150; ++i) {
         setNow(kT0 + i * 1000);
-        awaitTask(DbService::cacheSale(sale("sale-" + std::to_string(i), i)));
+        orv::test::await(DbService::cacheSale(sale("sale-" + std::to_string(i), i)));
     }
-    const std::vector<Json> sales = awaitTask(DbService::getCachedSales());
+    const std::vector<Json> sales = orv::test::await(DbService::getCachedSales());
     ASSERT_EQ(sales.size(), 100u);
     for (std::size_t k = 0; k < sales.size(); ++k)
         ASSERT_EQ(sales[k]["id"], "sale-" + std::to_string(149 - k)) << "position " << k;
@@ -445,7 +411,7 @@ TEST_F(DbServiceTest, CachedSalesAreTheNewestHundredNewestFirst)
 
 TEST_F(DbServiceTest, SaleIdDecidesWhetherAndHowASaleIsStored)
 {
-    awaitTask(DbService::init());
+    orv::test::await(DbService::init());
     struct Case {
         const char* name;
         Json sale;
@@ -462,9 +428,9 @@ TEST_F(DbServiceTest, SaleIdDecidesWhetherAndHowASaleIsStored)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.shapeError)
-            EXPECT_THROW(awaitTask(DbService::cacheSale(c.sale)), ReplyShapeError);
+            EXPECT_THROW(orv::test::await(DbService::cacheSale(c.sale)), ReplyShapeError);
         else
-            EXPECT_NO_THROW(awaitTask(DbService::cacheSale(c.sale)));
+            EXPECT_NO_THROW(orv::test::await(DbService::cacheSale(c.sale)));
     }
     SideConnection side(dbPath(), true);
     EXPECT_EQ(side.scalar(QStringLiteral("SELECT count(*) FROM sales_cache")).toInt(), 0);
@@ -472,10 +438,10 @@ TEST_F(DbServiceTest, SaleIdDecidesWhetherAndHowASaleIsStored)
 
 TEST_F(DbServiceTest, CachingASaleAgainReplacesItWithTheLaterTime)
 {
-    awaitTask(DbService::init());
-    awaitTask(DbService::cacheSale(sale("inv-9", 10.0)));
+    orv::test::await(DbService::init());
+    orv::test::await(DbService::cacheSale(sale("inv-9", 10.0)));
     setNow(kT0 + 5000);
-    awaitTask(DbService::cacheSale(sale("inv-9", 12.5)));
+    orv::test::await(DbService::cacheSale(sale("inv-9", 12.5)));
 
     SideConnection side(dbPath(), true);
     EXPECT_EQ(side.scalar(QStringLiteral("SELECT count(*) FROM sales_cache")).toInt(), 1);
@@ -483,30 +449,30 @@ TEST_F(DbServiceTest, CachingASaleAgainReplacesItWithTheLaterTime)
     // Stored as compact JSON text.
     EXPECT_EQ(side.scalar(QStringLiteral("SELECT json FROM sales_cache")).toString(),
               QStringLiteral("{\"id\":\"inv-9\",\"sale_number\":7,\"total\":12.5,\"items\":[{\"qty\":2}]}"));
-    EXPECT_EQ(awaitTask(DbService::getCachedSales()), std::vector<Json>{sale("inv-9", 12.5)});
+    EXPECT_EQ(orv::test::await(DbService::getCachedSales()), std::vector<Json>{sale("inv-9", 12.5)});
 }
 
 // ---- Sign-out -----------------------------------------------------------------------------
 
 TEST_F(DbServiceTest, ClearUserCachesForgetsFiguresAndSalesButKeepsSettings)
 {
-    awaitTask(DbService::init());
-    awaitTask(DbService::setSetting(QStringLiteral("selected_printer"), QStringLiteral("Till 1")));
-    awaitTask(DbService::cacheAnalytics(Json{{"today_sales", 5}}));
+    orv::test::await(DbService::init());
+    orv::test::await(DbService::setSetting(QStringLiteral("selected_printer"), QStringLiteral("Till 1")));
+    orv::test::await(DbService::cacheAnalytics(Json{{"today_sales", 5}}));
     for (int i = 0; i < 3; ++i)
-        awaitTask(DbService::cacheSale(sale("s" + std::to_string(i))));
+        orv::test::await(DbService::cacheSale(sale("s" + std::to_string(i))));
 
-    awaitTask(DbService::clearUserCaches());
-    EXPECT_EQ(awaitTask(DbService::getCachedAnalytics(1440)), std::nullopt);
-    EXPECT_TRUE(awaitTask(DbService::getCachedSales()).empty());
-    EXPECT_EQ(awaitTask(DbService::getSetting(QStringLiteral("selected_printer"))), QStringLiteral("Till 1"));
+    orv::test::await(DbService::clearUserCaches());
+    EXPECT_EQ(orv::test::await(DbService::getCachedAnalytics(1440)), std::nullopt);
+    EXPECT_TRUE(orv::test::await(DbService::getCachedSales()).empty());
+    EXPECT_EQ(orv::test::await(DbService::getSetting(QStringLiteral("selected_printer"))), QStringLiteral("Till 1"));
 }
 
 // ---- Ordering -----------------------------------------------------------------------------
 
 TEST_F(DbServiceTest, OperationsIssuedTogetherCompleteInIssueOrder)
 {
-    awaitTask(DbService::init());
+    orv::test::await(DbService::init());
     constexpr int kRounds = 40;
     std::vector<int> completed;
     std::vector<std::optional<QString>> reads(kRounds);
@@ -527,7 +493,7 @@ TEST_F(DbServiceTest, OperationsIssuedTogetherCompleteInIssueOrder)
         tasks.push_back(trackRead(DbService::getSetting(QStringLiteral("k")), 2 * i + 1, completed, reads[i]));
     }
     for (QCoro::Task<>& t : tasks)
-        awaitTask(std::move(t));
+        orv::test::await(std::move(t));
 
     std::vector<int> expected(2 * kRounds);
     for (int i = 0; i < 2 * kRounds; ++i)

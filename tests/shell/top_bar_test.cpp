@@ -88,7 +88,7 @@ TEST_F(TopBarTest, FitsBesideTheSidebarInTheSmallestWindow)
     s.user.firstName = QStringLiteral("Wanjiku Nyambura Kamau");
     s.user.lastName = QStringLiteral("Mwangi-Odhiambo");
     s.user.email = QStringLiteral("wanjiku.nyambura.kamau@duka-supermarket.co.ke");
-    awaitThrowing(AuthStorage::save(std::make_shared<const AuthState>(s)));
+    await(AuthStorage::save(std::make_shared<const AuthState>(s)));
     AppState::resetForTesting();
     serveDashboard(figures(250));
     AppTopBar bar(QStringLiteral("Dashboard"));

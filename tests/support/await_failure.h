@@ -1,7 +1,5 @@
 #pragma once
 // Runs a coroutine that is expected to fail and gives its exception (null when it succeeded).
-// Awaiting a failing task directly through QCoro::waitFor never returns, so the failure is
-// caught inside a wrapper coroutine first.
 #include "support/async.h"
 
 #include <QCoroTask>
@@ -13,26 +11,15 @@
 
 namespace orv::test {
 
-namespace detail {
-struct Failure {
-    std::exception_ptr error;
-};
-template <class T>
-QCoro::Task<Failure> failureOf(QCoro::Task<T> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        co_return Failure{std::current_exception()};
-    }
-    co_return Failure{};
-}
-} // namespace detail
-
 template <class T>
 std::exception_ptr awaitFailure(QCoro::Task<T>&& task)
 {
-    return await(detail::failureOf<T>(std::move(task))).error;
+    try {
+        await(std::move(task));
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
 }
 
 // The message of the failure, or nullopt when the task succeeded.
