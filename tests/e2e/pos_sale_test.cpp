@@ -1,7 +1,7 @@
 // End to end against the stand-in service: sign in, open the point of sale through the router,
 // scan one product in barcode mode and click another, tender cash, complete the sale, find its
 // receipt file, and see the lowered stock when the grid loads again.
-#include "dev_service.h"
+#include "stand_in_service.h"
 
 #include "core/formatting.h"
 #include "orvanta_erp_app.h"
@@ -19,8 +19,6 @@
 #include "widgets/primary_button.h"
 #include "widgets/widget_test_util.h"
 
-#include <httplib.h>
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -37,44 +35,6 @@
 
 namespace orv::test {
 namespace {
-
-const std::string kEmail = "demo@orvanta.test";
-const std::string kPassword = "demo-till-2026";
-
-// The stand-in service on its own thread, on a free loopback port.
-class StandInService {
-public:
-    StandInService() : m_service(devserver::makeDevData(kEmail, kPassword, "e2e-token"))
-    {
-        m_service.registerRoutes(m_server);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::yield();
-    }
-    ~StandInService()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api/v1").arg(m_port); }
-    const devserver::DevData& data() const { return m_service.data(); }
-
-private:
-    devserver::DevService m_service;
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-};
-
-void shoot(QWidget& root, const QString& name)
-{
-    for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
-        root.resize(size);
-        QCoreApplication::processEvents();
-        saveShot(root.grab().toImage(), QStringLiteral("%1_%2x%3").arg(name).arg(size.width()).arg(size.height()));
-    }
-}
 
 ProductTile* tileOf(ProductGrid* grid, const QString& sku)
 {

@@ -1,7 +1,7 @@
 // End to end against the stand-in service: the application root opens on the sign-in screen, a
 // wrong password is refused with the service's message, the demo account signs in to the
 // dashboard with the service's figures, and signing out lands on the sign-in screen again.
-#include "dev_service.h"
+#include "stand_in_service.h"
 
 #include "orvanta_erp_app.h"
 #include "router.h"
@@ -12,8 +12,6 @@
 #include "widgets/stat_card.h"
 #include "widgets/widget_test_util.h"
 
-#include <httplib.h>
-
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -23,45 +21,6 @@
 
 namespace orv::test {
 namespace {
-
-const std::string kEmail = "demo@orvanta.test";
-const std::string kPassword = "demo-till-2026";
-
-// The stand-in service on its own thread, on a free loopback port.
-class StandInService {
-public:
-    StandInService() : m_service(devserver::makeDevData(kEmail, kPassword, "e2e-token"))
-    {
-        m_service.registerRoutes(m_server);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::yield();
-    }
-    ~StandInService()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api/v1").arg(m_port); }
-    const devserver::DevData& data() const { return m_service.data(); }
-
-private:
-    devserver::DevService m_service;
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-};
-
-// Screenshots at the two sizes that matter, when ORVANTA_SHOTS_DIR asks for them.
-void shoot(QWidget& root, const QString& name)
-{
-    for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
-        root.resize(size);
-        QCoreApplication::processEvents();
-        saveShot(root.grab().toImage(), QStringLiteral("%1_%2x%3").arg(name).arg(size.width()).arg(size.height()));
-    }
-}
 
 class SignInDashboardTest : public UiTest {
 protected:

@@ -1,0 +1,58 @@
+#pragma once
+// The stand-in service for end-to-end tests: its demo account, run on its own thread on a free
+// loopback port, and screenshots of a whole window at the two sizes that matter.
+#include "dev_service.h"
+
+#include "widgets/widget_test_util.h"
+
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+#include <thread>
+
+namespace orv::test {
+
+inline const std::string kEmail = "demo@orvanta.test";
+inline const std::string kPassword = "demo-till-2026";
+
+class StandInService {
+public:
+    StandInService() : m_service(devserver::makeDevData(kEmail, kPassword, "e2e-token"))
+    {
+        m_service.registerRoutes(m_server);
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::yield();
+    }
+    ~StandInService()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api/v1").arg(m_port); }
+    const devserver::DevData& data() const { return m_service.data(); }
+
+private:
+    devserver::DevService m_service;
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+// Screenshots at 1280x720 and 900x600, when ORVANTA_SHOTS_DIR asks for them.
+inline void shoot(QWidget& root, const QString& name)
+{
+    for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
+        root.resize(size);
+        QCoreApplication::processEvents();
+        saveShot(root.grab().toImage(), QStringLiteral("%1_%2x%3").arg(name).arg(size.width()).arg(size.height()));
+    }
+}
+
+} // namespace orv::test
