@@ -1,4 +1,5 @@
 #include "dev_data.h"
+#include "dev_routes.h"
 
 #include <chrono>
 #include <ctime>
@@ -151,6 +152,9 @@ DevData makeDevData(const std::string& email, const std::string& password, const
         Json{{"id", "act_05"}, {"activity_type", "PURCHASE_CREATED"}, {"description", "Purchase from Bidco Africa received"},
              {"created_at", isoAgo(hours(24 * 9))}},
     });
+    for (const RouteModule& module : routeModules())
+        if (module.seed)
+            module.seed(d);
     return d;
 }
 

@@ -2,6 +2,7 @@
 // The small, realistic data set of the stand-in service: one shop in Nairobi.
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
 
 namespace devserver {
@@ -23,6 +24,15 @@ struct DevData {
     Json activities = Json::array();
     long long nextSaleNumber = 1001;
     int unreadMessages = 3;
+    // The records of the modules that add their own routes, by resource name ("quotations").
+    std::map<std::string, Json> collections;
+
+    // The named collection, created as an empty array on first use.
+    Json& collection(const std::string& name)
+    {
+        auto [it, added] = collections.try_emplace(name, Json::array());
+        return it->second;
+    }
 };
 
 // Builds the data set; `nowIso` is the current UTC time as ISO 8601 text.

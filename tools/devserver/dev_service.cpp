@@ -1,4 +1,5 @@
 #include "dev_service.h"
+#include "dev_routes.h"
 
 #include <httplib.h>
 
@@ -9,76 +10,6 @@
 
 namespace devserver {
 
-namespace {
-
-const std::string kBase = "/api/v1";
-
-std::string nowIso()
-{
-    auto t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
-}
-
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
-void reply(httplib::Response& res, int status, const Json& body)
-{
-    res.status = status;
-    res.set_content(body.dump(), "application/json");
-}
-
-long long intParam(const httplib::Request& req, const char* key, long long def)
-{
-    if (!req.has_param(key))
-        return def;
-    try {
-        return std::stoll(req.get_param_value(key));
-    } catch (...) {
-        return def;
-    }
-}
-
-Json page(const Json& all, long long pageNo, long long size)
-{
-    Json out = Json::array();
-    if (pageNo < 1)
-        pageNo = 1;
-    if (size < 1)
-        size = 20;
-    size_t start = size_t((pageNo - 1) * size);
-    for (size_t i = start; i < all.size() && i < start + size_t(size); ++i)
-        out.push_back(all[i]);
-    return out;
-}
-
-bool matches(const Json& item, const std::string& needle, std::initializer_list<const char*> keys)
-{
-    if (needle.empty())
-        return true;
-    for (const char* k : keys) {
-        auto it = item.find(k);
-        if (it != item.end() && it->is_string() && lower(it->get<std::string>()).find(needle) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
-// Today's and this month's date prefixes ("yyyy-MM-dd", "yyyy-MM") in UTC.
-std::pair<std::string, std::string> todayAndMonth()
-{
-    std::string now = nowIso();
-    return {now.substr(0, 10), now.substr(0, 7)};
-}
-
-} // namespace
 
 DevService::DevService(DevData data) : m_data(std::move(data)) {}
 
@@ -294,6 +225,11 @@ void DevService::registerRoutes(httplib::Server& server)
                                       {"created_at", nowIso()}});
         reply(res, 201, Json{{"data", sale}});
     });
+
+    // The routes each module adds in its own file.
+    RouteContext context{server, m_data, m_mutex};
+    for (const RouteModule& module : routeModules())
+        module.routes(context);
 
     // Control routes for tests and demos.
     server.Post("/__dev/fail", [this](const httplib::Request& req, httplib::Response& res) {

@@ -1,0 +1,105 @@
+#include "dev_routes.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+
+namespace devserver {
+
+const std::string kBase = "/api/v1";
+
+std::string nowIso()
+{
+    auto t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+void reply(httplib::Response& res, int status, const Json& body)
+{
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+long long intParam(const httplib::Request& req, const char* key, long long def)
+{
+    if (!req.has_param(key))
+        return def;
+    try {
+        return std::stoll(req.get_param_value(key));
+    } catch (...) {
+        return def;
+    }
+}
+
+Json page(const Json& all, long long pageNo, long long size)
+{
+    Json out = Json::array();
+    if (pageNo < 1)
+        pageNo = 1;
+    if (size < 1)
+        size = 20;
+    size_t start = size_t((pageNo - 1) * size);
+    for (size_t i = start; i < all.size() && i < start + size_t(size); ++i)
+        out.push_back(all[i]);
+    return out;
+}
+
+bool matches(const Json& item, const std::string& needle, std::initializer_list<const char*> keys)
+{
+    if (needle.empty())
+        return true;
+    for (const char* k : keys) {
+        auto it = item.find(k);
+        if (it != item.end() && it->is_string() && lower(it->get<std::string>()).find(needle) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Today's and this month's date prefixes ("yyyy-MM-dd", "yyyy-MM") in UTC.
+std::pair<std::string, std::string> todayAndMonth()
+{
+    std::string now = nowIso();
+    return {now.substr(0, 10), now.substr(0, 7)};
+}
+
+
+Json parseBody(const httplib::Request& req)
+{
+    return Json::parse(req.body, nullptr, false);
+}
+
+std::string newId(const std::string& prefix)
+{
+    static std::atomic<long long> next{1};
+    return prefix + "_" + std::to_string(next++);
+}
+
+long long indexOfId(const Json& all, const std::string& id)
+{
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].is_object() && all[i].value("id", "") == id)
+            return (long long)i;
+    return -1;
+}
+
+std::vector<RouteModule>& routeModules()
+{
+    static std::vector<RouteModule> modules;
+    return modules;
+}
+
+} // namespace devserver
