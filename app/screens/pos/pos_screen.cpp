@@ -109,6 +109,7 @@ PosScreen::PosScreen(QWidget* parent) : QWidget(parent)
     column->addLayout(body, 1);
 
     m_listener = new BarcodeListener(this, [this](const QString& code) { addFromBarcode(code); }, this);
+    m_listener->setSearchBox(m_search);
 
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(kSearchDebounceMs);

@@ -3,6 +3,7 @@
 #include "core/formatting.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/dialog_cover.h"
 #include "widgets/spinner.h"
 #include "widgets/tap_button.h"
 
@@ -137,6 +138,7 @@ SaleSuccessDialog::SaleSuccessDialog(QWidget* host, ReceiptData data, std::optio
     setObjectName(QStringLiteral("saleSuccessDialog"));
     setFocusPolicy(Qt::StrongFocus);
     host->installEventFilter(this);
+    DialogCover::install(this);
 
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("saleSuccessCard"));

@@ -19,7 +19,7 @@ struct Step {
 };
 
 // Feeds the steps; the idle timer is simulated from the times, as the real one would run out.
-QStringList run(const std::vector<Step>& steps, bool enabled = true)
+QStringList run(const std::vector<Step>& steps, bool enabled = true, bool scannerPace = false)
 {
     BarcodeBuffer b;
     b.setEnabled(enabled);
@@ -31,7 +31,7 @@ QStringList run(const std::vector<Step>& steps, bool enabled = true)
             idleDeadline.reset();
         }
         bool restart = false;
-        if (auto code = b.handleKey({s.kind, s.mainEnter, s.text}, s.atMs, &restart)) {
+        if (auto code = b.handleKey({s.kind, s.mainEnter, s.text, scannerPace}, s.atMs, &restart)) {
             delivered << *code;
             idleDeadline.reset();
         } else if (restart) {
@@ -99,6 +99,30 @@ TEST(BarcodeBuffer, TimingTable)
         EXPECT_EQ(run(c.steps, c.enabled), c.expected) << c.name;
 }
 
+// In a field other than the search box only a scanner's pace makes a code: every gap, the one
+// before Enter included, at most 50 ms.
+TEST(BarcodeBuffer, ScannerPaceTable)
+{
+    const QString ean = QStringLiteral("5012345678900");
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"13 digits at 10 ms then Enter", typed(ean, 0, 10) + std::vector<Step>{enterAt(130)}, {ean}},
+        {"50 ms gaps stay one code", typed(QStringLiteral("123"), 0, 50) + std::vector<Step>{enterAt(150)},
+         {QStringLiteral("123")}},
+        {"a person's 120 ms is no scan", typed(QStringLiteral("100"), 0, 120) + std::vector<Step>{enterAt(360)}, {}},
+        {"51 ms before Enter is no scan", typed(QStringLiteral("123"), 0, 10) + std::vector<Step>{enterAt(71)}, {}},
+        {"a slow start leaves only the fast run",
+         typed(QStringLiteral("9"), 0, 10) + typed(QStringLiteral("42"), 100, 10) + std::vector<Step>{enterAt(120)},
+         {QStringLiteral("42")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run(c.steps, true, true), c.expected) << c.name;
+}
+
 TEST(BarcodeListener, ScanTypedIntoFocusedFieldIsDeliveredOnceAndNotConsumed)
 {
     QWidget window;
@@ -113,6 +137,7 @@ TEST(BarcodeListener, ScanTypedIntoFocusedFieldIsDeliveredOnceAndNotConsumed)
 
     QStringList delivered;
     orv::BarcodeListener listener(child, [&](const QString& code) { delivered << code; });
+    listener.setSearchBox(field); // the one field a scan is typed into and stays in
     std::int64_t now = 1000;
     listener.setClock([&] { return now; });
 
@@ -152,4 +177,81 @@ TEST(BarcodeListener, IdleTimerForgetsAnUnfinishedScan)
     QTest::qWait(650); // the real 500 ms idle timer runs out; the injected clock did not move
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_TRUE(delivered.isEmpty());
+}
+
+// The numeric keypad's Enter is an ordinary key; the main Enter (either key code) ends the code.
+TEST(BarcodeListener, OnlyTheMainEnterEndsACode)
+{
+    QWidget window;
+    window.show();
+    window.setFocusPolicy(Qt::StrongFocus);
+    window.activateWindow();
+    window.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QStringList delivered;
+    orv::BarcodeListener listener(&window, [&](const QString& code) { delivered << code; });
+    std::int64_t now = 0;
+    listener.setClock([&] { return now; });
+    auto typeCode = [&](const char* code) {
+        for (const char* c = code; *c; ++c) {
+            QTest::keyClick(&window, *c);
+            now += 10;
+        }
+    };
+
+    typeCode("42");
+    QTest::keyClick(&window, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(delivered.isEmpty());
+    now += 10;
+    QTest::keyClick(&window, Qt::Key_Enter);
+    EXPECT_EQ(delivered, QStringList{QStringLiteral("42")});
+    now += 10;
+    typeCode("77");
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(delivered, (QStringList{QStringLiteral("42"), QStringLiteral("77")}));
+}
+
+// A scan typed at a scanner's pace into a field other than the search box is delivered and taken
+// back out of the field, with its Enter; the search box keeps what was typed.
+TEST(BarcodeListener, AScanIntoAnotherFieldIsTakenBackOut)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* search = new QLineEdit(&window);
+    auto* amount = new QLineEdit(&window);
+    layout->addWidget(search);
+    layout->addWidget(amount);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QStringList delivered;
+    orv::BarcodeListener listener(&window, [&](const QString& code) { delivered << code; });
+    listener.setSearchBox(search);
+    std::int64_t now = 0;
+    listener.setClock([&] { return now; });
+    int returns = 0;
+    QObject::connect(amount, &QLineEdit::returnPressed, [&] { ++returns; });
+    auto typeCode = [&](QWidget* field, const char* code) {
+        field->setFocus();
+        for (const char* c = code; *c; ++c) {
+            now += 10;
+            QTest::keyClick(field, *c);
+        }
+        now += 10;
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+
+    amount->setText(QStringLiteral("250"));
+    amount->setCursorPosition(1);
+    typeCode(amount, "5012345678900");
+    EXPECT_EQ(delivered, QStringList{QStringLiteral("5012345678900")});
+    EXPECT_EQ(amount->text(), QStringLiteral("250"));
+    EXPECT_EQ(amount->cursorPosition(), 1);
+    EXPECT_EQ(returns, 0);
+
+    typeCode(search, "5012345678900");
+    EXPECT_EQ(delivered.size(), 2);
+    EXPECT_EQ(search->text(), QStringLiteral("5012345678900"));
 }

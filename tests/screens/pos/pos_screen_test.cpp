@@ -5,6 +5,8 @@
 #include "screens/pos/cart_panel.h"
 #include "screens/pos/pos_toolbar.h"
 #include "screens/pos/product_grid.h"
+#include "screens/pos/sale_success_dialog.h"
+#include "widgets/dialog_cover.h"
 #include "widgets/message_bar.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,33 @@ protected:
         QTest::keyClicks(target, code);
         QTest::keyClick(target, Qt::Key_Return);
     }
+
+    // Keys typed into the focused control at a pace the listener's clock sees, Enter after
+    // the same gap.
+    void typeAtPace(PosScreen* screen, const QString& keys, int gapMs)
+    {
+        screen->barcodeListener()->setClock([this] { return nowMs; });
+        for (QChar c : keys) {
+            nowMs += gapMs;
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_TRUE(target);
+            QTest::keyClick(target, c.toLatin1());
+        }
+        nowMs += gapMs;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+    SaleSuccessDialog* openSuccessDialog(PosScreen* screen)
+    {
+        ReceiptData data;
+        data.saleNumber = 1001;
+        data.total = 65;
+        auto* dialog = SaleSuccessDialog::open(screen, data, QStringLiteral("/receipts/receipt_1001.pdf"), std::nullopt);
+        settle();
+        return dialog;
+    }
+
+    std::int64_t nowMs = 10000;
 
     static QString message(QWidget* w)
     {
@@ -194,6 +223,101 @@ TEST_F(PosScreenTest, NewSaleResetsCartAndPicksAndASaleReloadsTheGrid)
     screen->cartPanel()->completeSale();
     ASSERT_TRUE(spinUntil([&] { return screen->cartPanel()->successDialog() != nullptr; }));
     ASSERT_TRUE(spinUntil([&] { return productRequests("") > before; }));
+}
+
+TEST_F(PosScreenTest, AScanIntoTheTenderedFieldAddsTheProductAndLeavesTheField)
+{
+    PosScreen* screen = shownScreen();
+    appState().barcodeModeProvider.set(true);
+    QLineEdit* tendered = screen->cartPanel()->tenderedField();
+    tendered->setText(QStringLiteral("100"));
+    tendered->setFocus();
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == tendered; }));
+
+    typeAtPace(screen, QStringLiteral("6161100110011"), 10);
+    ASSERT_EQ(appState().posCartProvider.items().size(), 1u);
+    EXPECT_EQ(appState().posCartProvider.items()[0].product.id, QStringLiteral("p1"));
+    EXPECT_EQ(tendered->text(), QStringLiteral("100"));
+    EXPECT_EQ(screen->cartPanel()->changeLabelText(), QStringLiteral("Change Given"));
+}
+
+TEST_F(PosScreenTest, TypingAtAPersonsPaceIntoAFieldIsNoScan)
+{
+    PosScreen* screen = shownScreen();
+    appState().barcodeModeProvider.set(true);
+    hiddenProducts.push_back(productJson("p7", "Sample Box", "100", "100", 20.0, 9)); // a code "100" would add it
+    QLineEdit* tendered = screen->cartPanel()->tenderedField();
+    tendered->setFocus();
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == tendered; }));
+
+    for (int gap : {120, 51}) {
+        SCOPED_TRACE(gap);
+        tendered->clear();
+        typeAtPace(screen, QStringLiteral("100"), gap);
+        spinFor(std::chrono::milliseconds(100));
+        EXPECT_TRUE(appState().posCartProvider.items().empty());
+        EXPECT_EQ(tendered->text(), QStringLiteral("100"));
+    }
+    EXPECT_EQ(productRequests("100") + productRequests("0"), 0);
+
+    // In the search box a person's pace still counts, as it always did.
+    screen->searchField()->setFocus();
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == screen->searchField(); }));
+    typeAtPace(screen, QStringLiteral("MLK-500"), 120);
+    ASSERT_EQ(appState().posCartProvider.items().size(), 1u);
+    EXPECT_EQ(screen->searchField()->text(), QStringLiteral("MLK-500"));
+}
+
+TEST_F(PosScreenTest, NoScanReachesTheCartWhileADialogCoversTheTill)
+{
+    PosScreen* screen = shownScreen();
+    appState().barcodeModeProvider.set(true);
+    SaleSuccessDialog* dialog = openSuccessDialog(screen);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(DialogCover::covers(screen));
+
+    typeAtPace(screen, QStringLiteral("6161100110011"), 10);
+    spinFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(appState().posCartProvider.items().empty());
+
+    // Focus put beneath the dialog comes back to it, and a scan there counts no more.
+    screen->cartPanel()->tenderedField()->setFocus();
+    ASSERT_TRUE(spinUntil([&] { return dialog->isAncestorOf(QApplication::focusWidget()) ||
+                                       QApplication::focusWidget() == dialog; }));
+    typeAtPace(screen, QStringLiteral("6161100110011"), 10);
+    spinFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(appState().posCartProvider.items().empty());
+    EXPECT_TRUE(screen->cartPanel()->tenderedField()->text().isEmpty());
+
+    // Once it is closed, scans count again.
+    dialog->dismiss();
+    settle();
+    EXPECT_FALSE(DialogCover::covers(screen));
+    screen->setFocus();
+    typeAtPace(screen, QStringLiteral("6161100110011"), 10);
+    EXPECT_EQ(appState().posCartProvider.items().size(), 1u);
+}
+
+TEST_F(PosScreenTest, TabCannotLeaveAnOpenDialog)
+{
+    PosScreen* screen = shownScreen();
+    SaleSuccessDialog* dialog = openSuccessDialog(screen);
+    ASSERT_TRUE(dialog);
+    auto insideDialog = [&] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == dialog || dialog->isAncestorOf(f));
+    };
+    ASSERT_TRUE(spinUntil(insideDialog));
+    QSet<QWidget*> visited;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), i < 8 ? Qt::Key_Tab : Qt::Key_Backtab,
+                        i < 8 ? Qt::NoModifier : Qt::ShiftModifier);
+        ASSERT_TRUE(insideDialog()) << i << " " << QApplication::focusWidget()->objectName().toStdString();
+        visited.insert(QApplication::focusWidget());
+    }
+    // Every control of the dialog is reached on the way round.
+    EXPECT_TRUE(visited.contains(dialog->closeButton()));
+    EXPECT_TRUE(visited.contains(dialog->printButton()));
 }
 
 // Narrow product areas (the smallest window leaves about 250 px) take fewer columns rather than
