@@ -1,5 +1,6 @@
-// The till's hot paths: a scan of a product on the grid until its cart line is painted, and
-// rebuilding a 20-product page of the grid.
+// The till's hot paths: a scan of a product on the grid until its cart line is painted,
+// rebuilding a 20-product page of the grid, a products reply of 20, 1 000 and 100 000 products
+// until the grid is first painted, and repainting the window while the largest is shown.
 #include "providers/app_state.h"
 #include "screens/pos/cart_line_tile.h"
 #include "screens/pos/cart_panel.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QDeadlineTimer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -117,5 +119,79 @@ void BM_GridRebuild20(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GridRebuild20)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+Json productsOf(int count)
+{
+    Json products = Json::array();
+    for (int page = 0; page * 20 < count; ++page)
+        for (auto& p : pageOf20(page * 20))
+            if (int(products.size()) < count)
+                products.push_back(std::move(p));
+    return products;
+}
+
+// A server that ignores the page size: the whole catalogue in one reply, fetched, read and shown.
+void BM_ReplyToPaintedGrid(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    test::TestServer server;
+    server.on("GET", "/products",
+              test::Reply::json(Json{{"products", productsOf(count)}, {"total", count}, {"page", 1}, {"page_size", 20}}));
+    server.on("GET", "/customers", test::Reply::json(Json{{"customers", Json::array()}}));
+    server.on("GET", "/payment-methods", test::Reply::json(Json{{"payment_methods", Json::array()}}));
+    server.on("GET", "/organization-settings", test::Reply::json(Json{{"data", Json::array()}}));
+    ApiConfig::setBaseUrlForTesting(server.baseUrl());
+    AppTheme::light(*qApp);
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppState::resetForTesting();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        window.resize(1280, 720);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        state.ResumeTiming();
+        auto* screen = new PosScreen(&window);
+        layout->addWidget(screen);
+        if (!spinUntil([&] { return screen->grid()->state() == ProductGrid::State::Products; })) {
+            state.SkipWithError("the grid did not load");
+            break;
+        }
+        benchmark::DoNotOptimize(window.grab());
+    }
+    AppState::resetForTesting();
+    ApiConfig::setBaseUrlForTesting({});
+}
+BENCHMARK(BM_ReplyToPaintedGrid)
+    ->Arg(20)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The whole window painted again, and scrolled by a page, while 100 000 products are shown.
+void BM_RepaintWith100000Products(benchmark::State& state)
+{
+    AppTheme::light(*qApp);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new ProductGrid([](const ApiProduct&) {}, [] {}, &window);
+    layout->addWidget(grid);
+    window.resize(1280, 720);
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    std::vector<ApiProduct> products;
+    for (const auto& j : productsOf(100000))
+        products.push_back(ApiProduct::fromJson(j));
+    grid->showProducts(products, {});
+    QScrollBar* bar = grid->view()->verticalScrollBar();
+    int step = 0;
+    for (auto _ : state) {
+        bar->setValue((step++ % 2) ? bar->maximum() / 2 : bar->value() + bar->pageStep());
+        benchmark::DoNotOptimize(window.grab());
+    }
+}
+BENCHMARK(BM_RepaintWith100000Products)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

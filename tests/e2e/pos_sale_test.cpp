@@ -36,8 +36,13 @@
 namespace orv::test {
 namespace {
 
+// The tile of a product, scrolled into sight: only the tiles in sight exist.
 ProductTile* tileOf(ProductGrid* grid, const QString& sku)
 {
+    const auto& products = grid->products();
+    for (std::size_t i = 0; i < products.size(); ++i)
+        if (products[i].sku == sku)
+            grid->view()->scrollToProduct(i);
     for (ProductTile* tile : grid->tiles())
         if (tile->product().sku == sku)
             return tile;
@@ -182,10 +187,14 @@ TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
     // The till is reset, and the grid's next load carries the lowered stock.
     EXPECT_TRUE(cart->showsEmptyCart());
     EXPECT_TRUE(cart->tenderedField()->text().isEmpty());
+    const auto stockOf = [&](const QString& sku) -> long long {
+        for (const ApiProduct& p : grid->products())
+            if (p.sku == sku)
+                return p.stock;
+        return -1;
+    };
     ASSERT_TRUE(spinUntil([&] {
-        const ProductTile* m = tileOf(grid, QStringLiteral("MLK-500"));
-        const ProductTile* f = tileOf(grid, QStringLiteral("FLR-2KG"));
-        return m && f && m->product().stock == milkStock - 1 && f->product().stock == flourStock - 1;
+        return stockOf(QStringLiteral("MLK-500")) == milkStock - 1 && stockOf(QStringLiteral("FLR-2KG")) == flourStock - 1;
     }));
     EXPECT_EQ(tileOf(grid, QStringLiteral("MLK-500"))->badge().text, QString::number(milkStock - 1));
     EXPECT_EQ(tileOf(grid, QStringLiteral("FLR-2KG"))->badge().text, QString::number(flourStock - 1));

@@ -5,20 +5,15 @@
 #include "widgets/secondary_button.h"
 #include "widgets/spinner.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cmath>
 
 namespace orv {
 
 ProductGrid::ProductGrid(ProductTile::OnClick onProductClicked, std::function<void()> onRetry, QWidget* parent)
-    : QWidget(parent), m_onProductClicked(std::move(onProductClicked))
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("productGrid"));
     auto* outer = new QVBoxLayout(this);
@@ -51,15 +46,8 @@ ProductGrid::ProductGrid(ProductTile::OnClick onProductClicked, std::function<vo
     messageLayout->addStretch(1);
     m_stack->addWidget(m_messagePage);
 
-    m_scroll = new QScrollArea(m_stack);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(false);
-    m_canvas = new QWidget;
-    m_canvas->setObjectName(QStringLiteral("productCanvas"));
-    m_scroll->setWidget(m_canvas);
-    m_scroll->viewport()->installEventFilter(this);
-    m_stack->addWidget(m_scroll);
+    m_view = new ProductTileView(std::move(onProductClicked), m_stack);
+    m_stack->addWidget(m_view);
 
     showLoading();
 }
@@ -91,64 +79,17 @@ void ProductGrid::showProducts(const std::vector<ApiProduct>& products, const QS
         return;
     }
     m_state = State::Products;
-    for (std::size_t i = 0; i < products.size(); ++i) {
-        if (i < m_tiles.size()) {
-            m_tiles[i]->setProduct(products[i]);
-        } else {
-            m_tiles.push_back(new ProductTile(products[i], m_onProductClicked, m_canvas));
-        }
-        m_tiles[i]->show();
-    }
-    for (std::size_t i = products.size(); i < m_tiles.size(); ++i)
-        m_tiles[i]->hide();
-    m_shown = products.size();
     m_stack->setCurrentIndex(2);
-    layoutTiles();
+    m_view->setProducts(products);
 }
 
 QString ProductGrid::messageText() const { return m_state == State::Products ? QString() : m_messageText->text(); }
 
 std::vector<ProductTile*> ProductGrid::tiles() const
 {
-    return {m_tiles.begin(), m_tiles.begin() + std::ptrdiff_t(m_shown)};
-}
-
-int ProductGrid::columnsFor(int width)
-{
-    const int available = std::max(1, width - 2 * kMargin);
-    const int byMax = int(std::ceil(double(available + kSpacing) / double(ProductTile::kMaxWidth + kSpacing)));
-    const int byMin = (available + kSpacing) / (ProductTile::kMinWidth + kSpacing);
-    return std::max(1, std::min(byMax, byMin));
-}
-
-int ProductGrid::tileWidthFor(int width)
-{
-    const int columns = columnsFor(width);
-    const int available = std::max(1, width - 2 * kMargin);
-    return std::clamp((available - kSpacing * (columns - 1)) / columns, 1, ProductTile::kMaxWidth);
-}
-
-bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
-        layoutTiles();
-    return QWidget::eventFilter(watched, event);
-}
-
-void ProductGrid::layoutTiles()
-{
-    const int width = m_scroll->viewport()->width();
-    const int columns = columnsFor(width);
-    const int tileW = tileWidthFor(width);
-    const int tileH = int(std::lround(tileW / ProductTile::kAspect));
-    for (std::size_t i = 0; i < m_shown; ++i) {
-        const int row = int(i) / columns;
-        const int column = int(i) % columns;
-        m_tiles[i]->setGeometry(kMargin + column * (tileW + kSpacing), kMargin + row * (tileH + kSpacing), tileW,
-                                tileH);
-    }
-    const int rows = (int(m_shown) + columns - 1) / columns;
-    m_canvas->resize(width, 2 * kMargin + rows * tileH + std::max(0, rows - 1) * kSpacing);
+    if (m_state != State::Products)
+        return {};
+    return m_view->tilesInUse();
 }
 
 } // namespace orv

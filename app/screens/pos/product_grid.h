@@ -1,9 +1,10 @@
 #pragma once
 // The product area of the point of sale in its states: loading, failed with "Retry", empty
-// (with or without a search) and a scrolling grid of product tiles. Tiles are reused from one
-// page to the next, so a reload rebuilds little.
+// (with or without a search) and a scrolling grid of product tiles. Only the tiles in sight
+// exist, reused as the grid scrolls and from one reply to the next.
 #include "models/catalogue_models.h"
 #include "screens/pos/product_tile.h"
+#include "screens/pos/product_tile_view.h"
 
 #include <QWidget>
 
@@ -11,7 +12,6 @@
 #include <vector>
 
 class QLabel;
-class QScrollArea;
 class QStackedWidget;
 
 namespace orv {
@@ -33,24 +33,19 @@ public:
 
     State state() const { return m_state; }
     QString messageText() const; // the text of the failed or empty state
+    // The tiles in sight, in product order.
     std::vector<ProductTile*> tiles() const;
+    // Every product shown, in sight or not.
+    const std::vector<ApiProduct>& products() const { return m_view->products(); }
+    ProductTileView* view() const { return m_view; }
 
-    // Columns for a width: as many as fit tiles at most 220 px wide, but never so many that a
-    // tile gets narrower than its content.
-    static int columnsFor(int width);
-    // The tile width for a width of the scroll area.
-    static int tileWidthFor(int width);
+    static int columnsFor(int width) { return ProductTileView::columnsFor(width); }
+    static int tileWidthFor(int width) { return ProductTileView::tileWidthFor(width); }
 
-    static constexpr int kSpacing = 14;
-    static constexpr int kMargin = 16;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    static constexpr int kSpacing = ProductTileView::kSpacing;
+    static constexpr int kMargin = ProductTileView::kMargin;
 
 private:
-    void layoutTiles();
-
-    ProductTile::OnClick m_onProductClicked;
     State m_state = State::Loading;
     QStackedWidget* m_stack;
     Spinner* m_spinner;
@@ -58,10 +53,7 @@ private:
     IconLabel* m_messageIcon;
     QLabel* m_messageText;
     QWidget* m_retry;
-    QScrollArea* m_scroll;
-    QWidget* m_canvas;
-    std::vector<ProductTile*> m_tiles; // the first m_shown are in use
-    std::size_t m_shown = 0;
+    ProductTileView* m_view;
 };
 
 } // namespace orv

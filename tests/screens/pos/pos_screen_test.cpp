@@ -12,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace orv;
 using namespace orv::test;
@@ -318,6 +322,72 @@ TEST_F(PosScreenTest, TabCannotLeaveAnOpenDialog)
     // Every control of the dialog is reached on the way round.
     EXPECT_TRUE(visited.contains(dialog->closeButton()));
     EXPECT_TRUE(visited.contains(dialog->printButton()));
+}
+
+// A reply far beyond a page (a server ignoring the page size) gets tiles only for the rows in
+// sight; scrolling shows any product, the last one included, and a click adds the one shown.
+TEST(ProductGridView, OnlyTheRowsInSightHaveTiles)
+{
+    std::vector<ApiProduct> products(100000);
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        products[i].id = QStringLiteral("p%1").arg(i);
+        products[i].name = QStringLiteral("Product %1").arg(i);
+        products[i].sku = QStringLiteral("SKU-%1").arg(i);
+        products[i].stock = 10;
+    }
+    std::vector<QString> clicked;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new ProductGrid([&](const ApiProduct& p) { clicked.push_back(p.id); }, [] {}, &window);
+    layout->addWidget(grid);
+    window.resize(900, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    grid->showProducts(products, {});
+    QCoreApplication::processEvents();
+
+    ProductTileView* view = grid->view();
+    const int width = view->viewport()->width();
+    const int columns = ProductGrid::columnsFor(width);
+    const int rowPitch = int(std::lround(ProductGrid::tileWidthFor(width) / ProductTile::kAspect)) + ProductGrid::kSpacing;
+    const auto inSight = std::size_t(columns * (view->viewport()->height() / rowPitch + 2));
+    auto check = [&](const char* where) {
+        SCOPED_TRACE(where);
+        const auto tiles = grid->tiles();
+        ASSERT_FALSE(tiles.empty());
+        EXPECT_LE(tiles.size(), inSight);
+        for (std::size_t k = 0; k < tiles.size(); ++k) {
+            EXPECT_EQ(tiles[k]->product().id, products[view->firstShown() + k].id);
+            EXPECT_TRUE(tiles[k]->geometry().intersects(view->viewport()->rect()));
+        }
+    };
+    check("top");
+    EXPECT_EQ(grid->tiles().front()->product().id, QStringLiteral("p0"));
+
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    check("bottom");
+    ProductTile* last = grid->tiles().back();
+    EXPECT_EQ(last->product().id, QStringLiteral("p99999"));
+    EXPECT_TRUE(view->viewport()->rect().contains(last->geometry()));
+    QTest::mouseClick(last, Qt::LeftButton);
+    EXPECT_EQ(clicked, std::vector<QString>{QStringLiteral("p99999")});
+
+    view->scrollToProduct(50000);
+    QCoreApplication::processEvents();
+    check("middle");
+    const auto tiles = grid->tiles();
+    EXPECT_TRUE(std::any_of(tiles.begin(), tiles.end(),
+                            [](ProductTile* t) { return t->product().id == QStringLiteral("p50000"); }));
+
+    // A short reply after the long one: the grid is back to one page at the top.
+    products.resize(3);
+    grid->showProducts(products, {});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->tiles().size(), 3u);
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+    check("short");
 }
 
 // Narrow product areas (the smallest window leaves about 250 px) take fewer columns rather than
