@@ -12,6 +12,7 @@
 #include "screens/pos/pos_screen.h"
 #include "screens/pos/pos_toolbar.h"
 #include "screens/pos/product_grid.h"
+#include "screens/pos/sale_submission.h"
 #include "screens/pos/sale_success_dialog.h"
 #include "services/receipt_service.h"
 #include "shell/branch_stack.h"
@@ -31,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <atomic>
 #include <thread>
 
 namespace orv::test {
@@ -66,30 +68,40 @@ protected:
         return nullptr;
     }
 
+    // Signs in as the demo user and opens the point of sale through the router, at 1280x720.
+    PosScreen* openTill(OrvantaErpApp& root)
+    {
+        root.resize(1280, 720);
+        root.show();
+        QApplication::setActiveWindow(&root);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&root));
+        Router& router = root.router();
+
+        auto* login = qobject_cast<LoginScreen*>(router.loginScreen());
+        EXPECT_NE(login, nullptr);
+        if (!login)
+            return nullptr;
+        login->emailField()->setText(QString::fromStdString(kEmail));
+        login->passwordField()->setText(QString::fromStdString(kPassword));
+        login->submit();
+        EXPECT_TRUE(spinUntil([&] { return router.location() == QStringLiteral("/"); }));
+
+        router.go(QStringLiteral("/pos"));
+        EXPECT_EQ(router.location(), QStringLiteral("/pos"));
+        auto* pos = qobject_cast<PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
+        EXPECT_NE(pos, nullptr);
+        EXPECT_TRUE(pos && pos->isVisible());
+        return pos;
+    }
+
     StandInService service;
 };
 
 TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
 {
     OrvantaErpApp root;
-    root.resize(1280, 720);
-    root.show();
-    QApplication::setActiveWindow(&root);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
-    Router& router = root.router();
-
-    auto* login = qobject_cast<LoginScreen*>(router.loginScreen());
-    ASSERT_NE(login, nullptr);
-    login->emailField()->setText(QString::fromStdString(kEmail));
-    login->passwordField()->setText(QString::fromStdString(kPassword));
-    login->submit();
-    ASSERT_TRUE(spinUntil([&] { return router.location() == QStringLiteral("/"); }));
-
-    router.go(QStringLiteral("/pos"));
-    ASSERT_EQ(router.location(), QStringLiteral("/pos"));
-    auto* pos = qobject_cast<PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
+    PosScreen* pos = openTill(root);
     ASSERT_NE(pos, nullptr);
-    ASSERT_TRUE(pos->isVisible());
     ProductGrid* grid = pos->grid();
     CartPanel* cart = pos->cartPanel();
     ASSERT_TRUE(spinUntil([&] { return grid->state() == ProductGrid::State::Products; }));
@@ -204,6 +216,55 @@ TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull());
     shoot(root, QStringLiteral("pos_after_sale"));
+}
+
+// The server records the sale but its 201 reaches the till cut short: the till counts the sale as
+// made, so pressing Complete again can never post the same cart a second time.
+TEST_F(PosSaleTest, ASaleWhoseReplyIsCutShortStillCompletesOnce)
+{
+    std::atomic<int> salePosts = 0;
+    service.alterReplies([&](const httplib::Request& req, httplib::Response& res) {
+        if (req.method != "POST" || req.path.find("/sales") == std::string::npos)
+            return;
+        ++salePosts;
+        res.body.resize(res.body.size() / 2);
+    });
+
+    OrvantaErpApp root;
+    PosScreen* pos = openTill(root);
+    ASSERT_NE(pos, nullptr);
+    ProductGrid* grid = pos->grid();
+    CartPanel* cart = pos->cartPanel();
+    ASSERT_TRUE(spinUntil([&] { return tileOf(grid, QStringLiteral("MLK-500")) != nullptr; }));
+    ASSERT_TRUE(spinUntil([&] { return cart->paymentBox()->currentText() == QStringLiteral("Cash"); }));
+    QTest::mouseClick(tileOf(grid, QStringLiteral("MLK-500")), Qt::LeftButton);
+    ASSERT_EQ(cart->lineTiles().size(), 1u);
+    const std::size_t salesBefore = service.data().sales.size();
+    const QString receipts = ReceiptService().receiptsDirectory();
+    const QStringList filesBefore = QDir(receipts).entryList(QDir::Files);
+
+    QTest::mouseClick(cart->mainButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return cart->successDialog() != nullptr; }, std::chrono::seconds(15)));
+    SaleSuccessDialog* dialog = cart->successDialog();
+    bool titled = false;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        titled = titled || (label->text() == SaleSuccessDialog::kTitle && label->isVisible());
+    EXPECT_TRUE(titled);
+    EXPECT_EQ(dialog->messageText(), SaleSuccessDialog::kNumberUnknown);
+    EXPECT_EQ(dialog->notices(), QStringList{kUnreadableSaleReply});
+    EXPECT_FALSE(dialog->printButton()->isVisible());
+    EXPECT_TRUE(cart->showsEmptyCart());
+    EXPECT_EQ(QDir(receipts).entryList(QDir::Files), filesBefore);
+    EXPECT_EQ(service.data().sales.size(), salesBefore + 1);
+    shoot(root, QStringLiteral("pos_sale_reply_unreadable"));
+
+    // Complete again: nothing is left to post.
+    dialog->dismiss();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(cart->mainButton(), Qt::LeftButton);
+    spinFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(salePosts.load(), 1);
+    EXPECT_EQ(service.data().sales.size(), salesBefore + 1);
 }
 
 } // namespace

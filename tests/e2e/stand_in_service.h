@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -25,6 +27,11 @@ public:
     StandInService() : m_service(devserver::makeDevData(kEmail, kPassword, "e2e-token"))
     {
         m_service.registerRoutes(m_server);
+        m_server.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(m_alterMutex);
+            if (m_alter)
+                m_alter(req, res);
+        });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running())
@@ -38,11 +45,21 @@ public:
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api/v1").arg(m_port); }
     const devserver::DevData& data() const { return m_service.data(); }
 
+    // Changes each reply after the service has made it, as a faulty server or wire would.
+    using Alteration = std::function<void(const httplib::Request&, httplib::Response&)>;
+    void alterReplies(Alteration alter)
+    {
+        std::lock_guard lock(m_alterMutex);
+        m_alter = std::move(alter);
+    }
+
 private:
     devserver::DevService m_service;
     httplib::Server m_server;
     int m_port = 0;
     std::thread m_thread;
+    std::mutex m_alterMutex;
+    Alteration m_alter;
 };
 
 // Screenshots at 1280x720 and 900x600, when ORVANTA_SHOTS_DIR asks for them.

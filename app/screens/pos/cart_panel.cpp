@@ -445,9 +445,12 @@ QCoro::Task<> CartPanel::completeSaleTask(double total)
         co_return;
     }
     m_tendered->clear();
-    if (host)
+    if (host) {
         m_dialog = SaleSuccessDialog::open(host, std::move(outcome->receipt), std::move(outcome->savedPath),
                                            std::move(outcome->pdfError), m_receipts);
+        if (m_dialog && outcome->replyUnreadable)
+            m_dialog->setSaleNumberUnknown();
+    }
 }
 
 std::vector<CartLineTile*> CartPanel::lineTiles() const { return m_tiles; }

@@ -4,6 +4,7 @@
 #include "providers/app_state.h"
 #include "services/api_client.h"
 #include "services/db_service.h"
+#include "core/json.h"
 
 #include <exception>
 #include <memory>
@@ -17,28 +18,42 @@ QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService rece
     const std::shared_ptr<const AuthState> auth = state.auth.state();
     const Json body = checkout::saleBody(request);
 
-    QCoro::Task<Json> post = ApiClient::post(QStringLiteral("/sales"), body, auth->token);
-    const Json reply = co_await std::move(post);
-
-    // The server has the sale from here on: nothing below may report it as failed.
-    const Json sale = checkout::saleOf(reply);
+    std::optional<Json> reply;
     try {
-        QCoro::Task<> cache = DbService::cacheSale(sale);
-        co_await std::move(cache);
-    } catch (...) {
-        // The cache only helps the sales list when offline.
+        QCoro::Task<Json> post = ApiClient::post(QStringLiteral("/sales"), body, auth->token);
+        reply = co_await std::move(post);
+    } catch (const ReplyShapeError& e) {
+        // Only a success reply's body is read as the sale; an error reply that cannot be read is
+        // an error (the client words it itself). A success that cannot be read is still a sale
+        // the server made, and posting the cart again would make it twice.
+        if (e.kind() != ReplyShapeError::Kind::Format)
+            throw;
     }
 
+    // The server has the sale from here on: nothing below may report it as failed.
     SaleOutcome outcome;
+    const Json sale = reply ? checkout::saleOf(*reply) : Json::object();
     outcome.receipt = checkout::receipt(sale, request, *auth, state.paymentMethodsProvider.get().valueOrNull(),
                                         clock::nowLocal());
-    try {
-        QCoro::Task<QString> save = receipts.saveReceipt(outcome.receipt);
-        outcome.savedPath = co_await std::move(save);
-    } catch (const std::exception& e) {
-        outcome.pdfError = pdfErrorMessage(e);
-    } catch (...) {
-        outcome.pdfError = QStringLiteral("PDF error: unknown failure");
+    if (reply) {
+        try {
+            QCoro::Task<> cache = DbService::cacheSale(sale);
+            co_await std::move(cache);
+        } catch (...) {
+            // The cache only helps the sales list when offline.
+        }
+        try {
+            QCoro::Task<QString> save = receipts.saveReceipt(outcome.receipt);
+            outcome.savedPath = co_await std::move(save);
+        } catch (const std::exception& e) {
+            outcome.pdfError = pdfErrorMessage(e);
+        } catch (...) {
+            outcome.pdfError = QStringLiteral("PDF error: unknown failure");
+        }
+    } else {
+        // Without the sale's number and tax data a receipt would mislead.
+        outcome.replyUnreadable = true;
+        outcome.pdfError = kUnreadableSaleReply;
     }
 
     state.posCartProvider.set(std::make_shared<const PosCart>(

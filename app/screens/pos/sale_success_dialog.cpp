@@ -188,6 +188,14 @@ SaleSuccessDialog::SaleSuccessDialog(QWidget* host, ReceiptData data, std::optio
     refreshNotices();
 }
 
+void SaleSuccessDialog::setSaleNumberUnknown()
+{
+    m_numberKnown = false;
+    m_message->setText(kNumberUnknown);
+    m_print->hide();
+    refreshNotices();
+}
+
 QString SaleSuccessDialog::messageText() const { return m_message->text(); }
 QString SaleSuccessDialog::totalText() const { return m_total->text(); }
 
@@ -232,7 +240,7 @@ void SaleSuccessDialog::refreshPrintButton()
 
 void SaleSuccessDialog::print()
 {
-    if (m_printing)
+    if (m_printing || !m_numberKnown)
         return;
     printTask();
 }

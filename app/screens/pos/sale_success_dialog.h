@@ -26,6 +26,11 @@ public:
                                    std::optional<QString> pdfError, ReceiptService receipts = ReceiptService());
 
     static inline const QString kTitle = QStringLiteral("Sale Complete");
+    static inline const QString kNumberUnknown = QStringLiteral("Sale recorded successfully (sale number unknown).");
+
+    // The server's reply gave no sale number: the dialog says so and offers no receipt to print.
+    void setSaleNumberUnknown();
+    bool isSaleNumberKnown() const { return m_numberKnown; }
 
     QString messageText() const;
     QString totalText() const;
@@ -58,6 +63,7 @@ private:
     std::optional<QString> m_pdfError;
     ReceiptService m_receipts;
     bool m_printing = false;
+    bool m_numberKnown = true;
     std::optional<QString> m_printError;
 
     QWidget* m_card;

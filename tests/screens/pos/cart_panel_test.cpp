@@ -3,6 +3,7 @@
 #include "core/formatting.h"
 #include "pos_fixture.h"
 #include "screens/pos/cart_line_tile.h"
+#include "screens/pos/sale_submission.h"
 #include "screens/pos/sale_success_dialog.h"
 #include "services/db_service.h"
 #include "widgets/message_bar.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -313,7 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CartPanelFailure,
     testing::Values(FailureCase{"refused", Reply::json(Json{{"error_message", "Insufficient stock for Eggs"}}, 422),
                                 QStringLiteral("Insufficient stock for Eggs"), false, 4000},
-                    FailureCase{"unreadable reply", Reply::raw(200, "<html>", "text/html"),
+                    // A success that cannot be read is a sale (see below); an error reply of the
+                    // wrong shape is not.
+                    FailureCase{"error reply of the wrong shape", Reply::json(Json{{"message", 5}}, 500),
                                 QStringLiteral("Failed to complete sale: "), true, 6000}));
 
 TEST_F(CartPanelTest, ASaleTheServerAcceptedCompletesEvenWhenTheReceiptCannotBeSaved)
@@ -334,6 +338,54 @@ TEST_F(CartPanelTest, ASaleTheServerAcceptedCompletesEvenWhenTheReceiptCannotBeS
     const QStringList notices = panel->successDialog()->notices();
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].startsWith(QStringLiteral("PDF error: "))) << notices[0].toStdString();
+}
+
+// A success whose body cannot be read is a sale the server made: the till settles and says the
+// number is unknown. An error reply that cannot be read stays a failure that keeps the cart.
+TEST_F(CartPanelTest, AnUnreadableSuccessIsASaleAndAnUnreadableErrorIsNot)
+{
+    struct Case {
+        const char* name;
+        Reply reply;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"201 cut short", Reply::raw(201, R"({"data":{"id":"sal_9","sale_nu)", "application/json"), true},
+        {"200 not UTF-8", Reply::raw(200, "{\"data\":\"\xff\"}", "application/json"), true},
+        {"200 not JSON", Reply::raw(200, "<html>ok</html>", "text/html"), true},
+        {"500 message not text", Reply::json(Json{{"message", 5}}, 500), false},
+        {"502 not JSON", Reply::raw(502, "<html>Bad gateway</html>", "text/html"), false},
+    };
+    QTemporaryDir dir;
+    ReceiptService::Options options;
+    options.documentsRoot = dir.filePath(QStringLiteral("Documents"));
+    CartPanel* panel = shownPanel(ReceiptService(options));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        appState().posCartProvider.clear();
+        fillCart();
+        server.on("POST", "/sales", c.reply);
+        const std::size_t posts = salePosts().size();
+        panel->completeSale();
+        ASSERT_TRUE(spinUntil([&] { return !panel->isProcessing(); }));
+        EXPECT_EQ(salePosts().size(), posts + 1);
+        if (c.accepted) {
+            ASSERT_TRUE(panel->successDialog());
+            EXPECT_EQ(panel->successDialog()->messageText(), SaleSuccessDialog::kNumberUnknown);
+            EXPECT_EQ(panel->successDialog()->notices(), QStringList{kUnreadableSaleReply});
+            EXPECT_FALSE(panel->successDialog()->isSaleNumberKnown());
+            EXPECT_TRUE(appState().posCartProvider.items().empty());
+            panel->completeSale(); // nothing left to post
+            settle();
+            EXPECT_EQ(salePosts().size(), posts + 1);
+            panel->successDialog()->dismiss();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            EXPECT_FALSE(panel->successDialog());
+            EXPECT_EQ(appState().posCartProvider.items().size(), 2u);
+        }
+    }
+    EXPECT_TRUE(QDir(ReceiptService(options).receiptsDirectory()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(CartPanelTest, OneSaleAtATimeAndLinesAddedMeanwhileStay)
