@@ -50,6 +50,12 @@ QString kes(std::optional<double> value) { return value ? kes(*value) : kMissing
 QString receiptMoney(double value) { return withSymbol(QStringLiteral("KSh "), value); }
 QString receiptMoney(std::optional<double> value) { return value ? receiptMoney(*value) : kMissing; }
 
+QString firstCharacterUpper(const QString& text)
+{
+    const qsizetype n = (text.size() >= 2 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate()) ? 2 : 1;
+    return text.left(n).toUpper();
+}
+
 QString monthAbbrev(int month)
 {
     static const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

@@ -27,6 +27,10 @@ QString kes(std::optional<double> value);
 QString receiptMoney(double value);
 QString receiptMoney(std::optional<double> value);
 
+// The first character of text in upper case, a whole surrogate pair when it starts with one;
+// empty for an empty text.
+QString firstCharacterUpper(const QString& text);
+
 // English month abbreviation for 1..12 ("Jan" ... "Dec"), empty otherwise.
 QString monthAbbrev(int month);
 

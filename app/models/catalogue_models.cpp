@@ -164,8 +164,9 @@ ApiCustomerListResponse ApiCustomerListResponse::fromJson(const Json& json)
     auto customers = k::list<ApiCustomer>(json, "customers");
     const auto total = k::integer(json, "total", std::int64_t(customers.size()));
     const auto pageSize = k::integer(json, "page_size", 20);
+    const bool pageSizeGiven = k::find(json, "page_size") != nullptr;
     (void)k::integer(json, "page");
-    return ApiCustomerListResponse{std::move(customers), total, pageSize};
+    return ApiCustomerListResponse{std::move(customers), total, pageSize, pageSizeGiven};
 }
 
 ApiColorsResponse ApiColorsResponse::fromJson(const Json& json)

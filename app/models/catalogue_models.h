@@ -151,6 +151,7 @@ struct ApiCustomerListResponse {
     std::vector<ApiCustomer> customers;
     std::int64_t total = 0;
     std::int64_t pageSize = 20;
+    bool pageSizeGiven = false; // false when the reply had no "page_size" and pageSize is the default
 
     static ApiCustomerListResponse fromJson(const Json& json);
 };

@@ -1,6 +1,7 @@
 #include "models/identity_models.h"
 
 #include "core/clock.h"
+#include "core/formatting.h"
 #include "core/json_kinds.h"
 
 namespace orv {
@@ -8,15 +9,6 @@ namespace orv {
 namespace k = kinds;
 
 namespace {
-
-// The first character of s (a whole surrogate pair when it starts with one), upper-cased.
-QString firstCharacterUpper(const QString& s)
-{
-    qsizetype n = 1;
-    if (s.size() >= 2 && s.at(0).isHighSurrogate() && s.at(1).isLowSurrogate())
-        n = 2;
-    return s.left(n).toUpper();
-}
 
 const Json& requireObject(const Json& value, const char* what)
 {
@@ -56,11 +48,11 @@ QString ApiUser::initials() const
     QString out;
     for (const QString* name : {&firstName, &lastName})
         if (!name->isEmpty())
-            out += firstCharacterUpper(*name);
+            out += format::firstCharacterUpper(*name);
     if (!out.isEmpty())
         return out;
     if (!email.isEmpty())
-        return firstCharacterUpper(email);
+        return format::firstCharacterUpper(email);
     return QStringLiteral("?");
 }
 
