@@ -13,9 +13,19 @@ const PrimaryButton::Metrics kCompact{13, 16, 14, 8, 6, theme::radiusButtonCompa
 } // namespace
 
 PrimaryButton::PrimaryButton(const QString& label, Icon icon, Callback onTap, bool compact, QWidget* parent)
-    : TapButton(label, icon, std::move(onTap), parent), m_compact(compact)
+    : TapButton(label, icon, std::move(onTap), parent), m_compact(compact), m_top(theme::gradientTop),
+      m_bottom(theme::gradientBottom), m_shadow(theme::primaryShadow)
 {
     setFont(labelFont());
+}
+
+void PrimaryButton::setTone(const QColor& top, const QColor& bottom)
+{
+    m_top = top;
+    m_bottom = bottom;
+    m_shadow = bottom;
+    m_shadow.setAlpha(theme::primaryShadow.alpha());
+    update();
 }
 
 const PrimaryButton::Metrics& PrimaryButton::metrics(bool compact) { return compact ? kCompact : kNormal; }
@@ -45,7 +55,7 @@ void PrimaryButton::paintEvent(QPaintEvent*)
     // Soft shadow: a few widening translucent layers, offset downwards.
     p.setPen(Qt::NoPen);
     for (int i = 3; i >= 1; --i) {
-        QColor c = theme::primaryShadow;
+        QColor c = m_shadow;
         c.setAlphaF(c.alphaF() * 0.35);
         p.setBrush(c);
         const qreal grow = i * 1.3;
@@ -53,8 +63,8 @@ void PrimaryButton::paintEvent(QPaintEvent*)
     }
 
     QLinearGradient gradient(box.topLeft(), box.bottomLeft());
-    gradient.setColorAt(0, theme::gradientTop);
-    gradient.setColorAt(1, theme::gradientBottom);
+    gradient.setColorAt(0, m_top);
+    gradient.setColorAt(1, m_bottom);
     p.setBrush(gradient);
     p.drawRoundedRect(box, m.radius, m.radius);
 

@@ -13,6 +13,10 @@ public:
     PrimaryButton(const QString& label, Icon icon, Callback onTap, bool compact, QWidget* parent = nullptr);
 
     bool isCompact() const { return m_compact; }
+    // Another colour for the gradient (top to bottom); the shadow follows the bottom colour.
+    void setTone(const QColor& top, const QColor& bottom);
+    QColor toneTop() const { return m_top; }
+    QColor toneBottom() const { return m_bottom; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -36,6 +40,9 @@ private:
     QFont labelFont() const;
 
     bool m_compact;
+    QColor m_top;
+    QColor m_bottom;
+    QColor m_shadow;
 };
 
 } // namespace orv

@@ -126,6 +126,20 @@ TEST_F(ButtonsTest, PrimaryIsAVerticalGreenGradientWithWhiteContent)
     }
 }
 
+TEST_F(ButtonsTest, PrimaryTakesAnotherTone)
+{
+    const QColor top(0x8B, 0x5C, 0xF6), bottom(0x7C, 0x3A, 0xED);
+    PrimaryButton button(QStringLiteral("Set Credentials"), Icon::Key, [] {}, true);
+    button.setTone(top, bottom);
+    const QImage img = test::render(button);
+    const QRect box = button.rect().marginsRemoved(PrimaryButton::shadowMargins());
+    const double span = box.height() - 1;
+    EXPECT_LE(test::colorDistance(img.pixelColor(box.left() + 12, box.top() + 3), lerp(top, bottom, 3 / span)), 8);
+    EXPECT_LE(test::colorDistance(img.pixelColor(box.left() + 12, box.bottom() - 3), lerp(top, bottom, (span - 3) / span)), 8);
+    const QColor shade = img.pixelColor(box.center().x(), box.bottom() + 3);
+    EXPECT_GT(shade.blue(), shade.green()); // the shadow follows the tone
+}
+
 TEST_F(ButtonsTest, SecondaryIsWhiteOutlinedAndTaps)
 {
     int taps = 0;
