@@ -110,7 +110,7 @@ void DevService::registerRoutes(httplib::Server& server)
         std::string needle = lower(req.get_param_value("search"));
         Json found = Json::array();
         for (const auto& c : m_data.customers)
-            if (matches(c, needle, {"name", "email", "phone"}))
+            if (matches(c, needle, {"name", "email", "phone", "tax_number"}))
                 found.push_back(c);
         long long pageNo = intParam(req, "page", 1), size = intParam(req, "page_size", 20);
         reply(res, 200,
