@@ -13,15 +13,25 @@ build_and_test() {
   cmake -S . -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
   cmake --build "$dir" -j "$jobs"
   # A private D-Bus session with an unlocked credential store, a throw-away HOME for it,
-  # and the platform services the tests start themselves (see tests/support).
+  # and the platform services the tests start themselves (see tests/support). The keyring's
+  # login collection is created and unlocked, and the Secret Service answers, before any test
+  # starts; the real-keyring tests then run first and must pass, not skip.
   local keyhome
   keyhome=$(mktemp -d)
   HOME="$keyhome" dbus-run-session -- bash -c '
     set -e
-    printf "orvanta-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
-    gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1 || true
-    cd "$1" && ctest --output-on-failure -j "$2" --timeout 300
-  ' _ "$root/$dir" "$jobs"
+    bash "$3/scripts/test_keyring.sh"
+    cd "$1"
+    keyring_log=$(mktemp)
+    ctest --output-on-failure --timeout 300 -R "^KeychainCredentialStoreTest\.(WriteReadOverwriteDelete|KeysAndServicesAreSeparate)$" | tee "$keyring_log"
+    if grep -q "Skipped" "$keyring_log" || ! grep -q "Passed" "$keyring_log"; then
+      rm -f "$keyring_log"
+      echo "test.sh: the real-keyring tests did not run against the Secret Service" >&2
+      exit 1
+    fi
+    rm -f "$keyring_log"
+    ctest --output-on-failure -j "$2" --timeout 300
+  ' _ "$root/$dir" "$jobs" "$root"
   local rc=$?
   rm -rf "$keyhome"
   return $rc
