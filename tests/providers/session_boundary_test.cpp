@@ -70,8 +70,15 @@ TEST_F(SessionBoundaryTest, RepliesHeldBackOverASignOutLeaveTheCachesEmpty)
     EXPECT_TRUE(cachesEmpty());
 
     await(app.auth.login(QStringLiteral("juma@duka.co.ke"), QStringLiteral("pw")));
-    ASSERT_TRUE(spinUntil([&] { return settled(app.dashboardProvider) && settled(app.salesListProvider); }));
-    spinFor(100ms);
+    const auto sentByB = [&] {
+        int n = 0;
+        for (const auto& r : server.requests())
+            n += sentWith(r, "tok-b") ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(spinUntil([&] {
+        return sentByB() == 2 && settled(app.dashboardProvider) && settled(app.salesListProvider);
+    }, 10s));
     EXPECT_TRUE(app.dashboardProvider.get().hasError()) << "the next user sees no figures of the previous one";
     EXPECT_TRUE(app.salesListProvider.get().hasError()) << "nor their sales";
     EXPECT_TRUE(cachesEmpty());
