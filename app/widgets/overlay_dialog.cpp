@@ -1,6 +1,7 @@
 #include "widgets/overlay_dialog.h"
 
 #include "theme/app_theme.h"
+#include "widgets/dialog_cover.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,7 +46,7 @@ OverlayDialog::OverlayDialog(QWidget* context) : QWidget(context ? context->wind
         window->installEventFilter(this);
         setGeometry(window->rect());
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+    DialogCover::install(this);
 }
 
 OverlayDialog::~OverlayDialog()
@@ -71,11 +72,7 @@ void OverlayDialog::open()
     show();
     raise();
     centrePanel();
-    const QWidgetList chain = focusChain();
-    if (!chain.isEmpty())
-        chain.first()->setFocus(Qt::TabFocusReason);
-    else
-        setFocus(Qt::PopupFocusReason);
+    DialogCover::nextInside(this, this, true)->setFocus(Qt::TabFocusReason);
 }
 
 bool OverlayDialog::isOpenOver(const QWidget* window) { return openOver(window) != nullptr; }
@@ -113,45 +110,6 @@ void OverlayDialog::centrePanel()
     const int h = std::min(m_panel->sizeHint().height(), std::max(0, height() - 32));
     m_panel->resize(w, h);
     m_panel->move((width() - w) / 2, (height() - h) / 2);
-}
-
-QWidgetList OverlayDialog::focusChain() const
-{
-    QWidgetList chain;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (!isAncestorOf(w))
-            continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(const_cast<OverlayDialog*>(this)) && w->isEnabled())
-            chain.append(w);
-    }
-    return chain;
-}
-
-bool OverlayDialog::focusNextPrevChild(bool next)
-{
-    const QWidgetList chain = focusChain();
-    if (chain.isEmpty()) {
-        setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    const int at = chain.indexOf(QApplication::focusWidget());
-    const int n = int(chain.size());
-    const int to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
-    chain.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
-}
-
-void OverlayDialog::keepFocusInside(QWidget* now)
-{
-    if (m_answered || !isVisible() || !now || now == this || isAncestorOf(now))
-        return;
-    if (now->window() != window())
-        return; // another window (a drop-down list, a second window) keeps its focus
-    const QWidgetList chain = focusChain();
-    if (!chain.isEmpty())
-        chain.first()->setFocus(Qt::OtherFocusReason);
-    else
-        setFocus(Qt::OtherFocusReason);
 }
 
 bool OverlayDialog::eventFilter(QObject* watched, QEvent* event)

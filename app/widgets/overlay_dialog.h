@@ -1,8 +1,8 @@
 #pragma once
 // A modal dialog drawn inside its window: a child widget that covers the whole window, dims the
 // page and centres a white panel. It is never a separate top-level window, so it needs no
-// compositor. While it is open Tab stays inside it and focus cannot leave it; Escape or a click
-// beside the panel answers no. The dialog deletes itself once answered.
+// compositor. Its DialogCover keeps Tab and the focus inside it and keys away from the page;
+// Escape or a click beside the panel answers no. The dialog deletes itself once answered.
 #include <QPointer>
 #include <QWidget>
 
@@ -32,6 +32,7 @@ public:
     bool isAnswered() const { return m_answered; }
 
     // True while an open overlay covers window: key presses then belong to the dialog.
+    // (DialogCover::covers answers the same for any in-window dialog or modal window.)
     static bool isOpenOver(const QWidget* window);
     // The open overlay over window, or null.
     static OverlayDialog* openOver(const QWidget* window);
@@ -44,7 +45,6 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,8 +54,6 @@ protected:
 private:
     void finish(bool accepted);
     void centrePanel();
-    void keepFocusInside(QWidget* now);
-    QWidgetList focusChain() const;
 
     QWidget* m_panel;
     QVBoxLayout* m_panelLayout;

@@ -1,4 +1,5 @@
 #include "widgets/confirm_delete_dialog.h"
+#include "widgets/dialog_cover.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/shortcuts_dialog.h"
 #include "widgets/text_button.h"
@@ -89,7 +90,9 @@ TEST_F(OverlayDialogTest, TabStaysInsideAndFocusCannotLeave)
         EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == dialog) << i;
     }
     pageField->setFocus();
+    QCoreApplication::processEvents(); // the cover takes the focus back on the next turn
     EXPECT_NE(QApplication::focusWidget(), pageField);
+    EXPECT_TRUE(DialogCover::covers(pageField));
     // Typing reaches nothing behind the overlay.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4006381333931"));
     EXPECT_EQ(pageField->text(), QString());
