@@ -1,5 +1,8 @@
 #include "theme/app_theme.h"
 
+#include <QStyle>
+#include <QWidget>
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QtMath>
@@ -104,6 +107,20 @@ QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus, 
     border: 1px solid @primary;
 }
 QLineEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled { color: @textMuted; }
+QLineEdit[fieldLook="form"], QComboBox[fieldLook="form"], QDateEdit[fieldLook="form"], QPlainTextEdit[fieldLook="form"],
+QTextEdit[fieldLook="form"] {
+    background: @fieldFill; border: 1px solid @fieldEdge; border-radius: 8px; padding: 8px 12px;
+}
+QLineEdit[fieldLook="compact"], QComboBox[fieldLook="compact"], QDateEdit[fieldLook="compact"] {
+    background: @surface; border: 1px solid @fieldEdge; border-radius: 6px; padding: 4px 8px;
+}
+QLineEdit[fieldLook="form"]:focus, QComboBox[fieldLook="form"]:focus, QDateEdit[fieldLook="form"]:focus,
+QPlainTextEdit[fieldLook="form"]:focus, QTextEdit[fieldLook="form"]:focus {
+    border: 2px solid @primary; padding: 7px 11px;
+}
+QLineEdit[fieldLook="compact"]:focus, QComboBox[fieldLook="compact"]:focus, QDateEdit[fieldLook="compact"]:focus {
+    border: 2px solid @primary; padding: 3px 7px;
+}
 QComboBox::drop-down { border: none; width: 24px; }
 QComboBox QAbstractItemView {
     background: @surface; border: 1px solid @border; selection-background-color: @hoverFill;
@@ -156,6 +173,7 @@ QDialog { background: @surface; }
         {"@primary", css(primary)},
         {"@border", css(border)},
         {"@fieldFill", css(fieldFill)},
+        {"@fieldEdge", css(QColor(0xD5, 0xDB, 0xD7))},
         {"@hoverFill", css(hoverFill)},
         {"@textMuted", css(textMuted)},
         {"@textDarkGrey", css(textDarkGrey)},
@@ -167,6 +185,26 @@ QDialog { background: @surface; }
     for (const auto& [key, value] : values)
         s.replace(QLatin1String(key), value);
     return s;
+}
+
+void AppTheme::setFieldLook(QWidget* field, FieldLook look)
+{
+    if (!field)
+        return;
+    switch (look) {
+    case FieldLook::Standard:
+        field->setProperty(kFieldLookProperty, QVariant());
+        break;
+    case FieldLook::Form:
+        field->setProperty(kFieldLookProperty, QStringLiteral("form"));
+        break;
+    case FieldLook::Compact:
+        field->setProperty(kFieldLookProperty, QStringLiteral("compact"));
+        break;
+    }
+    field->style()->unpolish(field);
+    field->style()->polish(field);
+    field->update();
 }
 
 void AppTheme::light(QApplication& app)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QApplication;
+class QWidget;
 
 namespace orv {
 
@@ -87,8 +88,17 @@ QString css(const QColor& c);
 
 } // namespace theme
 
+// The looks of form fields, chosen by the "fieldLook" property the style sheet keys on: Form is
+// the labelled field of document forms (grey edge, green and thicker while focused, pale fill);
+// Compact the denser field inside a line table (same edges, white fill, tighter padding).
+enum class FieldLook { Standard, Form, Compact };
+
 class AppTheme {
 public:
+    static constexpr const char* kFieldLookProperty = "fieldLook";
+    // Gives field the look (re-polishing it so the change shows at once).
+    static void setFieldLook(QWidget* field, FieldLook look);
+
     // The palette and style sheet of the light theme (there is no other).
     static QPalette palette();
     static QString styleSheet();

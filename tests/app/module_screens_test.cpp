@@ -59,8 +59,13 @@ std::vector<ScreenCase> screenCases()
 
 QString shownHeading(const SectionedScreen& screen)
 {
-    auto* page = qobject_cast<PlaceholderPage*>(screen.currentTab());
-    return page ? page->heading() : QString();
+    if (auto* page = qobject_cast<PlaceholderPage*>(screen.currentTab()))
+        return page->heading();
+    // Built tabs head themselves with their title.
+    if (QWidget* tab = screen.currentTab())
+        if (auto* heading = tab->findChild<QLabel*>(tab->objectName().replace(QStringLiteral("Tab"), QStringLiteral("Heading"))))
+            return heading->text();
+    return QString();
 }
 
 TEST_F(ModuleScreensTest, EachSlugShowsItsTabAndTitle)

@@ -1,0 +1,349 @@
+#include "widgets/doc_table.h"
+
+#include "core/formatting.h"
+#include "theme/app_theme.h"
+#include "widgets/text_button.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace orv {
+
+DocCell DocCell::plain(QString text, bool bold)
+{
+    DocCell c;
+    c.text = std::move(text);
+    c.bold = bold;
+    return c;
+}
+
+DocCell DocCell::muted(QString text)
+{
+    DocCell c = plain(std::move(text));
+    c.color = theme::textMuted;
+    return c;
+}
+
+DocCell DocCell::mono(QString text, bool bold)
+{
+    DocCell c = plain(std::move(text), bold);
+    c.kind = CellKind::Mono;
+    return c;
+}
+
+DocCell DocCell::money(double amount, bool bold) { return plain(format::money(amount), bold); }
+
+DocCell DocCell::badge(QString label, BadgeVariant variant)
+{
+    DocCell c = plain(std::move(label));
+    c.kind = CellKind::Badge;
+    c.variant = variant;
+    return c;
+}
+
+DocCell DocCell::actions(std::vector<RowIcon> icons)
+{
+    DocCell c;
+    c.kind = CellKind::Icons;
+    c.icons = std::move(icons);
+    return c;
+}
+
+DocTableModel::DocTableModel(std::vector<DocColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns))
+{
+}
+
+void DocTableModel::setRows(std::vector<DocRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    for (DocRow& row : m_rows)
+        row.resize(m_columns.size());
+    endResetModel();
+}
+
+const DocCell& DocTableModel::cell(int row, int column) const
+{
+    return m_rows.at(std::size_t(row)).at(std::size_t(column));
+}
+
+int DocTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int DocTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DocTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return cell(index.row(), index.column()).text;
+    return {};
+}
+
+QVariant DocTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_columns[std::size_t(section)].title;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_columns[std::size_t(section)].align | Qt::AlignVCenter);
+    return {};
+}
+
+namespace {
+
+constexpr int kIconGap = 2;
+
+// Where the icons of an actions cell sit inside the cell.
+QRect iconRectIn(const QRect& cell, Qt::Alignment align, int count, int i)
+{
+    const int size = RowIconButton::kSize;
+    const int total = count * size + std::max(0, count - 1) * kIconGap;
+    const QRect inner = cell.adjusted(DocTable::kCellPadX - 6, 0, -(DocTable::kCellPadX - 6), 0);
+    int x = inner.left();
+    if (align & Qt::AlignRight)
+        x = inner.right() + 1 - total;
+    else if (align & Qt::AlignHCenter)
+        x = inner.left() + (inner.width() - total) / 2;
+    return QRect(x + i * (size + kIconGap), cell.top() + (cell.height() - size) / 2, size, size);
+}
+
+class DocCellDelegate : public QStyledItemDelegate {
+public:
+    DocCellDelegate(const DocTable* table, const DocTableModel* model)
+        : QStyledItemDelegate(const_cast<DocTable*>(table)), m_table(table), m_model(model),
+          m_font(theme::font(theme::fontSizeCaption + 1)), m_bold(theme::font(theme::fontSizeCaption + 1, QFont::DemiBold)),
+          m_mono(theme::monoFont(theme::fontSizeCaption)), m_monoBold(theme::monoFont(theme::fontSizeCaption))
+    {
+        m_monoBold.setWeight(QFont::DemiBold);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const DocCell& c = m_model->cell(index.row(), index.column());
+        const Qt::Alignment align = m_model->columns()[std::size_t(index.column())].align;
+        const QRect r = option.rect;
+        // Row rule along the bottom.
+        p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), theme::border);
+        const QRect inner = r.adjusted(DocTable::kCellPadX, 0, -DocTable::kCellPadX, -1);
+        switch (c.kind) {
+        case CellKind::Text:
+        case CellKind::Mono: {
+            const QFont& f = c.kind == CellKind::Mono ? (c.bold ? m_monoBold : m_mono) : (c.bold ? m_bold : m_font);
+            p->setFont(f);
+            p->setPen(c.color.value_or(theme::onSurface));
+            p->drawText(inner, int(align | Qt::AlignVCenter), theme::fitText(f, c.text, inner.width()));
+            break;
+        }
+        case CellKind::Badge:
+            BadgeChip::paint(*p, inner, c.text, c.variant, m_table->badgeFontPx(), align | Qt::AlignVCenter);
+            break;
+        case CellKind::Icons:
+            for (int i = 0; i < int(c.icons.size()); ++i) {
+                const RowIcon& icon = c.icons[std::size_t(i)];
+                const QRect box = iconRectIn(r, align, int(c.icons.size()), i);
+                const bool hovered = (option.state & QStyle::State_MouseOver) && box.contains(m_hover);
+                RowIconButton::paintLook(*p, box, icon.icon, icon.color, hovered);
+            }
+            break;
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {80, DocTable::kRowHeight}; }
+
+    QPoint m_hover{-1, -1};
+
+private:
+    const DocTable* m_table;
+    const DocTableModel* m_model;
+    QFont m_font, m_bold, m_mono, m_monoBold;
+};
+
+} // namespace
+
+DocTable::DocTable(std::vector<DocColumn> columns, QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("docTable"));
+    setProperty("orvRole", QStringLiteral("card"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+
+    m_model = new DocTableModel(std::move(columns), this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("docTableView"));
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new DocCellDelegate(this, m_model));
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setShowGrid(false);
+    m_view->setWordWrap(false);
+    m_view->setMouseTracking(true);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setFixedHeight(kHeaderHeight);
+    header->setFont(theme::font(theme::fontSizeSmall, QFont::DemiBold));
+    m_view->viewport()->installEventFilter(this);
+    layout->addWidget(m_view);
+    fitColumns();
+}
+
+void DocTable::setRows(std::vector<DocRow> rows)
+{
+    m_model->setRows(std::move(rows));
+    fitColumns();
+    fitHeight();
+}
+
+int DocTable::rowCount() const { return m_model->rowCount(); }
+
+const DocCell& DocTable::cell(int row, int column) const { return m_model->cell(row, column); }
+
+void DocTable::setFitToRows(bool fit)
+{
+    m_fitToRows = fit;
+    m_view->setVerticalScrollBarPolicy(fit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    fitHeight();
+}
+
+void DocTable::setBadgeFontPx(int pixelSize)
+{
+    m_badgeFontPx = pixelSize;
+    m_view->viewport()->update();
+}
+
+QRect DocTable::iconRect(int row, int column, int icon) const
+{
+    const QModelIndex index = m_model->index(row, column);
+    const Qt::Alignment align = m_model->columns()[std::size_t(column)].align;
+    return iconRectIn(m_view->visualRect(index), align, int(cell(row, column).icons.size()), icon);
+}
+
+void DocTable::fitHeight()
+{
+    if (!m_fitToRows) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    setFixedHeight(kHeaderHeight + rowCount() * kRowHeight + 2 + 2);
+}
+
+void DocTable::fitColumns()
+{
+    const auto& columns = m_model->columns();
+    double sum = 0;
+    for (const DocColumn& c : columns)
+        sum += c.ratio;
+    const int width = m_view->viewport()->width();
+    if (sum <= 0 || width <= 0)
+        return;
+    int used = 0;
+    double acc = 0;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        acc += columns[std::size_t(i)].ratio;
+        const int edge = int(std::lround(acc / sum * width));
+        m_view->setColumnWidth(i, edge - used);
+        used = edge;
+    }
+}
+
+void DocTable::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    fitColumns();
+}
+
+bool DocTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_view->viewport())
+        return QFrame::eventFilter(watched, event);
+    auto* delegate = static_cast<DocCellDelegate*>(m_view->itemDelegate());
+    const auto iconAt = [this](const QPoint& pos, int* row, int* column) -> int {
+        const QModelIndex index = m_view->indexAt(pos);
+        if (!index.isValid() || cell(index.row(), index.column()).kind != CellKind::Icons)
+            return -1;
+        const int count = int(cell(index.row(), index.column()).icons.size());
+        for (int i = 0; i < count; ++i) {
+            if (iconRect(index.row(), index.column(), i).contains(pos)) {
+                *row = index.row();
+                *column = index.column();
+                return i;
+            }
+        }
+        return -1;
+    };
+    switch (event->type()) {
+    case QEvent::Resize:
+        fitColumns();
+        break;
+    case QEvent::MouseMove: {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        int row = -1, column = -1;
+        const int icon = iconAt(pos, &row, &column);
+        m_view->viewport()->setCursor(icon >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (delegate->m_hover != pos) {
+            const QModelIndex before = m_view->indexAt(delegate->m_hover);
+            delegate->m_hover = pos;
+            if (before.isValid())
+                m_view->viewport()->update(m_view->visualRect(before));
+            const QModelIndex now = m_view->indexAt(pos);
+            if (now.isValid())
+                m_view->viewport()->update(m_view->visualRect(now));
+        }
+        break;
+    }
+    case QEvent::Leave:
+        delegate->m_hover = {-1, -1};
+        m_view->viewport()->update();
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        int row = -1, column = -1;
+        const int icon = iconAt(mouse->position().toPoint(), &row, &column);
+        if (icon >= 0) {
+            emit iconClicked(row, column, icon);
+            return true;
+        }
+        break;
+    }
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(event);
+        int row = -1, column = -1;
+        const int icon = iconAt(help->pos(), &row, &column);
+        if (icon >= 0) {
+            QToolTip::showText(help->globalPos(), cell(row, column).icons[std::size_t(icon)].name, m_view);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace orv

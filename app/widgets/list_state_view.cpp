@@ -1,0 +1,93 @@
+#include "widgets/list_state_view.h"
+
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/labels.h"
+#include "widgets/spinner.h"
+#include "widgets/text_button.h"
+
+#include <QLabel>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace orv {
+
+ListStateView::ListStateView(QWidget* content, QWidget* parent) : QWidget(parent), m_content(content)
+{
+    setObjectName(QStringLiteral("listStateView"));
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+
+    m_loading = new QWidget(this);
+    auto* loadingColumn = new QVBoxLayout(m_loading);
+    loadingColumn->addWidget(new Spinner(m_loading), 0, Qt::AlignCenter);
+    m_stack->addWidget(m_loading);
+
+    m_error = new QWidget(this);
+    auto* errorColumn = new QVBoxLayout(m_error);
+    errorColumn->setSpacing(10);
+    errorColumn->addStretch(1);
+    errorColumn->addWidget(new IconLabel(Icon::ErrorOutline, 40, theme::textMuted, m_error), 0, Qt::AlignHCenter);
+    m_errorText = plainLabel(QString(), theme::font(theme::fontSizeBody), theme::textMuted, m_error);
+    m_errorText->setObjectName(QStringLiteral("listError"));
+    m_errorText->setAlignment(Qt::AlignCenter);
+    m_errorText->setWordWrap(true);
+    errorColumn->addWidget(m_errorText);
+    m_retry = new TextButton(QStringLiteral("Retry"), Icon::Refresh, theme::primary, [this] { emit retryRequested(); },
+                             m_error);
+    m_retry->setObjectName(QStringLiteral("listRetry"));
+    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
+    errorColumn->addStretch(1);
+    m_stack->addWidget(m_error);
+
+    m_empty = plainLabel(QString(), theme::font(theme::fontSizeBody), theme::textMuted, this);
+    m_empty->setObjectName(QStringLiteral("listEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_stack->addWidget(m_empty);
+
+    if (m_content)
+        m_stack->addWidget(m_content);
+    m_stack->setCurrentWidget(m_loading);
+}
+
+void ListStateView::showLoading()
+{
+    m_state = State::Loading;
+    m_stack->setCurrentWidget(m_loading);
+}
+
+void ListStateView::showError(const QString& text)
+{
+    m_state = State::Error;
+    m_errorText->setText(text);
+    m_stack->setCurrentWidget(m_error);
+}
+
+void ListStateView::showEmpty(const QString& sentence)
+{
+    m_state = State::Empty;
+    m_empty->setText(sentence);
+    m_stack->setCurrentWidget(m_empty);
+}
+
+void ListStateView::showContent()
+{
+    m_state = State::Content;
+    if (m_content)
+        m_stack->setCurrentWidget(m_content);
+}
+
+QString ListStateView::message() const
+{
+    switch (m_state) {
+    case State::Error:
+        return m_errorText->text();
+    case State::Empty:
+        return m_empty->text();
+    default:
+        return {};
+    }
+}
+
+} // namespace orv
