@@ -427,6 +427,40 @@ TEST_F(CartPanelTest, TooltipsShowServerTextAsItStands)
     EXPECT_TRUE(plainToolTip(QString()).isEmpty());
 }
 
+// With the saved path and a print error both shown at the smallest window, the dialog grows to
+// hold every line of both notices.
+TEST_F(CartPanelTest, TheSuccessDialogGrowsWithItsNotices)
+{
+    awaitThrowing(DbService::setSetting(QStringLiteral("selected_printer"), QStringLiteral("TM-T20")));
+    printing->printers = {PrinterInfo{QStringLiteral("TM-T20")}};
+    printing->printFailure = QStringLiteral("The printer TM-T20 did not answer: check that it is switched on, "
+                                            "has paper, and is connected to this computer or the network");
+    QTemporaryDir dir;
+    ReceiptService::Options options;
+    options.documentsRoot = dir.filePath(QStringLiteral("Shop documents/Front counter till/Receipts kept for audit"));
+    window.resize(900, 600);
+    CartPanel* panel = shownPanel(ReceiptService(options));
+    fillCart();
+    panel->completeSale();
+    ASSERT_TRUE(spinUntil([&] { return panel->successDialog() != nullptr; }));
+    SaleSuccessDialog* dialog = panel->successDialog();
+    dialog->print();
+    ASSERT_TRUE(spinUntil([&] { return !dialog->isPrinting(); }));
+    settle();
+    ASSERT_EQ(dialog->notices().size(), 2);
+    auto* card = dialog->findChild<QWidget*>(QStringLiteral("saleSuccessCard"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(dialog->rect().contains(card->geometry()));
+    for (QLabel* text : card->findChildren<QLabel*>()) {
+        if (!text->isVisible() || !text->wordWrap())
+            continue;
+        SCOPED_TRACE(text->text().toStdString());
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        const QRect inCard(text->mapTo(card, QPoint(0, 0)), text->size());
+        EXPECT_TRUE(card->rect().contains(inCard));
+    }
+}
+
 TEST_F(CartPanelTest, OneSaleAtATimeAndLinesAddedMeanwhileStay)
 {
     server.on("POST", "/sales", Reply::json(saleReply(1002), 201).after(std::chrono::milliseconds(300)));
