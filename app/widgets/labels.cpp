@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <QTextDocument>
 
 namespace orv {
 
@@ -19,6 +20,13 @@ QLabel* bareLabel(const QString& text, const QFont& font, QWidget* parent)
 }
 
 } // namespace
+
+QString plainToolTip(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}
 
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {

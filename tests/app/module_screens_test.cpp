@@ -109,11 +109,15 @@ TEST_F(ModuleScreensTest, ChangingTheSectionDiscardsTheTabLeft)
 
 TEST_F(ModuleScreensTest, DestroyedScreenStopsWatching)
 {
+    auto& section = appState().customersSectionProvider;
+    ASSERT_FALSE(section.hasWatchers());
     {
         CustomersScreen screen;
+        EXPECT_TRUE(section.hasWatchers());
     }
-    appState().customersSectionProvider.set(QStringLiteral("orders")); // must not reach the gone screen
-    SUCCEED();
+    EXPECT_FALSE(section.hasWatchers());
+    section.set(QStringLiteral("orders")); // must not reach the gone screen
+    EXPECT_EQ(section.get(), QStringLiteral("orders"));
 }
 
 TEST_F(ModuleScreensTest, UsersScreenTabs)

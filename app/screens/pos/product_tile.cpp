@@ -3,6 +3,7 @@
 #include "core/formatting.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/labels.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -64,7 +65,7 @@ void ProductTile::setProduct(const ApiProduct& product)
 {
     m_product = product;
     setCursor(isDimmed() ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    setToolTip(product.name);
+    setToolTip(plainToolTip(product.name));
     update();
 }
 
