@@ -43,6 +43,16 @@ QString groupedDecimal2(double value)
     return negative ? QLatin1Char('-') + grouped : grouped;
 }
 
+QString wholeNumber(double value)
+{
+    if (!std::isfinite(value))
+        return kMissing;
+    double whole = std::round(value);
+    if (whole == 0)
+        whole = 0; // drops the sign of -0
+    return QString::number(whole, 'f', 0);
+}
+
 QString money(double value) { return withSymbol(QStringLiteral("Ksh "), value); }
 QString money(std::optional<double> value) { return value ? money(*value) : kMissing; }
 QString kes(double value) { return withSymbol(QStringLiteral("KES "), value); }

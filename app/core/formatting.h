@@ -17,6 +17,10 @@ inline const QString kMissing = QStringLiteral("\u2014");
 // A value that rounds to zero is never negative; NaN and infinities give kMissing.
 QString groupedDecimal2(double value);
 
+// A number with no decimals, halves rounded away from zero ("16.5" → "17", "-2.5" → "-3");
+// a value that rounds to zero shows as "0", never "-0". NaN and infinities give kMissing.
+QString wholeNumber(double value);
+
 // The screens' money format: "Ksh 1,234.50".
 QString money(double value);
 QString money(std::optional<double> value);

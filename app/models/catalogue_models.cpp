@@ -1,5 +1,6 @@
 #include "models/catalogue_models.h"
 
+#include "core/formatting.h"
 #include "core/json_kinds.h"
 
 #include <cmath>
@@ -122,7 +123,7 @@ QString ApiProduct::taxLabel() const
 {
     const double rate = taxCategory ? taxCategory->percentage : taxRate;
     if (rate > 0)
-        return QString::number(std::round(rate), 'f', 0) + QStringLiteral("% VAT"); // halves away from zero
+        return format::wholeNumber(rate) + QStringLiteral("% VAT");
     return QStringLiteral("Exempt");
 }
 

@@ -164,6 +164,13 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 
 QScrollArea { background: transparent; border: none; }
+
+QFrame#settingsTabStrip { background: @surface; border: none; border-bottom: 1px solid @border; }
+QFrame#settingsSideMenu { background: @surface; border: none; border-right: 1px solid @border; }
+QFrame#settingsCard { background: @surface; border: 1px solid @border; border-radius: @radiusCardpx; }
+QFrame#settingsCard[selected="true"] { background: @selectedFill; border: 1px solid @selectedEdge; }
+QFrame#settingsCard:focus { border: 1px solid @primary; }
+QFrame#infoNotice { background: #EFF6FF; border: 1px solid #BFDBFE; border-radius: 8px; }
 QDialog { background: @surface; }
 )");
     const std::pair<const char*, QString> values[] = {
@@ -178,6 +185,8 @@ QDialog { background: @surface; }
         {"@textMuted", css(textMuted)},
         {"@textDarkGrey", css(textDarkGrey)},
         {"@pageBackground", css(pageBackground)},
+        {"@selectedFill", css(selectedFill)},
+        {"@selectedEdge", css(selectedEdge)},
         {"@radiusCard", QString::number(radiusCard)},
         {"@radiusField", QString::number(radiusField)},
         {"@radiusButton", QString::number(radiusButton)},

@@ -33,6 +33,11 @@ inline const QColor gradientTop{0x22, 0xC5, 0x5E};
 inline const QColor gradientBottom{0x12, 0x7A, 0x39};
 inline const QColor primaryShadow{0x15, 0x80, 0x3D, 0x55};
 
+// A chosen tab, menu entry or card: a light green ground, a paler one with a green edge.
+inline const QColor selectedGround{0xDC, 0xFC, 0xE7};
+inline const QColor selectedFill{0xF0, 0xFD, 0xF4};
+inline const QColor selectedEdge{0xBB, 0xF7, 0xD0};
+
 // Text shades.
 inline const QColor textMuted{0x6B, 0x76, 0x70};      // captions, subtitles, hints
 inline const QColor textDarkGrey{0x37, 0x41, 0x3C};   // outlined buttons

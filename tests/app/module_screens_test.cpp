@@ -10,7 +10,9 @@
 #include "screens/sales_screen.h"
 #include "screens/settings_screen.h"
 #include "screens/users_screen.h"
+#include "widgets/badge_chip.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 
@@ -138,23 +140,20 @@ TEST_F(ModuleScreensTest, SettingsSideMenuWithItsDesktopMarks)
 
     QStringList labels;
     QStringList marked;
-    for (QPushButton* button : screen.findChildren<QPushButton*>(QStringLiteral("settingsMenuEntry"))) {
-        labels << button->accessibleName();
-        if (button->findChild<QLabel*>(QStringLiteral("desktopMark")))
-            marked << button->accessibleName();
+    for (QAbstractButton* button : screen.findChildren<QAbstractButton*>(QStringLiteral("settingsMenuEntry"))) {
+        labels << button->text();
+        if (button->findChild<BadgeChip*>(QStringLiteral("desktopBadge")))
+            marked << button->text();
     }
     EXPECT_EQ(labels, (QStringList{"Organization", "ETIMS Settings", "Hardware", "Default Settings", "Printers"}));
     EXPECT_EQ(marked, (QStringList{"Hardware", "Printers"}));
 
-    // Each entry's page is built once and kept.
+    // Each entry's panel is built when the entry is chosen.
     screen.showEntry(2);
-    QWidget* hardware = screen.entryPage(2);
-    ASSERT_NE(hardware, nullptr);
-    EXPECT_STREQ(hardware->metaObject()->className(), "orv::HardwarePanel");
+    ASSERT_NE(screen.currentPanel(), nullptr);
+    EXPECT_STREQ(screen.currentPanel()->metaObject()->className(), "orv::HardwarePanel");
     screen.showEntry(4);
-    EXPECT_STREQ(screen.entryPage(4)->metaObject()->className(), "orv::PrintersPanel");
-    screen.showEntry(2);
-    EXPECT_EQ(screen.entryPage(2), hardware);
+    EXPECT_STREQ(screen.currentPanel()->metaObject()->className(), "orv::PrintersPanel");
 }
 
 } // namespace

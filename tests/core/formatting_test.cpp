@@ -55,6 +55,19 @@ TEST_F(FormattingTest, GroupedTwoDecimals)
         EXPECT_EQ(format::groupedDecimal2(c.value).toStdString(), c.grouped) << c.value;
 }
 
+TEST_F(FormattingTest, WholeNumbersRoundHalvesAwayFromZero)
+{
+    const MoneyCase cases[] = {
+        {16, "16"},       {16.4, "16"},   {16.5, "17"},   {2.5, "3"},   {0.5, "1"},   {0.4, "0"},
+        {0, "0"},         {-0.0, "0"},    {-0.4, "0"},    {-0.5, "-1"}, {-2.5, "-3"}, {-5, "-5"},
+        {1e15, "1000000000000000"},
+        {std::numeric_limits<double>::quiet_NaN(), "\u2014"},
+        {-std::numeric_limits<double>::infinity(), "\u2014"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(format::wholeNumber(c.value), QString::fromUtf8(c.grouped)) << c.value;
+}
+
 TEST_F(FormattingTest, CurrencySymbolsAndMissingValues)
 {
     EXPECT_EQ(format::money(1234.5), QStringLiteral("Ksh 1,234.50"));

@@ -115,6 +115,9 @@ TEST(ApiProduct, TaxLabel)
         {R"({"tax_rate":0.5})", "1% VAT"},
         {R"({"tax_rate":16})", "16% VAT"},
         {R"({"tax_rate":-16})", "Exempt"},
+        {R"({"tax_rate":16.5})", "17% VAT"},
+        {R"({"tax_rate":16.4})", "16% VAT"},
+        {R"({"tax_rate":0.2})", "0% VAT"},
         {R"({"tax_category":null,"tax_rate":14})", "14% VAT"},
     };
     for (const auto& c : cases)
