@@ -1,4 +1,6 @@
 // The host's portable part. Built natively and by the Windows toolchain (run under wine).
+#include "wide_cases.h"
+
 #include "native_services.h"
 #include "run_host.h"
 #include "text_conversion.h"
@@ -12,6 +14,9 @@
 #include <vector>
 
 using namespace orv::host;
+using orv::host::test::wideCases;
+using orv::host::test::WideCase;
+using orv::host::test::sameText;
 
 namespace {
 
@@ -40,42 +45,11 @@ TEST(HostCore, TitleBarFollowsTheLightThemeSetting)
         EXPECT_EQ(titleBarDark(setting), dark) << (setting ? *setting : 9999);
 }
 
-std::u16string repeated(std::size_t n, char16_t unit) { return std::u16string(n, unit); }
-
-struct WideCase {
-    const char* name;
-    std::u16string input;
-    std::string expected;
-};
-
-std::vector<WideCase> wideCases()
-{
-    const std::u16string emoji = u"\U0001F600";
-    return {
-        {"empty", u"", ""},
-        {"ascii", u"-style", "-style"},
-        {"two-byte and three-byte", u"Caf\u00e9 \u20ac", "Caf\xc3\xa9 \xe2\x82\xac"},
-        {"emoji", u"a" + emoji, "a\xf0\x9f\x98\x80"},
-        {"lone high half", u"a\xd83d" u"b", ""},
-        {"lone low half", u"a\xde00", ""},
-        {"high half at the end", u"ab\xd83d", ""},
-        {"halves swapped", u"\xde00\xd83d", ""},
-        {"40000 units are cut", repeated(40000, u'a'), std::string(kMaxArgumentUnits, 'a')},
-        {"exactly the limit", repeated(kMaxArgumentUnits, u'b'), std::string(kMaxArgumentUnits, 'b')},
-        {"a pair across the cut goes whole", repeated(kMaxArgumentUnits - 1, u'a') + emoji + u"z",
-         std::string(kMaxArgumentUnits - 1, 'a')},
-        {"a pair that ends at the cut stays", repeated(kMaxArgumentUnits - 2, u'a') + emoji + u"z",
-         std::string(kMaxArgumentUnits - 2, 'a') + "\xf0\x9f\x98\x80"},
-        {"a lone half past the cut is dropped", repeated(kMaxArgumentUnits, u'a') + u"\xd83d",
-         std::string(kMaxArgumentUnits, 'a')},
-    };
-}
-
 TEST(HostCore, WideToUtf8)
 {
     EXPECT_EQ(wideToUtf8(nullptr), "");
     for (const WideCase& c : wideCases())
-        EXPECT_EQ(wideToUtf8(c.input.c_str()), c.expected) << c.name;
+        EXPECT_TRUE(sameText(wideToUtf8(c.input.c_str()), c.expected)) << c.name;
 }
 
 TEST(HostCore, ArgumentTextKeepsValidUtf8AndCutsLikeUtf16)
@@ -96,7 +70,7 @@ TEST(HostCore, ArgumentTextKeepsValidUtf8AndCutsLikeUtf16)
         {std::string(kMaxArgumentUnits, 'a') + "\xff", std::string(kMaxArgumentUnits, 'a')},
     };
     for (const auto& [input, expected] : cases)
-        EXPECT_EQ(argumentText(input.c_str()), expected) << input.substr(0, 40);
+        EXPECT_TRUE(sameText(argumentText(input.c_str()), expected)) << input.substr(0, 40);
     EXPECT_EQ(argumentText(nullptr), "");
 }
 
