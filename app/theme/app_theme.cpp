@@ -1,8 +1,16 @@
 #include "theme/app_theme.h"
 
+#include "theme/focus_ring.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QtMath>
+
+// Outside any namespace, as the resource macro needs.
+static void initThemeResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace orv {
 
@@ -104,14 +112,16 @@ QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus, 
     border: 1px solid @primary;
 }
 QLineEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled { color: @textMuted; }
-QComboBox::drop-down { border: none; width: 24px; }
+QComboBox::drop-down { border: none; width: 24px; subcontrol-origin: padding; subcontrol-position: center right; }
+QComboBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 12px; height: 12px; }
+QComboBox::down-arrow:disabled { image: url(:/theme/chevron_down_muted.svg); }
 QComboBox QAbstractItemView {
     background: @surface; border: 1px solid @border; selection-background-color: @hoverFill;
     selection-color: @onSurface; outline: none;
 }
 
 QPushButton {
-    background: @surface; color: @textDarkGrey; border: 1px solid @border; border-radius: @radiusButtonpx;
+    outline: none; background: @surface; color: @textDarkGrey; border: 1px solid @border; border-radius: @radiusButtonpx;
     padding: 8px 16px;
 }
 QPushButton:hover { background: @hoverFill; }
@@ -137,6 +147,7 @@ QTableView, QListView, QTreeView {
 QMenu { background: @surface; border: 1px solid @border; border-radius: 8px; padding: 4px; }
 QMenu::item { padding: 8px 16px; border-radius: 6px; color: @onSurface; }
 QMenu::item:selected { background: @hoverFill; }
+QMenu::item:disabled { color: @textMuted; background: transparent; }
 QMenu::separator { height: 1px; background: @border; margin: 4px 8px; }
 
 QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }
@@ -171,9 +182,11 @@ QDialog { background: @surface; }
 
 void AppTheme::light(QApplication& app)
 {
+    initThemeResources();
     app.setPalette(palette());
     app.setFont(theme::font());
     app.setStyleSheet(styleSheet());
+    FocusRing::install(app);
 }
 
 } // namespace orv
