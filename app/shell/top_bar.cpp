@@ -396,6 +396,10 @@ QCoro::Task<void> AppTopBar::logout(QPointer<AppTopBar> self)
         co_return;
     }
     if (auto window = platform().windowController()) {
+        // Resizing a maximised window drops its maximised state without telling anyone, so the
+        // sign-in screen's buttons would keep the restore icon; leave the maximised state first.
+        if (window->isMaximized())
+            window->unmaximize();
         window->setSize(QSize(1100, 680));
         window->center();
     }

@@ -2,10 +2,17 @@
 
 #include <QStyle>
 #include <QWidget>
+#include "theme/focus_ring.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QtMath>
+
+// Outside any namespace, as the resource macro needs.
+static void initThemeResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace orv {
 
@@ -121,14 +128,16 @@ QPlainTextEdit[fieldLook="form"]:focus, QTextEdit[fieldLook="form"]:focus {
 QLineEdit[fieldLook="compact"]:focus, QComboBox[fieldLook="compact"]:focus, QDateEdit[fieldLook="compact"]:focus {
     border: 2px solid @primary; padding: 3px 7px;
 }
-QComboBox::drop-down { border: none; width: 24px; }
+QComboBox::drop-down { border: none; width: 24px; subcontrol-origin: padding; subcontrol-position: center right; }
+QComboBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 12px; height: 12px; }
+QComboBox::down-arrow:disabled { image: url(:/theme/chevron_down_muted.svg); }
 QComboBox QAbstractItemView {
     background: @surface; border: 1px solid @border; selection-background-color: @hoverFill;
     selection-color: @onSurface; outline: none;
 }
 
 QPushButton {
-    background: @surface; color: @textDarkGrey; border: 1px solid @border; border-radius: @radiusButtonpx;
+    outline: none; background: @surface; color: @textDarkGrey; border: 1px solid @border; border-radius: @radiusButtonpx;
     padding: 8px 16px;
 }
 QPushButton:hover { background: @hoverFill; }
@@ -154,6 +163,7 @@ QTableView, QListView, QTreeView {
 QMenu { background: @surface; border: 1px solid @border; border-radius: 8px; padding: 4px; }
 QMenu::item { padding: 8px 16px; border-radius: 6px; color: @onSurface; }
 QMenu::item:selected { background: @hoverFill; }
+QMenu::item:disabled { color: @textMuted; background: transparent; }
 QMenu::separator { height: 1px; background: @border; margin: 4px 8px; }
 
 QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }
@@ -218,9 +228,11 @@ void AppTheme::setFieldLook(QWidget* field, FieldLook look)
 
 void AppTheme::light(QApplication& app)
 {
+    initThemeResources();
     app.setPalette(palette());
     app.setFont(theme::font());
     app.setStyleSheet(styleSheet());
+    FocusRing::install(app);
 }
 
 } // namespace orv

@@ -127,7 +127,9 @@ TEST_F(TopBarTest, LogoutSignsOutResizesCentresAndGoesToSignIn)
     ASSERT_TRUE(spinUntil([&] { return finished; }));
     EXPECT_FALSE(appState().auth.isSignedIn());
     EXPECT_EQ(AuthStorage::current(), nullptr);
-    EXPECT_EQ(window->calls(), (QStringList{"setSize 1100x680", "center"}));
+    // The maximised state is left first: a resize alone would drop it unannounced.
+    EXPECT_EQ(window->calls(), (QStringList{"unmaximize", "setSize 1100x680", "center"}));
+    EXPECT_FALSE(window->isMaximized());
     EXPECT_EQ(navigation.gone, QStringList{kLoginPath});
     EXPECT_EQ(server.requestCount(), server.requestCount("GET", "/dashboard-analytics") +
                                          server.requestCount("GET", "/activities")); // no sign-out call

@@ -97,3 +97,20 @@ TEST_F(MessageBarTest, ClicksPassThroughToTheControlBeneath)
     QTest::mouseClick(hit, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
 }
+
+TEST_F(MessageBarTest, LongMessageShowsWholeInTheSmallestWindow)
+{
+    window.resize(900, 600);
+    const QString text = QStringLiteral(
+        "Failed to sign out: the preferences store cannot be written because the disk is full; free some space "
+        "and sign out again, or your session stays stored on this computer.");
+    MessageBar* bar = MessageBar::error(&child, text);
+    ASSERT_NE(bar, nullptr);
+    QCoreApplication::processEvents();
+    auto* label = bar->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->height(), 2 * label->fontMetrics().lineSpacing());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_TRUE(bar->rect().contains(label->geometry()));
+    EXPECT_TRUE(window.rect().contains(bar->geometry()));
+}
