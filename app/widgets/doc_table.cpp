@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolTip>
@@ -227,6 +228,13 @@ void DocTable::setFitToRows(bool fit)
     fitHeight();
 }
 
+void DocTable::setMinimumContentWidth(int width)
+{
+    m_minContentWidth = width;
+    m_view->setHorizontalScrollBarPolicy(width > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    fitColumns();
+}
+
 void DocTable::setBadgeFontPx(int pixelSize)
 {
     m_badgeFontPx = pixelSize;
@@ -247,7 +255,10 @@ void DocTable::fitHeight()
         setMaximumHeight(QWIDGETSIZE_MAX);
         return;
     }
-    setFixedHeight(kHeaderHeight + rowCount() * kRowHeight + 2 + 2);
+    const int sideways = m_minContentWidth > 0 && m_view->horizontalScrollBar()->isVisible()
+                             ? m_view->horizontalScrollBar()->sizeHint().height()
+                             : 0;
+    setFixedHeight(kHeaderHeight + rowCount() * kRowHeight + 2 + 2 + sideways);
 }
 
 void DocTable::fitColumns()
@@ -256,7 +267,7 @@ void DocTable::fitColumns()
     double sum = 0;
     for (const DocColumn& c : columns)
         sum += c.ratio;
-    const int width = m_view->viewport()->width();
+    const int width = std::max(m_view->viewport()->width(), m_minContentWidth);
     if (sum <= 0 || width <= 0)
         return;
     int used = 0;

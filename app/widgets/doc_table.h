@@ -82,6 +82,8 @@ public:
 
     // Grow to show every row instead of scrolling (tables inside a scrolling page).
     void setFitToRows(bool fit);
+    // Below this width the columns keep it and the rows scroll sideways, so no amount is cut.
+    void setMinimumContentWidth(int width);
     // Badge text size in this table.
     void setBadgeFontPx(int pixelSize);
     int badgeFontPx() const { return m_badgeFontPx; }
@@ -109,6 +111,7 @@ private:
     DocTableModel* m_model;
     QTableView* m_view;
     bool m_fitToRows = false;
+    int m_minContentWidth = 0;
     int m_badgeFontPx = BadgeChip::kFontPx;
 };
 
