@@ -96,7 +96,9 @@ QString css(const QColor& c);
 // The looks of form fields, chosen by the "fieldLook" property the style sheet keys on: Form is
 // the labelled field of document forms (grey edge, green and thicker while focused, pale fill);
 // Compact the denser field inside a line table (same edges, white fill, tighter padding).
-enum class FieldLook { Standard, Form, Compact };
+// Inline is the field of the inventory tabs' inline forms: 13 px text, a pale fill, a thin light
+// edge, green while focused.
+enum class FieldLook { Standard, Form, Compact, Inline };
 
 class AppTheme {
 public:
