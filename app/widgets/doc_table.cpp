@@ -58,6 +58,20 @@ DocCell DocCell::actions(std::vector<RowIcon> icons)
     return c;
 }
 
+DocCell DocCell::titled(QString text, QString subtitle)
+{
+    DocCell c = plain(std::move(text), true);
+    c.subtitle = std::move(subtitle);
+    return c;
+}
+
+DocCell DocCell::withPill(QString text, QString pill)
+{
+    DocCell c = plain(std::move(text));
+    c.pill = std::move(pill);
+    return c;
+}
+
 DocTableModel::DocTableModel(std::vector<DocColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns))
 {
@@ -146,12 +160,24 @@ public:
             const QFont& f = c.kind == CellKind::Mono ? (c.bold ? m_monoBold : m_mono) : (c.bold ? m_bold : m_font);
             p->setFont(f);
             p->setPen(c.color.value_or(theme::onSurface));
+            if (!c.subtitle.isEmpty()) {
+                paintTitled(p, inner, align, f, c);
+                break;
+            }
+            if (!c.pill.isEmpty()) {
+                paintWithPill(p, inner, f, c);
+                break;
+            }
             p->drawText(inner, int(align | Qt::AlignVCenter), theme::fitText(f, c.text, inner.width()));
             break;
         }
-        case CellKind::Badge:
-            BadgeChip::paint(*p, inner, c.text, c.variant, m_table->badgeFontPx(), align | Qt::AlignVCenter);
+        case CellKind::Badge: {
+            // A chip too wide for the padded cell may use the padding before it is cut.
+            const int fontPx = m_table->badgeFontPx();
+            const QRect area = BadgeChip::sizeFor(c.text, fontPx).width() > inner.width() ? r.adjusted(4, 0, -4, -1) : inner;
+            BadgeChip::paint(*p, area, c.text, c.variant, fontPx, align | Qt::AlignVCenter);
             break;
+        }
         case CellKind::Icons:
             for (int i = 0; i < int(c.icons.size()); ++i) {
                 const RowIcon& icon = c.icons[std::size_t(i)];
@@ -168,6 +194,43 @@ public:
     QPoint m_hover{-1, -1};
 
 private:
+    // Two lines centred together: the text above, the subtitle in small grey below.
+    void paintTitled(QPainter* p, const QRect& inner, Qt::Alignment align, const QFont& f, const DocCell& c) const
+    {
+        const int top = QFontMetrics(f).height();
+        const int bottom = QFontMetrics(m_small).height();
+        const int y = inner.top() + (inner.height() - top - bottom - 2) / 2;
+        const QRect first(inner.left(), y, inner.width(), top);
+        const QRect second(inner.left(), y + top + 2, inner.width(), bottom);
+        p->drawText(first, int(align | Qt::AlignVCenter), theme::fitText(f, c.text, inner.width()));
+        p->setFont(m_small);
+        p->setPen(theme::textMuted);
+        p->drawText(second, int(align | Qt::AlignVCenter), theme::fitText(m_small, c.subtitle, inner.width()));
+    }
+
+    // The text, cut so the pill still fits, then the pill.
+    void paintWithPill(QPainter* p, const QRect& inner, const QFont& f, const DocCell& c) const
+    {
+        const int pillW = theme::textWidth(m_pillFont, c.pill) + 2 * kPillPadX;
+        const int pillH = QFontMetrics(m_pillFont).height() + 4;
+        const QString text = theme::fitText(f, c.text, std::max(0, inner.width() - pillW - kPillGap));
+        p->drawText(inner, int(Qt::AlignLeft | Qt::AlignVCenter), text);
+        const int x = inner.left() + theme::textWidth(f, text) + kPillGap;
+        const QRect pill(x, inner.top() + (inner.height() - pillH) / 2, pillW, pillH);
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(Qt::NoPen);
+        p->setBrush(badgeColors(BadgeVariant::green).background);
+        p->drawRoundedRect(QRectF(pill), pillH / 2.0, pillH / 2.0);
+        p->setFont(m_pillFont);
+        p->setPen(badgeColors(BadgeVariant::green).text);
+        p->drawText(pill, Qt::AlignCenter, c.pill);
+    }
+
+    static constexpr int kPillPadX = 6;
+    static constexpr int kPillGap = 6;
+    QFont m_small = theme::font(theme::fontSizeSmall);
+    QFont m_pillFont = theme::font(11, QFont::DemiBold);
+
     const DocTable* m_table;
     const DocTableModel* m_model;
     QFont m_font, m_bold, m_mono, m_monoBold;
@@ -265,16 +328,30 @@ void DocTable::fitColumns()
 {
     const auto& columns = m_model->columns();
     double sum = 0;
-    for (const DocColumn& c : columns)
-        sum += c.ratio;
+    int fixed = 0;
+    for (const DocColumn& c : columns) {
+        if (c.fixedPx > 0)
+            fixed += c.fixedPx;
+        else
+            sum += c.ratio;
+    }
     const int width = std::max(m_view->viewport()->width(), m_minContentWidth);
-    if (sum <= 0 || width <= 0)
+    if (width <= 0)
         return;
+    // Fixed columns take their pixels; the others share what is left by their ratios.
+    const int flexible = std::max(0, width - fixed);
     int used = 0;
     double acc = 0;
     for (int i = 0; i < int(columns.size()); ++i) {
-        acc += columns[std::size_t(i)].ratio;
-        const int edge = int(std::lround(acc / sum * width));
+        const DocColumn& c = columns[std::size_t(i)];
+        if (c.fixedPx > 0) {
+            m_view->setColumnWidth(i, c.fixedPx);
+            continue;
+        }
+        if (sum <= 0)
+            continue;
+        acc += c.ratio;
+        const int edge = int(std::lround(acc / sum * flexible));
         m_view->setColumnWidth(i, edge - used);
         used = edge;
     }

@@ -33,6 +33,8 @@ struct DocCell {
     std::optional<QColor> color;
     BadgeVariant variant = BadgeVariant::neutral;
     std::vector<RowIcon> icons;
+    QString subtitle; // a text cell: one grey line under the text, cut with an ellipsis
+    QString pill;     // a text cell: a small green pill after the text ("+2")
 
     static DocCell plain(QString text, bool bold = false);
     static DocCell muted(QString text);
@@ -41,12 +43,17 @@ struct DocCell {
     static DocCell money(double amount, bool bold = false);
     static DocCell badge(QString label, BadgeVariant variant);
     static DocCell actions(std::vector<RowIcon> icons);
+    // The text in semi-bold over a small grey line (none when subtitle is empty).
+    static DocCell titled(QString text, QString subtitle);
+    // The text, cut where needed, followed by a small green pill.
+    static DocCell withPill(QString text, QString pill);
 };
 
 struct DocColumn {
     QString title;
-    double ratio = 1.0;
+    double ratio = 1.0; // share of the width left by the fixed columns
     Qt::Alignment align = Qt::AlignLeft;
+    int fixedPx = 0;    // above 0: this many pixels whatever the table's width
 };
 
 using DocRow = std::vector<DocCell>;
