@@ -250,8 +250,13 @@ TEST_F(ProductsTabTest, DeleteOutcomes)
         ASSERT_TRUE(spinUntil([&] { return !message().isEmpty(); }));
         EXPECT_EQ(message().toStdString(), c.message);
         EXPECT_EQ(MessageBar::current(&window)->kind(), c.refetched ? MessageKind::Confirm : MessageKind::Error);
-        settle();
-        EXPECT_EQ(!productQueries().empty(), c.refetched);
+        // The refetch travels over the loopback; a slow machine may take a while to send it.
+        if (c.refetched)
+            EXPECT_TRUE(spinUntil([&] { return !productQueries().empty(); }));
+        else {
+            spinFor(std::chrono::milliseconds(200));
+            EXPECT_TRUE(productQueries().empty());
+        }
         delete MessageBar::current(&window);
         delete shown;
         shown = nullptr;
