@@ -17,6 +17,10 @@ inline const QString kMissing = QStringLiteral("\u2014");
 // A value that rounds to zero is never negative; NaN and infinities give kMissing.
 QString groupedDecimal2(double value);
 
+// A number with no decimals, halves rounded away from zero ("16.5" → "17", "-2.5" → "-3");
+// a value that rounds to zero shows as "0", never "-0". NaN and infinities give kMissing.
+QString wholeNumber(double value);
+
 // The screens' money format: "Ksh 1,234.50".
 QString money(double value);
 QString money(std::optional<double> value);
@@ -41,5 +45,21 @@ QString date(const QDate& value); // date-only values ("yyyy-MM-dd" on the wire)
 // "d MMM yyyy, HH:mm", e.g. "3 Mar 2026, 09:05", in local time.
 QString dateTime(const DateTime& value);
 QString dateTime(const std::optional<DateTime>& value);
+
+// Times as the server wrote them: no conversion to local time (the inventory lists).
+enum class AsParsed {
+    DayMonthYear,            // "3 Mar 2026"
+    MonthDayYear,            // "Mar 3, 2026"
+    MonthDayYearNewlineTime, // "Mar 3, 2026\n09:05"
+};
+QString asParsed(const DateTime& value, AsParsed pattern);
+QString asParsed(const std::optional<DateTime>& value, AsParsed pattern);
+// A timestamp kept as text: the pattern when it parses, else the text as received; kMissing
+// when it is absent or empty, so no list ever shows a made-up date.
+QString asParsed(const std::optional<QString>& text, AsParsed pattern);
+
+// The shortest decimal text that reads back as the same number: 5 gives "5", 2.5 "2.5",
+// 0.1 "0.1"; never an exponent. NaN and infinities give kMissing; -0 gives "0".
+QString shortestNumber(double value);
 
 } // namespace orv::format

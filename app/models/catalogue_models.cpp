@@ -1,5 +1,6 @@
 #include "models/catalogue_models.h"
 
+#include "core/formatting.h"
 #include "core/json_kinds.h"
 
 #include <cmath>
@@ -76,6 +77,8 @@ ApiEtimsClassificationCode ApiEtimsClassificationCode::fromJson(const Json& json
     };
 }
 
+QString ApiEtimsCode::label() const { return cd + QStringLiteral(" \u2014 ") + cdNm; }
+
 QString ApiEtimsClassificationCode::label() const { return itemClsCd + QStringLiteral(" \u2014 ") + itemClsNm; }
 
 ApiProduct ApiProduct::fromJson(const Json& json)
@@ -122,7 +125,7 @@ QString ApiProduct::taxLabel() const
 {
     const double rate = taxCategory ? taxCategory->percentage : taxRate;
     if (rate > 0)
-        return QString::number(std::round(rate), 'f', 0) + QStringLiteral("% VAT"); // halves away from zero
+        return format::wholeNumber(rate) + QStringLiteral("% VAT");
     return QStringLiteral("Exempt");
 }
 

@@ -6,6 +6,7 @@
 #include "shell/top_bar.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/elided_text.h"
 #include "widgets/labels.h"
 #include "widgets/spinner.h"
 #include "widgets/stat_card.h"
@@ -86,33 +87,6 @@ protected:
 private:
     QString m_subtitle;
     bool m_primary;
-};
-
-// One line of plain text, cut with an ellipsis when the row is too narrow for it.
-class ElidedText : public QWidget {
-public:
-    ElidedText(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-        : QWidget(parent), m_text(text), m_color(color)
-    {
-        setFont(font);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(QFontMetrics(font).height() + 2);
-    }
-    QString text() const { return m_text; }
-    QSize sizeHint() const override { return {theme::textWidth(font(), m_text), height()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(m_color);
-        p.setFont(font());
-        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, theme::fitText(font(), m_text, width()));
-    }
-
-private:
-    QString m_text;
-    QColor m_color;
 };
 
 class Dot : public QWidget {

@@ -1,81 +1,43 @@
 #include "screens/settings_screen.h"
 
 #include "screens/placeholder_page.h"
+#include "screens/settings/hardware_panel.h"
+#include "screens/settings/printers_panel.h"
+#include "screens/settings/settings_nav_button.h"
 #include "shell/top_bar.h"
 #include "theme/app_theme.h"
-
-#if __has_include("screens/settings/hardware_panel.h")
-#include "screens/settings/hardware_panel.h"
-#define ORV_HAVE_HARDWARE_PANEL 1
-#endif
-#if __has_include("screens/settings/printers_panel.h")
-#include "screens/settings/printers_panel.h"
-#define ORV_HAVE_PRINTERS_PANEL 1
-#endif
+#include "widgets/labels.h"
 
 #include <QButtonGroup>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace orv {
 
-namespace {
-
-// One side-menu row: its label and, for entries about this machine, the "Desktop" mark.
-QPushButton* menuButton(const SettingsScreen::MenuEntry& entry, QWidget* parent)
+const std::vector<QString>& SettingsScreen::tabLabels()
 {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QStringLiteral("settingsMenuEntry"));
-    button->setCheckable(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAccessibleName(entry.label);
-    button->setMinimumHeight(40);
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: %1px;"
-                                         " background: transparent; padding: 0 12px; }"
-                                         "QPushButton:hover { background: %2; }"
-                                         "QPushButton:checked { background: %3; }")
-                              .arg(theme::radiusButtonCompact)
-                              .arg(theme::css(theme::hoverFill), theme::css(QColor(0xDC, 0xFC, 0xE7))));
-    auto* row = new QHBoxLayout(button);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(8);
-    auto* label = new QLabel(entry.label, button);
-    label->setObjectName(QStringLiteral("settingsMenuLabel"));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(theme::font(theme::fontSizeBody, QFont::Medium));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(label);
-    row->addStretch(1);
-    if (entry.desktop) {
-        auto* mark = new QLabel(QStringLiteral("Desktop"), button);
-        mark->setObjectName(QStringLiteral("desktopMark"));
-        mark->setFont(theme::font(10, QFont::DemiBold));
-        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        mark->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; padding: 1px 6px; }")
-                                .arg(theme::css(theme::primary), theme::css(QColor(0xDC, 0xFC, 0xE7))));
-        row->addWidget(mark);
-    }
-    return button;
+    static const std::vector<QString> labels{
+        QStringLiteral("Business"), QStringLiteral("Receipts"), QStringLiteral("Invoices"),
+        QStringLiteral("Payments"), QStringLiteral("Tax"),      QStringLiteral("KRA / eTIMS"),
+    };
+    return labels;
 }
-
-} // namespace
 
 const std::vector<SettingsScreen::MenuEntry>& SettingsScreen::businessMenu()
 {
     static const std::vector<MenuEntry> entries{
-        {QStringLiteral("Organization"), false},     {QStringLiteral("ETIMS Settings"), false},
-        {QStringLiteral("Hardware"), true},          {QStringLiteral("Default Settings"), false},
-        {QStringLiteral("Printers"), true},
+        {QStringLiteral("Organization"), Icon::Business, false},
+        {QStringLiteral("ETIMS Settings"), Icon::Receipt, false},
+        {QStringLiteral("Hardware"), Icon::Devices, true},
+        {QStringLiteral("Default Settings"), Icon::Tune, false},
+        {QStringLiteral("Printers"), Icon::Print, true},
     };
     return entries;
 }
 
-SettingsScreen::SettingsScreen(QWidget* parent)
-    : QWidget(parent), m_menu(new QButtonGroup(this)), m_pages(new QStackedWidget(this)),
-      m_built(businessMenu().size(), nullptr)
+SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent), m_tabs(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("settingsScreen"));
     auto* layout = new QVBoxLayout(this);
@@ -83,78 +45,163 @@ SettingsScreen::SettingsScreen(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(new AppTopBar(kTitle, this));
 
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(24, 16, 24, 24);
-    body->setSpacing(16);
-    layout->addLayout(body, 1);
-
-    // The screen's tabs; "Business" is the first and the one it opens on.
-    auto* tab = new QLabel(QStringLiteral("Business"), this);
-    tab->setObjectName(QStringLiteral("settingsTab"));
-    tab->setFont(theme::font(theme::fontSizeBody, QFont::DemiBold));
-    tab->setStyleSheet(QStringLiteral("QLabel { color: %1; border-bottom: 2px solid %1; padding: 6px 2px; }")
-                           .arg(theme::css(theme::primary)));
-    auto* tabs = new QHBoxLayout;
-    tabs->addWidget(tab);
+    // The white strip of tabs, its bottom edge the divider above the body.
+    auto* strip = new QFrame(this);
+    strip->setObjectName(QStringLiteral("settingsTabStrip"));
+    auto* tabs = new QHBoxLayout(strip);
+    tabs->setContentsMargins(24, 10, 24, 10);
+    tabs->setSpacing(4);
+    const auto& labels = tabLabels();
+    for (int i = 0; i < int(labels.size()); ++i) {
+        auto* tab = new SettingsNavButton(labels[std::size_t(i)], Icon::Blank, false, strip);
+        tab->setObjectName(QStringLiteral("settingsTab"));
+        m_tabs->addButton(tab, i);
+        tabs->addWidget(tab);
+    }
     tabs->addStretch(1);
-    body->addLayout(tabs);
+    m_tabs->setExclusive(true);
+    m_tabs->button(m_tab)->setChecked(true);
+    layout->addWidget(strip);
 
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(24);
-    body->addLayout(columns, 1);
+    m_bodyLayout = new QVBoxLayout;
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(0);
+    layout->addLayout(m_bodyLayout, 1);
 
-    auto* menu = new QVBoxLayout;
-    menu->setSpacing(4);
-    const auto& entries = businessMenu();
-    for (int i = 0; i < int(entries.size()); ++i) {
-        QPushButton* button = menuButton(entries[std::size_t(i)], this);
-        m_menu->addButton(button, i);
-        menu->addWidget(button);
-    }
-    menu->addStretch(1);
-    auto* menuHolder = new QWidget(this);
-    menuHolder->setObjectName(QStringLiteral("settingsMenu"));
-    menuHolder->setFixedWidth(240);
-    menuHolder->setLayout(menu);
-    columns->addWidget(menuHolder);
-    columns->addWidget(m_pages, 1);
-
-    connect(m_menu, &QButtonGroup::idClicked, this, &SettingsScreen::showEntry);
-    showEntry(0);
+    connect(m_tabs, &QButtonGroup::idClicked, this, &SettingsScreen::showTab);
+    rebuildBody();
 }
 
-void SettingsScreen::showEntry(int index)
+void SettingsScreen::showTab(int tab)
 {
-    if (index < 0 || index >= int(m_built.size()))
+    if (tab < 0 || tab >= int(tabLabels().size()))
         return;
-    QWidget*& page = m_built[std::size_t(index)];
-    if (!page) {
-        page = buildPage(index);
-        m_pages->addWidget(page);
+    // Any tab click also brings the side menu back to its first entry.
+    if (tab == m_tab && m_entry == Organization)
+        return;
+    m_tab = tab;
+    m_entry = Organization;
+    m_tabs->button(tab)->setChecked(true);
+    rebuildBody();
+}
+
+void SettingsScreen::showEntry(int entry)
+{
+    if (entry < 0 || entry >= int(businessMenu().size()) || m_tab != Business)
+        return;
+    if (entry == m_entry)
+        return;
+    m_entry = entry;
+    m_menu->button(entry)->setChecked(true);
+    rebuildPanel();
+}
+
+void SettingsScreen::rebuildBody()
+{
+    // Dropped at once: nothing of the old tab may outlive the switch (its queries, its input).
+    delete m_body;
+    m_panel = nullptr;
+    m_menu = nullptr;
+    m_panelLayout = nullptr;
+    m_body = tabBody(m_tab);
+    m_bodyLayout->addWidget(m_body, 1);
+    if (m_tab != Business)
+        m_panel = m_body;
+    else
+        rebuildPanel();
+}
+
+void SettingsScreen::rebuildPanel()
+{
+    delete m_panel;
+    m_panel = businessContent(m_entry);
+    m_panel->setObjectName(m_panel->objectName().isEmpty() ? QStringLiteral("settingsPanel") : m_panel->objectName());
+    m_panelLayout->addWidget(m_panel, 1);
+}
+
+QWidget* SettingsScreen::tabBody(int tab)
+{
+    switch (tab) {
+    case Business:
+        return businessLayout();
+    default:
+        return comingSoon(tabLabels()[std::size_t(tab)]);
     }
-    m_current = index;
-    m_pages->setCurrentWidget(page);
-    if (QAbstractButton* button = m_menu->button(index))
-        button->setChecked(true);
 }
 
-QWidget* SettingsScreen::entryPage(int index) const
+QWidget* SettingsScreen::businessLayout()
 {
-    return index >= 0 && index < int(m_built.size()) ? m_built[std::size_t(index)] : nullptr;
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("settingsBusiness"));
+    auto* columns = new QHBoxLayout(body);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+
+    auto* menu = new QFrame(body);
+    menu->setObjectName(QStringLiteral("settingsSideMenu"));
+    menu->setFixedWidth(220);
+    auto* entries = new QVBoxLayout(menu);
+    entries->setContentsMargins(12, 20, 12, 12);
+    entries->setSpacing(2);
+    QLabel* caption = plainLabel(QStringLiteral("BUSINESS"), theme::font(11, QFont::Bold), theme::textMuted, menu);
+    caption->setObjectName(QStringLiteral("settingsMenuCaption"));
+    caption->setContentsMargins(12, 0, 0, 8);
+    entries->addWidget(caption);
+
+    m_menu = new QButtonGroup(body);
+    m_menu->setExclusive(true);
+    const auto& items = businessMenu();
+    for (int i = 0; i < int(items.size()); ++i) {
+        const MenuEntry& item = items[std::size_t(i)];
+        auto* entry = new SettingsNavButton(item.label, item.icon, item.desktop, menu);
+        entry->setObjectName(QStringLiteral("settingsMenuEntry"));
+        m_menu->addButton(entry, i);
+        entries->addWidget(entry);
+    }
+    entries->addStretch(1);
+    m_menu->button(m_entry)->setChecked(true);
+    connect(m_menu, &QButtonGroup::idClicked, this, &SettingsScreen::showEntry);
+    columns->addWidget(menu);
+
+    m_panelLayout = new QVBoxLayout;
+    m_panelLayout->setContentsMargins(0, 0, 0, 0);
+    m_panelLayout->setSpacing(0);
+    columns->addLayout(m_panelLayout, 1);
+    return body;
 }
 
-QWidget* SettingsScreen::buildPage(int index)
+QWidget* SettingsScreen::businessContent(int entry)
 {
-    const QString& label = businessMenu()[std::size_t(index)].label;
-#ifdef ORV_HAVE_HARDWARE_PANEL
-    if (label == QLatin1String("Hardware"))
+    switch (entry) {
+    case Hardware:
         return new HardwarePanel;
-#endif
-#ifdef ORV_HAVE_PRINTERS_PANEL
-    if (label == QLatin1String("Printers"))
+    case Printers:
         return new PrintersPanel;
-#endif
-    return new PlaceholderPage(label);
+    default:
+        return new PlaceholderPage(businessMenu()[std::size_t(entry)].label);
+    }
+}
+
+QWidget* SettingsScreen::comingSoon(const QString& label)
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("comingSoon"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(8);
+    column->addStretch(1);
+    column->addWidget(new IconLabel(Icon::Construction, 56, theme::textMuted, page), 0, Qt::AlignHCenter);
+    QLabel* heading = plainLabel(label + QStringLiteral(" coming soon"), theme::font(theme::fontSizeTitle, QFont::DemiBold),
+                                 theme::onSurface, page);
+    heading->setObjectName(QStringLiteral("comingSoonHeading"));
+    heading->setAlignment(Qt::AlignHCenter);
+    column->addWidget(heading);
+    QLabel* line = plainLabel(kUnderDevelopment, theme::font(theme::fontSizeBody), theme::textMuted, page);
+    line->setObjectName(QStringLiteral("comingSoonText"));
+    line->setAlignment(Qt::AlignHCenter);
+    column->addWidget(line);
+    column->addStretch(1);
+    return page;
 }
 
 } // namespace orv

@@ -1,5 +1,7 @@
 #include "theme/app_theme.h"
 
+#include <QStyle>
+#include <QWidget>
 #include "theme/focus_ring.h"
 
 #include <QApplication>
@@ -112,6 +114,28 @@ QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus, 
     border: 1px solid @primary;
 }
 QLineEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled { color: @textMuted; }
+QLineEdit[fieldLook="form"], QComboBox[fieldLook="form"], QDateEdit[fieldLook="form"], QPlainTextEdit[fieldLook="form"],
+QTextEdit[fieldLook="form"] {
+    background: @fieldFill; border: 1px solid @fieldEdge; border-radius: 8px; padding: 8px 12px;
+}
+QLineEdit[fieldLook="compact"], QComboBox[fieldLook="compact"], QDateEdit[fieldLook="compact"] {
+    background: @surface; border: 1px solid @fieldEdge; border-radius: 6px; padding: 4px 8px;
+}
+QLineEdit[fieldLook="form"]:focus, QComboBox[fieldLook="form"]:focus, QDateEdit[fieldLook="form"]:focus,
+QPlainTextEdit[fieldLook="form"]:focus, QTextEdit[fieldLook="form"]:focus {
+    border: 2px solid @primary; padding: 7px 11px;
+}
+QLineEdit[fieldLook="compact"]:focus, QComboBox[fieldLook="compact"]:focus, QDateEdit[fieldLook="compact"]:focus {
+    border: 2px solid @primary; padding: 3px 7px;
+}
+QLineEdit[fieldLook="inline"], QComboBox[fieldLook="inline"], QDateEdit[fieldLook="inline"], QPlainTextEdit[fieldLook="inline"] {
+    background: @fieldFill; border: 1px solid @border; border-radius: 8px; padding: 8px 12px; font-size: 13px;
+}
+QLineEdit[fieldLook="inline"]:focus, QComboBox[fieldLook="inline"]:focus, QDateEdit[fieldLook="inline"]:focus,
+QPlainTextEdit[fieldLook="inline"]:focus {
+    border: 2px solid @primary; padding: 7px 11px;
+}
+QLineEdit[stripField="true"] { background: @surface; }
 QComboBox::drop-down { border: none; width: 24px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 12px; height: 12px; }
 QComboBox::down-arrow:disabled { image: url(:/theme/chevron_down_muted.svg); }
@@ -158,6 +182,13 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 
 QScrollArea { background: transparent; border: none; }
+
+QFrame#settingsTabStrip { background: @surface; border: none; border-bottom: 1px solid @border; }
+QFrame#settingsSideMenu { background: @surface; border: none; border-right: 1px solid @border; }
+QFrame#settingsCard { background: @surface; border: 1px solid @border; border-radius: @radiusCardpx; }
+QFrame#settingsCard[selected="true"] { background: @selectedFill; border: 1px solid @selectedEdge; }
+QFrame#settingsCard:focus { border: 1px solid @primary; }
+QFrame#infoNotice { background: #EFF6FF; border: 1px solid #BFDBFE; border-radius: 8px; }
 QDialog { background: @surface; }
 
 QScrollArea#loginScroll, QWidget#loginPage { background: transparent; }
@@ -179,6 +210,7 @@ QLineEdit[orvRole="loginField"][orvFailed="true"] { border: 1px solid @danger; }
         {"@primary", css(primary)},
         {"@border", css(border)},
         {"@fieldFill", css(fieldFill)},
+        {"@fieldEdge", css(QColor(0xD5, 0xDB, 0xD7))},
         {"@hoverFill", css(hoverFill)},
         {"@textMuted", css(textMuted)},
         {"@textDarkGrey", css(textDarkGrey)},
@@ -186,6 +218,8 @@ QLineEdit[orvRole="loginField"][orvFailed="true"] { border: 1px solid @danger; }
         {"@dangerGround", css(dangerGround)},
         {"@dangerEdge", css(dangerEdge)},
         {"@danger", css(danger)},
+        {"@selectedFill", css(selectedFill)},
+        {"@selectedEdge", css(selectedEdge)},
         {"@radiusCard", QString::number(radiusCard)},
         {"@radiusField", QString::number(radiusField)},
         {"@radiusButton", QString::number(radiusButton)},
@@ -193,6 +227,29 @@ QLineEdit[orvRole="loginField"][orvFailed="true"] { border: 1px solid @danger; }
     for (const auto& [key, value] : values)
         s.replace(QLatin1String(key), value);
     return s;
+}
+
+void AppTheme::setFieldLook(QWidget* field, FieldLook look)
+{
+    if (!field)
+        return;
+    switch (look) {
+    case FieldLook::Standard:
+        field->setProperty(kFieldLookProperty, QVariant());
+        break;
+    case FieldLook::Form:
+        field->setProperty(kFieldLookProperty, QStringLiteral("form"));
+        break;
+    case FieldLook::Compact:
+        field->setProperty(kFieldLookProperty, QStringLiteral("compact"));
+        break;
+    case FieldLook::Inline:
+        field->setProperty(kFieldLookProperty, QStringLiteral("inline"));
+        break;
+    }
+    field->style()->unpolish(field);
+    field->style()->polish(field);
+    field->update();
 }
 
 void AppTheme::light(QApplication& app)

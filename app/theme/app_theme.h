@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QApplication;
+class QWidget;
 
 namespace orv {
 
@@ -32,6 +33,11 @@ inline const QColor gradientTop{0x22, 0xC5, 0x5E};
 inline const QColor gradientBottom{0x12, 0x7A, 0x39};
 inline const QColor primaryShadow{0x15, 0x80, 0x3D, 0x55};
 
+// A chosen tab, menu entry or card: a light green ground, a paler one with a green edge.
+inline const QColor selectedGround{0xDC, 0xFC, 0xE7};
+inline const QColor selectedFill{0xF0, 0xFD, 0xF4};
+inline const QColor selectedEdge{0xBB, 0xF7, 0xD0};
+
 // Text shades.
 inline const QColor textMuted{0x6B, 0x76, 0x70};      // captions, subtitles, hints
 inline const QColor textDarkGrey{0x37, 0x41, 0x3C};   // outlined buttons
@@ -40,7 +46,7 @@ inline const QColor hoverFill{0xF1, 0xF4, 0xF2};
 
 // Message bars.
 inline const QColor messageError{0xE1, 0x1D, 0x48};
-inline const QColor messageSuccess = primary;
+inline const QColor messageSuccess{0x16, 0xA3, 0x4A}; // every confirmation, on every screen
 inline const QColor messageInfo{0x1F, 0x2A, 0x24};
 
 // Failures: red text and icons, banners on a pale red ground with a light red edge.
@@ -87,8 +93,19 @@ QString css(const QColor& c);
 
 } // namespace theme
 
+// The looks of form fields, chosen by the "fieldLook" property the style sheet keys on: Form is
+// the labelled field of document forms (grey edge, green and thicker while focused, pale fill);
+// Compact the denser field inside a line table (same edges, white fill, tighter padding).
+// Inline is the field of the inventory tabs' inline forms: 13 px text, a pale fill, a thin light
+// edge, green while focused.
+enum class FieldLook { Standard, Form, Compact, Inline };
+
 class AppTheme {
 public:
+    static constexpr const char* kFieldLookProperty = "fieldLook";
+    // Gives field the look (re-polishing it so the change shows at once).
+    static void setFieldLook(QWidget* field, FieldLook look);
+
     // The palette and style sheet of the light theme (there is no other).
     static QPalette palette();
     static QString styleSheet();

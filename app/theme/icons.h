@@ -94,6 +94,12 @@ enum class Icon : char16_t {
     Description = 0xE873,
     LinkOff = 0xE16F,
     RemoveCircleOutline = 0xE15D,
+    // Settings
+    Construction = 0xEA3C,
+    Devices = 0xE1B1,
+    Tune = 0xE429,
+    CreditCard = 0xE870,
+    Save = 0xE161,
 };
 
 namespace icons {

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 
 #include <QPalette>
+#include <QTextDocument>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -33,6 +34,13 @@ void colour(QLabel* l, const QColor& color)
 }
 
 } // namespace
+
+QString plainToolTip(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}
 
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {

@@ -32,6 +32,9 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
 // sheet would otherwise win over the palette.
 QLabel* styledPlainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
+// A tooltip that shows text as it stands. Tooltips render whatever looks like markup, so the text
+// is escaped into a paragraph of its own; an empty text stays empty (no tooltip).
+QString plainToolTip(const QString& text);
 // plainLabel's look on a WrappingLabel, for messages whose length is not known.
 WrappingLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 

@@ -10,7 +10,9 @@
 #include "screens/sales_screen.h"
 #include "screens/settings_screen.h"
 #include "screens/users_screen.h"
+#include "widgets/badge_chip.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 
@@ -59,8 +61,16 @@ std::vector<ScreenCase> screenCases()
 
 QString shownHeading(const SectionedScreen& screen)
 {
-    auto* page = qobject_cast<PlaceholderPage*>(screen.currentTab());
-    return page ? page->heading() : QString();
+    if (auto* page = qobject_cast<PlaceholderPage*>(screen.currentTab()))
+        return page->heading();
+    // Built tabs head themselves with their title.
+    if (QWidget* tab = screen.currentTab())
+        if (auto* heading = tab->findChild<QLabel*>(tab->objectName().replace(QStringLiteral("Tab"), QStringLiteral("Heading"))))
+            return heading->text();
+    // Tabs without a heading of their own (the top bar's title names them) carry it as their name.
+    if (QWidget* tab = screen.currentTab())
+        return tab->accessibleName();
+    return QString();
 }
 
 TEST_F(ModuleScreensTest, EachSlugShowsItsTabAndTitle)
@@ -104,11 +114,15 @@ TEST_F(ModuleScreensTest, ChangingTheSectionDiscardsTheTabLeft)
 
 TEST_F(ModuleScreensTest, DestroyedScreenStopsWatching)
 {
+    auto& section = appState().customersSectionProvider;
+    ASSERT_FALSE(section.hasWatchers());
     {
         CustomersScreen screen;
+        EXPECT_TRUE(section.hasWatchers());
     }
-    appState().customersSectionProvider.set(QStringLiteral("orders")); // must not reach the gone screen
-    SUCCEED();
+    EXPECT_FALSE(section.hasWatchers());
+    section.set(QStringLiteral("orders")); // must not reach the gone screen
+    EXPECT_EQ(section.get(), QStringLiteral("orders"));
 }
 
 TEST_F(ModuleScreensTest, UsersScreenTabs)
@@ -129,23 +143,20 @@ TEST_F(ModuleScreensTest, SettingsSideMenuWithItsDesktopMarks)
 
     QStringList labels;
     QStringList marked;
-    for (QPushButton* button : screen.findChildren<QPushButton*>(QStringLiteral("settingsMenuEntry"))) {
-        labels << button->accessibleName();
-        if (button->findChild<QLabel*>(QStringLiteral("desktopMark")))
-            marked << button->accessibleName();
+    for (QAbstractButton* button : screen.findChildren<QAbstractButton*>(QStringLiteral("settingsMenuEntry"))) {
+        labels << button->text();
+        if (button->findChild<BadgeChip*>(QStringLiteral("desktopBadge")))
+            marked << button->text();
     }
     EXPECT_EQ(labels, (QStringList{"Organization", "ETIMS Settings", "Hardware", "Default Settings", "Printers"}));
     EXPECT_EQ(marked, (QStringList{"Hardware", "Printers"}));
 
-    // Each entry's page is built once and kept.
+    // Each entry's panel is built when the entry is chosen.
     screen.showEntry(2);
-    QWidget* hardware = screen.entryPage(2);
-    ASSERT_NE(hardware, nullptr);
-    EXPECT_STREQ(hardware->metaObject()->className(), "orv::HardwarePanel");
+    ASSERT_NE(screen.currentPanel(), nullptr);
+    EXPECT_STREQ(screen.currentPanel()->metaObject()->className(), "orv::HardwarePanel");
     screen.showEntry(4);
-    EXPECT_STREQ(screen.entryPage(4)->metaObject()->className(), "orv::PrintersPanel");
-    screen.showEntry(2);
-    EXPECT_EQ(screen.entryPage(2), hardware);
+    EXPECT_STREQ(screen.currentPanel()->metaObject()->className(), "orv::PrintersPanel");
 }
 
 } // namespace

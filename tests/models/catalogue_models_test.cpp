@@ -115,6 +115,9 @@ TEST(ApiProduct, TaxLabel)
         {R"({"tax_rate":0.5})", "1% VAT"},
         {R"({"tax_rate":16})", "16% VAT"},
         {R"({"tax_rate":-16})", "Exempt"},
+        {R"({"tax_rate":16.5})", "17% VAT"},
+        {R"({"tax_rate":16.4})", "16% VAT"},
+        {R"({"tax_rate":0.2})", "0% VAT"},
         {R"({"tax_category":null,"tax_rate":14})", "14% VAT"},
     };
     for (const auto& c : cases)
@@ -194,6 +197,13 @@ TEST(ApiEtimsClassificationCode, Label)
     EXPECT_EQ(ApiEtimsClassificationCode::fromJson(j(R"({"item_cls_cd":"A1","item_cls_nm":"Rice"})")).label(),
               QString::fromUtf8("A1 \u2014 Rice"));
     EXPECT_EQ(ApiEtimsClassificationCode::fromJson(j("{}")).label(), QString::fromUtf8(" \u2014 "));
+}
+
+TEST(ApiEtimsCode, Label)
+{
+    EXPECT_EQ(ApiEtimsCode::fromJson(j(R"({"id":"c1","cd":"KE","cd_nm":"Kenya"})")).label(),
+              QString::fromUtf8("KE \u2014 Kenya"));
+    EXPECT_EQ(ApiEtimsCode::fromJson(j("{}")).label(), QString::fromUtf8(" \u2014 "));
 }
 
 TEST(CatalogueToJson, KeyOrderAndNumberForms)

@@ -246,34 +246,51 @@ QCoro::Task<> PrintersPanel::load()
     m_loading = true;
     showState();
 
-    std::vector<PrinterInfo> printers;
+    // The stored choice first and apart from the listing: it is local, and it must show even
+    // while the printing system is down or slow to answer.
     std::optional<QString> stored;
-    QString failure;
+    bool storedRead = false;
+    QString storedFailure;
+    try {
+        stored = co_await DbService::getSetting(kSettingKey);
+        storedRead = true;
+    } catch (const std::exception& e) {
+        storedFailure = reasonOf(e);
+    } catch (...) {
+    }
+    if (!storedRead && storedFailure.isEmpty())
+        storedFailure = QStringLiteral("unknown error");
+    // Only the newest load lands, and only on a panel that is still there.
+    if (!self || generation != m_loadGeneration)
+        co_return;
+    if (storedRead) {
+        m_stored = std::move(stored);
+        showStoredPrinter(); // the list's card keeps its spinner
+    }
+
+    std::vector<PrinterInfo> printers;
+    QString listFailure;
     try {
         const std::shared_ptr<PrintingService> printing = platform().printing();
         if (!printing)
             throw PlatformError(QStringLiteral("No printing service is available"));
         printers = co_await printing->listPrinters();
-        stored = co_await DbService::getSetting(kSettingKey);
     } catch (const std::exception& e) {
-        failure = reasonOf(e);
-        if (failure.isEmpty())
-            failure = QStringLiteral("unknown error");
+        listFailure = reasonOf(e);
+        if (listFailure.isEmpty())
+            listFailure = QStringLiteral("unknown error");
     } catch (...) {
-        failure = QStringLiteral("unknown error");
+        listFailure = QStringLiteral("unknown error");
     }
 
-    // Only the newest load lands, and only on a panel that is still there.
     if (!self || generation != m_loadGeneration)
         co_return;
     m_loading = false;
-    m_loadError = failure;
-    if (failure.isEmpty()) {
+    m_loadError = listFailure.isEmpty() ? storedFailure : listFailure;
+    if (m_loadError.isEmpty())
         m_printers = std::move(printers);
-        m_stored = std::move(stored);
-    } else {
+    else
         m_printers.clear();
-    }
     showState();
     emit loadFinished();
 }
@@ -328,11 +345,16 @@ QCoro::Task<> PrintersPanel::runTestPrint()
 void PrintersPanel::showState()
 {
     m_refresh->setEnabled(!m_loading);
+    showStoredPrinter();
+    showCardContent();
+}
+
+void PrintersPanel::showStoredPrinter()
+{
     m_selectedBox->setVisible(m_stored.has_value());
     if (m_stored)
         m_selectedText->setText(QStringLiteral("Default printer: ") + *m_stored);
     m_testPrintButton->setBusy(m_testPrinting);
-    showCardContent();
 }
 
 void PrintersPanel::clearCard()

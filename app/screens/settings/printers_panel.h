@@ -59,6 +59,7 @@ private:
     QCoro::Task<> runTestPrint();
 
     void showState();
+    void showStoredPrinter();
     void showCardContent();
     void clearCard();
 

@@ -9,6 +9,7 @@
 #include "support/await_failure.h"
 #include "theme/app_theme.h"
 #include "widgets/message_bar.h"
+#include "widgets/widget_test_util.h"
 #include "widgets/spinner.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,7 @@ protected:
     void shot(const QString& name)
     {
         QCoreApplication::processEvents();
-        window.grab().save(QStringLiteral("/tmp/printers_panel_%1.png").arg(name));
+        orv::test::saveShot(window.grab().toImage(), QStringLiteral("printers_panel_%1").arg(name));
     }
 
     QTemporaryDir dbRoot;
@@ -302,6 +303,34 @@ TEST_F(PrintersPanelTest, ListFailureShowsTheReasonWithRefreshEnabled)
     EXPECT_EQ(panel->loadError(), QString());
     EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("printersError")), nullptr);
     EXPECT_EQ(printing->listCalls, 2);
+}
+
+TEST_F(PrintersPanelTest, StoredPrinterShowsWhileThePrintingSystemIsDown)
+{
+    store(QStringLiteral("Receipt-80"));
+
+    // Still waiting for the listing: the stored choice is already there.
+    printing->holdList = true;
+    auto* waiting = new PrintersPanel(&window);
+    waiting->setGeometry(window.rect());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selectedBoxShown(waiting); }, 3000));
+    EXPECT_TRUE(waiting->isLoading());
+    EXPECT_EQ(labelText(waiting, QStringLiteral("selectedPrinterText")), QStringLiteral("Default printer: Receipt-80"));
+    delete waiting;
+    printing->holdList = false;
+
+    // The listing fails: the failure shows, and so does the stored printer with Test Print.
+    printing->listFailure = QStringLiteral("The printing system is not running");
+    PrintersPanel* panel = shownPanel();
+    EXPECT_EQ(panel->storedPrinter(), QStringLiteral("Receipt-80"));
+    EXPECT_TRUE(selectedBoxShown(panel));
+    EXPECT_EQ(labelText(panel, QStringLiteral("selectedPrinterText")), QStringLiteral("Default printer: Receipt-80"));
+    EXPECT_TRUE(button(panel, QStringLiteral("testPrintButton"))->isVisible());
+    QWidget* error = panel->findChild<QWidget*>(QStringLiteral("printersError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(labelText(error, QStringLiteral("cardMessage")),
+              QStringLiteral("Failed to load printers: The printing system is not running"));
 }
 
 TEST_F(PrintersPanelTest, UnusableDatabaseKeepsTheChoiceAndReportsOnRefresh)

@@ -1,0 +1,112 @@
+#include "screens/settings/settings_nav_button.h"
+
+#include "theme/app_theme.h"
+#include "widgets/badge_chip.h"
+
+#include <QPainter>
+
+namespace orv {
+
+namespace {
+constexpr int kIconPx = 20;
+constexpr int kGap = 10;
+constexpr int kTabHeight = 36;
+constexpr int kEntryHeight = 42;
+} // namespace
+
+SettingsNavButton::SettingsNavButton(const QString& label, Icon icon, bool badge, QWidget* parent)
+    : QAbstractButton(parent), m_icon(icon)
+{
+    setText(label);
+    setAccessibleName(label);
+    setCheckable(true);
+    setAutoExclusive(false);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(icon == Icon::Blank ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (badge) {
+        m_badge = new BadgeChip(kBadgeText, BadgeVariant::blue, this);
+        m_badge->setObjectName(QStringLiteral("desktopBadge"));
+        m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    connect(this, &QAbstractButton::toggled, this, [this] { update(); });
+}
+
+QFont SettingsNavButton::labelFont() const
+{
+    return theme::font(theme::fontSizeBody, isChecked() ? QFont::DemiBold : QFont::Medium);
+}
+
+int SettingsNavButton::padX() const { return m_icon == Icon::Blank ? 16 : 12; }
+
+QSize SettingsNavButton::sizeHint() const
+{
+    // Measured semi-bold, so choosing a tab never widens it.
+    int w = 2 * padX() + theme::textWidth(theme::font(theme::fontSizeBody, QFont::DemiBold), text());
+    if (m_icon != Icon::Blank)
+        w += kIconPx + kGap;
+    if (m_badge)
+        w += kGap + m_badge->sizeHint().width();
+    return {w, m_icon == Icon::Blank ? kTabHeight : kEntryHeight};
+}
+
+QSize SettingsNavButton::minimumSizeHint() const
+{
+    return m_icon == Icon::Blank ? sizeHint() : QSize(2 * padX() + kIconPx, kEntryHeight);
+}
+
+void SettingsNavButton::resizeEvent(QResizeEvent*)
+{
+    if (m_badge) {
+        const QSize s = m_badge->sizeHint();
+        m_badge->setGeometry(width() - padX() - s.width(), (height() - s.height()) / 2, s.width(), s.height());
+    }
+}
+
+void SettingsNavButton::enterEvent(QEnterEvent*)
+{
+    m_hovered = true;
+    update();
+}
+
+void SettingsNavButton::leaveEvent(QEvent*)
+{
+    m_hovered = false;
+    update();
+}
+
+void SettingsNavButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool chosen = isChecked();
+    if (chosen || m_hovered) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(chosen ? theme::selectedGround : theme::hoverFill);
+        p.drawRoundedRect(QRectF(rect()), theme::radiusButtonCompact, theme::radiusButtonCompact);
+    }
+    const QColor ink = chosen ? theme::primary : (m_icon == Icon::Blank ? theme::textMuted : theme::textDarkGrey);
+    int x = padX();
+    if (m_icon != Icon::Blank) {
+        icons::paint(p, QRect(x, (height() - kIconPx) / 2, kIconPx, kIconPx), m_icon, chosen ? theme::primary : theme::textMuted,
+                     kIconPx);
+        x += kIconPx + kGap;
+    }
+    int right = width() - padX();
+    if (m_badge)
+        right = m_badge->x() - kGap;
+    const QFont f = labelFont();
+    p.setFont(f);
+    p.setPen(ink);
+    const QRect textRect(x, 0, qMax(0, right - x), height());
+    p.drawText(textRect, m_icon == Icon::Blank ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter, theme::fitText(f, text(), textRect.width()));
+    if (hasFocus()) {
+        QPen ring(theme::primary, 1.5);
+        p.setPen(ring);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), theme::radiusButtonCompact, theme::radiusButtonCompact);
+    }
+}
+
+} // namespace orv

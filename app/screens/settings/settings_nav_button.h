@@ -1,0 +1,42 @@
+#pragma once
+// One choice of the settings screen: a tab of the strip, or an entry of the Business side menu
+// (with its icon and, for entries about this machine, a small blue "Desktop" badge). The chosen
+// one has a light green ground and a green semi-bold label; it paints itself.
+#include "theme/icons.h"
+
+#include <QAbstractButton>
+
+namespace orv {
+
+class BadgeChip;
+
+class SettingsNavButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    // icon Icon::Blank for a tab; `badge` adds the "Desktop" badge.
+    SettingsNavButton(const QString& label, Icon icon, bool badge, QWidget* parent = nullptr);
+
+    Icon glyph() const { return m_icon; }
+    BadgeChip* badge() const { return m_badge; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    static inline const QString kBadgeText = QStringLiteral("Desktop");
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    QFont labelFont() const;
+    int padX() const;
+
+    Icon m_icon;
+    BadgeChip* m_badge = nullptr;
+    bool m_hovered = false;
+};
+
+} // namespace orv
