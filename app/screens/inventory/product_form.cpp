@@ -91,8 +91,12 @@ ProductFormPanel::ProductFormPanel(std::optional<ApiProduct> editing, std::funct
     const pf::Texts texts = pf::initialTexts(m_editing);
     const QString initial[] = {texts.name, texts.sku,     texts.barcode, texts.description,
                                texts.cost, texts.selling, texts.stock,   texts.minStock};
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         m_fields[i]->setText(initial[i]);
+        m_fields[i]->setCursorPosition(0); // a long name shows its start
+    }
+    // Focus given to the form goes to its first field.
+    setFocusProxy(m_fields[at(Field::Name)]);
     const pf::Selections s = pf::initialSelections(m_editing);
     m_subCategoryIds = s.subCategoryIds;
     m_categories->setSelected(s.categoryIds);

@@ -208,6 +208,7 @@ void ProductsTab::openForm(std::optional<ApiProduct> editing)
         m_editing, [] { appState().productsFamily.invalidateAll(); }, [this] { closeForm(); }, this);
     m_stack->addWidget(m_form);
     m_stack->setCurrentWidget(m_form);
+    m_form->setFocus(Qt::OtherFocusReason);
 }
 
 void ProductsTab::closeForm()
