@@ -1,9 +1,13 @@
 #include "screens/settings_screen.h"
 
 #include "screens/placeholder_page.h"
+#include "screens/settings/etims_panel.h"
 #include "screens/settings/hardware_panel.h"
+#include "screens/settings/org_details_panel.h"
+#include "screens/settings/payments_panel.h"
 #include "screens/settings/printers_panel.h"
 #include "screens/settings/settings_nav_button.h"
+#include "screens/settings/tax_panel.h"
 #include "shell/top_bar.h"
 #include "theme/app_theme.h"
 #include "widgets/labels.h"
@@ -124,6 +128,10 @@ QWidget* SettingsScreen::tabBody(int tab)
     switch (tab) {
     case Business:
         return businessLayout();
+    case Payments:
+        return new PaymentsPanel(this);
+    case Tax:
+        return new TaxPanel(this);
     default:
         return comingSoon(tabLabels()[std::size_t(tab)]);
     }
@@ -173,6 +181,10 @@ QWidget* SettingsScreen::businessLayout()
 QWidget* SettingsScreen::businessContent(int entry)
 {
     switch (entry) {
+    case Organization:
+        return new OrgDetailsPanel;
+    case EtimsSettings:
+        return new EtimsPanel;
     case Hardware:
         return new HardwarePanel;
     case Printers:
