@@ -24,6 +24,8 @@ SettingsNavButton::SettingsNavButton(const QString& label, Icon icon, bool badge
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
+    // The application's focus ring follows the chosen look's rounded corners.
+    setProperty("orvFocusRadius", theme::radiusButtonCompact);
     setSizePolicy(icon == Icon::Blank ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (badge) {
         m_badge = new BadgeChip(kBadgeText, BadgeVariant::blue, this);
@@ -101,12 +103,6 @@ void SettingsNavButton::paintEvent(QPaintEvent*)
     p.setPen(ink);
     const QRect textRect(x, 0, qMax(0, right - x), height());
     p.drawText(textRect, m_icon == Icon::Blank ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter, theme::fitText(f, text(), textRect.width()));
-    if (hasFocus()) {
-        QPen ring(theme::primary, 1.5);
-        p.setPen(ring);
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), theme::radiusButtonCompact, theme::radiusButtonCompact);
-    }
 }
 
 } // namespace orv
