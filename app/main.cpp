@@ -3,6 +3,7 @@
 #include "orvanta_erp_app.h"
 #include "platform/platform_registry.h"
 #include "providers/app_state.h"
+#include "services/api_config.h"
 #include "services/auth_storage.h"
 #include "services/db_service.h"
 #include "services/receipt_service.h"
@@ -59,6 +60,12 @@ QCoro::Task<OrvantaErpApp*> runApplication()
 
     co_await runStep(QStringLiteral("the window manager"), [&] { return window->ensureInitialized(); });
     co_await runStep(QStringLiteral("restoring the stored session"), [] { return AuthStorage::init(); });
+    // A refused address is reported now (without any user name or password in it), not at the
+    // first call.
+    co_await runStep(QStringLiteral("reading the server address"), []() -> QCoro::Task<void> {
+        ApiConfig::load();
+        co_return;
+    });
     co_await runStep(QStringLiteral("opening the local database"), [] { return DbService::init(); });
     // A folder that cannot be created is retried by the next receipt save.
     co_await ReceiptService().ensureReceiptsFolder();

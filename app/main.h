@@ -24,7 +24,7 @@ private:
 };
 
 // Start-up, each step awaited before the next: the window controller registered by the host,
-// the stored session, the local database, the receipts folder (a failure there is logged and
+// the stored session (the credential store gets a time limit), the server address, the local database, the receipts folder (a failure there is logged and
 // start-up goes on), the window options, then the application root as the window's content.
 // Throws StartupFailure naming the failed step.
 QCoro::Task<OrvantaErpApp*> runApplication();

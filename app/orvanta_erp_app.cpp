@@ -19,8 +19,9 @@ OrvantaErpApp::OrvantaErpApp(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("orvantaErpApp"));
     setWindowTitle(kTitle);
 
-    // A 401 signs out. The notifier is looked up when the hook runs, not now.
-    ApiClient::onUnauthorized = [] { appState().auth.logoutInBackground(); };
+    // A 401 signs out the session that got it, never a newer one. The notifier is looked up
+    // when the hook runs, not now.
+    ApiClient::onUnauthorized = [](const QString& token) { appState().auth.logoutIfCurrent(token); };
 
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))

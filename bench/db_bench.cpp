@@ -1,5 +1,7 @@
 // The cost of the database worker: the same sales-cache statements through DbService
 // (worker thread, futures, coroutines) and directly on one connection on the calling thread.
+// A page of sales is one transaction on both sides, so what is measured is the worker and the
+// statements, over many iterations, not one disk flush per row.
 #include "core/clock.h"
 #include "core/json.h"
 #include "services/db_service.h"
@@ -24,6 +26,7 @@ namespace {
 using orv::Json;
 
 constexpr int kWrites = 1000;
+constexpr int kPage = 20;
 
 // A sale as the server returns it after checkout: lines plus the eTIMS receipt fields.
 Json realisticSale(int n)
@@ -88,8 +91,21 @@ void openService()
 
 QCoro::Task<> writeAllThroughService()
 {
-    for (const Json& sale : sales())
-        co_await orv::DbService::cacheSale(sale);
+    std::vector<Json> all(sales().begin(), sales().end());
+    co_await orv::DbService::cacheSales(std::move(all));
+}
+
+// The n-th page of 20 sales, cycling through the thousand.
+std::vector<Json> page(std::int64_t n)
+{
+    const auto first = sales().begin() + (n * kPage) % kWrites;
+    return std::vector<Json>(first, first + kPage);
+}
+
+QCoro::Task<> writePageRowByRow(std::vector<Json> rows)
+{
+    for (Json& sale : rows)
+        co_await orv::DbService::cacheSale(std::move(sale));
 }
 
 // The same file layout and statements, on the calling thread.
@@ -107,6 +123,16 @@ public:
         if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sales_cache (sale_id TEXT PRIMARY KEY, "
                                    "json TEXT NOT NULL, fetched_at INTEGER NOT NULL)")))
             throw std::runtime_error(q.lastError().text().toStdString());
+    }
+
+    void cachePage(const std::vector<Json>& rows)
+    {
+        if (!m_db.transaction())
+            throw std::runtime_error("cannot begin");
+        for (const Json& sale : rows)
+            cacheSale(sale);
+        if (!m_db.commit())
+            throw std::runtime_error("cannot commit");
     }
 
     void cacheSale(const Json& sale)
@@ -149,28 +175,47 @@ DirectConnection& direct()
     return connection;
 }
 
-void BM_CacheSale1000_Service(benchmark::State& state)
+// A fetched sales page as the sales list writes it: one transaction of 20 rows.
+void BM_CacheSalesPage20_Service(benchmark::State& state)
+{
+    openService();
+    std::int64_t n = 0;
+    for (auto _ : state)
+        QCoro::waitFor(orv::DbService::cacheSales(page(n++)));
+    state.counters["per_row"] =
+        benchmark::Counter(kPage, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CacheSalesPage20_Service)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+void BM_CacheSalesPage20_Direct(benchmark::State& state)
+{
+    DirectConnection& db = direct();
+    std::int64_t n = 0;
+    for (auto _ : state)
+        db.cachePage(page(n++));
+    state.counters["per_row"] =
+        benchmark::Counter(kPage, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CacheSalesPage20_Direct)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// The same page one statement (and one commit) per sale: what a page cost before.
+void BM_CacheSalesPage20_RowByRow_Service(benchmark::State& state)
+{
+    openService();
+    std::int64_t n = 0;
+    for (auto _ : state)
+        QCoro::waitFor(writePageRowByRow(page(n++)));
+}
+BENCHMARK(BM_CacheSalesPage20_RowByRow_Service)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// One statement through the worker and back, with no write: the worker's own round trip.
+void BM_WorkerRoundTrip_Service(benchmark::State& state)
 {
     openService();
     for (auto _ : state)
-        QCoro::waitFor(writeAllThroughService());
-    // Seconds per write.
-    state.counters["per_write"] =
-        benchmark::Counter(kWrites, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::DoNotOptimize(QCoro::waitFor(orv::DbService::getSetting(QStringLiteral("selected_printer"))));
 }
-BENCHMARK(BM_CacheSale1000_Service)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_CacheSale1000_Direct(benchmark::State& state)
-{
-    DirectConnection& db = direct();
-    for (auto _ : state)
-        for (const Json& sale : sales())
-            db.cacheSale(sale);
-    // Seconds per write.
-    state.counters["per_write"] =
-        benchmark::Counter(kWrites, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_CacheSale1000_Direct)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WorkerRoundTrip_Service)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_GetCachedSales100_Service(benchmark::State& state)
 {
@@ -188,8 +233,7 @@ BENCHMARK(BM_GetCachedSales100_Service)->Unit(benchmark::kMicrosecond)->UseRealT
 void BM_GetCachedSales100_Direct(benchmark::State& state)
 {
     DirectConnection& db = direct();
-    for (const Json& sale : sales())
-        db.cacheSale(sale);
+    db.cachePage(sales());
     for (auto _ : state) {
         std::vector<Json> rows = db.cachedSales();
         if (rows.size() != 100)

@@ -1,8 +1,9 @@
 #pragma once
 // Start-up measurement: with ORVANTA_EXIT_AFTER_FIRST_FRAME=1 the program prints one line once
 // the first frame of its main window has been painted and flushed, then quits:
-//   first-frame rss_kb=<resident memory> since_main_ms=<time since main() began>
-// The start-up benchmark launches the program and measures up to that line.
+//   first-frame rss_kb=<resident memory> since_main_ms=<time since main() began> [details]
+// The start-up benchmark launches the program and measures up to that line. With
+// ORVANTA_EXIT_AFTER_FIRST_FRAME=close the window is closed instead, as a user would.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -12,18 +13,26 @@
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
+#include <functional>
 
 namespace orv {
 
 class FirstFrameProbe final : public QObject {
 public:
-    static bool requested() { return qEnvironmentVariableIntValue("ORVANTA_EXIT_AFTER_FIRST_FRAME") == 1; }
+    static bool requested()
+    {
+        return qEnvironmentVariableIntValue("ORVANTA_EXIT_AFTER_FIRST_FRAME") == 1 || closeRequested();
+    }
+    static bool closeRequested() { return qgetenv("ORVANTA_EXIT_AFTER_FIRST_FRAME") == "close"; }
 
     // Watches window; the clock started at the top of main().
     FirstFrameProbe(QWidget* window, const QElapsedTimer& sinceMain) : QObject(window), m_sinceMain(sinceMain)
     {
         window->installEventFilter(this);
     }
+
+    // Text appended to the line, read as the first frame begins to paint.
+    void setDetails(std::function<QByteArray()> details) { m_details = std::move(details); }
 
     static long residentKb()
     {
@@ -46,11 +55,16 @@ protected:
             m_fired = true;
             // The paint of the top-level window comes first in a frame; the posted call runs
             // once the whole frame has been painted and flushed.
-            QTimer::singleShot(0, this, [this] {
-                std::printf("first-frame rss_kb=%ld since_main_ms=%lld\n", residentKb(),
-                            static_cast<long long>(m_sinceMain.elapsed()));
+            auto* window = static_cast<QWidget*>(watched);
+            const QByteArray details = m_details ? " " + m_details() : QByteArray();
+            QTimer::singleShot(0, this, [this, window, details] {
+                std::printf("first-frame rss_kb=%ld since_main_ms=%lld%s\n", residentKb(),
+                            static_cast<long long>(m_sinceMain.elapsed()), details.constData());
                 std::fflush(stdout);
-                QCoreApplication::exit(0);
+                if (closeRequested())
+                    window->close();
+                else
+                    QCoreApplication::exit(0);
             });
         }
         return QObject::eventFilter(watched, event);
@@ -58,6 +72,7 @@ protected:
 
 private:
     QElapsedTimer m_sinceMain;
+    std::function<QByteArray()> m_details;
     bool m_fired = false;
 };
 

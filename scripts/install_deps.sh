@@ -18,6 +18,8 @@ PACKAGES=(
   # headless display, credential store, document and printing checks
   xvfb xauth x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
   poppler-utils zbar-tools imagemagick cups cups-client cups-daemon
+  # the Windows host: cross-built with mingw-w64, tested under wine
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
 )
 
 SUDO=""

@@ -12,24 +12,33 @@ namespace orv {
 using Json = nlohmann::ordered_json;
 
 // A server reply (or stored copy) that does not have the shape the models expect.
-// Distinct from ApiException: screens show it as their own "Failed to ..." sentence.
+// Distinct from ApiException. What a person sees is the fixed sentence of what(); the
+// technical reason (parser position, key, expected type) is detail(), for the log only.
 class ReplyShapeError : public std::runtime_error {
 public:
     enum class Kind { Type, Format };
-    ReplyShapeError(Kind kind, const std::string& what) : std::runtime_error(what), m_kind(kind) {}
+    static inline const char* const kUnreadable = "The server's reply could not be read.";
+
+    ReplyShapeError(Kind kind, const std::string& detail)
+        : std::runtime_error(kUnreadable), m_kind(kind), m_detail(detail)
+    {
+    }
     Kind kind() const { return m_kind; }
+    const std::string& detail() const { return m_detail; }
 
 private:
     Kind m_kind;
+    std::string m_detail;
 };
 
 inline QString toQString(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 inline std::string toStd(const QString& s) { return s.toStdString(); }
 
-// Compact JSON text: no white space, integers as digits, floats with a digit after the point.
-inline std::string dumpCompact(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+// Compact JSON text: no white space, integers as digits, floating values as the shortest
+// decimal that reads back the same, never in exponent form, with a digit after the point.
+std::string dumpCompact(const Json& j);
 
-// Parses JSON text; malformed text is a format error.
+// Parses JSON text; malformed text, and a number too large to hold, are format errors.
 Json parseJson(const std::string& text);
 
 } // namespace orv

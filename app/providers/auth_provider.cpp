@@ -7,6 +7,7 @@
 #include "services/db_service.h"
 
 #include <QLoggingCategory>
+#include <QScopeGuard>
 
 #include <exception>
 #include <utility>
@@ -70,24 +71,53 @@ QCoro::Task<void> AuthNotifier::login(QString email, QString password)
     body["password"] = toStd(password);
     const Json reply = co_await ApiClient::post(QStringLiteral("/users/login"), std::move(body));
     auto next = readLoginReply(reply);
+    // The previous user's figures and sales must be gone before the new session can see them.
+    if (cacheClearPending_) {
+        try {
+            co_await clearUserCaches();
+        } catch (const std::exception& e) {
+            qCWarning(lcAuth).noquote() << "Could not clear the previous user's cached figures and sales:" << e.what();
+        }
+    }
     co_await AuthStorage::save(next);
+    ++session_;
     set(std::move(next));
     routerRefresh_.notify();
 }
 
+QCoro::Task<void> AuthNotifier::clearUserCaches()
+{
+    cacheClearPending_ = true;
+    co_await DbService::clearUserCaches();
+    cacheClearPending_ = false;
+}
+
 QCoro::Task<void> AuthNotifier::logout()
 {
+    // From here on no reply of the ending session writes the cache, even one that lands before
+    // the state changes.
+    ++endingSessions_;
+    ++session_;
+    const auto ended = qScopeGuard([this] { --endingSessions_; });
     co_await AuthStorage::clear();
     // Before the state changes: the queries that re-run signed out must find no cached figures
     // or sales of the previous user to fall back on.
     try {
-        co_await DbService::clearUserCaches();
+        co_await clearUserCaches();
     } catch (const std::exception& e) {
-        // Signing out must still happen; the caches are cleared again on the next sign-out.
-        qCWarning(lcAuth) << "Could not clear the cached figures and sales:" << e.what();
+        // Signing out must still happen; the next sign-in clears the caches first.
+        qCWarning(lcAuth).noquote() << "Could not clear the cached figures and sales:" << e.what();
     }
+    ++session_;
     set(AuthState::signedOut());
     routerRefresh_.notify();
+}
+
+void AuthNotifier::logoutIfCurrent(const QString& token)
+{
+    if (token.isEmpty() || token != this->token())
+        return;
+    logoutInBackground();
 }
 
 void AuthNotifier::logoutInBackground()

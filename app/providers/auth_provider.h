@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 namespace orv {
@@ -31,9 +32,45 @@ public:
     // unchanged) only when the stored session cannot be cleared.
     QCoro::Task<void> logout();
 
-    // Starts logout() without waiting and without reporting a failure: what the unauthorised
-    // hook of the API client calls.
+    // Starts logout() without waiting and without reporting a failure.
     void logoutInBackground();
+    // What the unauthorised hook of the API client calls with the token of the call that got
+    // 401: signs out in the background only while that token is still the current one, so a
+    // slow 401 from before a new sign-in leaves the new session alone.
+    void logoutIfCurrent(const QString& token);
+
+    // The session in force, as a number a reply can be checked against when it lands. It
+    // changes with every sign-in and sign-out.
+    std::uint64_t session() const { return session_; }
+    // True while `session` is still signed in and no sign-out of it has begun: the only time
+    // a reply sent under it may write the cache.
+    bool isCurrent(std::uint64_t session) const
+    {
+        return session == session_ && endingSessions_ == 0 && isSignedIn();
+    }
+
+    // A session number with a way back to its notifier that knows when the notifier is gone, for
+    // a reply that may land after it (the state is rebuilt in tests; at exit in the application).
+    class SessionCheck {
+    public:
+        bool isCurrent() const
+        {
+            const auto notifier = notifier_.lock();
+            return notifier && (*notifier)->isCurrent(session_);
+        }
+
+    private:
+        friend class AuthNotifier;
+        std::weak_ptr<const AuthNotifier* const> notifier_;
+        std::uint64_t session_ = 0;
+    };
+    SessionCheck sessionCheck() const
+    {
+        SessionCheck check;
+        check.notifier_ = self_;
+        check.session_ = session_;
+        return check;
+    }
 
     const QString& token() const { return state()->token; }
     bool isSignedIn() const { return !state()->token.isEmpty(); }
@@ -43,7 +80,15 @@ public:
     static std::shared_ptr<const AuthState> readLoginReply(const Json& reply);
 
 private:
+    QCoro::Task<void> clearUserCaches();
+
     ChangeNotifier& routerRefresh_;
+    const std::shared_ptr<const AuthNotifier* const> self_ = std::make_shared<const AuthNotifier* const>(this);
+    std::uint64_t session_ = 1;
+    int endingSessions_ = 0;
+    // A sign-out could not clear the cached figures and sales; the next sign-in tries again
+    // before it stores its session.
+    bool cacheClearPending_ = false;
 };
 
 } // namespace orv

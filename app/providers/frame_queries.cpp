@@ -16,18 +16,27 @@ const QString kPer = QStringLiteral("per");
 const QString kSearch = QStringLiteral("search");
 const QString kStatus = QStringLiteral("status");
 
-QCoro::Task<DashboardAnalytics> fetchDashboard(QString token)
+// Each fetch knows the session it was sent under: a reply that lands after that session ended
+// (signed out, or someone else signed in) writes nothing to the cache and reads nothing from it,
+// so the previous organisation's figures and sales never come back.
+QCoro::Task<DashboardAnalytics> fetchDashboard(AuthNotifier& auth, QString token)
 {
+    const AuthNotifier::SessionCheck session = auth.sessionCheck();
     std::exception_ptr failure;
     try {
-        const Json reply = co_await ApiClient::get(QStringLiteral("/dashboard-analytics"), std::move(token));
-        // Read first: a reply that does not read must not replace the good cached copy.
+        const std::optional<Json> object = co_await ApiClient::getObject(QStringLiteral("/dashboard-analytics"), std::move(token));
+        const Json reply = object.value_or(Json::object());
+        // Read first: a reply that does not read must not replace the good cached copy; nor
+        // may one that was no JSON object at all, though it reads as empty figures.
         DashboardAnalytics figures = DashboardAnalytics::fromJson(reply);
-        co_await DbService::cacheAnalytics(reply);
+        if (object && session.isCurrent())
+            co_await DbService::cacheAnalytics(reply);
         co_return figures;
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!session.isCurrent())
+        std::rethrow_exception(failure);
     const std::optional<Json> cached =
         co_await DbService::getCachedAnalytics(FrameQueries::kAnalyticsCacheMaxAgeMinutes);
     if (!cached)
@@ -35,21 +44,27 @@ QCoro::Task<DashboardAnalytics> fetchDashboard(QString token)
     co_return DashboardAnalytics::fromJson(*cached);
 }
 
-QCoro::Task<SalesListResponse> fetchSalesList(QString token, int page, QString search)
+QCoro::Task<SalesListResponse> fetchSalesList(AuthNotifier& auth, QString token, int page, QString search)
 {
+    const AuthNotifier::SessionCheck session = auth.sessionCheck();
     ServerRequest request{QStringLiteral("/sales"), {}};
     request.add(kPage, page).add(kPageSize, QStringLiteral("20")).addIfNotEmpty(kSearch, search);
     std::exception_ptr failure;
     try {
         const Json reply = co_await ApiClient::get(request.path, std::move(token), request.params);
         SalesListResponse list = SalesListResponse::fromJson(reply);
-        for (const ApiSale& sale : list.sales)
-            co_await DbService::cacheSale(sale.toJson());
+        if (session.isCurrent()) {
+            std::vector<Json> sales;
+            sales.reserve(list.sales.size());
+            for (const ApiSale& sale : list.sales)
+                sales.push_back(sale.toJson());
+            co_await DbService::cacheSales(std::move(sales));
+        }
         co_return list;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (page != 1 || !search.isEmpty())
+    if (page != 1 || !search.isEmpty() || !session.isCurrent())
         std::rethrow_exception(failure);
     const std::vector<Json> cached = co_await DbService::getCachedSales();
     if (cached.empty())
@@ -68,7 +83,7 @@ QCoro::Task<SalesListResponse> fetchSalesList(QString token, int page, QString s
 
 FrameQueries::FrameQueries(AuthNotifier& auth, StateHolders& h)
     : dashboardProvider([&auth](QueryRef& ref) -> QCoro::Task<DashboardAnalytics> {
-          return fetchDashboard(ref.watch(auth)->token);
+          return fetchDashboard(auth, ref.watch(auth)->token);
       }),
       activitiesProvider(serverQuery<std::vector<ApiActivity>>(
           auth,
@@ -98,7 +113,7 @@ FrameQueries::FrameQueries(AuthNotifier& auth, StateHolders& h)
           QString token = ref.watch(auth)->token;
           const int page = ref.watch(h.salesPageProvider);
           QString search = ref.watch(h.salesSearchProvider);
-          return fetchSalesList(std::move(token), page, std::move(search));
+          return fetchSalesList(auth, std::move(token), page, std::move(search));
       }),
       recentSalesProvider(serverQuery<std::vector<ApiSale>>(
           auth, ServerRequest{QStringLiteral("/sales"), {{kPage, QStringLiteral("1")}, {kPageSize, QStringLiteral("50")}}},

@@ -85,25 +85,37 @@ void PosCartNotifier::clear()
     set(makeCart({}));
 }
 
+namespace {
+
+// A value to read the defaults from: loaded and not loading again. While a reload runs the
+// previous list is not used, so a default never outlives the settings that named it.
+template <class T>
+bool isSettled(const AsyncValue<T>& value)
+{
+    return !value.isLoading() && !value.hasError() && value.hasValue();
+}
+
+} // namespace
+
 PosState::PosState(FrameQueries& frame)
     : posSubtotalProvider([this](WatchRef& ref) { return cartSubtotal(*ref.watch(posCartProvider)); },
                           Lifetime::KeepAlive),
       posTotalProvider([this](WatchRef& ref) { return ref.watch(posSubtotalProvider); }, Lifetime::KeepAlive),
       defaultPaymentMethodIdProvider([&frame](WatchRef& ref) -> std::optional<QString> {
           const auto settings = ref.watch(frame.orgSettingsProvider);
-          if (!settings.hasValue())
+          if (!isSettled(settings))
               return std::nullopt;
           return orgSettingValue(settings.value(), kDefaultPaymentMethodKey);
       }),
       defaultCustomerProvider([&frame](WatchRef& ref) -> std::optional<ApiCustomer> {
           const auto settings = ref.watch(frame.orgSettingsProvider);
-          if (!settings.hasValue())
+          if (!isSettled(settings))
               return std::nullopt;
           const auto id = orgSettingValue(settings.value(), kDefaultCustomerKey);
           if (!id || id->isEmpty())
               return std::nullopt;
           const auto customers = ref.watch(frame.allCustomersProvider);
-          if (!customers.hasValue())
+          if (!isSettled(customers))
               return std::nullopt;
           for (const auto& customer : customers.value())
               if (customer.id == *id)

@@ -144,15 +144,24 @@ public:
         const int w = 4 * cellMinimum() + 3 * kGap;
         return {w, heightForWidth(w)};
     }
-    QSize minimumSizeHint() const override { return {cellMinimum(), heightForWidth(cellMinimum())}; }
+    // As tall as the rows need at the width the grid has (the narrowest width before it has one),
+    // so a page whose content fits gets no scroll range.
+    QSize minimumSizeHint() const override
+    {
+        const int w = m_columns > 0 ? width() : cellMinimum();
+        return {cellMinimum(), heightForWidth(std::max(w, cellMinimum()))};
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override
     {
+        // The height changes with the number of rows, and a banner's with its wrapped text.
         const int cols = columns(width());
-        if (cols != m_columns) {
+        const int h = heightForWidth(width());
+        if (cols != m_columns || h != m_height) {
             m_columns = cols;
-            updateGeometry(); // the height changes with the number of rows
+            m_height = h;
+            updateGeometry();
         }
         place();
     }
@@ -198,6 +207,7 @@ private:
 
     QList<QWidget*> m_items;
     int m_columns = 0;
+    int m_height = -1;
 };
 
 // One white box of the loading figures row, with a small progress circle in its centre.
@@ -364,11 +374,9 @@ void DashboardScreen::showFigures()
         bannerRow->setContentsMargins(16, 14, 16, 14);
         bannerRow->setSpacing(10);
         bannerRow->addWidget(new IconLabel(Icon::ErrorOutline, 20, theme::danger, banner), 0, Qt::AlignTop);
-        QLabel* text = plainLabel(QStringLiteral("Failed to load dashboard data: ") + value.errorMessage(),
-                                  theme::font(theme::fontSizeBody, QFont::Medium), theme::danger, banner);
+        QLabel* text = wrappingLabel(QStringLiteral("Failed to load dashboard data: ") + value.errorMessage(),
+                                     theme::font(theme::fontSizeBody, QFont::Medium), theme::danger, banner);
         text->setObjectName(QStringLiteral("dashboardErrorText"));
-        text->setWordWrap(true);
-        text->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
         bannerRow->addWidget(text, 1);
         grid->setItems({banner});
         return;

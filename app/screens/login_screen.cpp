@@ -96,7 +96,7 @@ QLabel* fieldLabel(const QString& caption, QWidget* parent)
 
 QLabel* fieldError(QWidget* parent)
 {
-    QLabel* l = plainLabel(QString(), theme::font(theme::fontSizeSmall), theme::danger, parent);
+    QLabel* l = wrappingLabel(QString(), theme::font(theme::fontSizeSmall), theme::danger, parent);
     l->setContentsMargins(4, 0, 0, 0);
     l->hide();
     return l;
@@ -124,6 +124,7 @@ SignInButton::SignInButton(QWidget* parent) : QAbstractButton(parent), m_spinner
     setFixedHeight(48);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    setProperty("orvFocusRadius", theme::radiusButton);
     m_spinner->setStrokeWidth(2.5);
     m_spinner->hide();
 }
@@ -314,10 +315,8 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent)
     bannerRow->setContentsMargins(12, 10, 12, 10);
     bannerRow->setSpacing(10);
     bannerRow->addWidget(new IconLabel(Icon::ErrorOutline, 20, theme::danger, m_banner), 0, Qt::AlignTop);
-    m_bannerText = plainLabel(QString(), theme::font(theme::fontSizeCaption, QFont::Medium), theme::danger, m_banner);
+    m_bannerText = wrappingLabel(QString(), theme::font(theme::fontSizeCaption, QFont::Medium), theme::danger, m_banner);
     m_bannerText->setObjectName(QStringLiteral("loginError"));
-    m_bannerText->setWordWrap(true);
-    m_bannerText->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     bannerRow->addWidget(m_bannerText, 1);
     m_banner->hide();
     column->addWidget(m_banner);
@@ -374,7 +373,13 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent)
     contact->addStretch(1);
     column->addLayout(contact);
 
-    pageColumn->addWidget(card, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment: a row hands the card its own width
+    // when the page asks how tall it must be, so wrapped messages get all their lines.
+    auto* cardRow = new QHBoxLayout;
+    cardRow->addStretch(1);
+    cardRow->addWidget(card);
+    cardRow->addStretch(1);
+    pageColumn->addLayout(cardRow);
     pageColumn->addSpacing(20);
     const int year = clock::nowLocal().toQDateTime().date().year();
     QLabel* footer = plainLabel(QStringLiteral("\u00A9 %1 Orvanta ERP \u00B7 www.orvanta.co.ke").arg(year),
@@ -391,6 +396,16 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent)
     connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::submit);
     connect(m_signIn, &QAbstractButton::clicked, this, &LoginScreen::submit);
     connect(m_eye, &QAction::triggered, this, &LoginScreen::toggleObscured);
+}
+
+void LoginScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The screen opens ready for typing the e-mail address.
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        m_email->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QString LoginScreen::validateEmail(const QString& email)

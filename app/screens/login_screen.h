@@ -95,6 +95,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool validate();
@@ -114,6 +115,7 @@ private:
     QAction* m_eye;
     bool m_obscured = true;
     bool m_loading = false;
+    bool m_focusedOnce = false;
 };
 
 } // namespace orv

@@ -1,6 +1,7 @@
 #include "screens/sales_screen.h"
 
 #include "providers/app_state.h"
+#include "screens/sales/invoices_tab.h"
 
 namespace orv {
 
@@ -20,6 +21,14 @@ SalesScreen::SalesScreen(QWidget* parent)
     : SectionedScreen(appState().salesSectionProvider, sectionTabs(), QStringLiteral("invoices"), QStringLiteral("Sales"), parent)
 {
     setObjectName(QStringLiteral("salesScreen"));
+    refresh();
+}
+
+QWidget* SalesScreen::buildTab(const SectionTab& tab)
+{
+    if (tab.slug == QLatin1String("invoices"))
+        return new sales::InvoicesTab;
+    return SectionedScreen::buildTab(tab);
 }
 
 } // namespace orv

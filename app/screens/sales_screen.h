@@ -1,5 +1,6 @@
 #pragma once
 // The sales documents screen: the tab chosen by its section holder, under the tab's title.
+// Tabs not built yet show a placeholder.
 #include "screens/sectioned_screen.h"
 
 namespace orv {
@@ -10,6 +11,9 @@ public:
     explicit SalesScreen(QWidget* parent = nullptr);
 
     static const std::vector<SectionTab>& sectionTabs();
+
+protected:
+    QWidget* buildTab(const SectionTab& tab) override;
 };
 
 } // namespace orv

@@ -12,15 +12,18 @@
 #include <QTimer>
 #include <QUrl>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <atomic>
 #include <memory>
 
 namespace orv {
 
-std::function<void()> ApiClient::onUnauthorized;
+UnauthorizedHook ApiClient::onUnauthorized;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcApi, "orvanta.api")
 
 std::atomic<std::int64_t> g_timeoutMs{30'000};
 
@@ -139,6 +142,9 @@ QCoro::Task<RawReply> exchange(Verb verb, QUrl url, QString token, std::optional
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // A followed redirect would be replayed as a GET and its reply taken for the write's result.
+    if (verb != Verb::Get)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     QNetworkAccessManager& nam = manager();
     QNetworkReply* sent = nullptr;
@@ -184,47 +190,92 @@ QCoro::Task<RawReply> exchange(Verb verb, QUrl url, QString token, std::optional
     co_return raw;
 }
 
-QCoro::Task<Json> call(Verb verb, QString path, QString token, std::optional<QueryParams> params, std::optional<Json> body)
+const char* verbName(Verb verb)
+{
+    switch (verb) {
+    case Verb::Get: return "GET";
+    case Verb::Post: return "POST";
+    case Verb::Put: return "PUT";
+    case Verb::Delete: return "DELETE";
+    }
+    return "";
+}
+
+// A write answered with a redirect was not done where it was sent: a refusal, never a success.
+void refuseRedirectedWrite(Verb verb, int status)
+{
+    if (verb != Verb::Get && status >= 300 && status <= 399)
+        throw ApiException(QStringLiteral("Request failed (%1)").arg(status));
+}
+
+// The reply's status travels with a body that could not be read; the parser's reason goes to
+// the log (never the body), the caller gets the fixed sentence.
+template <class Map>
+auto mapReply(Verb verb, const RawReply& reply, Map map)
+{
+    try {
+        return map();
+    } catch (const UnreadableReplyError&) {
+        throw;
+    } catch (const ReplyShapeError& e) {
+        qCWarning(lcApi).noquote() << verbName(verb) << "reply with status" << reply.status
+                                   << "could not be read:" << QString::fromStdString(e.detail());
+        throw UnreadableReplyError(e, reply.status);
+    }
+}
+
+QCoro::Task<std::optional<Json>> call(Verb verb, QString path, QString token, std::optional<QueryParams> params,
+                                     std::optional<Json> body)
 {
     const QUrl url = callUrl(path, params);
     const RawReply reply = co_await exchange(verb, url, token, std::move(body));
     // Only a call that carried a token can have an expired session; a 401 to the sign-in
     // itself is a refused sign-in and reads like any other error.
     if (reply.status == 401 && !token.isEmpty()) {
-        if (const std::function<void()> hook = ApiClient::onUnauthorized) {
+        if (const UnauthorizedHook hook = ApiClient::onUnauthorized) {
             try {
-                hook();
+                hook(token);
             } catch (...) {
                 // The sign-out it starts reports its own failures; this call still fails below.
             }
         }
         throw ApiException(ApiClient::kSessionExpired);
     }
-    co_return api_reply::handle(reply.status, reply.body, reply.contentType);
+    refuseRedirectedWrite(verb, reply.status);
+    co_return mapReply(verb, reply, [&] { return api_reply::handleObject(reply.status, reply.body, reply.contentType); });
 }
 
 } // namespace
 
 QCoro::Task<Json> ApiClient::get(QString path, QString token, std::optional<QueryParams> params)
 {
+    std::optional<Json> object = co_await call(Verb::Get, std::move(path), std::move(token), std::move(params), std::nullopt);
+    co_return object ? std::move(*object) : Json::object();
+}
+
+QCoro::Task<std::optional<Json>> ApiClient::getObject(QString path, QString token, std::optional<QueryParams> params)
+{
     co_return co_await call(Verb::Get, std::move(path), std::move(token), std::move(params), std::nullopt);
 }
 
 QCoro::Task<Json> ApiClient::post(QString path, Json body, QString token)
 {
-    co_return co_await call(Verb::Post, std::move(path), std::move(token), std::nullopt, std::move(body));
+    std::optional<Json> object = co_await call(Verb::Post, std::move(path), std::move(token), std::nullopt, std::move(body));
+    co_return object ? std::move(*object) : Json::object();
 }
 
 QCoro::Task<Json> ApiClient::put(QString path, Json body, QString token)
 {
-    co_return co_await call(Verb::Put, std::move(path), std::move(token), std::nullopt, std::move(body));
+    std::optional<Json> object = co_await call(Verb::Put, std::move(path), std::move(token), std::nullopt, std::move(body));
+    co_return object ? std::move(*object) : Json::object();
 }
 
 QCoro::Task<void> ApiClient::del(QString path, QString token)
 {
     const QUrl url = callUrl(path, std::nullopt);
     const RawReply reply = co_await exchange(Verb::Delete, url, std::move(token), std::nullopt);
-    api_reply::handleDelete(reply.status, reply.body, reply.contentType);
+    refuseRedirectedWrite(Verb::Delete, reply.status);
+    mapReply(Verb::Delete, reply, [&] { api_reply::handleDelete(reply.status, reply.body, reply.contentType); });
 }
 
 void ApiClient::setTimeoutForTesting(std::chrono::milliseconds limit) { g_timeoutMs = limit.count(); }

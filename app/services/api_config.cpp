@@ -1,5 +1,7 @@
 #include "services/api_config.h"
 
+#include "services/preferences.h"
+
 #include <QHostAddress>
 #include <QSettings>
 #include <QUrl>
@@ -21,6 +23,20 @@ std::optional<QString> g_baseUrl;
                              .toStdString());
 }
 
+// The text with anything before an "@" in its authority cut out, for addresses that do not parse.
+QString withoutUserInfo(const QString& text)
+{
+    const qsizetype schemeEnd = text.indexOf(QLatin1String("//"));
+    const qsizetype authorityStart = schemeEnd < 0 ? 0 : schemeEnd + 2;
+    qsizetype authorityEnd = text.indexOf(QLatin1Char('/'), authorityStart);
+    if (authorityEnd < 0)
+        authorityEnd = text.size();
+    const qsizetype at = text.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
+    if (at < authorityStart)
+        return text;
+    return text.left(authorityStart) + text.mid(at + 1);
+}
+
 } // namespace
 
 bool ApiConfig::isLoopbackHost(const QString& host)
@@ -38,7 +54,7 @@ QString ApiConfig::validate(const QString& url, const QString& source)
     const QString trimmed = url.trimmed();
     const QUrl parsed(trimmed, QUrl::StrictMode);
     // Never echo credentials that someone put into the address.
-    const QString shown = parsed.isValid() ? parsed.toDisplayString(QUrl::RemoveUserInfo) : trimmed;
+    const QString shown = parsed.isValid() ? parsed.toDisplayString(QUrl::RemoveUserInfo) : withoutUserInfo(trimmed);
     if (trimmed.isEmpty())
         refuse(source, shown, QStringLiteral("it is empty"));
     if (!parsed.isValid() || parsed.isRelative() || parsed.host().isEmpty())
@@ -48,6 +64,9 @@ QString ApiConfig::validate(const QString& url, const QString& source)
         refuse(source, shown, QStringLiteral("only https is allowed"));
     if (scheme == QLatin1String("http") && !isLoopbackHost(parsed.host()))
         refuse(source, shown, QStringLiteral("https is required except for loopback hosts"));
+    // Credentials in the address would travel with every call and show up wherever it is shown.
+    if (!parsed.userInfo().isEmpty() || trimmed.section(QLatin1Char('/'), 2, 2).contains(QLatin1Char('@')))
+        refuse(source, shown, QStringLiteral("it must not contain a user name or password"));
     if (parsed.hasQuery() || parsed.hasFragment())
         refuse(source, shown, QStringLiteral("it must not contain a query or fragment"));
 
@@ -64,7 +83,7 @@ QString ApiConfig::resolve()
     if (!fromEnvironment.isEmpty())
         return validate(fromEnvironment, QStringLiteral("the environment variable %1").arg(QLatin1String(kEnvironmentVariable)));
 
-    const QString fromPreferences = QSettings().value(QLatin1String(kSettingsKey)).toString().trimmed();
+    const QString fromPreferences = preferences::open()->value(QLatin1String(kSettingsKey)).toString().trimmed();
     if (!fromPreferences.isEmpty())
         return validate(fromPreferences, QStringLiteral("the preference %1").arg(QLatin1String(kSettingsKey)));
 

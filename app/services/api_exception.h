@@ -2,6 +2,8 @@
 // Failures of server calls. ApiException is the one a screen shows verbatim; the others
 // (time-out, connection, and ReplyShapeError from core/json.h for replies that do not
 // decode or parse) pass through to the caller as different types on purpose.
+#include "core/json.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -32,6 +34,20 @@ public:
 class ApiConnectionError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A reply that came with an HTTP status but whose body could not be read: not JSON, invalid in
+// its charset, a number too large to hold, or an error message that is not text. It is a
+// ReplyShapeError (what() is the sentence a person sees) that also tells which status came
+// with it: for a 2xx status the server did what was asked, it is only the answer that is lost.
+class UnreadableReplyError : public ReplyShapeError {
+public:
+    UnreadableReplyError(const ReplyShapeError& cause, int status) : ReplyShapeError(cause), m_status(status) {}
+    int status() const { return m_status; }
+    bool isSuccessStatus() const { return m_status >= 200 && m_status <= 299; }
+
+private:
+    int m_status;
 };
 
 } // namespace orv

@@ -170,12 +170,19 @@ std::string decodeText(const QByteArray& body, Charset charset)
 
 Json handle(int status, const QByteArray& body, const std::optional<QByteArray>& contentType)
 {
+    return handleObject(status, body, contentType).value_or(Json::object());
+}
+
+std::optional<Json> handleObject(int status, const QByteArray& body, const std::optional<QByteArray>& contentType)
+{
     if (status >= 200 && status <= 299) {
         const std::string text = decodeText(body, charsetOf(contentType));
         if (text.empty())
-            return Json::object();
+            return std::nullopt;
         Json value = parseJson(text);
-        return value.is_object() ? std::move(value) : Json::object();
+        if (!value.is_object())
+            return std::nullopt;
+        return value;
     }
 
     Json object;

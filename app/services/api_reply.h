@@ -26,6 +26,10 @@ std::string decodeText(const QByteArray& body, Charset charset);
 // status throws ApiException with the server's message or "Request failed (<status>)".
 Json handle(int status, const QByteArray& body, const std::optional<QByteArray>& contentType);
 
+// As handle, but nothing for a 2xx body that is not a JSON object on the wire (empty, an
+// array, a scalar), for callers that must not take such a reply for data.
+std::optional<Json> handleObject(int status, const QByteArray& body, const std::optional<QByteArray>& contentType);
+
 // The result of a delete: 2xx is done; any other status throws ApiException with the server's
 // message or "Delete failed (<status>)", also when the body is empty, not JSON or not an object.
 void handleDelete(int status, const QByteArray& body, const std::optional<QByteArray>& contentType);

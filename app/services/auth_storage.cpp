@@ -1,8 +1,11 @@
 #include "services/auth_storage.h"
 
 #include <QSettings>
+#include <QTimer>
 #include <QVariant>
 
+#include <coroutine>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -17,7 +20,7 @@ struct Storage {
     std::shared_ptr<CredentialStore> store; // null: the operating system's, made on first use
     // Holds the token for this run when there is no credential store.
     InMemoryCredentialStore memoryTokens;
-    QString settingsPath; // empty: the default location
+    std::chrono::milliseconds tokenReadLimit = AuthStorage::kTokenReadLimit;
 };
 
 Storage& storage()
@@ -34,19 +37,7 @@ std::shared_ptr<CredentialStore> credentialStore()
     return s.store;
 }
 
-std::unique_ptr<QSettings> openSettings()
-{
-    const auto& path = storage().settingsPath;
-    auto settings = path.isEmpty()
-        ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvanta"),
-                                      QStringLiteral("Orvanta ERP"))
-        : std::make_unique<QSettings>(path, QSettings::IniFormat);
-    // Reading the file now surfaces a store that cannot be opened before anything is changed.
-    (void)settings->contains(AuthStorage::kUserKey);
-    if (settings->status() == QSettings::AccessError)
-        throw PreferencesError("the preferences store cannot be opened");
-    return settings;
-}
+std::unique_ptr<QSettings> openSettings() { return preferences::open(); }
 
 void commit(QSettings& settings, const QString& key, const char* action)
 {
@@ -112,6 +103,63 @@ QCoro::Task<std::optional<QString>> readToken()
     co_return co_await storage().memoryTokens.read(AuthStorage::kTokenKey);
 }
 
+// The stored token, or nothing when the credential store has not answered within `limit`: a
+// locked or hung Secret Service must not keep the window from opening. The read goes on in
+// the background and its late answer is dropped.
+QCoro::Task<std::optional<QString>> readTokenWithin(std::chrono::milliseconds limit)
+{
+    // The reader and the limit race; whichever comes first resumes the wait, on a later turn so that
+    // nothing resumes inside the other's frame. (Awaiting QTimer::timeout itself hands its private
+    // signal tag to the awaiter as a null reference, which the sanitizers rightly refuse.)
+    struct Race {
+        QTimer limit;
+        bool answered = false;
+        std::optional<QString> token;
+        std::exception_ptr error;
+        std::coroutine_handle<> waiter;
+
+        void wake()
+        {
+            limit.stop();
+            if (auto h = std::exchange(waiter, {}))
+                QTimer::singleShot(0, [h] { h.resume(); });
+        }
+    };
+    auto race = std::make_shared<Race>();
+    race->limit.setSingleShot(true);
+    QObject::connect(&race->limit, &QTimer::timeout, [r = race.get()] { r->wake(); });
+    [](std::shared_ptr<Race> r) -> QCoro::Task<void> {
+        try {
+            r->token = co_await readToken();
+        } catch (...) {
+            r->error = std::current_exception();
+        }
+        r->answered = true;
+        r->wake();
+    }(race);
+
+    struct Wait {
+        Race* r;
+        bool await_ready() const noexcept { return r->answered; }
+        void await_suspend(std::coroutine_handle<> h) noexcept { r->waiter = h; }
+        void await_resume() const noexcept {}
+    };
+    if (!race->answered) {
+        race->limit.start(limit);
+        co_await Wait{race.get()};
+    }
+    if (!race->answered) {
+        std::fprintf(stderr,
+                     "Orvanta ERP: the credential store did not answer within %lld ms; starting signed out.\n",
+                     static_cast<long long>(limit.count()));
+        std::fflush(stderr);
+        co_return std::nullopt;
+    }
+    if (race->error)
+        std::rethrow_exception(race->error);
+    co_return race->token;
+}
+
 QCoro::Task<void> writeToken(const QString& token)
 {
     auto store = credentialStore();
@@ -155,7 +203,7 @@ QCoro::Task<void> AuthStorage::init()
         s.current = nullptr;
         co_return;
     }
-    const std::optional<QString> token = co_await readToken();
+    const std::optional<QString> token = co_await readTokenWithin(s.tokenReadLimit);
     if (!token || token->isEmpty()) {
         s.current = nullptr;
         co_return;
@@ -207,7 +255,12 @@ void AuthStorage::setCredentialStoreForTesting(std::shared_ptr<CredentialStore> 
     storage().store = std::move(store);
 }
 
-void AuthStorage::setSettingsPathForTesting(const QString& path) { storage().settingsPath = path; }
+void AuthStorage::setTokenReadLimitForTesting(std::chrono::milliseconds limit)
+{
+    storage().tokenReadLimit = limit.count() > 0 ? limit : kTokenReadLimit;
+}
+
+void AuthStorage::setSettingsPathForTesting(const QString& path) { preferences::setPathsForTesting(path); }
 
 void AuthStorage::resetForTesting()
 {

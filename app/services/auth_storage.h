@@ -6,21 +6,17 @@
 // token is kept in memory for this run only, so the next start is signed out.
 #include "services/auth_state.h"
 #include "services/credential_store.h"
+#include "services/preferences.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace orv {
-
-// The preferences store could not be opened, written or cleared.
-class PreferencesError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class AuthStorage {
 public:
@@ -28,6 +24,9 @@ public:
     static inline const QString kUserKey = QStringLiteral("auth_user");
     static inline const QString kOrganizationKey = QStringLiteral("auth_organization");
     static inline const QString kUnreadNoticesKey = QStringLiteral("total_unread_etims_notices");
+
+    // How long init() waits for the credential store; past it, this run starts signed out.
+    static constexpr std::chrono::milliseconds kTokenReadLimit{5000};
 
     // Restores the stored session into current(). Stored data that cannot be read back
     // leaves current() empty without a report; fails only when the preferences store
@@ -43,9 +42,12 @@ public:
     // The session as last restored or saved; null when there is none.
     static std::shared_ptr<const AuthState> current();
 
+    // Zero or less restores kTokenReadLimit.
+    static void setTokenReadLimitForTesting(std::chrono::milliseconds limit);
     // Null restores the operating system's credential store.
     static void setCredentialStoreForTesting(std::shared_ptr<CredentialStore> store);
-    // An INI file to use as the preferences store; empty restores the default location.
+    // An INI file to use as the preferences store; empty restores the default location
+    // (the same as preferences::setPathsForTesting(path)).
     static void setSettingsPathForTesting(const QString& path);
     // Forgets what this process holds (current() and a token kept in memory), as a new
     // process would start.

@@ -63,7 +63,15 @@ QString DbService::databasePath()
     QString root = documentsRootOverride();
     if (root.isEmpty())
         root = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir::toNativeSeparators(QDir(root).filePath(QStringLiteral("OrvantaERP/orvanta_erp.db")));
+    return databasePathIn(root);
+}
+
+QString DbService::databasePathIn(const QString& documentsRoot)
+{
+    // An empty root would put the database into whatever the working directory happens to be.
+    if (documentsRoot.trimmed().isEmpty())
+        throw DbError("the Documents folder could not be found");
+    return QDir::toNativeSeparators(QDir(documentsRoot).filePath(QStringLiteral("OrvantaERP/orvanta_erp.db")));
 }
 
 void DbService::setDocumentsRootForTesting(QString root) { documentsRootOverride() = std::move(root); }
@@ -141,6 +149,33 @@ QCoro::Task<> DbService::cacheSale(Json sale)
     auto done = DbWorker::instance().run([saleId = *id, sale = std::move(sale), now](QSqlDatabase& db) {
         db::exec(db, QStringLiteral("INSERT OR REPLACE INTO sales_cache (sale_id, json, fetched_at) VALUES (?, ?, ?)"),
                  {saleId, toQString(dumpCompact(sale)), QVariant::fromValue<qint64>(now)}, "cache a sale");
+    });
+    co_await done.finished;
+}
+
+QCoro::Task<> DbService::cacheSales(std::vector<Json> sales)
+{
+    struct Row {
+        QString id;
+        QString json;
+    };
+    std::vector<Row> rows;
+    rows.reserve(sales.size());
+    for (const Json& sale : sales) {
+        const std::optional<QString> id = kinds::optText(sale, "id");
+        if (id && !id->isEmpty())
+            rows.push_back({*id, toQString(dumpCompact(sale))});
+    }
+    if (rows.empty())
+        co_return;
+    const std::int64_t now = nowMillis();
+    auto done = DbWorker::instance().run([rows = std::move(rows), now](QSqlDatabase& db) {
+        // One transaction for the page: one commit instead of one per sale.
+        db::inTransaction(db, "cache the sales", [&] {
+            for (const Row& row : rows)
+                db::exec(db, QStringLiteral("INSERT OR REPLACE INTO sales_cache (sale_id, json, fetched_at) VALUES (?, ?, ?)"),
+                         {row.id, row.json, QVariant::fromValue<qint64>(now)}, "cache a sale");
+        });
     });
     co_await done.finished;
 }

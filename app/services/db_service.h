@@ -32,14 +32,18 @@ public:
 
     // Stores one sale under its text "id" (a sale without one is not stored).
     static QCoro::Task<> cacheSale(Json sale);
+    // Stores a page of sales in one transaction, as cacheSale would one by one (every sale is
+    // checked before anything is written; those without an id are skipped).
+    static QCoro::Task<> cacheSales(std::vector<Json> sales);
     // The 100 most recently stored sales, newest first.
     static QCoro::Task<std::vector<Json>> getCachedSales();
 
     // Forgets the dashboard reply and every sale, so the next user of this machine sees none.
     static QCoro::Task<> clearUserCaches();
 
-    // Where the database file lives.
+    // Where the database file lives; DbError when there is no Documents folder to put it in.
     static QString databasePath();
+    static QString databasePathIn(const QString& documentsRoot);
     // Uses `root` in place of the Documents folder (empty restores it). For tests.
     static void setDocumentsRootForTesting(QString root);
 };

@@ -1,10 +1,11 @@
 #include "services/receipt_document.h"
 
+#include "services/qr_encoder.h"
+
 #include "core/formatting.h"
 #include "platform/background_task.h"
 
 #include <hpdf.h>
-#include <qrencode.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -376,15 +377,10 @@ void etimsSection(Composer& c, const ReceiptData& d)
 
 void qrSection(Composer& c, const QString& url, const ReceiptDocumentOptions& options)
 {
-    const QByteArray utf8 = url.toUtf8();
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_L), &QRcode_free);
+    std::optional<QrMatrix> code = encodeQr(url.toUtf8());
     if (!code)
         throw ReceiptDocumentError("The verification link does not fit in a QR code");
-    QrOp op{(kWidth - kQrSize) / 2, c.y, code->width, {}};
-    op.dark.resize(std::size_t(code->width) * std::size_t(code->width));
-    for (std::size_t i = 0; i < op.dark.size(); ++i)
-        op.dark[i] = (code->data[i] & 1) != 0;
+    QrOp op{(kWidth - kQrSize) / 2, c.y, code->modules, std::move(code->dark)};
     c.qrs.push_back(std::move(op));
     c.space(kQrSize);
     c.space(8);

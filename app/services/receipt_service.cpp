@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace orv {
@@ -117,8 +118,17 @@ ReceiptService::ReceiptService(Options options)
     config->printing = options.printing ? std::move(options.printing) : platform().printing();
     config->opener = options.opener ? std::move(options.opener) : platform().fileOpener();
     config->selectedPrinter = options.selectedPrinter ? std::move(options.selectedPrinter) : PrinterSetting(&storedPrinter);
-    config->document = std::move(options.document);
+    config->document = options.document ? std::move(*options.document) : documentOptionsFromPreferences();
     m_config = std::move(config);
+}
+
+ReceiptDocumentOptions ReceiptService::documentOptionsFromPreferences()
+{
+    ReceiptDocumentOptions options;
+    const QString host = QSettings().value(QLatin1String(kVerificationHostKey)).toString().trimmed();
+    if (!host.isEmpty())
+        options.verificationHost = host;
+    return options;
 }
 
 QString ReceiptService::receiptsDirectory() const { return m_config->receiptsDirectory; }

@@ -34,8 +34,13 @@ public:
         std::shared_ptr<PrintingService> printing; // null: the registered platform service
         std::shared_ptr<FileOpener> opener;        // null: the registered platform service
         PrinterSetting selectedPrinter;            // null: the stored "selected_printer"
-        ReceiptDocumentOptions document;
+        std::optional<ReceiptDocumentOptions> document; // absent: from the preferences
     };
+
+    // The preference naming the receipt-verification site of the QR caption; when it is
+    // missing or blank, the document's default stands.
+    static constexpr const char* kVerificationHostKey = "receipts/verification_host";
+    static ReceiptDocumentOptions documentOptionsFromPreferences();
 
     struct Config; // resolved dependencies, shared with running tasks
 

@@ -7,6 +7,8 @@
 #include "theme/app_theme.h"
 #include "widgets/shortcuts_dialog.h"
 
+#include <QCursor>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -132,14 +134,41 @@ SidebarButton::SidebarButton(QWidget* parent)
 
 void SidebarButton::enterEvent(QEnterEvent*)
 {
-    m_hovered = true;
-    refreshFill();
+    setHovered(true, true);
 }
 
 void SidebarButton::leaveEvent(QEvent*)
 {
-    m_hovered = false;
-    refreshFill();
+    setHovered(false, true);
+}
+
+bool SidebarButton::event(QEvent* event)
+{
+    // A row is told of the pointer leaving only while its window takes pointer events: a modal
+    // dialog or another window in front, or the row hidden under the pointer, would leave the
+    // hover on. So the hover goes with the window's activation and the row's visibility, and
+    // comes back only where the pointer really is.
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        setHovered(false, false);
+        break;
+    case QEvent::WindowActivate:
+    case QEvent::Show:
+        setHovered(isVisible() && rect().contains(mapFromGlobal(QCursor::pos())), false);
+        break;
+    default:
+        break;
+    }
+    return QAbstractButton::event(event);
+}
+
+void SidebarButton::setHovered(bool hovered, bool animate)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    refreshFill(animate);
 }
 
 void SidebarButton::refreshFill(bool animate)
@@ -449,6 +478,7 @@ AppSidebar::AppSidebar(Navigation& navigation, QWidget* parent) : QWidget(parent
 
     // The rows, scrolling when the window is low.
     auto* scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus); // the rows are chosen with the pointer or the shortcuts
     scroll->setObjectName(QStringLiteral("sidebarScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -42,6 +42,7 @@ public:
     bool isHovered() const { return m_hovered; }
 
 protected:
+    bool event(QEvent* event) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     // The background this row should move to now.
@@ -50,6 +51,8 @@ protected:
     QColor fill() const;
 
 private:
+    void setHovered(bool hovered, bool animate);
+
     HoverFill* m_fill;
     bool m_hovered = false;
 };

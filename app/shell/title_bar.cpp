@@ -3,18 +3,17 @@
 #include "platform/platform_registry.h"
 #include "providers/app_state.h"
 #include "shell/product_mark.h"
+#include "shell/pulse_clock.h"
 #include "theme/app_theme.h"
 #include "widgets/labels.h"
 #include "widgets/shortcuts_dialog.h"
 
 #include <QApplication>
-#include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QSequentialAnimationGroup>
-#include <QVariantAnimation>
 
 namespace orv {
 
@@ -24,20 +23,17 @@ const QColor kLightText{0xE8, 0xEE, 0xEA};
 const QColor kHover{0xFF, 0xFF, 0xFF, 0x1A};
 const QColor kSyncGreen{0x22, 0xC5, 0x5E};
 
-// Ease-in-out as a cubic Bezier through (0.42, 0) and (0.58, 1).
-QEasingCurve easeInOut()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
-    return curve;
-}
 
 } // namespace
 
 // The sync indicator: a green pill with a pulsing dot, or an amber one without the pulse.
 class SyncPill : public QWidget {
 public:
-    explicit SyncPill(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    explicit SyncPill(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("syncPill"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
     void setSynced(bool synced)
     {
@@ -47,11 +43,14 @@ public:
     }
     bool synced() const { return m_synced; }
     QString text() const { return m_synced ? QStringLiteral("Online & Synced") : QStringLiteral("Offline"); }
+    // Runs on every step of the pulse: only the dot is repainted, and only when its colour
+    // would change on screen.
     void setDotOpacity(qreal opacity)
     {
+        const bool visibleChange = qRound(opacity * 255) != qRound(m_opacity * 255);
         m_opacity = opacity;
-        if (m_synced)
-            update();
+        if (m_synced && visibleChange)
+            update(dotRect().toAlignedRect().adjusted(-1, -1, 1, 1));
     }
     qreal dotOpacity() const { return m_opacity; }
 
@@ -59,7 +58,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -77,13 +76,18 @@ protected:
         if (m_synced)
             dot.setAlphaF(m_opacity);
         p.setBrush(dot);
-        p.drawEllipse(QRectF(10, height() / 2.0 - 4, 8, 8));
+        p.drawEllipse(dotRect());
+        const QRect textRect(24, 0, width() - 24, height());
+        if (!event->rect().intersects(textRect))
+            return; // a frame of the pulse
         p.setPen(tone);
         p.setFont(font());
-        p.drawText(QRect(24, 0, width() - 24, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text());
     }
 
 private:
+    QRectF dotRect() const { return {10, height() / 2.0 - 4, 8, 8}; }
+
     bool m_synced = true;
     qreal m_opacity = 1.0;
 };
@@ -162,6 +166,8 @@ void WindowButton::leaveEvent(QEvent*)
 AppTitleBar::AppTitleBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("appTitleBar"));
+    // It fills itself: the pulse's frames need not repaint what lies beneath.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
@@ -211,19 +217,8 @@ AppTitleBar::AppTitleBar(QWidget* parent) : QWidget(parent)
     });
 
     // 1.0 down to 0.3 over 2 s, back up over 2 s, for as long as the bar exists.
-    auto* group = new QSequentialAnimationGroup(this);
-    for (const auto& [from, to] : {std::pair{1.0, kPulseLow}, std::pair{kPulseLow, 1.0}}) {
-        auto* step = new QVariantAnimation(group);
-        step->setStartValue(from);
-        step->setEndValue(to);
-        step->setDuration(kPulseMs);
-        step->setEasingCurve(easeInOut());
-        connect(step, &QVariantAnimation::valueChanged, m_pill,
-                [pill = m_pill](const QVariant& v) { pill->setDotOpacity(v.toReal()); });
-        group->addAnimation(step);
-    }
-    group->setLoopCount(-1);
-    m_pulse = group;
+    m_pulse = new PulseClock(kPulseMs, kPulseLow, this);
+    connect(m_pulse, &PulseClock::opacityChanged, m_pill, [pill = m_pill](qreal opacity) { pill->setDotOpacity(opacity); });
     m_pulse->start();
 
     m_sync = appState().syncStatusProvider.subscribe([this] { applySync(); });

@@ -11,11 +11,11 @@
 
 #include <functional>
 
-class QAbstractAnimation;
 class QLabel;
 
 namespace orv {
 
+class PulseClock;
 class SyncPill;
 
 // A caption of the title bar's menu row; lights up under the pointer.
@@ -74,7 +74,7 @@ public:
     // The pill's text ("Online & Synced" or "Offline") and the dot's opacity now.
     QString syncText() const;
     qreal pulseOpacity() const;
-    QAbstractAnimation* pulse() const { return m_pulse; }
+    PulseClock* pulse() const { return m_pulse; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -92,7 +92,7 @@ private:
     WindowButton* m_minimize;
     WindowButton* m_maximize;
     WindowButton* m_close;
-    QAbstractAnimation* m_pulse;
+    PulseClock* m_pulse;
     Subscription m_sync;
     QPoint m_pressAt;
     bool m_pressed = false;

@@ -255,7 +255,7 @@ AppTopBar::AppTopBar(const QString& title, QWidget* parent) : QWidget(parent), m
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 10, 20, 11);
+    row->setContentsMargins(20, 7, 20, 8);
     row->setSpacing(10);
     m_search = new SearchPicture(this);
     row->addWidget(m_search, 3);
@@ -396,6 +396,10 @@ QCoro::Task<void> AppTopBar::logout(QPointer<AppTopBar> self)
         co_return;
     }
     if (auto window = platform().windowController()) {
+        // Resizing a maximised window drops its maximised state without telling anyone, so the
+        // sign-in screen's buttons would keep the restore icon; leave the maximised state first.
+        if (window->isMaximized())
+            window->unmaximize();
         window->setSize(QSize(1100, 680));
         window->center();
     }

@@ -27,6 +27,8 @@ public:
     }
 
     Subscription subscribe(std::function<void()> callback) { return listeners_->add(std::move(callback)); }
+    // Whether anything watches the value now.
+    bool hasWatchers() const { return !listeners_->empty(); }
 
 private:
     T value_;

@@ -1,8 +1,18 @@
 #include "theme/app_theme.h"
 
+#include <QStyle>
+#include <QWidget>
+#include "theme/focus_ring.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QtMath>
+
+// Outside any namespace, as the resource macro needs.
+static void initThemeResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace orv {
 
@@ -104,14 +114,38 @@ QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus, 
     border: 1px solid @primary;
 }
 QLineEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled { color: @textMuted; }
-QComboBox::drop-down { border: none; width: 24px; }
+QLineEdit[fieldLook="form"], QComboBox[fieldLook="form"], QDateEdit[fieldLook="form"], QPlainTextEdit[fieldLook="form"],
+QTextEdit[fieldLook="form"] {
+    background: @fieldFill; border: 1px solid @fieldEdge; border-radius: 8px; padding: 8px 12px;
+}
+QLineEdit[fieldLook="compact"], QComboBox[fieldLook="compact"], QDateEdit[fieldLook="compact"] {
+    background: @surface; border: 1px solid @fieldEdge; border-radius: 6px; padding: 4px 8px;
+}
+QLineEdit[fieldLook="form"]:focus, QComboBox[fieldLook="form"]:focus, QDateEdit[fieldLook="form"]:focus,
+QPlainTextEdit[fieldLook="form"]:focus, QTextEdit[fieldLook="form"]:focus {
+    border: 2px solid @primary; padding: 7px 11px;
+}
+QLineEdit[fieldLook="compact"]:focus, QComboBox[fieldLook="compact"]:focus, QDateEdit[fieldLook="compact"]:focus {
+    border: 2px solid @primary; padding: 3px 7px;
+}
+QLineEdit[fieldLook="inline"], QComboBox[fieldLook="inline"], QDateEdit[fieldLook="inline"], QPlainTextEdit[fieldLook="inline"] {
+    background: @fieldFill; border: 1px solid @border; border-radius: 8px; padding: 8px 12px; font-size: 13px;
+}
+QLineEdit[fieldLook="inline"]:focus, QComboBox[fieldLook="inline"]:focus, QDateEdit[fieldLook="inline"]:focus,
+QPlainTextEdit[fieldLook="inline"]:focus {
+    border: 2px solid @primary; padding: 7px 11px;
+}
+QLineEdit[stripField="true"] { background: @surface; }
+QComboBox::drop-down { border: none; width: 24px; subcontrol-origin: padding; subcontrol-position: center right; }
+QComboBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 12px; height: 12px; }
+QComboBox::down-arrow:disabled { image: url(:/theme/chevron_down_muted.svg); }
 QComboBox QAbstractItemView {
     background: @surface; border: 1px solid @border; selection-background-color: @hoverFill;
     selection-color: @onSurface; outline: none;
 }
 
 QPushButton {
-    background: @surface; color: @textDarkGrey; border: 1px solid @border; border-radius: @radiusButtonpx;
+    outline: none; background: @surface; color: @textDarkGrey; border: 1px solid @border; border-radius: @radiusButtonpx;
     padding: 8px 16px;
 }
 QPushButton:hover { background: @hoverFill; }
@@ -137,6 +171,7 @@ QTableView, QListView, QTreeView {
 QMenu { background: @surface; border: 1px solid @border; border-radius: 8px; padding: 4px; }
 QMenu::item { padding: 8px 16px; border-radius: 6px; color: @onSurface; }
 QMenu::item:selected { background: @hoverFill; }
+QMenu::item:disabled { color: @textMuted; background: transparent; }
 QMenu::separator { height: 1px; background: @border; margin: 4px 8px; }
 
 QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }
@@ -163,6 +198,7 @@ QDialog { background: @surface; }
         {"@primary", css(primary)},
         {"@border", css(border)},
         {"@fieldFill", css(fieldFill)},
+        {"@fieldEdge", css(QColor(0xD5, 0xDB, 0xD7))},
         {"@hoverFill", css(hoverFill)},
         {"@textMuted", css(textMuted)},
         {"@textDarkGrey", css(textDarkGrey)},
@@ -178,11 +214,36 @@ QDialog { background: @surface; }
     return s;
 }
 
+void AppTheme::setFieldLook(QWidget* field, FieldLook look)
+{
+    if (!field)
+        return;
+    switch (look) {
+    case FieldLook::Standard:
+        field->setProperty(kFieldLookProperty, QVariant());
+        break;
+    case FieldLook::Form:
+        field->setProperty(kFieldLookProperty, QStringLiteral("form"));
+        break;
+    case FieldLook::Compact:
+        field->setProperty(kFieldLookProperty, QStringLiteral("compact"));
+        break;
+    case FieldLook::Inline:
+        field->setProperty(kFieldLookProperty, QStringLiteral("inline"));
+        break;
+    }
+    field->style()->unpolish(field);
+    field->style()->polish(field);
+    field->update();
+}
+
 void AppTheme::light(QApplication& app)
 {
+    initThemeResources();
     app.setPalette(palette());
     app.setFont(theme::font());
     app.setStyleSheet(styleSheet());
+    FocusRing::install(app);
 }
 
 } // namespace orv

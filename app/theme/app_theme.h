@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QApplication;
+class QWidget;
 
 namespace orv {
 
@@ -45,7 +46,7 @@ inline const QColor hoverFill{0xF1, 0xF4, 0xF2};
 
 // Message bars.
 inline const QColor messageError{0xE1, 0x1D, 0x48};
-inline const QColor messageSuccess = primary;
+inline const QColor messageSuccess{0x16, 0xA3, 0x4A}; // every confirmation, on every screen
 inline const QColor messageInfo{0x1F, 0x2A, 0x24};
 
 // Failures: red text and icons, banners on a pale red ground with a light red edge.
@@ -92,8 +93,19 @@ QString css(const QColor& c);
 
 } // namespace theme
 
+// The looks of form fields, chosen by the "fieldLook" property the style sheet keys on: Form is
+// the labelled field of document forms (grey edge, green and thicker while focused, pale fill);
+// Compact the denser field inside a line table (same edges, white fill, tighter padding).
+// Inline is the field of the inventory tabs' inline forms: 13 px text, a pale fill, a thin light
+// edge, green while focused.
+enum class FieldLook { Standard, Form, Compact, Inline };
+
 class AppTheme {
 public:
+    static constexpr const char* kFieldLookProperty = "fieldLook";
+    // Gives field the look (re-polishing it so the change shows at once).
+    static void setFieldLook(QWidget* field, FieldLook look);
+
     // The palette and style sheet of the light theme (there is no other).
     static QPalette palette();
     static QString styleSheet();

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 
 #include <QPainter>
+#include <QStyle>
 
 namespace orv {
 
@@ -24,9 +25,14 @@ BadgeColors badgeColors(BadgeVariant variant)
 }
 
 BadgeChip::BadgeChip(const QString& label, BadgeVariant variant, QWidget* parent)
-    : QWidget(parent), m_label(label), m_variant(variant)
+    : BadgeChip(label, variant, kFontPx, parent)
 {
-    setFont(theme::font(kFontPx, QFont::DemiBold));
+}
+
+BadgeChip::BadgeChip(const QString& label, BadgeVariant variant, int fontPx, QWidget* parent)
+    : QWidget(parent), m_label(label), m_variant(variant), m_fontPx(fontPx)
+{
+    setFont(theme::font(fontPx, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(label);
 }
@@ -49,24 +55,52 @@ void BadgeChip::setVariant(BadgeVariant variant)
     update();
 }
 
-QSize BadgeChip::sizeHint() const
+void BadgeChip::setFontPx(int pixelSize)
 {
-    const QFontMetrics fm(font());
-    return {theme::textWidth(font(), m_label) + 2 * kPadX, fm.height() + 2 * kPadY};
+    if (pixelSize == m_fontPx)
+        return;
+    m_fontPx = pixelSize;
+    setFont(theme::font(pixelSize, QFont::DemiBold));
+    updateGeometry();
+    update();
+}
+
+QSize BadgeChip::sizeFor(const QString& label, int fontPx)
+{
+    const QFont f = theme::font(fontPx, QFont::DemiBold);
+    const QFontMetrics fm(f);
+    return {theme::textWidth(f, label) + 2 * kPadX, fm.height() + 2 * kPadY};
+}
+
+QSize BadgeChip::sizeHint() const { return sizeFor(m_label, m_fontPx); }
+
+void BadgeChip::paint(QPainter& p, const QRect& area, const QString& label, BadgeVariant variant, int fontPx,
+                      Qt::Alignment alignment)
+{
+    const QSize want = sizeFor(label, fontPx).boundedTo(area.size());
+    paintBox(p, QStyle::alignedRect(Qt::LeftToRight, alignment, want, area), label, variant, fontPx);
+}
+
+void BadgeChip::paintBox(QPainter& p, const QRect& box, const QString& label, BadgeVariant variant, int fontPx)
+{
+    const BadgeColors colors = badgeColors(variant);
+    const QFont f = theme::font(fontPx, QFont::DemiBold);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colors.background);
+    p.drawRoundedRect(QRectF(box), theme::radiusChip, theme::radiusChip);
+    p.setPen(colors.text);
+    p.setFont(f);
+    const QString shown = theme::fitText(f, label, box.width() - 2 * kPadX);
+    p.drawText(box.adjusted(kPadX, 0, -kPadX, 0), Qt::AlignCenter, shown);
+    p.restore();
 }
 
 void BadgeChip::paintEvent(QPaintEvent*)
 {
-    const BadgeColors colors = badgeColors(m_variant);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colors.background);
-    p.drawRoundedRect(QRectF(rect()), theme::radiusChip, theme::radiusChip);
-    p.setPen(colors.text);
-    p.setFont(font());
-    const QString shown = theme::fitText(font(), m_label, width() - 2 * kPadX);
-    p.drawText(rect().adjusted(kPadX, 0, -kPadX, 0), Qt::AlignCenter, shown);
+    paintBox(p, rect(), m_label, m_variant, m_fontPx);
 }
 
 } // namespace orv

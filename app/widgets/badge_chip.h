@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 namespace orv {
 
 enum class BadgeVariant { green, blue, red, warn, neutral };
@@ -17,11 +19,19 @@ class BadgeChip : public QWidget {
     Q_OBJECT
 public:
     BadgeChip(const QString& label, BadgeVariant variant, QWidget* parent = nullptr);
+    BadgeChip(const QString& label, BadgeVariant variant, int fontPx, QWidget* parent = nullptr);
 
     QString label() const { return m_label; }
     BadgeVariant variant() const { return m_variant; }
     void setLabel(const QString& label);
     void setVariant(BadgeVariant variant);
+    int fontPx() const { return m_fontPx; }
+    void setFontPx(int pixelSize);
+
+    // The chip's look for label in font fontPx, placed in area by alignment (shared with tables).
+    static QSize sizeFor(const QString& label, int fontPx);
+    static void paint(QPainter& p, const QRect& area, const QString& label, BadgeVariant variant, int fontPx,
+                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -34,8 +44,11 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    static void paintBox(QPainter& p, const QRect& box, const QString& label, BadgeVariant variant, int fontPx);
+
     QString m_label;
     BadgeVariant m_variant;
+    int m_fontPx = kFontPx;
 };
 
 } // namespace orv

@@ -17,6 +17,9 @@ PrimaryButton::PrimaryButton(const QString& label, Icon icon, Callback onTap, bo
       m_bottom(theme::gradientBottom), m_shadow(theme::primaryShadow)
 {
     setFont(labelFont());
+    // The focus ring follows the green box, not the shadow around it.
+    setProperty("orvFocusMargins", QVariant::fromValue(shadowMargins()));
+    setProperty("orvFocusRadius", metrics(compact).radius);
 }
 
 void PrimaryButton::setTone(const QColor& top, const QColor& bottom)
@@ -71,11 +74,6 @@ void PrimaryButton::paintEvent(QPaintEvent*)
     if (isTappable() && (isDown() || isHovered())) {
         p.setBrush(isDown() ? QColor(0, 0, 0, 28) : QColor(255, 255, 255, 26));
         p.drawRoundedRect(box, m.radius, m.radius);
-    }
-    if (hasFocus()) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(255, 255, 255, 170), 1.5));
-        p.drawRoundedRect(box.adjusted(2, 2, -2, -2), m.radius - 2, m.radius - 2);
     }
 
     // Icon then label, centred as a group.

@@ -10,6 +10,7 @@ SecondaryButton::SecondaryButton(const QString& label, Icon icon, Callback onTap
     : TapButton(label, icon, std::move(onTap), parent)
 {
     setFont(theme::font(kFontPx, QFont::Medium));
+    setProperty("orvFocusRadius", theme::radiusButton);
 }
 
 QSize SecondaryButton::sizeHint() const

@@ -69,32 +69,24 @@ QWidget* shortcutRow(const QString& action, const QString& keys, QWidget* parent
 
 } // namespace
 
-ShortcutsDialog::ShortcutsDialog(QWidget* parent) : QDialog(parent)
+ShortcutsDialog::ShortcutsDialog(QWidget* context) : OverlayDialog(context)
 {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
-    setWindowTitle(QStringLiteral("Keyboard Shortcuts"));
+    setObjectName(QStringLiteral("shortcutsDialog"));
+    setAccessibleName(QStringLiteral("Keyboard Shortcuts"));
+    QWidget* body = panel();
+    setPanelWidth(kPanelWidth);
 
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("shortcutsPanel"));
-    m_panel->setAttribute(Qt::WA_StyledBackground);
-    m_panel->setStyleSheet(QStringLiteral("QWidget#shortcutsPanel { background: %1; border-radius: 16px; }")
-                               .arg(theme::css(theme::surface)));
-    m_panel->setFixedWidth(kPanelWidth);
-
-    auto* column = new QVBoxLayout(m_panel);
+    QVBoxLayout* column = panelLayout();
     column->setContentsMargins(24, 20, 24, 24);
-    column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    header->addWidget(new IconLabel(Icon::Keyboard, 22, theme::primary, m_panel));
+    header->addWidget(new IconLabel(Icon::Keyboard, 22, theme::primary, body));
     auto* title = styledPlainLabel(QStringLiteral("Keyboard Shortcuts"), theme::font(theme::fontSizeTitle, QFont::Bold),
-                                   theme::onSurface, m_panel);
+                                   theme::onSurface, body);
     title->setObjectName(QStringLiteral("shortcutsTitle"));
     header->addWidget(title, 1);
-    auto* close = new QToolButton(m_panel);
+    auto* close = new QToolButton(body);
     close->setObjectName(QStringLiteral("shortcutsClose"));
     close->setIcon(icons::icon(Icon::Close, theme::textMuted, 20));
     close->setIconSize(QSize(20, 20));
@@ -104,12 +96,12 @@ ShortcutsDialog::ShortcutsDialog(QWidget* parent) : QDialog(parent)
     close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 4px; }"
                                         "QToolButton:hover { background: %1; }")
                              .arg(theme::css(theme::hoverFill)));
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    connect(close, &QToolButton::clicked, this, &OverlayDialog::reject);
     header->addWidget(close);
     column->addLayout(header);
 
     column->addSpacing(14);
-    auto* divider = new QFrame(m_panel);
+    auto* divider = new QFrame(body);
     divider->setFixedHeight(1);
     divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::css(theme::border)));
     column->addWidget(divider);
@@ -119,45 +111,23 @@ ShortcutsDialog::ShortcutsDialog(QWidget* parent) : QDialog(parent)
         QFont capitals = theme::font(11, QFont::DemiBold);
         capitals.setCapitalization(QFont::AllUppercase);
         capitals.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-        auto* heading = styledPlainLabel(QString::fromUtf8(section.title), capitals, theme::textMuted, m_panel);
+        auto* heading = styledPlainLabel(QString::fromUtf8(section.title), capitals, theme::textMuted, body);
         heading->setObjectName(QStringLiteral("shortcutSection"));
         column->addWidget(heading);
         column->addSpacing(6);
         for (const Row& row : section.rows)
-            column->addWidget(shortcutRow(QString::fromUtf8(row.action), QString::fromUtf8(row.keys), m_panel));
+            column->addWidget(shortcutRow(QString::fromUtf8(row.action), QString::fromUtf8(row.keys), body));
     }
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 16, 16, 16);
-    outer->addWidget(m_panel, 0, Qt::AlignCenter);
 }
 
 void ShortcutsDialog::show(QWidget* context)
 {
-    QWidget* window = context ? context->window() : nullptr;
-    auto* dialog = new ShortcutsDialog(window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // Cover the whole window so the page behind is dimmed and clicks outside the panel land here.
-    if (window)
-        dialog->setGeometry(window->geometry());
-    else
-        dialog->adjustSize();
-    dialog->open();
-}
-
-void ShortcutsDialog::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 0x8A));
-}
-
-void ShortcutsDialog::mousePressEvent(QMouseEvent* event)
-{
-    if (!m_panel->geometry().contains(event->position().toPoint())) {
-        reject();
+    if (!context)
         return;
-    }
-    QDialog::mousePressEvent(event);
+    // One overview at a time.
+    if (qobject_cast<ShortcutsDialog*>(OverlayDialog::openOver(context->window())))
+        return;
+    (new ShortcutsDialog(context))->open();
 }
 
 } // namespace orv

@@ -1,29 +1,20 @@
 #pragma once
-// The read-only overview of keyboard shortcuts, shown modal over the current window with the
+// The read-only overview of keyboard shortcuts, an overlay over the current window with the
 // page behind it dimmed. Escape, a click outside the panel or the close button closes it.
-#include <QDialog>
+#include "widgets/overlay_dialog.h"
 
 namespace orv {
 
-class ShortcutsDialog : public QDialog {
+class ShortcutsDialog : public OverlayDialog {
     Q_OBJECT
 public:
-    explicit ShortcutsDialog(QWidget* parent = nullptr);
+    explicit ShortcutsDialog(QWidget* context);
 
     // Opens the dialog over context's window and returns at once.
     static void show(QWidget* context);
-    using QDialog::show;
-
-    QWidget* panel() const { return m_panel; }
+    using QWidget::show;
 
     static constexpr int kPanelWidth = 520;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    QWidget* m_panel;
 };
 
 } // namespace orv

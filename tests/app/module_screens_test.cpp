@@ -61,8 +61,16 @@ std::vector<ScreenCase> screenCases()
 
 QString shownHeading(const SectionedScreen& screen)
 {
-    auto* page = qobject_cast<PlaceholderPage*>(screen.currentTab());
-    return page ? page->heading() : QString();
+    if (auto* page = qobject_cast<PlaceholderPage*>(screen.currentTab()))
+        return page->heading();
+    // Built tabs head themselves with their title.
+    if (QWidget* tab = screen.currentTab())
+        if (auto* heading = tab->findChild<QLabel*>(tab->objectName().replace(QStringLiteral("Tab"), QStringLiteral("Heading"))))
+            return heading->text();
+    // Tabs without a heading of their own (the top bar's title names them) carry it as their name.
+    if (QWidget* tab = screen.currentTab())
+        return tab->accessibleName();
+    return QString();
 }
 
 TEST_F(ModuleScreensTest, EachSlugShowsItsTabAndTitle)
@@ -106,11 +114,15 @@ TEST_F(ModuleScreensTest, ChangingTheSectionDiscardsTheTabLeft)
 
 TEST_F(ModuleScreensTest, DestroyedScreenStopsWatching)
 {
+    auto& section = appState().customersSectionProvider;
+    ASSERT_FALSE(section.hasWatchers());
     {
         CustomersScreen screen;
+        EXPECT_TRUE(section.hasWatchers());
     }
-    appState().customersSectionProvider.set(QStringLiteral("orders")); // must not reach the gone screen
-    SUCCEED();
+    EXPECT_FALSE(section.hasWatchers());
+    section.set(QStringLiteral("orders")); // must not reach the gone screen
+    EXPECT_EQ(section.get(), QStringLiteral("orders"));
 }
 
 TEST_F(ModuleScreensTest, UsersScreenTabs)

@@ -4,6 +4,9 @@
 #include "app_test_env.h"
 #include "orvanta_erp_app.h"
 #include "router.h"
+#include "screens/login_screen.h"
+#include "shell/app_shell.h"
+#include "shell/top_bar.h"
 #include "services/api_client.h"
 #include "services/api_config.h"
 #include "support/test_server.h"
@@ -61,6 +64,31 @@ TEST_F(RootTest, SignInMaximisesAndShowsTheShell)
     settle();
     EXPECT_TRUE(window->calls().isEmpty());
     EXPECT_EQ(root->router().location(), QStringLiteral("/login"));
+}
+
+TEST_F(RootTest, SigningOutOfAMaximisedWindowLeavesWorkingWindowButtons)
+{
+    server.on("POST", "/users/login", Reply::json(loginReply()));
+    root = std::make_unique<OrvantaErpApp>();
+    test::await(appState().auth.login(QStringLiteral("juma@duka.co.ke"), QStringLiteral("secret")));
+    settle();
+    ASSERT_TRUE(window->isMaximized());
+    ASSERT_NE(root->router().shell(), nullptr);
+    auto* topBar = root->router().shell()->findChild<AppTopBar*>();
+    ASSERT_NE(topBar, nullptr);
+
+    topBar->choose(QStringLiteral("logout"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->called(QStringLiteral("center")); }, 5000));
+    settle();
+    auto* login = qobject_cast<LoginScreen*>(root->router().loginScreen());
+    ASSERT_NE(login, nullptr);
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(window->size(), QSize(1100, 680));
+    // The middle button shows the single square and maximises the window again.
+    EXPECT_FALSE(login->windowControls()->showsMaximized());
+    login->windowControls()->maximizeButton()->click();
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_TRUE(login->windowControls()->showsMaximized());
 }
 
 TEST_F(RootTest, UnauthorisedReplySignsOutIntoTheStillMaximisedWindow)

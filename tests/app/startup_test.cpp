@@ -6,11 +6,15 @@
 #include "router.h"
 #include "screens/dashboard_screen.h"
 #include "screens/login_screen.h"
+#include "services/api_config.h"
 #include "services/receipt_service.h"
 
+#include <QCoro/QCoroSignal>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace orv {
 namespace {
@@ -144,6 +148,65 @@ TEST_F(StartupTest, FailingStepIsNamedAndTheRootNeverStarts)
         EXPECT_NE(code, 0);
         EXPECT_NE(written.find("could not start: " + c.step.toStdString() + " failed: "), std::string::npos) << written;
     }
+}
+
+// A Secret Service that takes the call and never answers (locked, hung).
+class SilentCredentialStore final : public CredentialStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString) override
+    {
+        co_await qCoro(&m_never, &QTimer::timeout);
+        co_return std::nullopt;
+    }
+    QCoro::Task<void> write(QString, QString) override { co_return; }
+    QCoro::Task<void> remove(QString) override { co_return; }
+
+private:
+    QTimer m_never; // never started
+};
+
+TEST_F(StartupTest, CredentialStoreThatNeverAnswersStartsSignedOutWithinTheLimit)
+{
+    using namespace std::chrono_literals;
+    storeSession();
+    AuthStorage::setCredentialStoreForTesting(std::make_shared<SilentCredentialStore>());
+    AuthStorage::setTokenReadLimitForTesting(300ms);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    testing::internal::CaptureStderr();
+    OrvantaErpApp* root = start();
+    const std::string written = testing::internal::GetCapturedStderr();
+    AuthStorage::setTokenReadLimitForTesting(0ms);
+
+    ASSERT_NE(root, nullptr);
+    EXPECT_GE(elapsed.elapsed(), 300);
+    EXPECT_LT(elapsed.elapsed(), 3000);
+    EXPECT_TRUE(window->isShown());
+    EXPECT_EQ(root->router().location(), QStringLiteral("/login"));
+    EXPECT_EQ(AuthStorage::current(), nullptr);
+    EXPECT_NE(written.find("credential store did not answer"), std::string::npos) << written;
+    EXPECT_EQ(AuthStorage::kTokenReadLimit, 5000ms);
+}
+
+TEST_F(StartupTest, AddressWithAUserNameIsAFailedStepThatDoesNotShowIt)
+{
+    ApiConfig::setBaseUrlForTesting({});
+    qputenv(ApiConfig::kEnvironmentVariable, "https://admin:hunter2@erp.example.co.ke/api/v1");
+    std::optional<StartupFailure> failure;
+    try {
+        start();
+    } catch (const StartupFailure& f) {
+        failure = f;
+    }
+    qunsetenv(ApiConfig::kEnvironmentVariable);
+    ApiConfig::setBaseUrlForTesting({});
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->step(), QStringLiteral("reading the server address"));
+    EXPECT_TRUE(failure->message().contains(QStringLiteral("erp.example.co.ke"))) << failure->message().toStdString();
+    EXPECT_FALSE(failure->message().contains(QStringLiteral("hunter2"))) << failure->message().toStdString();
+    EXPECT_FALSE(failure->message().contains(QStringLiteral("admin"))) << failure->message().toStdString();
+    EXPECT_EQ(window->content(), nullptr);
 }
 
 TEST_F(StartupTest, MissingWindowControllerIsAFailedStep)

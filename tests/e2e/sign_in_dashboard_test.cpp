@@ -89,7 +89,7 @@ TEST_F(SignInDashboardTest, SignInSeeTheFiguresSignOut)
     topBar->choose(QStringLiteral("logout"));
     ASSERT_TRUE(spinUntil([&] { return router.location() == kLoginPath && router.loginScreen(); }));
     ASSERT_TRUE(spinUntil([&] { return window->called(QStringLiteral("center")); }));
-    EXPECT_EQ(window->calls(), (QStringList{"setSize 1100x680", "center"}));
+    EXPECT_EQ(window->calls(), (QStringList{"unmaximize", "setSize 1100x680", "center"}));
     EXPECT_FALSE(appState().auth.isSignedIn());
     auto* again = qobject_cast<LoginScreen*>(router.loginScreen());
     ASSERT_NE(again, nullptr);

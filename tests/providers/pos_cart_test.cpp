@@ -186,4 +186,31 @@ TEST_F(PosStateTest, OrganisationDefaults)
     }
 }
 
+// While the settings load again, the defaults give nothing rather than the previous value.
+TEST_F(PosStateTest, OrganisationDefaultsGiveNothingWhileTheSettingsReload)
+{
+    using namespace std::chrono_literals;
+    startSignedIn();
+    server.on("GET", "/customers", Reply::json({{"customers", Json::array({{{"id", "c-2"}, {"name", "Mama Mboga"}}})}}));
+    const Json settings = Json::array({Json{{"id", "1"}, {"key", "default_customer_id"}, {"value_text", "c-2"}},
+                                       Json{{"id", "2"}, {"key", "default_payment_method_id"}, {"value_text", "pm-1"}}});
+    server.on("GET", "/organization-settings", Reply::json({{"data", settings}}));
+    auto& app = appState();
+    auto watchPayment = app.defaultPaymentMethodIdProvider.subscribe([] {});
+    auto watchCustomer = app.defaultCustomerProvider.subscribe([] {});
+    ASSERT_TRUE(spinUntil([&] { return app.defaultCustomerProvider.get().has_value(); }));
+    EXPECT_EQ(app.defaultPaymentMethodIdProvider.get(), std::optional<QString>(QStringLiteral("pm-1")));
+
+    server.on("GET", "/organization-settings", Reply::json({{"data", settings}}).after(400ms));
+    app.orgSettingsProvider.invalidate();
+    ASSERT_TRUE(spinUntil([&] { return app.orgSettingsProvider.get().isLoading(); }));
+    settle();
+    EXPECT_EQ(app.defaultPaymentMethodIdProvider.get(), std::nullopt);
+    EXPECT_EQ(app.defaultCustomerProvider.get(), std::nullopt);
+
+    ASSERT_TRUE(spinUntil([&] { return app.defaultCustomerProvider.get().has_value(); }));
+    EXPECT_EQ(app.defaultCustomerProvider.get()->name, QStringLiteral("Mama Mboga"));
+    EXPECT_EQ(app.defaultPaymentMethodIdProvider.get(), std::optional<QString>(QStringLiteral("pm-1")));
+}
+
 } // namespace

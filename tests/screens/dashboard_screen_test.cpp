@@ -10,6 +10,9 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace orv::test {
 namespace {
@@ -98,6 +101,40 @@ TEST_F(DashboardScreenTest, FitsBesideTheSidebarInTheSmallestWindow)
     ASSERT_EQ(cards.size(), 4);
     for (StatCard* card : cards)
         EXPECT_GE(card->width(), card->minimumSizeHint().width()) << card->title().toStdString();
+}
+
+TEST_F(DashboardScreenTest, NoScrollRangeWhenEverythingFits)
+{
+    DashboardScreen& s = open();
+    ASSERT_TRUE(spinUntil([&] { return settledBoth(); }));
+    // Beside the sidebar, between the title bar and the status bar of a 1280 x 720 window.
+    s.resize(1280 - 256, 720 - 38 - 28);
+    s.show();
+    settle();
+    auto* scroll = s.findChild<QScrollArea*>(QStringLiteral("dashboardScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const int needed = scroll->widget()->layout()->totalHeightForWidth(scroll->viewport()->width());
+    ASSERT_LE(needed, scroll->viewport()->height()); // the content does fit
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroll->widget()->height(), scroll->viewport()->height());
+}
+
+TEST_F(DashboardScreenTest, LongFailureShowsWholeInTheSmallestWindow)
+{
+    const std::string reason =
+        "The analytics service is being upgraded and will be back shortly; figures for today and this month cannot "
+        "be read until then, so please try again in a few minutes.";
+    server.on("GET", "/dashboard-analytics", Reply::json(Json{{"message", reason}}, 500));
+    DashboardScreen& s = open();
+    ASSERT_TRUE(spinUntil([&] { return settledBoth(); }));
+    s.resize(900 - 256, 600 - 38 - 28);
+    s.show();
+    settle();
+    auto* text = s.findChild<QLabel*>(QStringLiteral("dashboardErrorText"));
+    auto* scroll = s.findChild<QScrollArea*>(QStringLiteral("dashboardScroll"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->height(), 2 * text->fontMetrics().lineSpacing());
+    EXPECT_TRUE(showsWholeText(text, scroll->widget()));
 }
 
 TEST_F(DashboardScreenTest, OneSaleStillReadsTransactions)

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+
 namespace orv::test {
 namespace {
 
@@ -158,6 +160,62 @@ TEST_F(LoginScreenTest, OtherFailuresShowTheConnectionSentence)
     ASSERT_TRUE(spinUntil([&] { return !screen->isSigningIn(); }));
     EXPECT_EQ(screen->errorText(), LoginScreen::kConnectionFailed);
     EXPECT_FALSE(appState().auth.isSignedIn());
+}
+
+TEST_F(LoginScreenTest, OpensWithTheEmailFieldFocused)
+{
+    screen->resize(900, 600);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    EXPECT_TRUE(screen->emailField()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(screen->passwordField()->hasFocus());
+}
+
+TEST_F(LoginScreenTest, LongMessagesShowWholeInTheSmallestWindow)
+{
+    const QString longServerText = QStringLiteral(
+        "Your account has been locked after too many failed sign-in attempts. Ask your administrator to unlock "
+        "it, then try again.");
+    const struct {
+        const char* name;
+        Reply reply;
+        QString banner;
+    } cases[] = {
+        {"connection sentence", Reply::raw(200, "<html>", "text/html"), LoginScreen::kConnectionFailed},
+        {"session expired", Reply::json(Json{{"message", "Session expired. Please log in again."}}, 401),
+         QStringLiteral("Session expired. Please log in again.")},
+        {"long server text", Reply::json(Json{{"message", longServerText.toStdString()}}, 401), longServerText},
+    };
+    screen->resize(900, 600);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    auto* page = screen->findChild<QWidget*>(QStringLiteral("loginPage"));
+    auto* banner = screen->findChild<QLabel*>(QStringLiteral("loginError"));
+    ASSERT_NE(page, nullptr);
+    fill(QStringLiteral("amina@duka.co.ke"), QStringLiteral("secret"));
+    for (const auto& c : cases) {
+        server.on("POST", "/users/login", c.reply);
+        screen->submit();
+        ASSERT_TRUE(spinUntil([&] { return !screen->isSigningIn(); })) << c.name;
+        settle();
+        EXPECT_EQ(screen->errorText(), c.banner) << c.name;
+        EXPECT_TRUE(showsWholeText(banner, page)) << c.name;
+    }
+    // The longest text takes several lines, and the card grew to hold them.
+    EXPECT_GE(banner->height(), 3 * banner->fontMetrics().lineSpacing());
+
+    // The longest field message too.
+    fill(QStringLiteral("amina@duka.co.ke"), QStringLiteral("abc"));
+    screen->submit();
+    settle();
+    EXPECT_EQ(screen->passwordError(), QStringLiteral("Password must be at least 4 characters"));
+    const auto labels = screen->findChildren<QLabel*>();
+    const auto error = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) {
+        return l->isVisible() && l->text() == screen->passwordError();
+    });
+    ASSERT_NE(error, labels.end());
+    EXPECT_TRUE(showsWholeText(*error, page));
 }
 
 TEST_F(LoginScreenTest, ASecondSubmitWhileSigningInIsIgnored)

@@ -161,6 +161,9 @@ TEST_F(ApiClientTest, ReplyMappingOfGetPostPut)
         {"400 message object", Reply::json({{"message", Json{{"a", 1}}}}, 400), Kind::TypeError, {}},
         {"400 invalid utf-8", Reply::raw(400, "{\"message\":\"\xff\"}", "application/json"), Kind::Api,
          "Request failed (400)"},
+        {"200 number too large", Reply::raw(200, R"({"total":1e400})", "application/json"), Kind::FormatError, {}},
+        {"422 number too large", Reply::raw(422, R"({"message":"Invalid","n":1e400})", "application/json"), Kind::Api,
+         "Request failed (422)"},
         {"non-ascii message", Reply::json({{"message", "Ombi limekataliwa \xe2\x80\x94 caf\xc3\xa9"}}, 400), Kind::Api,
          QString::fromUtf8("Ombi limekataliwa \xe2\x80\x94 caf\xc3\xa9")},
     };
@@ -199,6 +202,9 @@ TEST_F(ApiClientTest, ReplyMappingOfDelete)
         {"401 message, no session expiry", Reply::json({{"message", "Not yours"}}, 401), Kind::Api, "Not yours"},
         {"401 empty", Reply::empty(401), Kind::Api, "Delete failed (401)"},
         {"400 message number", Reply::json({{"message", 3}}, 400), Kind::TypeError, {}},
+        {"409 number too large", Reply::raw(409, R"({"message":"In use","n":1e400})", "application/json"), Kind::Api,
+         "Delete failed (409)"},
+        {"200 number too large is ignored", Reply::raw(200, R"({"n":1e400})", "application/json"), Kind::Ok, {}},
     };
     for (const ReplyCase& c : cases) {
         server.on("DELETE", "/r/1", c.reply);
@@ -509,6 +515,61 @@ TEST_F(ApiClientTest, SameOriginRedirectIsFollowedOtherOriginsAreNot)
     EXPECT_EQ(o.kind, Kind::Api) << o;
     EXPECT_EQ(o.message, "moved");
     EXPECT_EQ(elsewhere.requestCount(), 0) << "the token must never follow a redirect to another origin";
+}
+
+// A write answered with a redirect is refused where it stands: following it would replay it as
+// a GET and hand that reply back as the write's success.
+TEST_F(ApiClientTest, RedirectedWritesFailAndAreNotFollowed)
+{
+    server.on("*", "/target", Reply::json({{"id", "from-the-redirect"}}));
+    for (int status : {301, 302, 303, 307, 308}) {
+        Reply moved = Reply::json({{"message", "moved"}}, status);
+        moved.headers.emplace_back("Location", (server.baseUrl() + "/target").toStdString());
+        server.on("*", "/sales", moved);
+        server.on("*", "/sales/7", moved);
+        for (Op op : {Op::Post, Op::Put, Op::Delete}) {
+            SCOPED_TRACE(std::to_string(status) + " / " + methodOf(op));
+            server.clearRequests();
+            const Outcome o = invoke(op, op == Op::Post ? "/sales" : "/sales/7");
+            EXPECT_EQ(o.kind, Kind::Api) << o;
+            EXPECT_EQ(o.message, QStringLiteral("Request failed (%1)").arg(status));
+            EXPECT_EQ(server.requestCount(), 1) << "the server sees no second request";
+        }
+        SCOPED_TRACE(std::to_string(status) + " / GET");
+        const Outcome get = invoke(Op::Get, "/sales");
+        EXPECT_EQ(get.kind, Kind::Ok) << get;
+        EXPECT_EQ(get.json["id"], "from-the-redirect") << "a GET on the same origin still follows";
+    }
+    EXPECT_EQ(hookCalls, 0);
+}
+
+// An answer that came but cannot be read tells its status, so a caller can tell a write the
+// server did (2xx) from one it refused; the person sees one plain sentence.
+TEST_F(ApiClientTest, UnreadableReplyCarriesItsStatus)
+{
+    struct Case {
+        const char* name;
+        Reply reply;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"201 html", Reply::raw(201, "<html>done</html>", "text/html"), 201},
+        {"200 number too large", Reply::raw(200, R"({"id":"s1","total":1e400})", "application/json"), 200},
+        {"200 invalid utf-8", Reply::raw(200, "{\"a\":\"\xff\"}", "application/json"), 200},
+        {"400 message of the wrong type", Reply::json({{"message", 5}}, 400), 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("POST", "/sales", c.reply);
+        try {
+            await(ApiClient::post("/sales", Json{{"k", "v"}}, "tok"));
+            ADD_FAILURE() << "no failure";
+        } catch (const UnreadableReplyError& e) {
+            EXPECT_EQ(e.status(), c.status);
+            EXPECT_EQ(e.isSuccessStatus(), c.status < 300);
+            EXPECT_STREQ(e.what(), "The server's reply could not be read.");
+        }
+    }
 }
 
 TEST(ApiExceptionText, WhatIsTheMessageAloneInUtf8)

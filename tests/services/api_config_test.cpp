@@ -1,6 +1,7 @@
 // Where the client sends its calls: default, preferences, environment, and which addresses
 // are refused.
 #include "services/api_config.h"
+#include "services/preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,13 @@ protected:
     static void clear()
     {
         qunsetenv(ApiConfig::kEnvironmentVariable);
-        QSettings().remove(QLatin1String(ApiConfig::kSettingsKey));
+        preferences::open()->remove(QLatin1String(ApiConfig::kSettingsKey));
         ApiConfig::setBaseUrlForTesting(QString());
     }
-    static void setPreference(const QString& value) { QSettings().setValue(QLatin1String(ApiConfig::kSettingsKey), value); }
+    static void setPreference(const QString& value)
+    {
+        preferences::open()->setValue(QLatin1String(ApiConfig::kSettingsKey), value);
+    }
     static void setEnvironment(const QString& value) { qputenv(ApiConfig::kEnvironmentVariable, value.toUtf8()); }
 };
 
@@ -82,6 +86,22 @@ TEST_F(ApiConfigTest, RefusalDoesNotEchoCredentials)
         FAIL();
     } catch (const ApiConfigError& e) {
         EXPECT_EQ(std::string(e.what()).find("hunter2"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(ApiConfigTest, UserNameAndPasswordAreRefusedAndNeverShown)
+{
+    for (const QString url : {"https://admin:hunter2@erp.example.com/api/v1", "https://hunter2@erp.example.com/api/v1",
+                              "http://admin:hunter2@127.0.0.1:8080/api/v1", "https://admin:hunter2@/api/v1",
+                              "https://admin:hunter2@erp.example.com:99999/api/v1"}) {
+        SCOPED_TRACE(url.toStdString());
+        try {
+            ApiConfig::validate(url, "test");
+            ADD_FAILURE() << "accepted";
+        } catch (const ApiConfigError& e) {
+            EXPECT_EQ(std::string(e.what()).find("hunter2"), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("admin"), std::string::npos) << e.what();
+        }
     }
 }
 

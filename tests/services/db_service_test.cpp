@@ -504,3 +504,30 @@ TEST_F(DbServiceTest, OperationsIssuedTogetherCompleteInIssueOrder)
 }
 
 } // namespace
+
+TEST_F(DbServiceTest, APageOfSalesIsStoredInOneTransaction)
+{
+    orv::test::await(DbService::init());
+    orv::test::await(DbService::cacheSales({sale("p-1"), Json{{"total", 3}}, sale("p-2"), Json{{"id", ""}}}));
+    {
+        SideConnection side(dbPath(), true);
+        EXPECT_EQ(side.scalar(QStringLiteral("SELECT count(*) FROM sales_cache")).toInt(), 2);
+    }
+
+    // One refused row leaves the whole page unwritten; a sale with an id of the wrong type is
+    // refused before anything is written.
+    SideConnection(dbPath()).exec(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON sales_cache WHEN NEW.sale_id = 'p-5' "
+        "BEGIN SELECT RAISE(ABORT, 'insert refused'); END"));
+    EXPECT_THROW(orv::test::await(DbService::cacheSales({sale("p-4"), sale("p-5")})), DbError);
+    EXPECT_THROW(orv::test::await(DbService::cacheSales({sale("p-6"), Json{{"id", 7}}})), ReplyShapeError);
+    SideConnection side(dbPath(), true);
+    EXPECT_EQ(side.scalar(QStringLiteral("SELECT count(*) FROM sales_cache")).toInt(), 2);
+}
+
+TEST_F(DbServiceTest, WithoutADocumentsFolderThereIsNoDatabasePath)
+{
+    EXPECT_THROW(DbService::databasePathIn(QString()), DbError);
+    EXPECT_THROW(DbService::databasePathIn(QStringLiteral("  ")), DbError);
+    EXPECT_EQ(QDir::fromNativeSeparators(DbService::databasePathIn(m_root.path())), dbPath());
+}

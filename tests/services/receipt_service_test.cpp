@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -59,6 +60,31 @@ TEST_F(ReceiptFilesTest, FileIsNamedAfterTheSaleNumberInsideTheReceiptsFolder)
         EXPECT_EQ(QFileInfo(path).canonicalPath(), QFileInfo(receipts()).canonicalFilePath());
         EXPECT_EQ(contents(path), test::await(s.generatePdf(sale(number))));
     }
+}
+
+TEST_F(ReceiptFilesTest, VerificationHostOfTheQrCaptionComesFromThePreferences)
+{
+    ReceiptData d = sale(12);
+    d.etimsReceiptNumber = QStringLiteral("KRACU0100001234/117");
+    d.etimsVerificationUrl = QStringLiteral("https://verify.example.test/receipt?Data=P051234567Q");
+    const QString key = QLatin1String(ReceiptService::kVerificationHostKey);
+    const struct {
+        const char* stored; // nullptr: no preference at all
+        const char* shown;
+    } cases[] = {{nullptr, "etims.kra.go.ke"}, {"   ", "etims.kra.go.ke"}, {" verify.example.test ", "verify.example.test"}};
+    for (const auto& c : cases) {
+        QSettings settings;
+        if (c.stored)
+            settings.setValue(key, QString::fromLatin1(c.stored));
+        else
+            settings.remove(key);
+        settings.sync();
+        EXPECT_EQ(ReceiptService::documentOptionsFromPreferences().verificationHost, QLatin1String(c.shown));
+        ReceiptDocumentOptions expected;
+        expected.verificationHost = QLatin1String(c.shown);
+        EXPECT_EQ(test::await(service().generatePdf(d)), buildReceiptPdf(d, expected)) << c.shown;
+    }
+    QSettings().remove(key);
 }
 
 TEST_F(ReceiptFilesTest, StartUpCreatesTheFolderAndSaveRecreatesIt)

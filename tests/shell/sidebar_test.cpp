@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QEnterEvent>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <optional>
@@ -195,6 +198,70 @@ TEST_F(SidebarTest, DashboardFetchesItsFiguresAndActivityAgainEvenWhenCurrent)
         return server.requestCount("GET", "/dashboard-analytics") == dashboards + 1 &&
                server.requestCount("GET", "/activities") == activities + 1;
     }));
+}
+
+TEST_F(SidebarTest, NoHoverStaysOnARowThePointerLeftUnseen)
+{
+    RecordingNavigation navigation;
+    QWidget window;
+    window.resize(400, 800);
+    auto* sidebar = new AppSidebar(navigation, &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sidebar);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto hoverOver = [](SidebarButton* button) {
+        const QPoint centre = button->rect().center();
+        QCursor::setPos(button->mapToGlobal(centre));
+        QEnterEvent enter(centre, button->mapTo(button->window(), centre), button->mapToGlobal(centre));
+        QCoreApplication::sendEvent(button, &enter);
+        return button->isHovered();
+    };
+    const QPoint away = window.mapToGlobal(QPoint(window.width() + 200, 10));
+
+    // Another window comes to the front while the pointer rests on the footer, and the pointer
+    // leaves while that window is in front: the leave never reaches the footer.
+    auto* footer = static_cast<SidebarButton*>(sidebar->shortcutsButton());
+    ASSERT_TRUE(hoverOver(footer));
+    {
+        QWidget other;
+        other.resize(200, 200);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        EXPECT_FALSE(footer->isHovered());
+        QCursor::setPos(away);
+    }
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_FALSE(footer->isHovered());
+
+    // Back in front with the pointer still on the row, the hover is back.
+    ASSERT_TRUE(hoverOver(footer));
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(footer->isHovered());
+
+    // A sub-row hidden under the pointer (its group shut by a keyboard switch) loses the hover.
+    navigation.setLocation(QStringLiteral("/sales"));
+    SidebarGroup* sales = sidebar->group(QStringLiteral("Sales"));
+    ASSERT_TRUE(sales->isExpanded());
+    SidebarSubRow* invoices = sales->subRow(QStringLiteral("Invoices"));
+    ASSERT_TRUE(hoverOver(invoices));
+    navigation.goBranch(2);
+    ASSERT_FALSE(sales->isExpanded());
+    EXPECT_FALSE(invoices->isHovered());
+    QCursor::setPos(away);
+    navigation.goBranch(3); // open again, the pointer elsewhere
+    ASSERT_TRUE(sales->isExpanded());
+    EXPECT_FALSE(invoices->isHovered());
 }
 
 TEST_F(SidebarTest, FooterOpensTheShortcutsOverview)

@@ -1,5 +1,6 @@
 // The title bar and the status bar: the captions, the window buttons and the drag area through
 // the window controller, and the sync state both follow.
+#include "shell/pulse_clock.h"
 #include "shell/status_bar.h"
 #include "shell/title_bar.h"
 
@@ -8,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractAnimation>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QTest>
 
 namespace orv::test {
@@ -88,17 +89,65 @@ TEST_F(TitleBarTest, PressAndDragMovesAndDoubleClickTogglesMaximised)
 
 TEST_F(TitleBarTest, DotPulsesBetweenFullAndThirtyPercentEveryTwoSeconds)
 {
-    QAbstractAnimation* pulse = bar->pulse();
-    EXPECT_EQ(pulse->state(), QAbstractAnimation::Running);
-    EXPECT_EQ(pulse->loopCount(), -1);
-    EXPECT_EQ(pulse->duration(), 2 * AppTitleBar::kPulseMs); // down, then up
-    pulse->pause();
+    PulseClock* pulse = bar->pulse();
+    EXPECT_TRUE(pulse->isRunning());
+    EXPECT_EQ(pulse->periodMs(), AppTitleBar::kPulseMs); // down, then up over as long again
+    pulse->stop();
     pulse->setCurrentTime(AppTitleBar::kPulseMs);
     EXPECT_NEAR(bar->pulseOpacity(), AppTitleBar::kPulseLow, 1e-6);
     pulse->setCurrentTime(AppTitleBar::kPulseMs / 2);
     EXPECT_NEAR(bar->pulseOpacity(), 0.65, 0.01); // halfway along an even ease-in-out
     pulse->setCurrentTime(2 * AppTitleBar::kPulseMs - 1);
     EXPECT_NEAR(bar->pulseOpacity(), 1.0, 0.01);
+    // It repeats without end.
+    pulse->setCurrentTime(7 * AppTitleBar::kPulseMs);
+    EXPECT_NEAR(bar->pulseOpacity(), AppTitleBar::kPulseLow, 1e-6);
+    pulse->setCurrentTime(10 * AppTitleBar::kPulseMs + AppTitleBar::kPulseMs / 2);
+    EXPECT_NEAR(bar->pulseOpacity(), 0.65, 0.01);
+
+    // Running, the dot moves with the time that passes.
+    pulse->setCurrentTime(0);
+    pulse->start();
+    const qreal first = bar->pulseOpacity();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->pulseOpacity() < first - 0.01; }, 3000));
+}
+
+// Records where a widget is repainted.
+class PaintRecorder final : public QObject {
+public:
+    explicit PaintRecorder(QWidget* target) { target->installEventFilter(this); }
+    QList<QRect> rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            rects << static_cast<QPaintEvent*>(event)->rect();
+        return false;
+    }
+};
+
+TEST_F(TitleBarTest, PulseFramesRepaintOnlyTheDot)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    auto* pill = bar->findChild<QWidget*>(QStringLiteral("syncPill"));
+    ASSERT_NE(pill, nullptr);
+    QCoreApplication::processEvents();
+    PulseClock* pulse = bar->pulse();
+    pulse->stop();
+    PaintRecorder pillPaints(pill);
+    PaintRecorder barPaints(bar);
+    const QRect dot(9, pill->height() / 2 - 5, 10, 10); // the 8 px dot and its anti-aliased edge
+    for (int t = 0; t <= 2 * AppTitleBar::kPulseMs; t += 100) {
+        pulse->setCurrentTime(t);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_FALSE(pillPaints.rects.isEmpty());
+    for (const QRect& r : pillPaints.rects)
+        EXPECT_TRUE(dot.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    const QRect dotInBar = dot.translated(pill->pos());
+    for (const QRect& r : barPaints.rects)
+        EXPECT_TRUE(dotInBar.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
 
 TEST_F(TitleBarTest, BothBarsFollowTheSyncFlag)
@@ -113,7 +162,7 @@ TEST_F(TitleBarTest, BothBarsFollowTheSyncFlag)
     EXPECT_EQ(status.syncText(), QStringLiteral("Offline"));
     EXPECT_EQ(status.syncIcon(), Icon::CloudOff);
     // The pulse keeps running behind the offline pill.
-    EXPECT_EQ(bar->pulse()->state(), QAbstractAnimation::Running);
+    EXPECT_TRUE(bar->pulse()->isRunning());
     appState().syncStatusProvider.set(true);
 }
 

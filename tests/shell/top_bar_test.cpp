@@ -96,6 +96,24 @@ TEST_F(TopBarTest, FitsBesideTheSidebarInTheSmallestWindow)
     EXPECT_LE(bar.minimumSizeHint().width(), 900 - AppSidebar::kWidth);
 }
 
+TEST_F(TopBarTest, IsSixtyTwoPixelsHighWithItsDividerAndHoldsEveryControl)
+{
+    startSignedIn();
+    AppTopBar bar(QStringLiteral("Products"));
+    bar.resize(1100, 200);
+    bar.show();
+    EXPECT_EQ(bar.height(), 62);
+    const QImage img = bar.grab().toImage();
+    EXPECT_EQ(QColor(img.pixel(500, 61)), theme::border);
+    // Nothing is cut at the top or bottom edge, and nothing covers the divider.
+    for (QWidget* child : bar.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible())
+            continue;
+        EXPECT_GE(child->geometry().top(), 0) << child->objectName().toStdString();
+        EXPECT_LE(child->geometry().bottom(), 60) << child->objectName().toStdString();
+    }
+}
+
 TEST_F(TopBarTest, MenuListsItsEntriesAndGoesWhereTheyPoint)
 {
     RecordingNavigation navigation(QStringLiteral("/users"));
@@ -127,7 +145,9 @@ TEST_F(TopBarTest, LogoutSignsOutResizesCentresAndGoesToSignIn)
     ASSERT_TRUE(spinUntil([&] { return finished; }));
     EXPECT_FALSE(appState().auth.isSignedIn());
     EXPECT_EQ(AuthStorage::current(), nullptr);
-    EXPECT_EQ(window->calls(), (QStringList{"setSize 1100x680", "center"}));
+    // The maximised state is left first: a resize alone would drop it unannounced.
+    EXPECT_EQ(window->calls(), (QStringList{"unmaximize", "setSize 1100x680", "center"}));
+    EXPECT_FALSE(window->isMaximized());
     EXPECT_EQ(navigation.gone, QStringList{kLoginPath});
     EXPECT_EQ(server.requestCount(), server.requestCount("GET", "/dashboard-analytics") +
                                          server.requestCount("GET", "/activities")); // no sign-out call

@@ -30,7 +30,7 @@ QCoro::Task<void> RecordingWindowController::waitUntilReadyToShow(WindowOptions 
     m_options = options;
     m_optionsApplied = true;
     if (options.size)
-        m_size = options.size->expandedTo(options.minimumSize);
+        resize(options.size->expandedTo(options.minimumSize));
     m_calls << QStringLiteral("ready");
     if (onReady)
         co_await onReady();
@@ -57,7 +57,14 @@ void RecordingWindowController::focus()
 void RecordingWindowController::setSize(QSize size)
 {
     m_calls << QStringLiteral("setSize ") + sizeText(size);
-    m_size = size.expandedTo(m_options.minimumSize);
+    resize(size.expandedTo(m_options.minimumSize));
+}
+
+void RecordingWindowController::resize(QSize size)
+{
+    // As a real window does: a new size silently ends the maximised state, with no event.
+    m_maximized = false;
+    m_size = size;
 }
 
 void RecordingWindowController::center()

@@ -1,7 +1,8 @@
 #pragma once
 // A window controller for tests: applies nothing to a real window, records every call in
 // order as a readable line ("setSize 1100x680", "maximize", ...) and keeps the state that
-// later calls ask for (maximised, size, options).
+// later calls ask for (maximised, size, options). Like the real window, it forgets being
+// maximised when it is resized, without telling its listeners.
 #include "platform/window_controller.h"
 
 #include <QStringList>
@@ -47,6 +48,8 @@ public:
     void failInitialization(QString reason) { m_initFailure = std::move(reason); }
 
 private:
+    void resize(QSize size);
+
     QStringList m_calls;
     WindowOptions m_options;
     bool m_optionsApplied = false;

@@ -9,6 +9,7 @@
 #include "widgets/widget_test_util.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QUrl>
 
 #include <memory>
@@ -52,6 +53,23 @@ public:
 private:
     QString m_location;
 };
+
+// Whether a word-wrapped label shows every line of its text: it is as tall as its text needs at
+// its width, and each widget around it, up to top, holds all of it.
+inline bool showsWholeText(const QLabel* label, const QWidget* top)
+{
+    if (!label || !label->isVisible() || label->height() < label->heightForWidth(label->width()))
+        return false;
+    QRect r = label->rect();
+    const QWidget* w = label;
+    while (w != top && w->parentWidget()) {
+        r.translate(w->pos());
+        w = w->parentWidget();
+        if (!w->rect().contains(r))
+            return false;
+    }
+    return w == top;
+}
 
 class UiTest : public ProviderTest {
 protected:

@@ -28,7 +28,7 @@ protected:
 TEST_F(MessageBarTest, ColoursAndDefaultDuration)
 {
     EXPECT_EQ(MessageBar::background(MessageKind::Error), QColor(0xE1, 0x1D, 0x48));
-    EXPECT_EQ(MessageBar::background(MessageKind::Confirm), theme::primary);
+    EXPECT_EQ(MessageBar::background(MessageKind::Confirm), QColor(0x16, 0xA3, 0x4A));
 
     MessageBar* bar = MessageBar::error(&child, QStringLiteral("Please select a payment method"));
     ASSERT_NE(bar, nullptr);
@@ -96,4 +96,21 @@ TEST_F(MessageBarTest, ClicksPassThroughToTheControlBeneath)
     EXPECT_EQ(hit, button);
     QTest::mouseClick(hit, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(MessageBarTest, LongMessageShowsWholeInTheSmallestWindow)
+{
+    window.resize(900, 600);
+    const QString text = QStringLiteral(
+        "Failed to sign out: the preferences store cannot be written because the disk is full; free some space "
+        "and sign out again, or your session stays stored on this computer.");
+    MessageBar* bar = MessageBar::error(&child, text);
+    ASSERT_NE(bar, nullptr);
+    QCoreApplication::processEvents();
+    auto* label = bar->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->height(), 2 * label->fontMetrics().lineSpacing());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_TRUE(bar->rect().contains(label->geometry()));
+    EXPECT_TRUE(window.rect().contains(bar->geometry()));
 }

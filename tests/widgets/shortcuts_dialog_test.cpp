@@ -77,7 +77,11 @@ TEST_F(ShortcutsDialogTest, ListsTheSectionsAndRowsInOrder)
     ShortcutsDialog* d = open();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isVisible());
-    EXPECT_TRUE(d->isModal());
+    // Drawn inside the window, never as a window of its own.
+    EXPECT_FALSE(d->isWindow());
+    EXPECT_EQ(d->parentWidget(), &window);
+    EXPECT_EQ(d->geometry(), window.rect());
+    EXPECT_TRUE(OverlayDialog::isOpenOver(&window));
     EXPECT_EQ(d->panel()->width(), ShortcutsDialog::kPanelWidth);
     EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("shortcutsTitle"))->text(), QStringLiteral("Keyboard Shortcuts"));
 
@@ -118,11 +122,10 @@ TEST_F(ShortcutsDialogTest, ListsTheSectionsAndRowsInOrder)
     const QImage shot = d->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     test::saveShot(shot, QStringLiteral("shortcuts_dialog"));
     test::saveShot(d->panel()->grab().toImage(), QStringLiteral("shortcuts_panel"));
-    // Dimmed around the white panel.
+    // Dimmed around the white panel: the page shows through, darkened.
     const QColor outside = shot.pixelColor(5, 5);
-    EXPECT_EQ(outside.red(), 0);
-    EXPECT_GT(outside.alpha(), 80);
-    EXPECT_LT(outside.alpha(), 200);
+    EXPECT_LT(outside.lightness(), theme::pageBackground.lightness() * 2 / 3);
+    EXPECT_GT(outside.lightness(), 40);
     EXPECT_EQ(shot.pixelColor(d->panel()->geometry().center().x(), d->panel()->geometry().top() + 4), theme::surface);
 }
 

@@ -149,7 +149,7 @@ void DevService::registerRoutes(httplib::Server& server)
         std::lock_guard lock(m_mutex);
         for (const auto& s : m_data.sales)
             if (s.value("id", "") == req.matches[1].str()) {
-                reply(res, 200, Json{{"data", s}});
+                reply(res, 200, s); // the sale itself, as the service answers it
                 return;
             }
         reply(res, 404, Json{{"message", "Sale not found"}});

@@ -3,6 +3,7 @@
 #include "core/formatting.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/labels.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -19,7 +20,7 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
 void ElidedLabel::setFullText(const QString& text)
 {
     m_full = text;
-    setToolTip(text);
+    setToolTip(plainToolTip(text));
     refit();
 }
 

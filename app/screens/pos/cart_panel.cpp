@@ -9,6 +9,7 @@
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/primary_button.h"
 #include "widgets/spinner.h"
@@ -361,7 +362,7 @@ void CartPanel::refreshCustomer()
         for (std::size_t i = 0; i < customers->size(); ++i) {
             const ApiCustomer& c = (*customers)[i];
             m_customer->addItem(c.name);
-            m_customer->setItemData(int(i) + 1, c.name, Qt::ToolTipRole);
+            m_customer->setItemData(int(i) + 1, plainToolTip(c.name), Qt::ToolTipRole);
             if (chosen && current == 0 && c.id == chosen->id)
                 current = int(i) + 1;
         }

@@ -3,6 +3,7 @@
 #include "core/formatting.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/labels.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -41,17 +42,6 @@ QStringList twoLines(const QFont& font, const QString& text, int width)
 
 } // namespace
 
-StockBadge StockBadge::of(const ApiProduct& product)
-{
-    if (product.isService())
-        return {QStringLiteral("Service"), BadgeVariant::blue};
-    if (product.isOutOfStock())
-        return {QStringLiteral("Out"), BadgeVariant::red};
-    if (product.isLowStock())
-        return {QString::number(product.stock), BadgeVariant::warn};
-    return {QString::number(product.stock), BadgeVariant::green};
-}
-
 ProductTile::ProductTile(const ApiProduct& product, OnClick onClick, QWidget* parent)
     : QWidget(parent), m_product(product), m_onClick(std::move(onClick))
 {
@@ -64,7 +54,7 @@ void ProductTile::setProduct(const ApiProduct& product)
 {
     m_product = product;
     setCursor(isDimmed() ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    setToolTip(product.name);
+    setToolTip(plainToolTip(product.name));
     update();
 }
 

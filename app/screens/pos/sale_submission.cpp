@@ -16,6 +16,7 @@ QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService rece
     AppState& state = appState();
     // Who sold it is fixed when the sale goes out, whatever happens to the session meanwhile.
     const std::shared_ptr<const AuthState> auth = state.auth.state();
+    const AuthNotifier::SessionCheck session = state.auth.sessionCheck();
     const Json body = checkout::saleBody(request);
 
     std::optional<Json> reply;
@@ -37,8 +38,11 @@ QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService rece
                                         clock::nowLocal());
     if (reply) {
         try {
-            QCoro::Task<> cache = DbService::cacheSale(sale);
-            co_await std::move(cache);
+            // Not into the cache of whoever signed in since: the sale belongs to the session that sent it.
+            if (session.isCurrent()) {
+                QCoro::Task<> cache = DbService::cacheSale(sale);
+                co_await std::move(cache);
+            }
         } catch (...) {
             // The cache only helps the sales list when offline.
         }

@@ -144,6 +144,7 @@ SaleSuccessDialog::SaleSuccessDialog(QWidget* host, ReceiptData data, std::optio
     m_card->setObjectName(QStringLiteral("saleSuccessCard"));
     m_card->setStyleSheet(QStringLiteral("#saleSuccessCard { background: white; border-radius: 16px; }"));
     m_card->setFixedWidth(420);
+    m_card->installEventFilter(this);
     auto* column = new QVBoxLayout(m_card);
     column->setContentsMargins(24, 22, 24, 18);
     column->setSpacing(10);
@@ -161,6 +162,7 @@ SaleSuccessDialog::SaleSuccessDialog(QWidget* host, ReceiptData data, std::optio
                                QStringLiteral(" recorded successfully."),
                            m_card);
     m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
     m_message->setFont(theme::font(theme::fontSizeBody));
     column->addWidget(m_message);
     m_total = new QLabel(QStringLiteral("Total: ") + format::money(m_data.total), m_card);
@@ -220,8 +222,24 @@ void SaleSuccessDialog::refreshNotices()
         m_noticeBox->addWidget(notice(*m_pdfError, Icon::PictureAsPdf, QColor(0xC2, 0x41, 0x0C), parent));
     if (m_printError)
         m_noticeBox->addWidget(notice(*m_printError, Icon::ErrorOutline, theme::messageError, parent));
+    // Shown now, not on the next turn, so the card's height counts them.
+    for (int i = 0; i < m_noticeBox->count(); ++i)
+        m_noticeBox->itemAt(i)->widget()->show();
     m_noticeBox->parentWidget()->setVisible(m_noticeBox->count() > 0);
-    m_card->adjustSize();
+    fitCard();
+}
+
+void SaleSuccessDialog::fitCard()
+{
+    // The card keeps its width and takes the height its wrapped texts need at that width; the
+    // new notices are polished first so their fonts and margins count.
+    m_card->ensurePolished();
+    QLayout* layout = m_card->layout();
+    layout->invalidate();
+    layout->activate();
+    const int width = m_card->width();
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    m_card->resize(width, std::max(height, layout->totalMinimumSize().height()));
     centreCard();
 }
 
@@ -279,6 +297,9 @@ bool SaleSuccessDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
+    else if (watched == m_card && event->type() == QEvent::LayoutRequest)
+        fitCard(); // a text changed its height: the card follows
+
     return QWidget::eventFilter(watched, event);
 }
 

@@ -55,6 +55,7 @@ private:
                       std::optional<QString> pdfError, ReceiptService receipts);
     QCoro::Task<> printTask();
     void refreshNotices();
+    void fitCard();
     void centreCard();
     void refreshPrintButton();
 

@@ -3,9 +3,11 @@
 #include "core/formatting.h"
 #include "pos_fixture.h"
 #include "screens/pos/cart_line_tile.h"
+#include "screens/pos/product_tile.h"
 #include "screens/pos/sale_submission.h"
 #include "screens/pos/sale_success_dialog.h"
 #include "services/db_service.h"
+#include "widgets/labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/primary_button.h"
 
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -386,6 +389,76 @@ TEST_F(CartPanelTest, AnUnreadableSuccessIsASaleAndAnUnreadableErrorIsNot)
         }
     }
     EXPECT_TRUE(QDir(ReceiptService(options).receiptsDirectory()).entryList(QDir::Files).isEmpty());
+}
+
+// Names from the server show as they stand in the tooltips of the product tile, the cart line and
+// the customer picker: markup in them is never rendered.
+TEST_F(CartPanelTest, TooltipsShowServerTextAsItStands)
+{
+    const QString names[] = {QStringLiteral("<b>Bold</b> & <i>Co</i>"), QStringLiteral("<img src=\"x.png\">Milk"),
+                             QStringLiteral("Tom & Jerry <3")};
+    Json customers = Json::array();
+    for (const QString& n : names)
+        customers.push_back(Json{{"id", "cus_" + std::to_string(customers.size())}, {"name", n.toStdString()}});
+    server.on("GET", "/customers", Reply::json(Json{{"customers", customers}}));
+    CartPanel* panel = shownPanel();
+    const auto shownAs = [](const QString& tip) {
+        EXPECT_TRUE(Qt::mightBeRichText(tip)) << tip.toStdString(); // so it is read as escaped text
+        QTextDocument doc;
+        doc.setHtml(tip);
+        return doc.toPlainText();
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        ApiProduct p = product(0);
+        p.id = QStringLiteral("px%1").arg(i);
+        p.name = names[i];
+        ProductTile tile(p, {});
+        EXPECT_EQ(shownAs(tile.toolTip()), names[i]);
+        ASSERT_FALSE(appState().posCartProvider.add(p));
+        settle();
+        const auto lines = panel->lineTiles();
+        ASSERT_EQ(lines.size(), std::size_t(i + 1));
+        auto* name = lines.back()->findChild<ElidedLabel*>();
+        ASSERT_TRUE(name);
+        EXPECT_EQ(shownAs(name->toolTip()), names[i]);
+        EXPECT_EQ(shownAs(panel->customerBox()->itemData(i + 1, Qt::ToolTipRole).toString()), names[i]);
+    }
+    EXPECT_TRUE(plainToolTip(QString()).isEmpty());
+}
+
+// With the saved path and a print error both shown at the smallest window, the dialog grows to
+// hold every line of both notices.
+TEST_F(CartPanelTest, TheSuccessDialogGrowsWithItsNotices)
+{
+    awaitThrowing(DbService::setSetting(QStringLiteral("selected_printer"), QStringLiteral("TM-T20")));
+    printing->printers = {PrinterInfo{QStringLiteral("TM-T20")}};
+    printing->printFailure = QStringLiteral("The printer TM-T20 did not answer: check that it is switched on, "
+                                            "has paper, and is connected to this computer or the network");
+    QTemporaryDir dir;
+    ReceiptService::Options options;
+    options.documentsRoot = dir.filePath(QStringLiteral("Shop documents/Front counter till/Receipts kept for audit"));
+    window.resize(900, 600);
+    CartPanel* panel = shownPanel(ReceiptService(options));
+    fillCart();
+    panel->completeSale();
+    ASSERT_TRUE(spinUntil([&] { return panel->successDialog() != nullptr; }));
+    SaleSuccessDialog* dialog = panel->successDialog();
+    dialog->print();
+    ASSERT_TRUE(spinUntil([&] { return !dialog->isPrinting(); }));
+    settle();
+    ASSERT_EQ(dialog->notices().size(), 2);
+    auto* card = dialog->findChild<QWidget*>(QStringLiteral("saleSuccessCard"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(dialog->rect().contains(card->geometry()));
+    for (QLabel* text : card->findChildren<QLabel*>()) {
+        if (!text->isVisible() || !text->wordWrap())
+            continue;
+        SCOPED_TRACE(text->text().toStdString());
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        const QRect inCard(text->mapTo(card, QPoint(0, 0)), text->size());
+        EXPECT_TRUE(card->rect().contains(inCard));
+    }
 }
 
 TEST_F(CartPanelTest, OneSaleAtATimeAndLinesAddedMeanwhileStay)

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "widgets/badge_chip.h"
 #include "widgets/message_bar.h"
+#include "widgets/widget_test_util.h"
 #include "widgets/secondary_button.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ protected:
 
 TEST_F(HardwarePanelTest, ShowsItsSectionsAndTexts)
 {
-    window.grab().save(QStringLiteral("/tmp/hardware_panel.png"));
+    orv::test::saveShot(window.grab().toImage(), QStringLiteral("hardware_panel"));
     const QStringList texts = labelTexts();
     for (const char* expected :
          {"Hardware Configuration", "Configure printers, scanners, and cash drawers connected to this workstation.",
@@ -122,7 +123,7 @@ TEST_F(HardwarePanelTest, ButtonsOnlyTellWhereTheRealWorkIsDone)
     }
     EXPECT_TRUE(HardwarePanel::kTestPrintMessage.contains(QLatin1String("Printers")));
     EXPECT_TRUE(HardwarePanel::kTestScannerMessage.contains(QLatin1String("F3")));
-    window.grab().save(QStringLiteral("/tmp/hardware_panel_message.png"));
+    orv::test::saveShot(window.grab().toImage(), QStringLiteral("hardware_panel_message"));
 }
 
 TEST_F(HardwarePanelTest, NoButtonConnectsToThePrinterAddress)

@@ -9,6 +9,7 @@
 #include "support/await_failure.h"
 #include "theme/app_theme.h"
 #include "widgets/message_bar.h"
+#include "widgets/widget_test_util.h"
 #include "widgets/spinner.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,7 @@ protected:
     void shot(const QString& name)
     {
         QCoreApplication::processEvents();
-        window.grab().save(QStringLiteral("/tmp/printers_panel_%1.png").arg(name));
+        orv::test::saveShot(window.grab().toImage(), QStringLiteral("printers_panel_%1").arg(name));
     }
 
     QTemporaryDir dbRoot;

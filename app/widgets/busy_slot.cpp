@@ -1,0 +1,37 @@
+#include "widgets/busy_slot.h"
+
+#include "widgets/spinner.h"
+
+#include <QStackedLayout>
+
+namespace orv {
+
+BusySlot::BusySlot(QWidget* button, QWidget* parent) : QWidget(parent), m_button(button)
+{
+    setObjectName(QStringLiteral("busySlot"));
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(button);
+    m_spinner = new Spinner(Spinner::kSmallDiameter, this);
+    m_spinner->setObjectName(QStringLiteral("busySpinner"));
+    m_stack->addWidget(m_spinner);
+    m_stack->setCurrentWidget(button);
+}
+
+bool BusySlot::begin()
+{
+    if (m_busy)
+        return false;
+    setBusy(true);
+    return true;
+}
+
+void BusySlot::end() { setBusy(false); }
+
+void BusySlot::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_stack->setCurrentWidget(busy ? static_cast<QWidget*>(m_spinner) : m_button);
+}
+
+} // namespace orv

@@ -1,0 +1,33 @@
+#pragma once
+// The question before a delete: a bold title, a sentence ending in "This cannot be undone.",
+// "Cancel" (no) and a red "Delete" (yes). Any other way of closing it answers no.
+#include "widgets/overlay_dialog.h"
+
+#include <QCoro/QCoroTask>
+
+namespace orv {
+
+class TextButton;
+
+class ConfirmDeleteDialog : public OverlayDialog {
+    Q_OBJECT
+public:
+    // Opens the question over context's window; answer gets the reply once.
+    static ConfirmDeleteDialog* ask(QWidget* context, const QString& title, const QString& sentence,
+                                    std::function<void(bool)> answer);
+    // The same, awaited: true only for "Delete".
+    static QCoro::Task<bool> confirm(QWidget* context, QString title, QString sentence);
+
+    TextButton* cancelButton() const { return m_cancel; }
+    TextButton* deleteButton() const { return m_delete; }
+
+    static inline const QColor kDeleteRed{0xDC, 0x26, 0x26};
+
+private:
+    ConfirmDeleteDialog(QWidget* context, const QString& title, const QString& sentence);
+
+    TextButton* m_cancel;
+    TextButton* m_delete;
+};
+
+} // namespace orv

@@ -1,0 +1,437 @@
+#include "widgets/doc_table.h"
+
+#include "core/formatting.h"
+#include "theme/app_theme.h"
+#include "widgets/text_button.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace orv {
+
+DocCell DocCell::plain(QString text, bool bold)
+{
+    DocCell c;
+    c.text = std::move(text);
+    c.bold = bold;
+    return c;
+}
+
+DocCell DocCell::muted(QString text)
+{
+    DocCell c = plain(std::move(text));
+    c.color = theme::textMuted;
+    return c;
+}
+
+DocCell DocCell::mono(QString text, bool bold)
+{
+    DocCell c = plain(std::move(text), bold);
+    c.kind = CellKind::Mono;
+    return c;
+}
+
+DocCell DocCell::money(double amount, bool bold) { return plain(format::money(amount), bold); }
+
+DocCell DocCell::badge(QString label, BadgeVariant variant)
+{
+    DocCell c = plain(std::move(label));
+    c.kind = CellKind::Badge;
+    c.variant = variant;
+    return c;
+}
+
+DocCell DocCell::actions(std::vector<RowIcon> icons)
+{
+    DocCell c;
+    c.kind = CellKind::Icons;
+    c.icons = std::move(icons);
+    return c;
+}
+
+DocCell DocCell::titled(QString text, QString subtitle)
+{
+    DocCell c = plain(std::move(text), true);
+    c.subtitle = std::move(subtitle);
+    return c;
+}
+
+DocCell DocCell::withPill(QString text, QString pill)
+{
+    DocCell c = plain(std::move(text));
+    c.pill = std::move(pill);
+    return c;
+}
+
+DocTableModel::DocTableModel(std::vector<DocColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns))
+{
+}
+
+void DocTableModel::setRows(std::vector<DocRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    for (DocRow& row : m_rows)
+        row.resize(m_columns.size());
+    endResetModel();
+}
+
+const DocCell& DocTableModel::cell(int row, int column) const
+{
+    return m_rows.at(std::size_t(row)).at(std::size_t(column));
+}
+
+int DocTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int DocTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DocTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return cell(index.row(), index.column()).text;
+    return {};
+}
+
+QVariant DocTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_columns[std::size_t(section)].title;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_columns[std::size_t(section)].align | Qt::AlignVCenter);
+    return {};
+}
+
+namespace {
+
+constexpr int kIconGap = 2;
+
+// Where the icons of an actions cell sit inside the cell.
+QRect iconRectIn(const QRect& cell, Qt::Alignment align, int count, int i)
+{
+    const int size = RowIconButton::kSize;
+    const int total = count * size + std::max(0, count - 1) * kIconGap;
+    const QRect inner = cell.adjusted(DocTable::kCellPadX - 6, 0, -(DocTable::kCellPadX - 6), 0);
+    int x = inner.left();
+    if (align & Qt::AlignRight)
+        x = inner.right() + 1 - total;
+    else if (align & Qt::AlignHCenter)
+        x = inner.left() + (inner.width() - total) / 2;
+    return QRect(x + i * (size + kIconGap), cell.top() + (cell.height() - size) / 2, size, size);
+}
+
+class DocCellDelegate : public QStyledItemDelegate {
+public:
+    DocCellDelegate(const DocTable* table, const DocTableModel* model)
+        : QStyledItemDelegate(const_cast<DocTable*>(table)), m_table(table), m_model(model),
+          m_font(theme::font(theme::fontSizeCaption + 1)), m_bold(theme::font(theme::fontSizeCaption + 1, QFont::DemiBold)),
+          m_mono(theme::monoFont(theme::fontSizeCaption)), m_monoBold(theme::monoFont(theme::fontSizeCaption))
+    {
+        m_monoBold.setWeight(QFont::DemiBold);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const DocCell& c = m_model->cell(index.row(), index.column());
+        const Qt::Alignment align = m_model->columns()[std::size_t(index.column())].align;
+        const QRect r = option.rect;
+        // Row rule along the bottom.
+        p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), theme::border);
+        const QRect inner = r.adjusted(DocTable::kCellPadX, 0, -DocTable::kCellPadX, -1);
+        switch (c.kind) {
+        case CellKind::Text:
+        case CellKind::Mono: {
+            const QFont& f = c.kind == CellKind::Mono ? (c.bold ? m_monoBold : m_mono) : (c.bold ? m_bold : m_font);
+            p->setFont(f);
+            p->setPen(c.color.value_or(theme::onSurface));
+            if (!c.subtitle.isEmpty()) {
+                paintTitled(p, inner, align, f, c);
+                break;
+            }
+            if (!c.pill.isEmpty()) {
+                paintWithPill(p, inner, f, c);
+                break;
+            }
+            p->drawText(inner, int(align | Qt::AlignVCenter), theme::fitText(f, c.text, inner.width()));
+            break;
+        }
+        case CellKind::Badge: {
+            // A chip too wide for the padded cell may use the padding before it is cut.
+            const int fontPx = m_table->badgeFontPx();
+            const QRect area = BadgeChip::sizeFor(c.text, fontPx).width() > inner.width() ? r.adjusted(4, 0, -4, -1) : inner;
+            BadgeChip::paint(*p, area, c.text, c.variant, fontPx, align | Qt::AlignVCenter);
+            break;
+        }
+        case CellKind::Icons:
+            for (int i = 0; i < int(c.icons.size()); ++i) {
+                const RowIcon& icon = c.icons[std::size_t(i)];
+                const QRect box = iconRectIn(r, align, int(c.icons.size()), i);
+                const bool hovered = (option.state & QStyle::State_MouseOver) && box.contains(m_hover);
+                RowIconButton::paintLook(*p, box, icon.icon, icon.color, hovered);
+            }
+            break;
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {80, DocTable::kRowHeight}; }
+
+    QPoint m_hover{-1, -1};
+
+private:
+    // Two lines centred together: the text above, the subtitle in small grey below.
+    void paintTitled(QPainter* p, const QRect& inner, Qt::Alignment align, const QFont& f, const DocCell& c) const
+    {
+        const int top = QFontMetrics(f).height();
+        const int bottom = QFontMetrics(m_small).height();
+        const int y = inner.top() + (inner.height() - top - bottom - 2) / 2;
+        const QRect first(inner.left(), y, inner.width(), top);
+        const QRect second(inner.left(), y + top + 2, inner.width(), bottom);
+        p->drawText(first, int(align | Qt::AlignVCenter), theme::fitText(f, c.text, inner.width()));
+        p->setFont(m_small);
+        p->setPen(theme::textMuted);
+        p->drawText(second, int(align | Qt::AlignVCenter), theme::fitText(m_small, c.subtitle, inner.width()));
+    }
+
+    // The text, cut so the pill still fits, then the pill.
+    void paintWithPill(QPainter* p, const QRect& inner, const QFont& f, const DocCell& c) const
+    {
+        const int pillW = theme::textWidth(m_pillFont, c.pill) + 2 * kPillPadX;
+        const int pillH = QFontMetrics(m_pillFont).height() + 4;
+        const QString text = theme::fitText(f, c.text, std::max(0, inner.width() - pillW - kPillGap));
+        p->drawText(inner, int(Qt::AlignLeft | Qt::AlignVCenter), text);
+        const int x = inner.left() + theme::textWidth(f, text) + kPillGap;
+        const QRect pill(x, inner.top() + (inner.height() - pillH) / 2, pillW, pillH);
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(Qt::NoPen);
+        p->setBrush(badgeColors(BadgeVariant::green).background);
+        p->drawRoundedRect(QRectF(pill), pillH / 2.0, pillH / 2.0);
+        p->setFont(m_pillFont);
+        p->setPen(badgeColors(BadgeVariant::green).text);
+        p->drawText(pill, Qt::AlignCenter, c.pill);
+    }
+
+    static constexpr int kPillPadX = 6;
+    static constexpr int kPillGap = 6;
+    QFont m_small = theme::font(theme::fontSizeSmall);
+    QFont m_pillFont = theme::font(11, QFont::DemiBold);
+
+    const DocTable* m_table;
+    const DocTableModel* m_model;
+    QFont m_font, m_bold, m_mono, m_monoBold;
+};
+
+} // namespace
+
+DocTable::DocTable(std::vector<DocColumn> columns, QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("docTable"));
+    setProperty("orvRole", QStringLiteral("card"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+
+    m_model = new DocTableModel(std::move(columns), this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("docTableView"));
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new DocCellDelegate(this, m_model));
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setShowGrid(false);
+    m_view->setWordWrap(false);
+    m_view->setMouseTracking(true);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setFixedHeight(kHeaderHeight);
+    header->setFont(theme::font(theme::fontSizeSmall, QFont::DemiBold));
+    m_view->viewport()->installEventFilter(this);
+    layout->addWidget(m_view);
+    fitColumns();
+}
+
+void DocTable::setRows(std::vector<DocRow> rows)
+{
+    m_model->setRows(std::move(rows));
+    fitColumns();
+    fitHeight();
+}
+
+int DocTable::rowCount() const { return m_model->rowCount(); }
+
+const DocCell& DocTable::cell(int row, int column) const { return m_model->cell(row, column); }
+
+void DocTable::setFitToRows(bool fit)
+{
+    m_fitToRows = fit;
+    m_view->setVerticalScrollBarPolicy(fit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    fitHeight();
+}
+
+void DocTable::setMinimumContentWidth(int width)
+{
+    m_minContentWidth = width;
+    m_view->setHorizontalScrollBarPolicy(width > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    fitColumns();
+}
+
+void DocTable::setBadgeFontPx(int pixelSize)
+{
+    m_badgeFontPx = pixelSize;
+    m_view->viewport()->update();
+}
+
+QRect DocTable::iconRect(int row, int column, int icon) const
+{
+    const QModelIndex index = m_model->index(row, column);
+    const Qt::Alignment align = m_model->columns()[std::size_t(column)].align;
+    return iconRectIn(m_view->visualRect(index), align, int(cell(row, column).icons.size()), icon);
+}
+
+void DocTable::fitHeight()
+{
+    if (!m_fitToRows) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    const int sideways = m_minContentWidth > 0 && m_view->horizontalScrollBar()->isVisible()
+                             ? m_view->horizontalScrollBar()->sizeHint().height()
+                             : 0;
+    setFixedHeight(kHeaderHeight + rowCount() * kRowHeight + 2 + 2 + sideways);
+}
+
+void DocTable::fitColumns()
+{
+    const auto& columns = m_model->columns();
+    double sum = 0;
+    int fixed = 0;
+    for (const DocColumn& c : columns) {
+        if (c.fixedPx > 0)
+            fixed += c.fixedPx;
+        else
+            sum += c.ratio;
+    }
+    const int width = std::max(m_view->viewport()->width(), m_minContentWidth);
+    if (width <= 0)
+        return;
+    // Fixed columns take their pixels; the others share what is left by their ratios.
+    const int flexible = std::max(0, width - fixed);
+    int used = 0;
+    double acc = 0;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        const DocColumn& c = columns[std::size_t(i)];
+        if (c.fixedPx > 0) {
+            m_view->setColumnWidth(i, c.fixedPx);
+            continue;
+        }
+        if (sum <= 0)
+            continue;
+        acc += c.ratio;
+        const int edge = int(std::lround(acc / sum * flexible));
+        m_view->setColumnWidth(i, edge - used);
+        used = edge;
+    }
+}
+
+void DocTable::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    fitColumns();
+}
+
+bool DocTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_view->viewport())
+        return QFrame::eventFilter(watched, event);
+    auto* delegate = static_cast<DocCellDelegate*>(m_view->itemDelegate());
+    const auto iconAt = [this](const QPoint& pos, int* row, int* column) -> int {
+        const QModelIndex index = m_view->indexAt(pos);
+        if (!index.isValid() || cell(index.row(), index.column()).kind != CellKind::Icons)
+            return -1;
+        const int count = int(cell(index.row(), index.column()).icons.size());
+        for (int i = 0; i < count; ++i) {
+            if (iconRect(index.row(), index.column(), i).contains(pos)) {
+                *row = index.row();
+                *column = index.column();
+                return i;
+            }
+        }
+        return -1;
+    };
+    switch (event->type()) {
+    case QEvent::Resize:
+        fitColumns();
+        break;
+    case QEvent::MouseMove: {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        int row = -1, column = -1;
+        const int icon = iconAt(pos, &row, &column);
+        m_view->viewport()->setCursor(icon >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (delegate->m_hover != pos) {
+            const QModelIndex before = m_view->indexAt(delegate->m_hover);
+            delegate->m_hover = pos;
+            if (before.isValid())
+                m_view->viewport()->update(m_view->visualRect(before));
+            const QModelIndex now = m_view->indexAt(pos);
+            if (now.isValid())
+                m_view->viewport()->update(m_view->visualRect(now));
+        }
+        break;
+    }
+    case QEvent::Leave:
+        delegate->m_hover = {-1, -1};
+        m_view->viewport()->update();
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        int row = -1, column = -1;
+        const int icon = iconAt(mouse->position().toPoint(), &row, &column);
+        if (icon >= 0) {
+            emit iconClicked(row, column, icon);
+            return true;
+        }
+        break;
+    }
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(event);
+        int row = -1, column = -1;
+        const int icon = iconAt(help->pos(), &row, &column);
+        if (icon >= 0) {
+            QToolTip::showText(help->globalPos(), cell(row, column).icons[std::size_t(icon)].name, m_view);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace orv

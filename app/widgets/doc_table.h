@@ -1,0 +1,125 @@
+#pragma once
+// The list table of the module screens: a white card with a pale header row, columns sized by
+// relative widths, and rows that scroll inside the card. Rows are painted from a model by one
+// delegate, so a thousand rows cost no more than the ones on screen.
+#include "theme/icons.h"
+#include "widgets/badge_chip.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFrame>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QTableView;
+
+namespace orv {
+
+enum class CellKind { Text, Mono, Badge, Icons };
+
+// One icon of an actions cell.
+struct RowIcon {
+    Icon icon;
+    QColor color;
+    QString name; // tooltip and accessible name
+};
+
+struct DocCell {
+    QString text;
+    CellKind kind = CellKind::Text;
+    bool bold = false;
+    std::optional<QColor> color;
+    BadgeVariant variant = BadgeVariant::neutral;
+    std::vector<RowIcon> icons;
+    QString subtitle; // a text cell: one grey line under the text, cut with an ellipsis
+    QString pill;     // a text cell: a small green pill after the text ("+2")
+
+    static DocCell plain(QString text, bool bold = false);
+    static DocCell muted(QString text);
+    static DocCell mono(QString text, bool bold = false);
+    // The amount in the screens' money format.
+    static DocCell money(double amount, bool bold = false);
+    static DocCell badge(QString label, BadgeVariant variant);
+    static DocCell actions(std::vector<RowIcon> icons);
+    // The text in semi-bold over a small grey line (none when subtitle is empty).
+    static DocCell titled(QString text, QString subtitle);
+    // The text, cut where needed, followed by a small green pill.
+    static DocCell withPill(QString text, QString pill);
+};
+
+struct DocColumn {
+    QString title;
+    double ratio = 1.0; // share of the width left by the fixed columns
+    Qt::Alignment align = Qt::AlignLeft;
+    int fixedPx = 0;    // above 0: this many pixels whatever the table's width
+};
+
+using DocRow = std::vector<DocCell>;
+
+class DocTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DocTableModel(std::vector<DocColumn> columns, QObject* parent = nullptr);
+
+    void setRows(std::vector<DocRow> rows);
+    const DocCell& cell(int row, int column) const;
+    const std::vector<DocColumn>& columns() const { return m_columns; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<DocColumn> m_columns;
+    std::vector<DocRow> m_rows;
+};
+
+class DocTable : public QFrame {
+    Q_OBJECT
+public:
+    explicit DocTable(std::vector<DocColumn> columns, QWidget* parent = nullptr);
+
+    void setRows(std::vector<DocRow> rows);
+    int rowCount() const;
+    const DocCell& cell(int row, int column) const;
+    QString cellText(int row, int column) const { return cell(row, column).text; }
+
+    // Grow to show every row instead of scrolling (tables inside a scrolling page).
+    void setFitToRows(bool fit);
+    // Below this width the columns keep it and the rows scroll sideways, so no amount is cut.
+    void setMinimumContentWidth(int width);
+    // Badge text size in this table.
+    void setBadgeFontPx(int pixelSize);
+    int badgeFontPx() const { return m_badgeFontPx; }
+
+    QTableView* view() const { return m_view; }
+    DocTableModel* model() const { return m_model; }
+    // Where icon i of a cell is drawn, in viewport coordinates.
+    QRect iconRect(int row, int column, int icon) const;
+
+    static constexpr int kRowHeight = 52;
+    static constexpr int kHeaderHeight = 42;
+    static constexpr int kCellPadX = 12;
+
+signals:
+    void iconClicked(int row, int column, int icon);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitColumns();
+    void fitHeight();
+
+    DocTableModel* m_model;
+    QTableView* m_view;
+    bool m_fitToRows = false;
+    int m_minContentWidth = 0;
+    int m_badgeFontPx = BadgeChip::kFontPx;
+};
+
+} // namespace orv

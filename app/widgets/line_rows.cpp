@@ -1,0 +1,122 @@
+#include "widgets/line_rows.h"
+
+#include "theme/app_theme.h"
+#include "widgets/tap_button.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace orv {
+
+namespace {
+
+inline const QColor kRemoveRed{0xDC, 0x26, 0x26};
+
+class RemoveButton : public TapButton {
+public:
+    RemoveButton(Icon icon, Callback onTap, QWidget* parent) : TapButton(QStringLiteral("Remove line"), icon, std::move(onTap), parent)
+    {
+        setFixedSize(30, 30);
+        setAccessibleName(QStringLiteral("Remove line"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (isHovered()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(theme::dangerGround);
+            p.drawRoundedRect(QRectF(rect()), 6, 6);
+        }
+        icons::paint(p, rect(), glyph(), kRemoveRed, 18);
+    }
+};
+
+class AddLineButton : public TapButton {
+public:
+    AddLineButton(Callback onTap, QWidget* parent) : TapButton(QStringLiteral("Add Line Item"), Icon::Add, std::move(onTap), parent)
+    {
+        setFont(theme::font(theme::fontSizeCaption, QFont::DemiBold));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {theme::textWidth(font(), label()) + 44, 34}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (isHovered()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(theme::hoverFill);
+            p.drawRoundedRect(QRectF(rect()), theme::radiusButtonCompact, theme::radiusButtonCompact);
+        }
+        icons::paint(p, QRect(8, (height() - 18) / 2, 18, 18), Icon::Add, theme::primary, 18);
+        p.setPen(theme::primary);
+        p.setFont(font());
+        p.drawText(rect().adjusted(32, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, label());
+    }
+};
+
+} // namespace
+
+LineRows::LineRows(Icon removeIcon, QWidget* parent) : QWidget(parent), m_removeIcon(removeIcon)
+{
+    setObjectName(QStringLiteral("lineRows"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(8);
+    m_column = new QVBoxLayout;
+    m_column->setSpacing(8);
+    outer->addLayout(m_column);
+    m_add = new AddLineButton([this] { emit addRequested(); }, this);
+    m_add->setObjectName(QStringLiteral("addLineItem"));
+    outer->addWidget(m_add, 0, Qt::AlignLeft);
+}
+
+QWidget* LineRows::addRow(QWidget* content)
+{
+    auto* holder = new QWidget(this);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(content, 1);
+    auto* remove = new RemoveButton(m_removeIcon, [this, content] { removeRow(content); }, holder);
+    remove->setObjectName(QStringLiteral("removeLine"));
+    row->addWidget(remove, 0, Qt::AlignVCenter);
+    m_rows.push_back({holder, content, remove});
+    m_column->addWidget(holder);
+    refreshRemoveButtons();
+    emit rowsChanged();
+    return content;
+}
+
+void LineRows::removeRow(QWidget* content)
+{
+    if (m_rows.size() < 2)
+        return;
+    for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
+        if (it->content != content)
+            continue;
+        QWidget* holder = it->holder;
+        m_rows.erase(it);
+        emit rowRemoving(content);
+        holder->hide();
+        holder->deleteLater(); // the tap that asked may still be running on its button
+        refreshRemoveButtons();
+        emit rowsChanged();
+        return;
+    }
+}
+
+void LineRows::refreshRemoveButtons()
+{
+    const bool shown = m_rows.size() >= 2;
+    for (const Line& line : m_rows)
+        line.remove->setVisible(shown);
+}
+
+} // namespace orv

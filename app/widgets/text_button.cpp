@@ -1,0 +1,75 @@
+#include "widgets/text_button.h"
+
+#include "theme/app_theme.h"
+
+#include <QPainter>
+
+namespace orv {
+
+namespace {
+constexpr int kIconPx = 18;
+constexpr int kPadX = 12;
+constexpr int kGap = 6;
+} // namespace
+
+TextButton::TextButton(const QString& label, Icon icon, const QColor& color, Callback onTap, QWidget* parent)
+    : TapButton(label, icon, std::move(onTap), parent), m_color(color)
+{
+    setFont(theme::font(theme::fontSizeCaption + 1, QFont::DemiBold));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(label);
+}
+
+QSize TextButton::sizeHint() const
+{
+    const int iconPart = glyph() == Icon::Blank ? 0 : kIconPx + kGap;
+    return {theme::textWidth(font(), label()) + iconPart + 2 * kPadX, 36};
+}
+
+void TextButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isHovered() || hasFocus()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme::hoverFill);
+        p.drawRoundedRect(QRectF(rect()), theme::radiusButtonCompact, theme::radiusButtonCompact);
+    }
+    int x = kPadX;
+    if (glyph() != Icon::Blank) {
+        icons::paint(p, QRect(x, (height() - kIconPx) / 2, kIconPx, kIconPx), glyph(), m_color, kIconPx);
+        x += kIconPx + kGap;
+    }
+    p.setPen(m_color);
+    p.setFont(font());
+    p.drawText(QRect(x, 0, width() - x - kPadX + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, label());
+}
+
+RowIconButton::RowIconButton(Icon icon, const QColor& color, const QString& name, Callback onTap, QWidget* parent)
+    : TapButton(name, icon, std::move(onTap), parent), m_color(color)
+{
+    setFixedSize(kSize, kSize);
+    setAccessibleName(name);
+    setToolTip(name);
+}
+
+void RowIconButton::paintLook(QPainter& p, const QRect& rect, Icon icon, const QColor& color, bool hovered)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (hovered) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme::hoverFill);
+        p.drawRoundedRect(QRectF(rect), 6, 6);
+    }
+    icons::paint(p, rect, icon, color, kIconPx);
+    p.restore();
+}
+
+void RowIconButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintLook(p, rect(), glyph(), m_color, isHovered());
+}
+
+} // namespace orv

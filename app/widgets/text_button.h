@@ -1,0 +1,51 @@
+#pragma once
+// A borderless text button (an optional icon before the label) in one colour, with a pale fill
+// under the pointer: "Retry", "Cancel", "Delete" and the like.
+#include "widgets/tap_button.h"
+
+#include <QColor>
+
+class QPainter;
+
+namespace orv {
+
+class TextButton : public TapButton {
+    Q_OBJECT
+public:
+    TextButton(const QString& label, Icon icon, const QColor& color, Callback onTap, QWidget* parent = nullptr);
+
+    QColor color() const { return m_color; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor m_color;
+};
+
+// The small icon button of a list row: a 16-pixel icon in its colour on a round tap area.
+class RowIconButton : public TapButton {
+    Q_OBJECT
+public:
+    RowIconButton(Icon icon, const QColor& color, const QString& name, Callback onTap, QWidget* parent = nullptr);
+
+    QColor color() const { return m_color; }
+    QSize sizeHint() const override { return {kSize, kSize}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static constexpr int kSize = 28;
+    static constexpr int kIconPx = 16;
+    // Paints the button's look in rect, shared with the list table's icon cells.
+    static void paintLook(QPainter& p, const QRect& rect, Icon icon, const QColor& color, bool hovered);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor m_color;
+};
+
+} // namespace orv

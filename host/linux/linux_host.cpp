@@ -1,0 +1,210 @@
+#include "linux_host.h"
+
+#include "first_frame_probe.h"
+#include "host_identity.h"
+#include "native_services.h"
+#include "run_host.h"
+#include "text_conversion.h"
+
+#include "core/entry_arguments.h"
+#include "main.h"
+#include "orvanta_erp_app.h"
+#include "platform/cups_printing_service.h"
+#include "platform/desktop_file_opener.h"
+#include "platform/platform_registry.h"
+#include "platform/qt_display_information.h"
+#include "platform/qt_sqlite_library.h"
+#include "platform/qt_window_controller.h"
+#include "shell/product_mark.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QPixmap>
+#include <QSettings>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace orv::host {
+
+namespace {
+
+// Qt ends the process with a fatal message when it cannot reach the display. While the
+// application object is being made, such a message becomes a start-up failure with exit code 1.
+QtMessageHandler g_previousHandler = nullptr;
+bool g_connecting = false;
+QString g_displayReason;
+
+void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_connecting && type == QtWarningMsg && context.category &&
+        QByteArray(context.category).startsWith("qt.qpa") && g_displayReason.isEmpty())
+        g_displayReason = message;
+    if (g_connecting && type == QtFatalMsg) {
+        const QString reason = g_displayReason.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : g_displayReason;
+        const StartupFailure failure(QStringLiteral("connecting to the display"), reason);
+        std::fprintf(stderr, "%s\n", failure.message().toLocal8Bit().constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+QIcon productIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(ProductMark::image(size)));
+    return icon;
+}
+
+// Provides each service; one that cannot be provided fails start-up with its name.
+class QtServiceRegistrar final : public NativeServiceRegistrar {
+public:
+    explicit QtServiceRegistrar(std::shared_ptr<QtWindowController> window) : m_window(std::move(window)) {}
+
+    void registerService(NativeService service) override
+    {
+        try {
+            provide(service);
+        } catch (const std::exception& e) {
+            throw StartupFailure(QString::fromUtf8(serviceName(service).data(), qsizetype(serviceName(service).size())),
+                                 QString::fromUtf8(e.what()));
+        }
+    }
+
+private:
+    void provide(NativeService service)
+    {
+        PlatformRegistry& registry = platform();
+        switch (service) {
+        case NativeService::Printing: registry.setPrinting(std::make_shared<CupsPrintingService>()); return;
+        case NativeService::DisplayInformation:
+            registry.setDisplayInformation(std::make_shared<QtDisplayInformation>());
+            return;
+        case NativeService::Sqlite: {
+            auto sqlite = std::make_shared<QtSqliteLibrary>();
+            sqlite->ensureAvailable();
+            registry.setSqlite(sqlite);
+            return;
+        }
+        case NativeService::UrlOpener: registry.setFileOpener(std::make_shared<DesktopFileOpener>()); return;
+        case NativeService::WindowManager: registry.setWindowController(m_window); return;
+        }
+    }
+
+    std::shared_ptr<QtWindowController> m_window;
+};
+
+QCoro::Task<void> startApplication()
+{
+    try {
+        co_await runApplication();
+    } catch (const StartupFailure& failure) {
+        QCoreApplication::exit(reportStartupFailure(failure));
+    }
+}
+
+class QtHostWindow final : public HostWindow {
+public:
+    QtHostWindow(const HostProject& project, const QElapsedTimer& sinceMain) : m_sinceMain(sinceMain)
+    {
+        QStringList arguments;
+        for (const std::string& argument : project.entryArguments)
+            arguments << QString::fromStdString(argument);
+        setEntryArguments(arguments);
+    }
+
+    ~QtHostWindow() override
+    {
+        // The services and the window they control go before the application object.
+        platform().clear();
+    }
+
+    bool create(const std::string& title, Point origin, Size size) override
+    {
+        // Qt scales by the screen's device pixel ratio itself: the geometry stays at 96 DPI.
+        auto window = std::make_shared<QtWindowController>();
+        QWidget* widget = window->window();
+        widget->setGeometry(origin.x, origin.y, size.width, size.height);
+        widget->setWindowTitle(QString::fromStdString(title));
+        widget->setWindowIcon(productIcon());
+        if (FirstFrameProbe::requested()) {
+            auto* probe = new FirstFrameProbe(widget, m_sinceMain);
+            probe->setDetails([widget] { return details(widget); });
+        }
+        try {
+            QtServiceRegistrar registrar(window);
+            registerNativeServices(registrar);
+        } catch (const StartupFailure& failure) {
+            platform().clear();
+            reportStartupFailure(failure);
+            return false;
+        }
+        // Started inside the loop, so a failing step can end it with its exit code.
+        QTimer::singleShot(0, [] { startApplication(); });
+        return true;
+    }
+
+    void setQuitWhenClosed(bool quit) override { QApplication::setQuitOnLastWindowClosed(quit); }
+
+private:
+    // What the start-up tests read from the first-frame line.
+    static QByteArray details(QWidget* window)
+    {
+        const bool hasRoot = window->findChild<OrvantaErpApp*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+        const QSettings session(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                                QCoreApplication::applicationName());
+        return "root=" + QByteArray(hasRoot ? "1" : "0") + " arguments=" +
+               orv::entryArguments().join(QLatin1Char('|')).toUtf8().toPercentEncoding("|") +
+               " session_file=" + session.fileName().toUtf8().toPercentEncoding("/");
+    }
+
+    QElapsedTimer m_sinceMain;
+};
+
+class QtHostPlatform final : public HostPlatform {
+public:
+    explicit QtHostPlatform(std::vector<std::string> arguments) : m_arguments(std::move(arguments)) {}
+
+    void prepareConsole() override {}
+    bool initializeCom() override { return false; }
+    void uninitializeCom() override {}
+    std::vector<std::string> entryArguments() override { return m_arguments; }
+    std::string windowTitle() const override { return ORVANTA_APPLICATION_NAME; }
+    int runEventLoop() override { return QApplication::exec(); }
+
+private:
+    std::vector<std::string> m_arguments;
+};
+
+} // namespace
+
+int runLinuxHost(int argc, char* argv[])
+{
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+
+    // Before QApplication takes out its own options; argc outlives it.
+    QtHostPlatform hostPlatform(host::entryArguments(argc, argv));
+
+    // The per-user folders (preferences, stored session) are named after these.
+    QCoreApplication::setOrganizationName(QStringLiteral(ORVANTA_ORGANIZATION_NAME));
+    QCoreApplication::setApplicationName(QStringLiteral(ORVANTA_APPLICATION_NAME));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANTA_VERSION_TEXT));
+
+    g_previousHandler = qInstallMessageHandler(startUpMessageHandler);
+    g_connecting = true;
+    QApplication qtApp(argc, argv);
+    g_connecting = false;
+
+    return runHost(hostPlatform, [&](const HostProject& project) {
+        return std::make_unique<QtHostWindow>(project, sinceMain);
+    });
+}
+
+} // namespace orv::host

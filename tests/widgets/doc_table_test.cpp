@@ -1,0 +1,107 @@
+#include "widgets/doc_table.h"
+
+#include "core/formatting.h"
+#include "widget_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+using namespace orv;
+
+namespace {
+
+class DocTableTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { test::applyTheme(); }
+
+    static std::vector<DocColumn> columns()
+    {
+        return {{QStringLiteral("Date"), 1.5},
+                {QStringLiteral("Invoice #"), 1.5},
+                {QStringLiteral("Amount"), 2.0, Qt::AlignRight},
+                {QStringLiteral("Status"), 1.0},
+                {QStringLiteral("Actions"), 1.0}};
+    }
+    static DocRow row(int i)
+    {
+        return {DocCell::plain(QStringLiteral("3 Mar 2026")), DocCell::mono(QStringLiteral("#") + QString::number(i), true),
+                DocCell::money(1250.5, true), DocCell::badge(QStringLiteral("CANCELED"), BadgeVariant::red),
+                DocCell::actions({{Icon::Verified, QColor(0x25, 0x63, 0xEB), QStringLiteral("Verified")},
+                                  {Icon::Visibility, theme::textMuted, QStringLiteral("View")}})};
+    }
+};
+
+} // namespace
+
+TEST_F(DocTableTest, ColumnsFollowTheirRatiosAndCellsTheirKinds)
+{
+    DocTable table(columns());
+    table.resize(700 + 2, 400);
+    table.setRows({row(1), row(2)});
+    table.show();
+    QCoreApplication::processEvents();
+    const int width = table.view()->viewport()->width();
+    EXPECT_NEAR(table.view()->columnWidth(0), width * 1.5 / 7.0, 1);
+    EXPECT_NEAR(table.view()->columnWidth(2), width * 2.0 / 7.0, 1);
+    int sum = 0;
+    for (int i = 0; i < 5; ++i)
+        sum += table.view()->columnWidth(i);
+    EXPECT_EQ(sum, width);
+    EXPECT_EQ(table.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Invoice #"));
+    EXPECT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.cellText(1, 1), QStringLiteral("#2"));
+    EXPECT_EQ(table.cellText(0, 2), format::money(1250.5));
+    EXPECT_EQ(table.cell(0, 3).kind, CellKind::Badge);
+
+    const QImage shot = table.grab().toImage();
+    test::saveShot(shot, QStringLiteral("doc_table"));
+    // The red badge is painted in the status column of the first row.
+    const QRect status = table.view()->visualRect(table.model()->index(0, 3)).translated(table.view()->viewport()->pos());
+    const QImage cellImg = shot.copy(status.translated(table.view()->pos()));
+    EXPECT_GT(test::countNear(cellImg, badgeColors(BadgeVariant::red).background, 4), 100);
+}
+
+TEST_F(DocTableTest, IconsReportTheirClicks)
+{
+    DocTable table(columns());
+    QSignalSpy clicked(&table, &DocTable::iconClicked);
+    table.resize(702, 300);
+    table.setRows({row(1), row(2)});
+    table.show();
+    QCoreApplication::processEvents();
+    const QRect eye = table.iconRect(1, 4, 1);
+    ASSERT_TRUE(table.view()->viewport()->rect().contains(eye));
+    QTest::mouseClick(table.view()->viewport(), Qt::LeftButton, {}, eye.center());
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(clicked.at(0).at(1).toInt(), 4);
+    EXPECT_EQ(clicked.at(0).at(2).toInt(), 1);
+    // Beside the icons nothing is reported.
+    QTest::mouseClick(table.view()->viewport(), Qt::LeftButton, {},
+                      table.view()->visualRect(table.model()->index(1, 0)).center());
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(DocTableTest, ThousandRowsScrollInsideTheCardOrFitWhenAsked)
+{
+    DocTable table(columns());
+    std::vector<DocRow> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back(row(i));
+    table.setRows(std::move(rows));
+    table.resize(702, 500);
+    table.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.height(), 500);
+    EXPECT_GT(table.view()->verticalScrollBar()->maximum(), 0);
+
+    DocTable fitted(columns());
+    fitted.setFitToRows(true);
+    fitted.setRows({row(1), row(2), row(3)});
+    EXPECT_EQ(fitted.height(), DocTable::kHeaderHeight + 3 * DocTable::kRowHeight + 4);
+}

@@ -1,0 +1,235 @@
+// The small pieces of document forms: search delay, status toggle, line rows, banners, totals,
+// the busy slot, the id drop-down and the field looks.
+#include "widgets/busy_slot.h"
+#include "widgets/debounced_search_field.h"
+#include "widgets/form_banner.h"
+#include "widgets/form_field.h"
+#include "widgets/id_combo_box.h"
+#include "widgets/line_rows.h"
+#include "widgets/status_toggle.h"
+#include "widgets/tap_button.h"
+#include "widgets/totals_block.h"
+
+#include "widget_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace orv;
+
+namespace {
+
+class FormKitTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { test::applyTheme(); }
+    static void spin(int ms)
+    {
+        QDeadlineTimer until(ms);
+        while (!until.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+};
+
+} // namespace
+
+TEST_F(FormKitTest, SearchFieldFiresOnceForTheLastTextOfABurst)
+{
+    DebouncedSearchField field(60, QStringLiteral("Search invoices…"));
+    QSignalSpy fired(&field, &DebouncedSearchField::searchRequested);
+    field.show();
+    QTest::keyClicks(&field, QStringLiteral("ama"));
+    field.setText(QStringLiteral("amin"));
+    EXPECT_TRUE(field.isPending());
+    EXPECT_EQ(fired.count(), 0);
+    spin(150);
+    ASSERT_EQ(fired.count(), 1);
+    EXPECT_EQ(fired.at(0).at(0).toString(), QStringLiteral("amin"));
+    EXPECT_EQ(field.placeholderText(), QStringLiteral("Search invoices…"));
+}
+
+TEST_F(FormKitTest, SearchFieldFilledSilentlyFiresNothingAndItsTimerDiesWithIt)
+{
+    auto* field = new DebouncedSearchField(40, QString());
+    QSignalSpy fired(field, &DebouncedSearchField::searchRequested);
+    field->setTextSilently(QStringLiteral("stored"));
+    EXPECT_EQ(field->text(), QStringLiteral("stored"));
+    EXPECT_FALSE(field->isPending());
+    spin(80);
+    EXPECT_EQ(fired.count(), 0);
+
+    int late = 0;
+    QObject::connect(field, &DebouncedSearchField::searchRequested, [&late] { ++late; });
+    field->setText(QStringLiteral("x"));
+    delete field;
+    spin(80);
+    EXPECT_EQ(late, 0);
+}
+
+TEST_F(FormKitTest, StatusToggleSelectsOnlyListedValues)
+{
+    StatusToggle toggle({{QStringLiteral("COMPLETED"), QStringLiteral("Completed")},
+                         {QStringLiteral("PENDING"), QStringLiteral("Pending")}});
+    QSignalSpy changed(&toggle, &StatusToggle::valueChanged);
+    toggle.resize(240, 38);
+    toggle.show();
+    toggle.setValue(QStringLiteral("REFUNDED"));
+    EXPECT_EQ(toggle.selectedIndex(), -1);
+    QImage none = test::render(toggle);
+    EXPECT_EQ(test::countNear(none, StatusToggle::kSelected, 10), 0);
+
+    QTest::mouseClick(&toggle, Qt::LeftButton, {}, toggle.segmentRect(1).center());
+    EXPECT_EQ(toggle.value(), QStringLiteral("PENDING"));
+    EXPECT_EQ(toggle.selectedIndex(), 1);
+    ASSERT_EQ(changed.count(), 1);
+    QTest::mouseClick(&toggle, Qt::LeftButton, {}, toggle.segmentRect(1).center());
+    EXPECT_EQ(changed.count(), 1); // a tap on the selected segment keeps it
+    const QImage one = test::render(toggle);
+    EXPECT_GT(test::countNear(one, StatusToggle::kSelected, 10), 200);
+    // The selected segment is on the right half.
+    EXPECT_EQ(test::colorDistance(one.pixelColor(toggle.segmentRect(1).left() + 8, 19), StatusToggle::kSelected), 0);
+}
+
+TEST_F(FormKitTest, RemoveButtonsShowOnlyWithTwoOrMoreLines)
+{
+    LineRows rows(Icon::RemoveCircleOutline);
+    int added = 0;
+    QObject::connect(&rows, &LineRows::addRequested, [&] {
+        ++added;
+        rows.addRow(new QLineEdit);
+    });
+    rows.show();
+    rows.addRow(new QLineEdit);
+    EXPECT_TRUE(rows.removeButton(0)->isHidden());
+    QTest::mouseClick(rows.addButton(), Qt::LeftButton);
+    EXPECT_EQ(added, 1);
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_FALSE(rows.removeButton(0)->isHidden());
+    EXPECT_FALSE(rows.removeButton(1)->isHidden());
+    EXPECT_EQ(rows.addButton()->label(), QStringLiteral("Add Line Item"));
+
+    QPointer<QWidget> second = rows.row(1);
+    QTest::mouseClick(rows.removeButton(1), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_TRUE(rows.removeButton(0)->isHidden());
+    rows.removeRow(rows.row(0)); // never below one line
+    EXPECT_EQ(rows.rowCount(), 1);
+}
+
+TEST_F(FormKitTest, BannersShowPlainTextInTheirColours)
+{
+    struct Case {
+        FormBanner::Kind kind;
+        QColor text, ground, edge;
+    };
+    const Case cases[] = {
+        {FormBanner::Kind::Success, QColor(0x15, 0x80, 0x3D), QColor(0xE7, 0xF6, 0xEE), QColor(0xBB, 0xF7, 0xD0)},
+        {FormBanner::Kind::Error, QColor(0xE1, 0x1D, 0x48), QColor(0xFE, 0xF2, 0xF2), QColor(0xFE, 0xCA, 0xCA)},
+    };
+    for (const Case& c : cases) {
+        FormBanner banner(c.kind, QStringLiteral("<b>Saved</b>"), true);
+        QSignalSpy closed(&banner, &FormBanner::closeRequested);
+        banner.resize(360, 44);
+        banner.show();
+        auto* label = banner.findChild<QLabel*>(QStringLiteral("bannerText"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(banner.text(), QStringLiteral("<b>Saved</b>"));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.text);
+        const QImage img = test::render(banner);
+        EXPECT_EQ(img.pixelColor(img.width() / 2, img.height() - 1).rgb(), c.edge.rgb());
+        EXPECT_EQ(img.pixelColor(img.width() - 60, 3).rgb(), c.ground.rgb());
+        ASSERT_NE(banner.closeButton(), nullptr);
+        QTest::mouseClick(banner.closeButton(), Qt::LeftButton);
+        EXPECT_EQ(closed.count(), 1);
+    }
+    FormBanner bare(FormBanner::Kind::Error, QStringLiteral("x"), false);
+    EXPECT_EQ(bare.closeButton(), nullptr);
+    EXPECT_EQ(FormBanner::colors(FormBanner::Kind::Success).icon, QColor(0x16, 0xA3, 0x4A));
+}
+
+TEST_F(FormKitTest, TotalsBlockShowsItsLines)
+{
+    TotalsBlock block;
+    block.setRows({{QStringLiteral("Subtotal"), QStringLiteral("Ksh 100.00")},
+                   {QStringLiteral("Discount"), QStringLiteral("-Ksh 5.00"), QColor(Qt::red)},
+                   {QStringLiteral("Total"), QStringLiteral("Ksh 95.00"), std::nullopt, true, true}});
+    EXPECT_EQ(block.valueOf(QStringLiteral("Total")), QStringLiteral("Ksh 95.00"));
+    EXPECT_EQ(block.valueOf(QStringLiteral("Change")), std::nullopt);
+    const auto values = block.findChildren<QLabel*>(QStringLiteral("totalsValue"));
+    ASSERT_EQ(values.size(), 3);
+    EXPECT_EQ(values[1]->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_GT(values[2]->font().pixelSize(), values[0]->font().pixelSize());
+    EXPECT_EQ(block.findChildren<QFrame*>(QStringLiteral("totalsDivider")).size(), 1);
+    block.setRows({});
+    EXPECT_TRUE(block.findChildren<QLabel*>().isEmpty());
+}
+
+TEST_F(FormKitTest, BusySlotRefusesASecondStartAndSwapsTheButton)
+{
+    auto* button = new QLineEdit;
+    BusySlot slot(button);
+    slot.show();
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(slot.begin());
+    EXPECT_FALSE(slot.begin());
+    EXPECT_TRUE(slot.isBusy());
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_TRUE(slot.findChild<QWidget*>(QStringLiteral("busySpinner"))->isVisible());
+    slot.end();
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(slot.begin());
+}
+
+TEST_F(FormKitTest, IdComboKeepsTheChosenIdAndRepopulatesSilently)
+{
+    IdComboBox box(QStringLiteral("Select customer"));
+    QSignalSpy chosen(&box, &IdComboBox::idChosen);
+    QSignalSpy index(&box, &QComboBox::currentIndexChanged);
+    box.setChosenId(QStringLiteral("c-2"));
+    box.setItems({{QStringLiteral("c-1"), QStringLiteral("Amina")}, {QStringLiteral("c-2"), QStringLiteral("Baraka")}});
+    EXPECT_EQ(box.currentText(), QStringLiteral("Baraka"));
+    box.setItems({{QStringLiteral("c-1"), QStringLiteral("Amina")}});
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.chosenId(), QStringLiteral("c-2"));
+    box.setItems({{QStringLiteral("c-2"), QStringLiteral("Baraka")}});
+    EXPECT_EQ(box.currentText(), QStringLiteral("Baraka"));
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(index.count(), 0);
+
+    box.show();
+    emit box.activated(0); // what a pick from the list does
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("c-2"));
+}
+
+TEST_F(FormKitTest, FieldLooksAreOneThemeProperty)
+{
+    QLineEdit plain;
+    QLineEdit compact;
+    AppTheme::setFieldLook(&compact, FieldLook::Compact);
+    QLineEdit inner;
+    QWidget* field = labelledField(QStringLiteral("Notes"), &inner);
+    EXPECT_EQ(inner.property(AppTheme::kFieldLookProperty).toString(), QStringLiteral("form"));
+    EXPECT_EQ(compact.property(AppTheme::kFieldLookProperty).toString(), QStringLiteral("compact"));
+    EXPECT_EQ(field->findChild<QLabel*>(QStringLiteral("fieldLabel"))->text(), QStringLiteral("Notes"));
+    plain.resize(200, 40);
+    compact.resize(200, 40);
+    // The compact field is white; the standard one keeps the pale fill.
+    const QImage a = test::render(plain);
+    const QImage b = test::render(compact);
+    EXPECT_EQ(b.pixelColor(100, 20).rgb(), theme::surface.rgb());
+    EXPECT_EQ(a.pixelColor(100, 20).rgb(), theme::fieldFill.rgb());
+    inner.setParent(nullptr);
+    delete field;
+    QWidget* bare = labelledField(QString(), new QLineEdit);
+    EXPECT_EQ(bare->findChild<QLabel*>(QStringLiteral("fieldLabel")), nullptr);
+    delete bare;
+}

@@ -1,0 +1,94 @@
+#include "widgets/pager.h"
+
+#include "widgets/tap_button.h"
+#include "widget_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <limits>
+
+using namespace orv;
+
+namespace {
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+} // namespace
+
+TEST(PageCount, Table)
+{
+    struct Case {
+        std::int64_t total, size, pages;
+    };
+    const Case cases[] = {
+        {20, 20, 1},     // total = size: one page
+        {21, 20, 2},     // size + 1
+        {45, 20, 3},
+        {0, 20, 0},
+        {7, 0, 1},       // size 0
+        {7, -3, 1},
+        {kMax, 1, kMax}, // no overflow at the top
+        {kMax, 20, kMax / 20 + 1},
+        {kMax, kMax, 1},
+        {kMin, 20, 0},
+        {-5, 20, 0},
+        {1, kMax, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pageCount(c.total, c.size), c.pages) << c.total << " / " << c.size;
+}
+
+TEST(PageAfterEmptyReply, StepsBackOnlyFromAnEmptyPagePastTheFirst)
+{
+    EXPECT_EQ(pageAfterEmptyReply(4, 0, 41), 3);
+    EXPECT_EQ(pageAfterEmptyReply(2, 0, 0), 1);
+    EXPECT_EQ(pageAfterEmptyReply(50, 0, 41), 41);
+    EXPECT_EQ(pageAfterEmptyReply(1, 0, 41), std::nullopt);
+    EXPECT_EQ(pageAfterEmptyReply(4, 3, 41), std::nullopt);
+}
+
+class PagerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { test::applyTheme(); }
+};
+
+TEST_F(PagerTest, OnePageIsAnEmptyStrip)
+{
+    Pager pager;
+    pager.setPages(1, pageCount(20, 20));
+    pager.resize(600, Pager::kStripHeight);
+    pager.show();
+    EXPECT_FALSE(pager.isShown());
+    EXPECT_TRUE(pager.previousButton()->isHidden());
+    EXPECT_EQ(pager.text(), QString());
+    EXPECT_GE(pager.minimumHeight(), Pager::kStripHeight);
+}
+
+TEST_F(PagerTest, SizePlusOneShowsPageOneOfTwoWithOnlyNextEnabled)
+{
+    Pager pager;
+    QSignalSpy requested(&pager, &Pager::pageRequested);
+    pager.setPages(1, pageCount(21, 20));
+    pager.resize(600, 44);
+    pager.show();
+    EXPECT_EQ(pager.text(), QStringLiteral("Page 1 of 2"));
+    EXPECT_FALSE(pager.previousButton()->isTappable());
+    EXPECT_TRUE(pager.nextButton()->isTappable());
+    EXPECT_EQ(pager.nextButton()->size(), QSize(Pager::kButtonSize, Pager::kButtonSize));
+    QTest::mouseClick(pager.previousButton(), Qt::LeftButton);
+    EXPECT_EQ(requested.count(), 0);
+    QTest::mouseClick(pager.nextButton(), Qt::LeftButton);
+    ASSERT_EQ(requested.count(), 1);
+    EXPECT_EQ(requested.at(0).at(0).value<std::int64_t>(), 2);
+
+    pager.setPages(2, 2);
+    EXPECT_TRUE(pager.previousButton()->isTappable());
+    EXPECT_FALSE(pager.nextButton()->isTappable());
+    // A disabled button is paler than an enabled one.
+    const QImage off = pager.nextButton()->grab().toImage();
+    const QImage on = pager.previousButton()->grab().toImage();
+    const QPoint corner(4, Pager::kButtonSize / 2);
+    EXPECT_NE(off.pixelColor(corner), on.pixelColor(corner));
+}
