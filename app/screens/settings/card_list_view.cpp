@@ -166,6 +166,7 @@ CardListView::CardListView(const QString& title, const QString& line, QWidget* p
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_states = new ListStateView(content, this);
+    m_states->setFailureIcon(Icon::CloudOff);
     outer->addWidget(m_states);
     connect(m_states, &ListStateView::retryRequested, this, &CardListView::retryRequested);
 }

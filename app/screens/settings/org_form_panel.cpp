@@ -71,10 +71,14 @@ OrgFormPanel::OrgFormPanel(const QString& title, const QString& line, const QStr
     layout->setContentsMargins(0, 0, 0, 0);
     m_states = new ListStateView(scroll, this);
     layout->addWidget(m_states);
-    if (retry)
+    if (retry) {
+        m_states->setFailureIcon(Icon::CloudOff);
         connect(m_states, &ListStateView::retryRequested, this, &OrgFormPanel::retry);
-    else
+    } else {
+        // The failure text alone.
+        m_states->setFailureIcon(Icon::Blank);
         m_states->retryButton()->hide();
+    }
 }
 
 void OrgFormPanel::start()

@@ -7,6 +7,7 @@
 #include "widgets/form_banner.h"
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
+#include "theme/icons.h"
 #include "widgets/text_button.h"
 
 #include <gtest/gtest.h>
@@ -202,11 +203,15 @@ TEST_F(OrgPanelsTest, LoadFailuresRetryOnTheOrganisationFormOnly)
     OrgFormPanel* panel = openEntry(QStringLiteral("ETIMS Settings"));
     EXPECT_EQ(panel->states()->state(), ListStateView::State::Error);
     EXPECT_EQ(panel->states()->message(), QStringLiteral("Organisation service down"));
+    // The failure text alone: no icon, no button.
     EXPECT_FALSE(panel->states()->retryButton()->isVisible());
+    EXPECT_FALSE(panel->states()->failureIcon()->isVisible());
 
     panel = openEntry(QStringLiteral("Organization"));
     EXPECT_EQ(panel->states()->state(), ListStateView::State::Error);
     ASSERT_TRUE(panel->states()->retryButton()->isVisible());
+    EXPECT_TRUE(panel->states()->failureIcon()->isVisible());
+    EXPECT_EQ(panel->states()->failureIcon()->glyph(), Icon::CloudOff);
     server.on("GET", "/organizations/me", Reply::json(organization()));
     QTest::mouseClick(panel->states()->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return panel->states()->state() == ListStateView::State::Content; }));
@@ -220,7 +225,7 @@ TEST_F(OrgPanelsTest, ASaveEndingAfterTheUserMovedOnReportsInTheMessageBar)
     pressSave(panel);
     ASSERT_TRUE(panel->isSaving());
     QPointer<OrgFormPanel> gone(panel);
-    openEntry(QStringLiteral("Hardware") == QString() ? QString() : QStringLiteral("ETIMS Settings"));
+    openEntry(QStringLiteral("ETIMS Settings"));
     EXPECT_TRUE(gone.isNull());
 
     ASSERT_TRUE(spinUntil([&] { return MessageBar::current(&window) != nullptr; }));

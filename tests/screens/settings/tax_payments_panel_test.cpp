@@ -7,6 +7,7 @@
 #include "widgets/badge_chip.h"
 #include "widgets/elided_text.h"
 #include "widgets/list_state_view.h"
+#include "theme/icons.h"
 #include "widgets/text_button.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,8 @@ TEST_F(TaxPaymentsPanelTest, AFailureShowsItsTextAndRetryLoadsAgain)
     CardListView* view = openTab(QStringLiteral("Tax"));
     EXPECT_EQ(view->states()->state(), ListStateView::State::Error);
     EXPECT_EQ(view->states()->message(), QStringLiteral("Tax service unavailable"));
+    EXPECT_EQ(view->states()->failureIcon()->glyph(), Icon::CloudOff);
+    EXPECT_TRUE(view->states()->retryButton()->isVisible());
     // The rest of the screen stays usable.
     EXPECT_TRUE(tabButton(screen, QStringLiteral("Business"))->isEnabled());
 
