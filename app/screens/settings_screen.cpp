@@ -53,8 +53,9 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent), m_tabs(new QB
     auto* strip = new QFrame(this);
     strip->setObjectName(QStringLiteral("settingsTabStrip"));
     auto* tabs = new QHBoxLayout(strip);
-    tabs->setContentsMargins(24, 10, 24, 10);
-    tabs->setSpacing(4);
+    // Narrow enough that all six fit the content area of a 900 px window.
+    tabs->setContentsMargins(16, 10, 16, 10);
+    tabs->setSpacing(2);
     const auto& labels = tabLabels();
     for (int i = 0; i < int(labels.size()); ++i) {
         auto* tab = new SettingsNavButton(labels[std::size_t(i)], Icon::Blank, false, strip);
@@ -149,7 +150,7 @@ QWidget* SettingsScreen::businessLayout()
     menu->setObjectName(QStringLiteral("settingsSideMenu"));
     menu->setFixedWidth(220);
     auto* entries = new QVBoxLayout(menu);
-    entries->setContentsMargins(12, 20, 12, 12);
+    entries->setContentsMargins(8, 20, 8, 12);
     entries->setSpacing(2);
     QLabel* caption = plainLabel(QStringLiteral("BUSINESS"), theme::font(11, QFont::Bold), theme::textMuted, menu);
     caption->setObjectName(QStringLiteral("settingsMenuCaption"));

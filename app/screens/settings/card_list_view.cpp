@@ -28,6 +28,14 @@ SettingsCard::SettingsCard(bool selected, std::function<void()> onClick, QWidget
     setAttribute(Qt::WA_StyledBackground);
 }
 
+QHBoxLayout* SettingsCard::rowLayout(SettingsCard* card)
+{
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(12, 12, 10, 12);
+    row->setSpacing(10);
+    return row;
+}
+
 void SettingsCard::activate()
 {
     // A copy: the click usually rebuilds the list, and so schedules this card for deletion.
@@ -124,7 +132,7 @@ CardListView::CardListView(const QString& title, const QString& line, QWidget* p
     column->addWidget(m_empty);
 
     auto* row = new QHBoxLayout;
-    row->setSpacing(16);
+    row->setSpacing(12);
     m_scroll = new QScrollArea(content);
     m_scroll->setObjectName(QStringLiteral("cardScroll"));
     m_scroll->setWidgetResizable(true);

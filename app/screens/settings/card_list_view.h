@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -32,6 +33,8 @@ class SettingsCard : public QFrame {
 public:
     SettingsCard(bool selected, std::function<void()> onClick, QWidget* parent = nullptr);
     bool isSelected() const { return m_selected; }
+    // The card's row: kept tight, so names keep their room beside the details pane in a narrow window.
+    static QHBoxLayout* rowLayout(SettingsCard* card);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

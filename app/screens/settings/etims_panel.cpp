@@ -50,9 +50,9 @@ settings::EtimsFormFields EtimsPanel::fields() const
 void EtimsPanel::populate(const ApiOrgDetail& org)
 {
     const settings::EtimsFormFields filled = settings::etimsFormFill(org);
-    m_pin->setText(filled.pin);
-    m_branchId->setText(filled.branchId);
-    m_deviceSerial->setText(filled.deviceSerialNumber);
+    fill(m_pin, filled.pin);
+    fill(m_branchId, filled.branchId);
+    fill(m_deviceSerial, filled.deviceSerialNumber);
 }
 
 QCoro::Task<settings::SaveOutcome> EtimsPanel::send() { return settings::saveEtims(fields()); }

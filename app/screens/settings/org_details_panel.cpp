@@ -32,11 +32,11 @@ settings::OrgFormFields OrgDetailsPanel::fields() const
 void OrgDetailsPanel::populate(const ApiOrgDetail& org)
 {
     const settings::OrgFormFields filled = settings::orgFormFill(org);
-    m_name->setText(filled.name);
-    m_email->setText(filled.email);
-    m_phone->setText(filled.phoneNumber);
+    fill(m_name, filled.name);
+    fill(m_email, filled.email);
+    fill(m_phone, filled.phoneNumber);
     m_address->setPlainText(filled.address);
-    m_contactPerson->setText(filled.contactPerson);
+    fill(m_contactPerson, filled.contactPerson);
 }
 
 std::optional<QString> OrgDetailsPanel::refusal() const { return settings::orgFormRefusal(fields()); }

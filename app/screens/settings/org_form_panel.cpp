@@ -181,6 +181,12 @@ QLineEdit* OrgFormPanel::lineField(QGridLayout* grid, int row, int column, int s
     return edit;
 }
 
+void OrgFormPanel::fill(QLineEdit* field, const QString& text)
+{
+    field->setText(text);
+    field->setCursorPosition(0);
+}
+
 QPlainTextEdit* OrgFormPanel::textField(QGridLayout* grid, int row, int column, int span, const QString& label,
                                         const QString& name, int lines)
 {

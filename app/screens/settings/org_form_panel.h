@@ -54,6 +54,9 @@ protected:
     static QGridLayout* addCard(QVBoxLayout* column, const QString& name);
     static QLineEdit* lineField(QGridLayout* grid, int row, int column, int span, const QString& label,
                                 const QString& name, const QString& hint = {});
+    // Fills a field showing the start of its text: a long name in a narrow field reads from
+    // its first letter, not its last.
+    static void fill(QLineEdit* field, const QString& text);
     static QPlainTextEdit* textField(QGridLayout* grid, int row, int column, int span, const QString& label,
                                      const QString& name, int lines);
 

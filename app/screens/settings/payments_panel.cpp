@@ -69,9 +69,7 @@ QWidget* PaymentsPanel::card(const ApiPaymentMethod& method)
     });
     card->setProperty("recordId", method.id);
     card->setAccessibleName(method.name);
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(12);
+    QHBoxLayout* row = SettingsCard::rowLayout(card);
 
     // The card icon on a square tile, light green with the card.
     auto* tile = new TintedSquare(QString(), Icon::CreditCard, selected ? theme::selectedGround : theme::hoverFill,
@@ -83,6 +81,7 @@ QWidget* PaymentsPanel::card(const ApiPaymentMethod& method)
     text->setSpacing(2);
     auto* name = new ElidedText(method.name, theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, card);
     name->setObjectName(QStringLiteral("cardName"));
+    name->setToolTip(plainToolTip(name->text())); // the whole name when the card is too narrow for it
     text->addWidget(name);
     if (const std::optional<QString> code = settings::methodCodeLine(method)) {
         QLabel* line = plainLabel(*code, theme::font(theme::fontSizeSmall), theme::textMuted, card);

@@ -73,9 +73,7 @@ QWidget* TaxPanel::card(const ApiTaxCategory& category)
     });
     card->setProperty("recordId", category.id);
     card->setAccessibleName(category.name);
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(12);
+    QHBoxLayout* row = SettingsCard::rowLayout(card);
 
     // The code in a square of the chip's colours.
     auto* code = new TintedSquare(category.code, Icon::Blank, tint.background, tint.text, card);
@@ -86,6 +84,7 @@ QWidget* TaxPanel::card(const ApiTaxCategory& category)
     text->setSpacing(2);
     auto* name = new ElidedText(category.name, theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, card);
     name->setObjectName(QStringLiteral("cardName"));
+    name->setToolTip(plainToolTip(name->text())); // the whole name when the card is too narrow for it
     text->addWidget(name);
     QLabel* line = plainLabel(settings::taxCardLine(category), theme::font(theme::fontSizeSmall), theme::textMuted, card);
     line->setObjectName(QStringLiteral("cardLine"));

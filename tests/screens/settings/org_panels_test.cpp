@@ -71,6 +71,7 @@ TEST_F(OrgPanelsTest, TheOrganisationFormFillsOncePhoneFromPhone)
     OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
     EXPECT_TRUE(panel->isPopulated());
     EXPECT_EQ(edit(panel, "orgName")->text(), QStringLiteral("Duka Ltd"));
+    EXPECT_EQ(edit(panel, "orgName")->cursorPosition(), 0); // shows from the start in a narrow field
     EXPECT_EQ(edit(panel, "orgContactPerson")->text(), QStringLiteral("Amina Otieno"));
     EXPECT_EQ(edit(panel, "orgEmail")->text(), QStringLiteral("info@duka.co.ke"));
     EXPECT_EQ(edit(panel, "orgPhone")->text(), QStringLiteral("+254 712 000 111")); // the reply has "phone" only

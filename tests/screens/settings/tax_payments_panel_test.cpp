@@ -214,5 +214,29 @@ TEST_F(TaxPaymentsPanelTest, AFailureShowsItsTextAndRetryLoadsAgain)
     EXPECT_EQ(view->states()->state(), ListStateView::State::Content);
 }
 
+TEST_F(TaxPaymentsPanelTest, InTheContentAreaOfA900PixelWindowNothingClips)
+{
+    // 900 × 600 less the navigation sidebar, the title bar and the status bar.
+    window.resize(644, 534);
+    CardListView* view = openTab(QStringLiteral("Tax"));
+    screen->setGeometry(window.rect());
+    clickCard(view, QStringLiteral("tc-a"));
+    ASSERT_TRUE(view->detailsPane()->isVisible());
+
+    for (const char* name : {"settingsTab", "settingsMenuEntry"})
+        for (QAbstractButton* b : screen->findChildren<QAbstractButton*>(QLatin1String(name)))
+            if (b->isVisible())
+                EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    const QRect pane(view->detailsPane()->mapTo(screen, QPoint(0, 0)), view->detailsPane()->size());
+    EXPECT_LE(pane.right(), screen->width() - 1);
+    EXPECT_EQ(pane.width(), CardListView::kDetailsWidth);
+    // The cards keep a usable width beside the pane, their chips inside them.
+    SettingsCard* card = cardOf(view, QStringLiteral("tc-a"));
+    EXPECT_GE(card->width(), 200);
+    auto* chip = card->findChild<BadgeChip*>(QStringLiteral("taxChip"));
+    EXPECT_LE(chip->geometry().right(), card->width() - 1);
+    EXPECT_GE(chip->width(), chip->sizeHint().width());
+}
+
 } // namespace
 } // namespace orv::test
