@@ -29,7 +29,7 @@ OrgFormPanel::OrgFormPanel(const QString& title, const QString& line, const QStr
                            QWidget* parent)
     : QWidget(parent)
 {
-    auto* scroll = new QScrollArea;
+    auto* scroll = m_scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget;
@@ -155,6 +155,11 @@ void OrgFormPanel::setMessages(std::optional<QString> success, std::optional<QSt
         m_banners->addWidget(new FormBanner(FormBanner::Kind::Success, *m_success, false, page));
     if (m_error)
         m_banners->addWidget(new FormBanner(FormBanner::Kind::Error, *m_error, false, page));
+    // The save button is under the fields: a form scrolled down to it brings its banner into view.
+    if (m_banners->count() > 0) {
+        page->layout()->activate();
+        m_scroll->ensureWidgetVisible(m_banners->itemAt(0)->widget(), 0, 16);
+    }
 }
 
 QGridLayout* OrgFormPanel::addCard(QVBoxLayout* column, const QString& name)

@@ -17,6 +17,7 @@
 class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace orv {
@@ -67,6 +68,7 @@ private:
     QCoro::Task<> runSave();
 
     ListStateView* m_states;
+    QScrollArea* m_scroll;
     QVBoxLayout* m_form;
     QVBoxLayout* m_banners;
     BusySlot* m_slot;

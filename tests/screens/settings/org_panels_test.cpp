@@ -14,6 +14,8 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace orv::test {
 namespace {
@@ -132,13 +134,26 @@ TEST_F(OrgPanelsTest, SavingSendsTheTrimmedFormAndShowsTheGreenBanner)
 
 TEST_F(OrgPanelsTest, ABlankNameIsRefusedAndNothingIsSent)
 {
+    // A window too short for the whole form: the user scrolls down to the button.
+    window.resize(1280, 420);
     OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
+    screen->setGeometry(window.rect());
+    settle();
+    auto* scroll = panel->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ASSERT_GT(scroll->verticalScrollBar()->value(), 0);
+
     edit(panel, "orgName")->setText(QStringLiteral("   "));
     pressSave(panel);
     spinFor(100ms);
     EXPECT_TRUE(puts().empty());
     EXPECT_FALSE(panel->isSaving());
     EXPECT_EQ(bannerText(panel, FormBanner::Kind::Error), QStringLiteral("Organization name is required."));
+    // The banner is scrolled into view.
+    FormBanner* banner = panel->findChild<FormBanner*>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->visibleRegion().isEmpty());
 }
 
 TEST_F(OrgPanelsTest, SaveFailuresShowTheirTextInTheRedBanner)
