@@ -254,6 +254,30 @@ TEST_F(OrgPanelsTest, ASaveEndingAfterTheUserMovedOnReportsInTheMessageBar)
     EXPECT_EQ(bannerText(etims, FormBanner::Kind::Error), QString());
 }
 
+TEST_F(OrgPanelsTest, ASaveSucceedingAfterTheUserMovedOnConfirmsInTheMessageBarAndReloads)
+{
+    int gets = 0;
+    server.on("GET", "/organizations/me", [&](const RecordedRequest&) {
+        ++gets;
+        return Reply::json(organization());
+    });
+    server.on("PUT", "/organizations/me", Reply::json(Json{{"id", "org-1"}}).after(300ms));
+    OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
+    const int loadsBefore = gets;
+    pressSave(panel);
+    ASSERT_TRUE(panel->isSaving());
+    openEntry(QStringLiteral("ETIMS Settings"));
+
+    ASSERT_TRUE(spinUntil([&] { return MessageBar::current(&window) != nullptr; }));
+    MessageBar* bar = MessageBar::current(&window);
+    EXPECT_EQ(bar->text(), QStringLiteral("Organization details saved."));
+    EXPECT_EQ(bar->kind(), MessageKind::Confirm);
+    // The organisation is read again although its form is gone.
+    EXPECT_TRUE(spinUntil([&] { return gets > loadsBefore; }));
+    auto* etims = qobject_cast<OrgFormPanel*>(screen->currentPanel());
+    EXPECT_EQ(bannerText(etims, FormBanner::Kind::Success), QString());
+}
+
 TEST_F(OrgPanelsTest, AfterASaveTheOtherFormShowsTheSavedValues)
 {
     Json org = organization();
