@@ -2,6 +2,7 @@
 
 #include "providers/app_state.h"
 #include "screens/sales/invoices_tab.h"
+#include "screens/sales/make_sale_tab.h"
 
 namespace orv {
 
@@ -28,6 +29,8 @@ QWidget* SalesScreen::buildTab(const SectionTab& tab)
 {
     if (tab.slug == QLatin1String("invoices"))
         return new sales::InvoicesTab;
+    if (tab.slug == QLatin1String("make-sale"))
+        return new sales::MakeSaleTab;
     return SectionedScreen::buildTab(tab);
 }
 
