@@ -1,6 +1,7 @@
 #include "screens/sales_screen.h"
 
 #include "providers/app_state.h"
+#include "screens/sales/credit_notes_tab.h"
 #include "screens/sales/invoices_tab.h"
 #include "screens/sales/make_sale_tab.h"
 
@@ -31,6 +32,8 @@ QWidget* SalesScreen::buildTab(const SectionTab& tab)
         return new sales::InvoicesTab;
     if (tab.slug == QLatin1String("make-sale"))
         return new sales::MakeSaleTab;
+    if (tab.slug == QLatin1String("credit-notes"))
+        return new sales::CreditNotesTab;
     return SectionedScreen::buildTab(tab);
 }
 

@@ -195,28 +195,33 @@ DetailCard* customerCard(const std::optional<ApiCustomer>& customer, QWidget* pa
     return card;
 }
 
-DetailCard* itemsCard(const std::vector<ApiSaleItem>& items, double total, QWidget* parent)
+DetailCard* itemsCard(const QString& heading, std::vector<DocColumn> columns, std::vector<DocRow> rows, QWidget* parent)
 {
     auto* card = new DetailCard(parent);
     card->setObjectName(QStringLiteral("itemsCard"));
     QVBoxLayout* c = card->column();
-    c->addWidget(cardHeading(QStringLiteral("Items Purchased"), card));
-    auto* table = new DocTable(itemColumns(), card);
+    c->addWidget(cardHeading(heading, card));
+    auto* table = new DocTable(std::move(columns), card);
     table->setObjectName(QStringLiteral("itemsTable"));
     table->setFitToRows(true);
     table->setMinimumContentWidth(560);
-    table->setRows(itemRows(items, total));
+    table->setRows(std::move(rows));
     c->addWidget(table);
     return card;
 }
 
-DetailCard* etimsCard(const ApiSale& sale, std::function<void(const QString&)> openLink, QWidget* parent)
+DetailCard* itemsCard(const std::vector<ApiSaleItem>& items, double total, QWidget* parent)
+{
+    return itemsCard(QStringLiteral("Items Purchased"), itemColumns(), itemRows(items, total), parent);
+}
+
+DetailCard* etimsCard(const std::optional<QString>& link, const std::vector<DetailField>& fields,
+                      std::function<void(const QString&)> openLink, QWidget* parent)
 {
     auto* card = new DetailCard(parent);
     card->setObjectName(QStringLiteral("etimsCard"));
     QVBoxLayout* c = card->column();
     c->addWidget(cardSubheading(QStringLiteral("ETIMS Verification"), card));
-    const std::optional<QString> link = verificationLink(sale);
     if (!link) {
         auto* none = plainLabel(QStringLiteral("Not ETIMS verified"), theme::font(theme::fontSizeCaption),
                                 theme::textMuted, card);
@@ -239,7 +244,7 @@ DetailCard* etimsCard(const ApiSale& sale, std::function<void(const QString&)> o
     columns->addLayout(left);
     auto* right = new QVBoxLayout;
     right->setSpacing(10);
-    for (const DetailField& f : etimsFields(sale))
+    for (const DetailField& f : fields)
         right->addWidget(detailField(f, card));
     right->addStretch(1);
     columns->addLayout(right, 1);
@@ -247,20 +252,30 @@ DetailCard* etimsCard(const ApiSale& sale, std::function<void(const QString&)> o
     return card;
 }
 
-DetailCard* paymentCard(const ApiSale& sale, QWidget* parent)
+DetailCard* etimsCard(const ApiSale& sale, std::function<void(const QString&)> openLink, QWidget* parent)
+{
+    return etimsCard(verificationLink(sale), etimsFields(sale), std::move(openLink), parent);
+}
+
+DetailCard* paymentCard(const QString& heading, std::vector<TotalsRow> rows, QWidget* parent)
 {
     auto* card = new DetailCard(parent);
     card->setObjectName(QStringLiteral("paymentCard"));
     QVBoxLayout* c = card->column();
-    c->addWidget(cardSubheading(QStringLiteral("Payment Details"), card));
+    c->addWidget(cardSubheading(heading, card));
     auto* totals = new TotalsBlock(card);
-    totals->setRows(paymentRows(sale));
+    totals->setRows(std::move(rows));
     c->addWidget(totals);
     c->addStretch(1);
     return card;
 }
 
-QWidget* saleDetailBody(const ApiSale& sale, std::function<void(const QString&)> openLink, QWidget* parent)
+DetailCard* paymentCard(const ApiSale& sale, QWidget* parent)
+{
+    return paymentCard(QStringLiteral("Payment Details"), paymentRows(sale), parent);
+}
+
+QWidget* detailBands(const std::function<DetailCards(QWidget* body)>& cards, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(QStringLiteral("saleDetailBody"));
@@ -273,21 +288,33 @@ QWidget* saleDetailBody(const ApiSale& sale, std::function<void(const QString&)>
     auto* bands = new QVBoxLayout(body);
     bands->setContentsMargins(0, 0, 6, 12);
     bands->setSpacing(16);
+    const DetailCards c = cards(body);
 
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
-    top->addWidget(invoiceInfoCard(sale, body), 1);
-    top->addWidget(customerCard(sale.customer, body), 1);
+    top->addWidget(c.info, 1);
+    top->addWidget(c.customer, 1);
     bands->addLayout(top);
-    bands->addWidget(itemsCard(sale.items, sale.total, body));
+    bands->addWidget(c.items);
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(16);
-    bottom->addWidget(etimsCard(sale, std::move(openLink), body), 1, Qt::AlignTop);
-    bottom->addWidget(paymentCard(sale, body), 1, Qt::AlignTop);
+    bottom->addWidget(c.etims, 1, Qt::AlignTop);
+    bottom->addWidget(c.payment, 1, Qt::AlignTop);
     bands->addLayout(bottom);
     bands->addStretch(1);
     scroll->setWidget(body);
     return scroll;
+}
+
+QWidget* saleDetailBody(const ApiSale& sale, std::function<void(const QString&)> openLink, QWidget* parent)
+{
+    return detailBands(
+        [&](QWidget* body) {
+            return DetailCards{invoiceInfoCard(sale, body), customerCard(sale.customer, body),
+                               itemsCard(sale.items, sale.total, body), etimsCard(sale, openLink, body),
+                               paymentCard(sale, body)};
+        },
+        parent);
 }
 
 } // namespace orv::sales
