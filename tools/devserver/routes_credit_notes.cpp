@@ -17,8 +17,11 @@ void seedCreditNotes(DevData& d)
     Json& notes = d.collection("credit-notes");
     const char* statuses[] = {"COMPLETED", "PENDING", "CANCELLED", "COMPLETED", "pending", "COMPLETED"};
     long long number = 5001;
-    for (std::size_t i = 0; i < 6 && i * 3 < d.sales.size(); ++i) {
-        const Json& sale = d.sales[i * 3];
+    if (d.sales.empty())
+        return;
+    // Modules are seeded in no fixed order, so only the sales every data set starts with are used.
+    for (std::size_t i = 0; i < 6; ++i) {
+        const Json& sale = d.sales[(i * 3) % d.sales.size()];
         Json items = Json::array();
         double subtotal = 0, tax = 0;
         for (const Json& item : sale.value("items", Json::array())) {

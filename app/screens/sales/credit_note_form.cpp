@@ -83,7 +83,7 @@ CreditLineRow::CreditLineRow(const credit_notes::CreditLine& line, QWidget* pare
         auto* field = new DecimalLineEdit(text, this);
         field->setObjectName(objectName);
         field->setAccessibleName(label);
-        field->setMinimumWidth(48);
+        field->setMinimumWidth(64);
         AppTheme::setFieldLook(field, FieldLook::Compact);
         connect(field, &QLineEdit::textChanged, this, [this] {
             m_total->setText(format::money(this->line().lineTotal()));
@@ -131,9 +131,10 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
 
     // Step 1: the picker, the loading circle or the chosen invoice.
     column->addWidget(stepLabel(QStringLiteral("STEP 1 \u2014 SELECT ORIGINAL INVOICE"), this));
+    // Pages shown one at a time, each at its own height.
     auto* step1 = new QWidget(this);
-    m_step1 = new QStackedLayout(step1);
-    m_step1->setContentsMargins(0, 0, 0, 0);
+    auto* step1Column = new QVBoxLayout(step1);
+    step1Column->setContentsMargins(0, 0, 0, 0);
 
     m_pickerPage = new QWidget(step1);
     auto* pickerColumn = new QVBoxLayout(m_pickerPage);
@@ -150,9 +151,10 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     });
     pickerColumn->addWidget(m_search);
     auto* pickerArea = new QWidget(m_pickerPage);
-    m_pickerStack = new QStackedLayout(pickerArea);
-    m_pickerStack->setContentsMargins(0, 0, 0, 0);
-    m_pickerStack->addWidget(centred(new Spinner(pickerArea), pickerArea));
+    auto* pickerAreaColumn = new QVBoxLayout(pickerArea);
+    pickerAreaColumn->setContentsMargins(0, 0, 0, 0);
+    m_pickerLoading = centred(new Spinner(pickerArea), pickerArea);
+    pickerAreaColumn->addWidget(m_pickerLoading);
     m_picker = new DocTable(pickerColumns(), pickerArea);
     m_picker->setObjectName(QStringLiteral("invoicePicker"));
     m_picker->setRowsClickable(true);
@@ -161,8 +163,9 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
         if (row >= 0 && row < int(m_pickerIds.size()))
             pick(m_pickerIds[std::size_t(row)]);
     });
-    m_pickerStack->addWidget(m_picker);
+    pickerAreaColumn->addWidget(m_picker);
     auto* emptyBox = new QFrame(pickerArea);
+    m_pickerEmptyBox = emptyBox;
     emptyBox->setProperty("orvRole", QStringLiteral("paleBox"));
     auto* emptyColumn = new QVBoxLayout(emptyBox);
     m_pickerEmpty = plainLabel(QStringLiteral("No invoices found."), theme::font(theme::fontSizeCaption), theme::textMuted, emptyBox);
@@ -170,12 +173,12 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     m_pickerEmpty->setAlignment(Qt::AlignCenter);
     emptyColumn->setContentsMargins(12, 24, 12, 24);
     emptyColumn->addWidget(m_pickerEmpty);
-    m_pickerStack->addWidget(emptyBox);
+    pickerAreaColumn->addWidget(emptyBox);
     pickerColumn->addWidget(pickerArea);
-    m_step1->addWidget(m_pickerPage);
+    step1Column->addWidget(m_pickerPage);
 
     m_loadingPage = centred(new Spinner(step1), step1);
-    m_step1->addWidget(m_loadingPage);
+    step1Column->addWidget(m_loadingPage);
 
     auto* chosen = new QFrame(step1);
     chosen->setObjectName(QStringLiteral("chosenInvoice"));
@@ -197,7 +200,7 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     changeButton->setObjectName(QStringLiteral("changeInvoice"));
     chosenRow->addWidget(changeButton, 0, Qt::AlignVCenter);
     m_chosenPage = chosen;
-    m_step1->addWidget(chosen);
+    step1Column->addWidget(chosen);
     column->addWidget(step1);
 
     // Steps 2 and 3, only once an invoice is chosen.
@@ -208,9 +211,10 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     steps->addWidget(divider(m_chosenSteps));
     steps->addWidget(stepLabel(QStringLiteral("STEP 2 \u2014 ITEMS TO CREDIT"), m_chosenSteps));
     auto* linesArea = new QWidget(m_chosenSteps);
-    m_linesStack = new QStackedLayout(linesArea);
-    m_linesStack->setContentsMargins(0, 0, 0, 0);
+    auto* linesColumn = new QVBoxLayout(linesArea);
+    linesColumn->setContentsMargins(0, 0, 0, 0);
     auto* noItems = new QFrame(linesArea);
+    m_noItems = noItems;
     noItems->setProperty("orvRole", QStringLiteral("paleBox"));
     auto* noItemsColumn = new QVBoxLayout(noItems);
     noItemsColumn->setContentsMargins(12, 20, 12, 20);
@@ -219,8 +223,9 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     noItemsText->setObjectName(QStringLiteral("noCreditItems"));
     noItemsText->setAlignment(Qt::AlignCenter);
     noItemsColumn->addWidget(noItemsText);
-    m_linesStack->addWidget(noItems);
+    linesColumn->addWidget(noItems);
     auto* table = new QFrame(linesArea);
+    m_linesTable = table;
     table->setObjectName(QStringLiteral("creditLines"));
     table->setProperty("orvRole", QStringLiteral("paleBox"));
     auto* tableColumn = new QVBoxLayout(table);
@@ -244,7 +249,7 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     });
     connect(m_rows, &LineRows::rowsChanged, this, &CreditNoteForm::refreshTotals);
     tableColumn->addWidget(m_rows);
-    m_linesStack->addWidget(table);
+    linesColumn->addWidget(table);
     steps->addWidget(linesArea);
 
     steps->addWidget(divider(m_chosenSteps));
@@ -298,12 +303,9 @@ CreditNoteForm::~CreditNoteForm() = default;
 
 void CreditNoteForm::showStep1()
 {
-    if (m_loadingSale)
-        m_step1->setCurrentWidget(m_loadingPage);
-    else if (m_sale)
-        m_step1->setCurrentWidget(m_chosenPage);
-    else
-        m_step1->setCurrentWidget(m_pickerPage);
+    m_loadingPage->setVisible(m_loadingSale);
+    m_chosenPage->setVisible(!m_loadingSale && m_sale.has_value());
+    m_pickerPage->setVisible(!m_loadingSale && !m_sale);
     m_chosenSteps->setVisible(!m_loadingSale && m_sale.has_value());
     if (!m_loadingSale && !m_sale)
         showPicker();
@@ -312,8 +314,10 @@ void CreditNoteForm::showStep1()
 void CreditNoteForm::showPicker()
 {
     const AsyncValue<std::vector<ApiSale>>& recent = appState().recentSalesProvider.get();
+    m_pickerLoading->setVisible(recent.isLoading());
     if (recent.isLoading()) {
-        m_pickerStack->setCurrentIndex(0);
+        m_picker->hide();
+        m_pickerEmptyBox->hide();
         return;
     }
     // Recent sales that cannot be loaded leave the box empty; the form has no retry of its own.
@@ -329,7 +333,8 @@ void CreditNoteForm::showPicker()
                          DocCell::money(s.total, true), DocCell::actions({{Icon::ChevronRight, theme::textMuted, QString()}})});
     }
     m_picker->setRows(std::move(cells));
-    m_pickerStack->setCurrentIndex(rows.empty() ? 2 : 1);
+    m_picker->setVisible(!rows.empty());
+    m_pickerEmptyBox->setVisible(rows.empty());
 }
 
 void CreditNoteForm::showMethods()
@@ -390,7 +395,8 @@ void CreditNoteForm::fill(const ApiSale& sale)
         m_lines.push_back(row);
         m_rows->addRow(row);
     }
-    m_linesStack->setCurrentIndex(m_lines.empty() ? 0 : 1);
+    m_noItems->setVisible(m_lines.empty());
+    m_linesTable->setVisible(!m_lines.empty());
     if (sale.paymentMethodId)
         m_payment->setChosenId(*sale.paymentMethodId);
     m_notes->setPlainText(credit_notes::notesFor(sale));

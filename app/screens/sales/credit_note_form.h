@@ -18,7 +18,6 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QStackedLayout;
 
 namespace orv {
 
@@ -86,18 +85,19 @@ private:
     std::vector<QString> m_pickerIds;
     std::vector<CreditLineRow*> m_lines;
     FormBanner* m_error;
-    QStackedLayout* m_step1;
     QWidget* m_pickerPage;
     QLineEdit* m_search;
-    QStackedLayout* m_pickerStack;
+    QWidget* m_pickerLoading;
     DocTable* m_picker;
+    QWidget* m_pickerEmptyBox;
     QLabel* m_pickerEmpty;
     QWidget* m_loadingPage;
     QWidget* m_chosenPage;
     QLabel* m_chosenTitle;
     QLabel* m_chosenLine;
     QWidget* m_chosenSteps;
-    QStackedLayout* m_linesStack;
+    QWidget* m_noItems;
+    QWidget* m_linesTable;
     LineRows* m_rows;
     IdComboBox* m_payment;
     StatusToggle* m_status;

@@ -118,7 +118,7 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
             confirmDelete(note);
     });
     m_state = new ListStateView(content, listPage);
-    m_state->setEmptyIcon(Icon::ReceiptLong);
+    m_state->setEmptyIcon(Icon::Receipt);
     connect(m_state, &ListStateView::retryRequested, this, [] { appState().creditNotesListProvider.invalidate(); });
     listColumn->addWidget(m_state, 1);
     m_modes->addWidget(listPage);

@@ -40,7 +40,7 @@ MakeSaleLineRow::MakeSaleLineRow(QWidget* parent) : QWidget(parent)
         field->setObjectName(name);
         field->setAccessibleName(hint);
         field->setPlaceholderText(hint);
-        field->setMinimumWidth(48);
+        field->setMinimumWidth(64);
         AppTheme::setFieldLook(field, FieldLook::Compact);
         connect(field, &QLineEdit::textChanged, this, [this] {
             refreshTotal();

@@ -107,8 +107,9 @@ MakeSaleTab::MakeSaleTab(QWidget* parent) : QWidget(parent)
     pickers->addWidget(labelledField(QStringLiteral("Payment Method *"), m_payment, page), 1);
     column->addLayout(pickers);
 
-    auto* body = new QHBoxLayout;
+    auto* body = new QBoxLayout(QBoxLayout::LeftToRight);
     body->setSpacing(20);
+    m_body = body;
 
     auto* card = new QFrame(page);
     card->setObjectName(QStringLiteral("lineItemsCard"));
@@ -171,6 +172,7 @@ MakeSaleTab::MakeSaleTab(QWidget* parent) : QWidget(parent)
     m_submit = new BusySlot(complete, side);
     sideColumn->addWidget(m_submit);
     body->addWidget(side, 0, Qt::AlignTop);
+    m_side = side;
     column->addLayout(body);
     column->addStretch(1);
     scroll->setWidget(page);
@@ -181,6 +183,15 @@ MakeSaleTab::MakeSaleTab(QWidget* parent) : QWidget(parent)
     showCustomers();
     showMethods();
     addLine();
+}
+
+void MakeSaleTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A narrow window puts the totals under the lines instead of cutting them off.
+    const bool narrow = width() < kSideBySideWidth;
+    m_body->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_body->setAlignment(m_side, narrow ? Qt::AlignRight | Qt::AlignTop : Qt::AlignTop);
 }
 
 void MakeSaleTab::watchProducts(const QString& search)

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -36,6 +37,8 @@ public:
 
     static constexpr int kSearchDelayMs = 300;
     static constexpr int kTotalsWidth = 380;
+    // Below this width the totals go under the lines.
+    static constexpr int kSideBySideWidth = 960;
 
     // What the form holds now, read from its fields.
     make_sale::Form form() const;
@@ -56,6 +59,9 @@ public:
     QLineEdit* tenderedField() const { return m_tendered; }
     BusySlot* submitSlot() const { return m_submit; }
     const std::vector<ApiProduct>& products() const { return m_products; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QCoro::Task<> send(Json body);
@@ -80,6 +86,8 @@ private:
     IdComboBox* m_payment;
     DebouncedSearchField* m_search;
     LineRows* m_rows;
+    QBoxLayout* m_body;
+    QWidget* m_side;
     TotalsBlock* m_totals;
     QLineEdit* m_tendered;
     BusySlot* m_submit;
