@@ -10,6 +10,7 @@
 #include "widgets/tap_button.h"
 #include "widgets/totals_block.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -204,7 +205,8 @@ DetailCard* itemsCard(const QString& heading, std::vector<DocColumn> columns, st
     auto* table = new DocTable(std::move(columns), card);
     table->setObjectName(QStringLiteral("itemsTable"));
     table->setFitToRows(true);
-    table->setMinimumContentWidth(560);
+    // Room for amounts such as "Ksh 12,345.00" in every column; narrower cards scroll it sideways.
+    table->setMinimumContentWidth(680);
     table->setRows(std::move(rows));
     c->addWidget(table);
     return card;
@@ -275,13 +277,47 @@ DetailCard* paymentCard(const ApiSale& sale, QWidget* parent)
     return paymentCard(QStringLiteral("Payment Details"), paymentRows(sale), parent);
 }
 
+namespace {
+
+// Puts the side-by-side cards under one another while the detail is narrower than they need.
+class BandsFolder : public QObject {
+public:
+    BandsFolder(QScrollArea* scroll, std::vector<QBoxLayout*> bands) : QObject(scroll), m_scroll(scroll), m_bands(std::move(bands))
+    {
+        scroll->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Only a shown detail has its real width; the sizes before that would fold it needlessly.
+        if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_scroll->isVisible()) {
+            const auto direction = m_scroll->viewport()->width() < kFoldBelow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+            if (m_bands.front()->direction() != direction) {
+                for (QBoxLayout* band : m_bands)
+                    band->setDirection(direction);
+                if (QWidget* body = m_scroll->widget(); body && body->layout())
+                    body->layout()->activate();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kFoldBelow = 720;
+    QScrollArea* m_scroll;
+    std::vector<QBoxLayout*> m_bands;
+};
+
+} // namespace
+
 QWidget* detailBands(const std::function<DetailCards(QWidget* body)>& cards, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(QStringLiteral("saleDetailBody"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    // A window too narrow for the side-by-side cards scrolls sideways instead of cutting them.
+    // What still does not fit scrolls sideways instead of being cut.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("saleDetailBands"));
@@ -290,19 +326,20 @@ QWidget* detailBands(const std::function<DetailCards(QWidget* body)>& cards, QWi
     bands->setSpacing(16);
     const DetailCards c = cards(body);
 
-    auto* top = new QHBoxLayout;
+    auto* top = new QBoxLayout(QBoxLayout::LeftToRight);
     top->setSpacing(16);
     top->addWidget(c.info, 1);
     top->addWidget(c.customer, 1);
     bands->addLayout(top);
     bands->addWidget(c.items);
-    auto* bottom = new QHBoxLayout;
+    auto* bottom = new QBoxLayout(QBoxLayout::LeftToRight);
     bottom->setSpacing(16);
     bottom->addWidget(c.etims, 1, Qt::AlignTop);
     bottom->addWidget(c.payment, 1, Qt::AlignTop);
     bands->addLayout(bottom);
     bands->addStretch(1);
     scroll->setWidget(body);
+    new BandsFolder(scroll, {top, bottom});
     return scroll;
 }
 
