@@ -105,6 +105,9 @@ QString AppTheme::styleSheet()
 QToolTip { color: @surface; background: @onSurface; border: none; padding: 4px 8px; border-radius: 4px; }
 
 QFrame[orvRole="card"] { background: @surface; border: 1px solid @border; border-radius: @radiusCardpx; }
+QFrame[orvRole="formCard"] { background: @surface; border: 1px solid @selectedEdge; border-radius: @radiusCardpx; }
+QFrame[orvRole="paleBox"] { background: @pageBackground; border: 1px solid @border; border-radius: 8px; }
+QFrame[orvRole="chosenBox"] { background: @selectedFill; border: 1px solid @selectedEdge; border-radius: 10px; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox, QDateEdit {
     background: @fieldFill; color: @onSurface; border: 1px solid @border; border-radius: @radiusFieldpx;

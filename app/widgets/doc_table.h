@@ -91,6 +91,9 @@ public:
     void setFitToRows(bool fit);
     // Below this width the columns keep it and the rows scroll sideways, so no amount is cut.
     void setMinimumContentWidth(int width);
+    // Rows that answer a click outside their icons with rowClicked, under a pointing hand.
+    void setRowsClickable(bool clickable);
+    bool rowsClickable() const { return m_rowsClickable; }
     // Badge text size in this table.
     void setBadgeFontPx(int pixelSize);
     int badgeFontPx() const { return m_badgeFontPx; }
@@ -106,6 +109,7 @@ public:
 
 signals:
     void iconClicked(int row, int column, int icon);
+    void rowClicked(int row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,6 +122,7 @@ private:
     DocTableModel* m_model;
     QTableView* m_view;
     bool m_fitToRows = false;
+    bool m_rowsClickable = false;
     int m_minContentWidth = 0;
     int m_badgeFontPx = BadgeChip::kFontPx;
 };
