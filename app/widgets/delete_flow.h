@@ -17,12 +17,15 @@ struct DeleteRequest {
     QString sentence; // "... This cannot be undone."
     QString prefix;   // "/quotations"
     QString id;
+    // A refusal by the server (ApiException) shows its message alone, without "Failed to delete: ".
+    bool serverMessageAlone = false;
 };
 
 // True when the document was deleted.
 QCoro::Task<bool> deleteWithConfirmation(QWidget* context, DeleteRequest request, std::function<void()> onDeleted);
 
 // The DELETE and its outcome alone, for callers that asked already.
-QCoro::Task<bool> deleteDocument(QWidget* context, QString prefix, QString id, std::function<void()> onDeleted);
+QCoro::Task<bool> deleteDocument(QWidget* context, QString prefix, QString id, std::function<void()> onDeleted,
+                                 bool serverMessageAlone = false);
 
 } // namespace orv

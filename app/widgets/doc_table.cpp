@@ -2,6 +2,7 @@
 
 #include "core/formatting.h"
 #include "theme/app_theme.h"
+#include "widgets/initials_avatar.h"
 #include "widgets/text_button.h"
 
 #include <QHeaderView>
@@ -54,6 +55,13 @@ DocCell DocCell::actions(std::vector<RowIcon> icons)
     DocCell c;
     c.kind = CellKind::Icons;
     c.icons = std::move(icons);
+    return c;
+}
+
+DocCell DocCell::avatar(QString name)
+{
+    DocCell c = plain(std::move(name), true);
+    c.kind = CellKind::Avatar;
     return c;
 }
 
@@ -136,6 +144,8 @@ public:
         const DocCell& c = m_model->cell(index.row(), index.column());
         const Qt::Alignment align = m_model->columns()[std::size_t(index.column())].align;
         const QRect r = option.rect;
+        if (m_table->rowHover() && index.row() == m_hoverRow)
+            p->fillRect(r, DocTable::kHoverRow);
         // Row rule along the bottom.
         p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), theme::border);
         const QRect inner = r.adjusted(DocTable::kCellPadX, 0, -DocTable::kCellPadX, -1);
@@ -146,6 +156,16 @@ public:
             p->setFont(f);
             p->setPen(c.color.value_or(theme::onSurface));
             p->drawText(inner, int(align | Qt::AlignVCenter), theme::fitText(f, c.text, inner.width()));
+            break;
+        }
+        case CellKind::Avatar: {
+            const int size = DocTable::kAvatarSize;
+            const QRect square(inner.left(), inner.top() + (inner.height() - size) / 2, size, size);
+            InitialsAvatar::paint(*p, square, InitialsAvatar::letterOf(c.text), DocTable::kAvatarRadius);
+            const QRect text = inner.adjusted(size + 10, 0, 0, 0);
+            p->setFont(m_bold);
+            p->setPen(c.color.value_or(theme::onSurface));
+            p->drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter), theme::fitText(m_bold, c.text, text.width()));
             break;
         }
         case CellKind::Badge:
@@ -165,6 +185,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {80, DocTable::kRowHeight}; }
 
     QPoint m_hover{-1, -1};
+    int m_hoverRow = -1;
 
 private:
     const DocTable* m_table;
@@ -227,6 +248,12 @@ void DocTable::setFitToRows(bool fit)
     fitHeight();
 }
 
+void DocTable::setRowHover(bool on)
+{
+    m_rowHover = on;
+    m_view->viewport()->update();
+}
+
 void DocTable::setBadgeFontPx(int pixelSize)
 {
     m_badgeFontPx = pixelSize;
@@ -254,15 +281,25 @@ void DocTable::fitColumns()
 {
     const auto& columns = m_model->columns();
     double sum = 0;
-    for (const DocColumn& c : columns)
-        sum += c.ratio;
-    const int width = m_view->viewport()->width();
+    int fixed = 0;
+    for (const DocColumn& c : columns) {
+        if (c.fixedWidth > 0)
+            fixed += c.fixedWidth;
+        else
+            sum += c.ratio;
+    }
+    const int width = m_view->viewport()->width() - fixed;
     if (sum <= 0 || width <= 0)
         return;
     int used = 0;
     double acc = 0;
     for (int i = 0; i < int(columns.size()); ++i) {
-        acc += columns[std::size_t(i)].ratio;
+        const DocColumn& c = columns[std::size_t(i)];
+        if (c.fixedWidth > 0) {
+            m_view->setColumnWidth(i, c.fixedWidth);
+            continue;
+        }
+        acc += c.ratio;
         const int edge = int(std::lround(acc / sum * width));
         m_view->setColumnWidth(i, edge - used);
         used = edge;
@@ -306,16 +343,23 @@ bool DocTable::eventFilter(QObject* watched, QEvent* event)
         if (delegate->m_hover != pos) {
             const QModelIndex before = m_view->indexAt(delegate->m_hover);
             delegate->m_hover = pos;
-            if (before.isValid())
-                m_view->viewport()->update(m_view->visualRect(before));
             const QModelIndex now = m_view->indexAt(pos);
+            delegate->m_hoverRow = now.isValid() ? now.row() : -1;
+            // A tinted row repaints whole; otherwise only the cells under the pointer change.
+            const auto area = [this](const QModelIndex& i) {
+                const QRect cell = m_view->visualRect(i);
+                return m_rowHover ? QRect(0, cell.top(), m_view->viewport()->width(), cell.height()) : cell;
+            };
+            if (before.isValid())
+                m_view->viewport()->update(area(before));
             if (now.isValid())
-                m_view->viewport()->update(m_view->visualRect(now));
+                m_view->viewport()->update(area(now));
         }
         break;
     }
     case QEvent::Leave:
         delegate->m_hover = {-1, -1};
+        delegate->m_hoverRow = -1;
         m_view->viewport()->update();
         break;
     case QEvent::MouseButtonRelease: {

@@ -17,7 +17,7 @@ class QTableView;
 
 namespace orv {
 
-enum class CellKind { Text, Mono, Badge, Icons };
+enum class CellKind { Text, Mono, Badge, Icons, Avatar };
 
 // One icon of an actions cell.
 struct RowIcon {
@@ -41,12 +41,20 @@ struct DocCell {
     static DocCell money(double amount, bool bold = false);
     static DocCell badge(QString label, BadgeVariant variant);
     static DocCell actions(std::vector<RowIcon> icons);
+    // A name in bold after its initials avatar (a 32 px gradient square with its first letter).
+    static DocCell avatar(QString name);
 };
 
 struct DocColumn {
     QString title;
     double ratio = 1.0;
     Qt::Alignment align = Qt::AlignLeft;
+    int fixedWidth = 0; // above 0: this many pixels, and the ratios share the rest
+
+    static DocColumn fixed(QString title, int width, Qt::Alignment align = Qt::AlignLeft)
+    {
+        return DocColumn{std::move(title), 0.0, align, width};
+    }
 };
 
 using DocRow = std::vector<DocCell>;
@@ -82,6 +90,9 @@ public:
 
     // Grow to show every row instead of scrolling (tables inside a scrolling page).
     void setFitToRows(bool fit);
+    // Tints the row under the pointer.
+    void setRowHover(bool on);
+    bool rowHover() const { return m_rowHover; }
     // Badge text size in this table.
     void setBadgeFontPx(int pixelSize);
     int badgeFontPx() const { return m_badgeFontPx; }
@@ -94,6 +105,9 @@ public:
     static constexpr int kRowHeight = 52;
     static constexpr int kHeaderHeight = 42;
     static constexpr int kCellPadX = 12;
+    static constexpr int kAvatarSize = 32;
+    static constexpr int kAvatarRadius = 8;
+    static inline const QColor kHoverRow{0xF8, 0xFA, 0xFC};
 
 signals:
     void iconClicked(int row, int column, int icon);
@@ -109,6 +123,7 @@ private:
     DocTableModel* m_model;
     QTableView* m_view;
     bool m_fitToRows = false;
+    bool m_rowHover = false;
     int m_badgeFontPx = BadgeChip::kFontPx;
 };
 
