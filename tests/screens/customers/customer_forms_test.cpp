@@ -69,7 +69,7 @@ TEST_F(CustomerFormsTest, CreatePostsTheBodyThenRunsOnSavedThenThePickListThenCl
     QTest::keyClicks(dialog->form()->emailEdit(), QStringLiteral("   "));
     dialog->saveButton()->click();
     EXPECT_TRUE(dialog->saveSlot()->isBusy());
-    ASSERT_TRUE(spinUntil([&] { return dialog.isNull(); }));
+    ASSERT_TRUE(spinUntil([&] { flushDeletes(); return dialog.isNull(); }));
     const auto posts = requests("POST", "/customers");
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].body, R"({"name":"Ann","email":"","phone":"0722 000 111"})");
@@ -87,7 +87,7 @@ TEST_F(CustomerFormsTest, EditPutsTheWholeBodyToTheEncodedId)
     EXPECT_EQ(dialog->form()->nameEdit()->text(), QStringLiteral("Grace Njeri"));
     dialog->form()->emailEdit()->clear(); // an emptied e-mail is not sent at all
     dialog->saveButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return dialog.isNull(); }));
+    ASSERT_TRUE(spinUntil([&] { flushDeletes(); return dialog.isNull(); }));
     ASSERT_EQ(server.requestCount(), 1);
     const RecordedRequest put = *server.lastRequest();
     EXPECT_EQ(put.method, "PUT");
@@ -141,7 +141,7 @@ TEST_F(CustomerFormsTest, ADialogClosedMidSaveStillRefreshes)
     QTest::keyClicks(dialog->form()->nameEdit(), QStringLiteral("Ann"));
     dialog->saveButton()->click();
     dialog->cancelButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return dialog.isNull(); }));
+    ASSERT_TRUE(spinUntil([&] { flushDeletes(); return dialog.isNull(); }));
     ASSERT_TRUE(spinUntil([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (QStringList{"on-saved", "pick-list"}));
     EXPECT_TRUE(barText().isEmpty());

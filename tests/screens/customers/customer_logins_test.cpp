@@ -178,6 +178,8 @@ TEST_F(CustomerLoginsTest, ChecksBothFieldsAtOnceAndStartsFromTheCustomersEmail)
     spinFor(50ms);
     EXPECT_EQ(server.requestCount(), 0);
 
+    dialog->reject();
+    flushDeletes();
     QPointer<LoginCredentialsDialog> withEmail = openDialog(ann(QStringLiteral("ann@x.ke")));
     EXPECT_EQ(withEmail->emailEdit()->text(), QStringLiteral("ann@x.ke"));
     EXPECT_EQ(withEmail->header()->findChild<QLabel*>(QStringLiteral("dialogSubtitle"))->text(), QStringLiteral("Ann Wekesa"));

@@ -98,6 +98,9 @@ protected:
         return w;
     }
 
+    // Overlay dialogs delete themselves later; this runs those deletions now.
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
     std::vector<RecordedRequest> requests(const std::string& method, const std::string& path) const
     {
         std::vector<RecordedRequest> out;

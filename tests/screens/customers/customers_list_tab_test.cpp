@@ -193,7 +193,7 @@ TEST_F(CustomersListTabTest, ViewAndEditOpenTheEditDialogTheKeyTheCredentials)
         EXPECT_TRUE(dialog->isEdit());
         EXPECT_EQ(dialog->title(), QStringLiteral("Edit Customer"));
         dialog->cancelButton()->click();
-        settle();
+        flushDeletes();
         EXPECT_EQ(window.findChild<CustomerDialog*>(), nullptr);
     }
     clickIcon(2, customers::CredentialsAction);
@@ -201,7 +201,7 @@ TEST_F(CustomersListTabTest, ViewAndEditOpenTheEditDialogTheKeyTheCredentials)
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->customer().id, QStringLiteral("cus_3"));
     login->cancelButton()->click();
-    settle();
+    flushDeletes();
 
     tab->addButton()->click();
     auto* create = window.findChild<CustomerDialog*>();
@@ -218,7 +218,7 @@ TEST_F(CustomersListTabTest, CancelOrDismissingTheQuestionSendsNothing)
     EXPECT_EQ(confirmDialog()->findChild<QLabel*>(QStringLiteral("confirmSentence"))->text(),
               QStringLiteral("Are you sure you want to delete \"Customer 2\"? This cannot be undone."));
     confirmDialog()->cancelButton()->click();
-    settle();
+    flushDeletes();
     clickIcon(1, customers::DeleteAction);
     ASSERT_NE(confirmDialog(), nullptr);
     QTest::keyClick(confirmDialog(), Qt::Key_Escape);
