@@ -2,12 +2,13 @@
 # Installs what is missing, builds, and runs every test headless.
 #   ORVANTA_SANITIZE=1  also builds and runs the tests with AddressSanitizer + UBSan.
 #   ORVANTA_WIN32=0     skips the Windows host's cross-build and its tests under wine.
+#   ORVANTA_JOBS=n      builds and tests with n jobs instead of one per core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 bash scripts/install_deps.sh
-jobs=$(nproc)
+jobs=${ORVANTA_JOBS:-$(nproc)}
 
 build_and_test() {
   local dir=$1; shift

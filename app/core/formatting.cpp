@@ -1,5 +1,7 @@
 #include "core/formatting.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <cstdio>
 
@@ -100,5 +102,46 @@ QString dateTime(const DateTime& value)
 }
 
 QString dateTime(const std::optional<DateTime>& value) { return value ? dateTime(*value) : kMissing; }
+
+QString asParsed(const DateTime& value, AsParsed pattern)
+{
+    const QString month = monthAbbrev(value.month());
+    const QString day = QString::number(value.day());
+    const QString year = QString::number(value.year());
+    switch (pattern) {
+    case AsParsed::DayMonthYear:
+        return day + QLatin1Char(' ') + month + QLatin1Char(' ') + year;
+    case AsParsed::MonthDayYear:
+        return month + QLatin1Char(' ') + day + QStringLiteral(", ") + year;
+    case AsParsed::MonthDayYearNewlineTime:
+        return month + QLatin1Char(' ') + day + QStringLiteral(", ") + year + QLatin1Char('\n')
+            + twoDigits(value.hour()) + QLatin1Char(':') + twoDigits(value.minute());
+    }
+    return {};
+}
+
+QString asParsed(const std::optional<DateTime>& value, AsParsed pattern)
+{
+    return value ? asParsed(*value, pattern) : kMissing;
+}
+
+QString asParsed(const std::optional<QString>& text, AsParsed pattern)
+{
+    if (!text || text->isEmpty())
+        return kMissing;
+    const QByteArray utf8 = text->toUtf8();
+    if (const auto parsed = DateTime::parse(std::string_view(utf8.constData(), size_t(utf8.size()))))
+        return asParsed(*parsed, pattern);
+    return *text;
+}
+
+QString shortestNumber(double value)
+{
+    if (!std::isfinite(value))
+        return kMissing;
+    if (value == 0)
+        return QStringLiteral("0");
+    return QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest);
+}
 
 } // namespace orv::format

@@ -46,4 +46,20 @@ QString date(const QDate& value); // date-only values ("yyyy-MM-dd" on the wire)
 QString dateTime(const DateTime& value);
 QString dateTime(const std::optional<DateTime>& value);
 
+// Times as the server wrote them: no conversion to local time (the inventory lists).
+enum class AsParsed {
+    DayMonthYear,            // "3 Mar 2026"
+    MonthDayYear,            // "Mar 3, 2026"
+    MonthDayYearNewlineTime, // "Mar 3, 2026\n09:05"
+};
+QString asParsed(const DateTime& value, AsParsed pattern);
+QString asParsed(const std::optional<DateTime>& value, AsParsed pattern);
+// A timestamp kept as text: the pattern when it parses, else the text as received; kMissing
+// when it is absent or empty, so no list ever shows a made-up date.
+QString asParsed(const std::optional<QString>& text, AsParsed pattern);
+
+// The shortest decimal text that reads back as the same number: 5 gives "5", 2.5 "2.5",
+// 0.1 "0.1"; never an exponent. NaN and infinities give kMissing; -0 gives "0".
+QString shortestNumber(double value);
+
 } // namespace orv::format

@@ -21,6 +21,11 @@ ApiUserFull ApiUserFull::fromJson(const Json& j)
     return u;
 }
 
+QString ApiUserFull::fullName() const
+{
+    return ApiUser{QString(), email, firstName, lastName, QString()}.fullName();
+}
+
 QString ApiUserFull::initials() const
 {
     return ApiUser{QString(), email, firstName, lastName, QString()}.initials();

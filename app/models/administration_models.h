@@ -23,6 +23,8 @@ struct ApiUserFull {
 
     static ApiUserFull fromJson(const Json& j);
 
+    // First and last name joined by a blank, trimmed at both ends.
+    QString fullName() const;
     // Same rule as the signed-in user's initials.
     QString initials() const;
 

@@ -77,6 +77,8 @@ ApiEtimsClassificationCode ApiEtimsClassificationCode::fromJson(const Json& json
     };
 }
 
+QString ApiEtimsCode::label() const { return cd + QStringLiteral(" \u2014 ") + cdNm; }
+
 QString ApiEtimsClassificationCode::label() const { return itemClsCd + QStringLiteral(" \u2014 ") + itemClsNm; }
 
 ApiProduct ApiProduct::fromJson(const Json& json)

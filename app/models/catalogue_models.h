@@ -55,6 +55,9 @@ struct ApiEtimsCode {
 
     static ApiEtimsCode fromJson(const Json& json);
 
+    // Code, " — ", name: how a pick-list shows the entry.
+    QString label() const;
+
     bool operator==(const ApiEtimsCode&) const = default;
 };
 

@@ -49,6 +49,29 @@ public:
         return session == session_ && endingSessions_ == 0 && isSignedIn();
     }
 
+    // A session number with a way back to its notifier that knows when the notifier is gone, for
+    // a reply that may land after it (the state is rebuilt in tests; at exit in the application).
+    class SessionCheck {
+    public:
+        bool isCurrent() const
+        {
+            const auto notifier = notifier_.lock();
+            return notifier && (*notifier)->isCurrent(session_);
+        }
+
+    private:
+        friend class AuthNotifier;
+        std::weak_ptr<const AuthNotifier* const> notifier_;
+        std::uint64_t session_ = 0;
+    };
+    SessionCheck sessionCheck() const
+    {
+        SessionCheck check;
+        check.notifier_ = self_;
+        check.session_ = session_;
+        return check;
+    }
+
     const QString& token() const { return state()->token; }
     bool isSignedIn() const { return !state()->token.isEmpty(); }
 
@@ -60,6 +83,7 @@ private:
     QCoro::Task<void> clearUserCaches();
 
     ChangeNotifier& routerRefresh_;
+    const std::shared_ptr<const AuthNotifier* const> self_ = std::make_shared<const AuthNotifier* const>(this);
     std::uint64_t session_ = 1;
     int endingSessions_ = 0;
     // A sign-out could not clear the cached figures and sales; the next sign-in tries again

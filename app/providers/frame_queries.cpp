@@ -21,7 +21,7 @@ const QString kStatus = QStringLiteral("status");
 // so the previous organisation's figures and sales never come back.
 QCoro::Task<DashboardAnalytics> fetchDashboard(AuthNotifier& auth, QString token)
 {
-    const std::uint64_t session = auth.session();
+    const AuthNotifier::SessionCheck session = auth.sessionCheck();
     std::exception_ptr failure;
     try {
         const std::optional<Json> object = co_await ApiClient::getObject(QStringLiteral("/dashboard-analytics"), std::move(token));
@@ -29,13 +29,13 @@ QCoro::Task<DashboardAnalytics> fetchDashboard(AuthNotifier& auth, QString token
         // Read first: a reply that does not read must not replace the good cached copy; nor
         // may one that was no JSON object at all, though it reads as empty figures.
         DashboardAnalytics figures = DashboardAnalytics::fromJson(reply);
-        if (object && auth.isCurrent(session))
+        if (object && session.isCurrent())
             co_await DbService::cacheAnalytics(reply);
         co_return figures;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!auth.isCurrent(session))
+    if (!session.isCurrent())
         std::rethrow_exception(failure);
     const std::optional<Json> cached =
         co_await DbService::getCachedAnalytics(FrameQueries::kAnalyticsCacheMaxAgeMinutes);
@@ -46,14 +46,14 @@ QCoro::Task<DashboardAnalytics> fetchDashboard(AuthNotifier& auth, QString token
 
 QCoro::Task<SalesListResponse> fetchSalesList(AuthNotifier& auth, QString token, int page, QString search)
 {
-    const std::uint64_t session = auth.session();
+    const AuthNotifier::SessionCheck session = auth.sessionCheck();
     ServerRequest request{QStringLiteral("/sales"), {}};
     request.add(kPage, page).add(kPageSize, QStringLiteral("20")).addIfNotEmpty(kSearch, search);
     std::exception_ptr failure;
     try {
         const Json reply = co_await ApiClient::get(request.path, std::move(token), request.params);
         SalesListResponse list = SalesListResponse::fromJson(reply);
-        if (auth.isCurrent(session)) {
+        if (session.isCurrent()) {
             std::vector<Json> sales;
             sales.reserve(list.sales.size());
             for (const ApiSale& sale : list.sales)
@@ -64,7 +64,7 @@ QCoro::Task<SalesListResponse> fetchSalesList(AuthNotifier& auth, QString token,
     } catch (...) {
         failure = std::current_exception();
     }
-    if (page != 1 || !search.isEmpty() || !auth.isCurrent(session))
+    if (page != 1 || !search.isEmpty() || !session.isCurrent())
         std::rethrow_exception(failure);
     const std::vector<Json> cached = co_await DbService::getCachedSales();
     if (cached.empty())

@@ -1,6 +1,7 @@
 #include "screens/inventory_screen.h"
 
 #include "providers/app_state.h"
+#include "screens/inventory/products_tab.h"
 
 namespace orv {
 
@@ -22,6 +23,15 @@ InventoryScreen::InventoryScreen(QWidget* parent)
     : SectionedScreen(appState().inventorySectionProvider, sectionTabs(), QStringLiteral("products"), QStringLiteral("Inventory"), parent)
 {
     setObjectName(QStringLiteral("inventoryScreen"));
+    refresh();
+}
+
+QWidget* InventoryScreen::buildTab(const SectionTab& tab)
+{
+    // Each tab is built afresh: one shown again starts on its first page with no search.
+    if (tab.slug == QLatin1String("products"))
+        return new ProductsTab;
+    return SectionedScreen::buildTab(tab);
 }
 
 } // namespace orv

@@ -1,10 +1,10 @@
 #include "services/auth_storage.h"
 
-#include <QCoro/QCoroSignal>
 #include <QSettings>
 #include <QTimer>
 #include <QVariant>
 
+#include <coroutine>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -108,24 +108,47 @@ QCoro::Task<std::optional<QString>> readToken()
 // the background and its late answer is dropped.
 QCoro::Task<std::optional<QString>> readTokenWithin(std::chrono::milliseconds limit)
 {
+    // The reader and the limit race; whichever comes first resumes the wait, on a later turn so that
+    // nothing resumes inside the other's frame. (Awaiting QTimer::timeout itself hands its private
+    // signal tag to the awaiter as a null reference, which the sanitizers rightly refuse.)
     struct Race {
-        QTimer done;
+        QTimer limit;
+        bool answered = false;
         std::optional<QString> token;
         std::exception_ptr error;
+        std::coroutine_handle<> waiter;
+
+        void wake()
+        {
+            limit.stop();
+            if (auto h = std::exchange(waiter, {}))
+                QTimer::singleShot(0, [h] { h.resume(); });
+        }
     };
     auto race = std::make_shared<Race>();
-    race->done.setSingleShot(true);
+    race->limit.setSingleShot(true);
+    QObject::connect(&race->limit, &QTimer::timeout, [r = race.get()] { r->wake(); });
     [](std::shared_ptr<Race> r) -> QCoro::Task<void> {
         try {
             r->token = co_await readToken();
         } catch (...) {
             r->error = std::current_exception();
         }
-        r->done.start(0); // fires on the next turn, after the wait below has connected to it
+        r->answered = true;
+        r->wake();
     }(race);
 
-    const auto answered = co_await qCoro(&race->done, &QTimer::timeout, limit);
-    if (!answered) {
+    struct Wait {
+        Race* r;
+        bool await_ready() const noexcept { return r->answered; }
+        void await_suspend(std::coroutine_handle<> h) noexcept { r->waiter = h; }
+        void await_resume() const noexcept {}
+    };
+    if (!race->answered) {
+        race->limit.start(limit);
+        co_await Wait{race.get()};
+    }
+    if (!race->answered) {
         std::fprintf(stderr,
                      "Orvanta ERP: the credential store did not answer within %lld ms; starting signed out.\n",
                      static_cast<long long>(limit.count()));

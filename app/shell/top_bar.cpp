@@ -255,7 +255,7 @@ AppTopBar::AppTopBar(const QString& title, QWidget* parent) : QWidget(parent), m
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 10, 20, 11);
+    row->setContentsMargins(20, 7, 20, 8);
     row->setSpacing(10);
     m_search = new SearchPicture(this);
     row->addWidget(m_search, 3);

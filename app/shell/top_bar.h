@@ -21,7 +21,7 @@ class UserMenuButton;
 class AppTopBar : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 68;
+    static constexpr int kHeight = 62; // the 1 px divider included
 
     explicit AppTopBar(const QString& title, QWidget* parent = nullptr);
 

@@ -128,6 +128,14 @@ QPlainTextEdit[fieldLook="form"]:focus, QTextEdit[fieldLook="form"]:focus {
 QLineEdit[fieldLook="compact"]:focus, QComboBox[fieldLook="compact"]:focus, QDateEdit[fieldLook="compact"]:focus {
     border: 2px solid @primary; padding: 3px 7px;
 }
+QLineEdit[fieldLook="inline"], QComboBox[fieldLook="inline"], QDateEdit[fieldLook="inline"], QPlainTextEdit[fieldLook="inline"] {
+    background: @fieldFill; border: 1px solid @border; border-radius: 8px; padding: 8px 12px; font-size: 13px;
+}
+QLineEdit[fieldLook="inline"]:focus, QComboBox[fieldLook="inline"]:focus, QDateEdit[fieldLook="inline"]:focus,
+QPlainTextEdit[fieldLook="inline"]:focus {
+    border: 2px solid @primary; padding: 7px 11px;
+}
+QLineEdit[stripField="true"] { background: @surface; }
 QComboBox::drop-down { border: none; width: 24px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 12px; height: 12px; }
 QComboBox::down-arrow:disabled { image: url(:/theme/chevron_down_muted.svg); }
@@ -219,6 +227,9 @@ void AppTheme::setFieldLook(QWidget* field, FieldLook look)
         break;
     case FieldLook::Compact:
         field->setProperty(kFieldLookProperty, QStringLiteral("compact"));
+        break;
+    case FieldLook::Inline:
+        field->setProperty(kFieldLookProperty, QStringLiteral("inline"));
         break;
     }
     field->style()->unpolish(field);

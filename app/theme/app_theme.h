@@ -46,7 +46,7 @@ inline const QColor hoverFill{0xF1, 0xF4, 0xF2};
 
 // Message bars.
 inline const QColor messageError{0xE1, 0x1D, 0x48};
-inline const QColor messageSuccess = primary;
+inline const QColor messageSuccess{0x16, 0xA3, 0x4A}; // every confirmation, on every screen
 inline const QColor messageInfo{0x1F, 0x2A, 0x24};
 
 // Failures: red text and icons, banners on a pale red ground with a light red edge.
@@ -96,7 +96,9 @@ QString css(const QColor& c);
 // The looks of form fields, chosen by the "fieldLook" property the style sheet keys on: Form is
 // the labelled field of document forms (grey edge, green and thicker while focused, pale fill);
 // Compact the denser field inside a line table (same edges, white fill, tighter padding).
-enum class FieldLook { Standard, Form, Compact };
+// Inline is the field of the inventory tabs' inline forms: 13 px text, a pale fill, a thin light
+// edge, green while focused.
+enum class FieldLook { Standard, Form, Compact, Inline };
 
 class AppTheme {
 public:

@@ -77,7 +77,9 @@ struct AnswerAwaiter {
 
 QCoro::Task<bool> ConfirmDeleteDialog::confirm(QWidget* context, QString title, QString sentence)
 {
-    co_return co_await AnswerAwaiter{context, std::move(title), std::move(sentence)};
+    // A named awaiter: GCC 12 mishandles temporaries that live across a co_await.
+    AnswerAwaiter awaiter{context, std::move(title), std::move(sentence)};
+    co_return co_await awaiter;
 }
 
 } // namespace orv

@@ -12,50 +12,61 @@
 
 namespace orv {
 
-namespace {
-bool isApiException(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-} // namespace
-
 QCoro::Task<bool> deleteWithConfirmation(QWidget* context, DeleteRequest request, std::function<void()> onDeleted)
 {
     QPointer<QWidget> guard(context);
-    const bool yes = co_await ConfirmDeleteDialog::confirm(context, request.title, request.sentence);
+    // Kept in locals: temporaries inside a co_await expression are not safe with every compiler.
+    QCoro::Task<bool> asking = ConfirmDeleteDialog::confirm(context, request.title, request.sentence);
+    const bool yes = co_await std::move(asking);
     if (!yes || !guard || !guard->isVisible())
         co_return false;
-    co_return co_await deleteDocument(guard, std::move(request.prefix), std::move(request.id), std::move(onDeleted),
-                                      request.serverMessageAlone);
+    QCoro::Task<bool> deleting = deleteDocument(guard, std::move(request), std::move(onDeleted));
+    co_return co_await std::move(deleting);
 }
 
-QCoro::Task<bool> deleteDocument(QWidget* context, QString prefix, QString id, std::function<void()> onDeleted,
-                                 bool serverMessageAlone)
+QString deleteSentence(const QString& name)
+{
+    return QStringLiteral("Delete \"") + name + QStringLiteral("\"? This cannot be undone.");
+}
+
+QCoro::Task<bool> deleteDocument(QWidget* context, QString prefix, QString id, std::function<void()> onDeleted)
+{
+    DeleteRequest request;
+    request.prefix = std::move(prefix);
+    request.id = std::move(id);
+    QCoro::Task<bool> deleting = deleteDocument(context, std::move(request), std::move(onDeleted));
+    co_return co_await std::move(deleting);
+}
+
+QCoro::Task<bool> deleteDocument(QWidget* context, DeleteRequest request, std::function<void()> onDeleted)
 {
     QPointer<QWidget> guard(context);
     std::exception_ptr failure;
+    bool refusedByService = false;
     try {
-        const QString path = pathWithId(prefix, id);
-        co_await ApiClient::del(path, appState().auth.token());
+        const QString path = pathWithId(request.prefix, request.id);
+        QCoro::Task<void> call = ApiClient::del(path, appState().auth.token());
+        co_await std::move(call);
+    } catch (const ApiException&) {
+        failure = std::current_exception();
+        refusedByService = true;
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        if (guard)
-            MessageBar::error(guard, serverMessageAlone && isApiException(failure)
-                                         ? errorMessage(failure)
-                                         : QStringLiteral("Failed to delete: ") + errorMessage(failure));
+        if (guard) {
+            const QString text = refusedByService && request.serviceMessageAlone
+                                     ? errorMessage(failure)
+                                     : QStringLiteral("Failed to delete: ") + errorMessage(failure);
+            MessageBar::error(guard, text);
+        }
         co_return false;
     }
     // The invalidation runs even when the list was closed meanwhile: the next visit fetches anew.
     if (onDeleted)
         onDeleted();
+    if (guard && guard->isVisible() && !request.deletedMessage.isEmpty())
+        MessageBar::success(guard, request.deletedMessage);
     co_return true;
 }
 

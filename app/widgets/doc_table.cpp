@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolTip>
@@ -55,6 +56,20 @@ DocCell DocCell::actions(std::vector<RowIcon> icons)
     DocCell c;
     c.kind = CellKind::Icons;
     c.icons = std::move(icons);
+    return c;
+}
+
+DocCell DocCell::titled(QString text, QString subtitle)
+{
+    DocCell c = plain(std::move(text), true);
+    c.subtitle = std::move(subtitle);
+    return c;
+}
+
+DocCell DocCell::withPill(QString text, QString pill)
+{
+    DocCell c = plain(std::move(text));
+    c.pill = std::move(pill);
     return c;
 }
 
@@ -155,6 +170,14 @@ public:
             const QFont& f = c.kind == CellKind::Mono ? (c.bold ? m_monoBold : m_mono) : (c.bold ? m_bold : m_font);
             p->setFont(f);
             p->setPen(c.color.value_or(theme::onSurface));
+            if (!c.subtitle.isEmpty()) {
+                paintTitled(p, inner, align, f, c);
+                break;
+            }
+            if (!c.pill.isEmpty()) {
+                paintWithPill(p, inner, f, c);
+                break;
+            }
             p->drawText(inner, int(align | Qt::AlignVCenter), theme::fitText(f, c.text, inner.width()));
             break;
         }
@@ -168,9 +191,13 @@ public:
             p->drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter), theme::fitText(m_bold, c.text, text.width()));
             break;
         }
-        case CellKind::Badge:
-            BadgeChip::paint(*p, inner, c.text, c.variant, m_table->badgeFontPx(), align | Qt::AlignVCenter);
+        case CellKind::Badge: {
+            // A chip too wide for the padded cell may use the padding before it is cut.
+            const int fontPx = m_table->badgeFontPx();
+            const QRect area = BadgeChip::sizeFor(c.text, fontPx).width() > inner.width() ? r.adjusted(4, 0, -4, -1) : inner;
+            BadgeChip::paint(*p, area, c.text, c.variant, fontPx, align | Qt::AlignVCenter);
             break;
+        }
         case CellKind::Icons:
             for (int i = 0; i < int(c.icons.size()); ++i) {
                 const RowIcon& icon = c.icons[std::size_t(i)];
@@ -188,6 +215,43 @@ public:
     int m_hoverRow = -1;
 
 private:
+    // Two lines centred together: the text above, the subtitle in small grey below.
+    void paintTitled(QPainter* p, const QRect& inner, Qt::Alignment align, const QFont& f, const DocCell& c) const
+    {
+        const int top = QFontMetrics(f).height();
+        const int bottom = QFontMetrics(m_small).height();
+        const int y = inner.top() + (inner.height() - top - bottom - 2) / 2;
+        const QRect first(inner.left(), y, inner.width(), top);
+        const QRect second(inner.left(), y + top + 2, inner.width(), bottom);
+        p->drawText(first, int(align | Qt::AlignVCenter), theme::fitText(f, c.text, inner.width()));
+        p->setFont(m_small);
+        p->setPen(theme::textMuted);
+        p->drawText(second, int(align | Qt::AlignVCenter), theme::fitText(m_small, c.subtitle, inner.width()));
+    }
+
+    // The text, cut so the pill still fits, then the pill.
+    void paintWithPill(QPainter* p, const QRect& inner, const QFont& f, const DocCell& c) const
+    {
+        const int pillW = theme::textWidth(m_pillFont, c.pill) + 2 * kPillPadX;
+        const int pillH = QFontMetrics(m_pillFont).height() + 4;
+        const QString text = theme::fitText(f, c.text, std::max(0, inner.width() - pillW - kPillGap));
+        p->drawText(inner, int(Qt::AlignLeft | Qt::AlignVCenter), text);
+        const int x = inner.left() + theme::textWidth(f, text) + kPillGap;
+        const QRect pill(x, inner.top() + (inner.height() - pillH) / 2, pillW, pillH);
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(Qt::NoPen);
+        p->setBrush(badgeColors(BadgeVariant::green).background);
+        p->drawRoundedRect(QRectF(pill), pillH / 2.0, pillH / 2.0);
+        p->setFont(m_pillFont);
+        p->setPen(badgeColors(BadgeVariant::green).text);
+        p->drawText(pill, Qt::AlignCenter, c.pill);
+    }
+
+    static constexpr int kPillPadX = 6;
+    static constexpr int kPillGap = 6;
+    QFont m_small = theme::font(theme::fontSizeSmall);
+    QFont m_pillFont = theme::font(11, QFont::DemiBold);
+
     const DocTable* m_table;
     const DocTableModel* m_model;
     QFont m_font, m_bold, m_mono, m_monoBold;
@@ -254,6 +318,13 @@ void DocTable::setRowHover(bool on)
     m_view->viewport()->update();
 }
 
+void DocTable::setMinimumContentWidth(int width)
+{
+    m_minContentWidth = width;
+    m_view->setHorizontalScrollBarPolicy(width > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    fitColumns();
+}
+
 void DocTable::setBadgeFontPx(int pixelSize)
 {
     m_badgeFontPx = pixelSize;
@@ -274,7 +345,10 @@ void DocTable::fitHeight()
         setMaximumHeight(QWIDGETSIZE_MAX);
         return;
     }
-    setFixedHeight(kHeaderHeight + rowCount() * kRowHeight + 2 + 2);
+    const int sideways = m_minContentWidth > 0 && m_view->horizontalScrollBar()->isVisible()
+                             ? m_view->horizontalScrollBar()->sizeHint().height()
+                             : 0;
+    setFixedHeight(kHeaderHeight + rowCount() * kRowHeight + 2 + 2 + sideways);
 }
 
 void DocTable::fitColumns()
@@ -283,24 +357,28 @@ void DocTable::fitColumns()
     double sum = 0;
     int fixed = 0;
     for (const DocColumn& c : columns) {
-        if (c.fixedWidth > 0)
-            fixed += c.fixedWidth;
+        if (c.fixedPx > 0)
+            fixed += c.fixedPx;
         else
             sum += c.ratio;
     }
-    const int width = m_view->viewport()->width() - fixed;
-    if (sum <= 0 || width <= 0)
+    const int width = std::max(m_view->viewport()->width(), m_minContentWidth);
+    if (width <= 0)
         return;
+    // Fixed columns take their pixels; the others share what is left by their ratios.
+    const int flexible = std::max(0, width - fixed);
     int used = 0;
     double acc = 0;
     for (int i = 0; i < int(columns.size()); ++i) {
         const DocColumn& c = columns[std::size_t(i)];
-        if (c.fixedWidth > 0) {
-            m_view->setColumnWidth(i, c.fixedWidth);
+        if (c.fixedPx > 0) {
+            m_view->setColumnWidth(i, c.fixedPx);
             continue;
         }
+        if (sum <= 0)
+            continue;
         acc += c.ratio;
-        const int edge = int(std::lround(acc / sum * width));
+        const int edge = int(std::lround(acc / sum * flexible));
         m_view->setColumnWidth(i, edge - used);
         used = edge;
     }

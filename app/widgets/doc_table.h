@@ -33,6 +33,8 @@ struct DocCell {
     std::optional<QColor> color;
     BadgeVariant variant = BadgeVariant::neutral;
     std::vector<RowIcon> icons;
+    QString subtitle; // a text cell: one grey line under the text, cut with an ellipsis
+    QString pill;     // a text cell: a small green pill after the text ("+2")
 
     static DocCell plain(QString text, bool bold = false);
     static DocCell muted(QString text);
@@ -41,20 +43,19 @@ struct DocCell {
     static DocCell money(double amount, bool bold = false);
     static DocCell badge(QString label, BadgeVariant variant);
     static DocCell actions(std::vector<RowIcon> icons);
+    // The text in semi-bold over a small grey line (none when subtitle is empty).
+    static DocCell titled(QString text, QString subtitle);
+    // The text, cut where needed, followed by a small green pill.
+    static DocCell withPill(QString text, QString pill);
     // A name in bold after its initials avatar (a 32 px gradient square with its first letter).
     static DocCell avatar(QString name);
 };
 
 struct DocColumn {
     QString title;
-    double ratio = 1.0;
+    double ratio = 1.0; // share of the width left by the fixed columns
     Qt::Alignment align = Qt::AlignLeft;
-    int fixedWidth = 0; // above 0: this many pixels, and the ratios share the rest
-
-    static DocColumn fixed(QString title, int width, Qt::Alignment align = Qt::AlignLeft)
-    {
-        return DocColumn{std::move(title), 0.0, align, width};
-    }
+    int fixedPx = 0;    // above 0: this many pixels whatever the table's width
 };
 
 using DocRow = std::vector<DocCell>;
@@ -90,6 +91,8 @@ public:
 
     // Grow to show every row instead of scrolling (tables inside a scrolling page).
     void setFitToRows(bool fit);
+    // Below this width the columns keep it and the rows scroll sideways, so no amount is cut.
+    void setMinimumContentWidth(int width);
     // Tints the row under the pointer.
     void setRowHover(bool on);
     bool rowHover() const { return m_rowHover; }
@@ -123,6 +126,7 @@ private:
     DocTableModel* m_model;
     QTableView* m_view;
     bool m_fitToRows = false;
+    int m_minContentWidth = 0;
     bool m_rowHover = false;
     int m_badgeFontPx = BadgeChip::kFontPx;
 };

@@ -3,7 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/labels.h"
-#include "widgets/spinner.h"
+#include "widgets/loading_indicator.h"
 #include "widgets/text_button.h"
 
 #include <QLabel>
@@ -18,16 +18,15 @@ ListStateView::ListStateView(QWidget* content, QWidget* parent) : QWidget(parent
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
 
-    m_loading = new QWidget(this);
-    auto* loadingColumn = new QVBoxLayout(m_loading);
-    loadingColumn->addWidget(new Spinner(m_loading), 0, Qt::AlignCenter);
+    m_loading = new LoadingIndicator(this);
     m_stack->addWidget(m_loading);
 
     m_error = new QWidget(this);
     auto* errorColumn = new QVBoxLayout(m_error);
     errorColumn->setSpacing(10);
     errorColumn->addStretch(1);
-    errorColumn->addWidget(new IconLabel(Icon::ErrorOutline, 40, theme::textMuted, m_error), 0, Qt::AlignHCenter);
+    m_failureIcon = new IconLabel(Icon::ErrorOutline, 40, theme::textMuted, m_error);
+    errorColumn->addWidget(m_failureIcon, 0, Qt::AlignHCenter);
     m_errorText = plainLabel(QString(), theme::font(theme::fontSizeBody), theme::textMuted, m_error);
     m_errorText->setObjectName(QStringLiteral("listError"));
     m_errorText->setAlignment(Qt::AlignCenter);
@@ -40,11 +39,20 @@ ListStateView::ListStateView(QWidget* content, QWidget* parent) : QWidget(parent
     errorColumn->addStretch(1);
     m_stack->addWidget(m_error);
 
-    m_empty = plainLabel(QString(), theme::font(theme::fontSizeBody), theme::textMuted, this);
+    m_emptyPage = new QWidget(this);
+    auto* emptyColumn = new QVBoxLayout(m_emptyPage);
+    emptyColumn->setSpacing(12);
+    emptyColumn->addStretch(1);
+    m_emptyIcon = new IconLabel(Icon::Blank, kStateIconPx, theme::textMuted, m_emptyPage);
+    m_emptyIcon->hide();
+    emptyColumn->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
+    m_empty = plainLabel(QString(), theme::font(theme::fontSizeBody), theme::textMuted, m_emptyPage);
     m_empty->setObjectName(QStringLiteral("listEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
-    m_stack->addWidget(m_empty);
+    emptyColumn->addWidget(m_empty);
+    emptyColumn->addStretch(1);
+    m_stack->addWidget(m_emptyPage);
 
     if (m_content)
         m_stack->addWidget(m_content);
@@ -64,11 +72,41 @@ void ListStateView::showError(const QString& text)
     m_stack->setCurrentWidget(m_error);
 }
 
-void ListStateView::showEmpty(const QString& sentence)
+void ListStateView::showEmpty(const QString& sentence) { showEmpty(sentence, false); }
+
+void ListStateView::showEmpty(const QString& sentence, bool withAction)
 {
     m_state = State::Empty;
     m_empty->setText(sentence);
-    m_stack->setCurrentWidget(m_empty);
+    if (m_emptyAction)
+        m_emptyAction->setVisible(withAction);
+    m_stack->setCurrentWidget(m_emptyPage);
+}
+
+void ListStateView::setFailureIcon(Icon icon, int size)
+{
+    m_failureIcon->setIcon(icon);
+    m_failureIcon->setIconSize(size);
+}
+
+void ListStateView::setEmptyIcon(Icon icon, int size)
+{
+    m_emptyIcon->setIcon(icon);
+    m_emptyIcon->setIconSize(size);
+    m_emptyIcon->setVisible(icon != Icon::Blank);
+}
+
+void ListStateView::setEmptyAction(QWidget* action)
+{
+    delete m_emptyAction;
+    m_emptyAction = action;
+    if (!action)
+        return;
+    action->setParent(m_emptyPage);
+    auto* column = static_cast<QVBoxLayout*>(m_emptyPage->layout());
+    // Under the sentence, above the closing stretch.
+    column->insertWidget(column->count() - 1, action, 0, Qt::AlignHCenter);
+    action->hide();
 }
 
 void ListStateView::showContent()

@@ -1,7 +1,10 @@
 #pragma once
-// The area of a server list: the loading spinner, a failure (grey error icon, the text and
+// The area of a server list: the loading indicator, a failure (grey error icon, the text and
 // "Retry", which emits retryRequested for the owner to invalidate its query), an empty sentence,
-// or the content (the table and pager) given at construction.
+// or the content (the table and pager) given at construction. A list may give its failure and
+// empty views an icon of their own, and its empty view an action shown under the sentence.
+#include "theme/icons.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -9,6 +12,7 @@ class QStackedLayout;
 
 namespace orv {
 
+class IconLabel;
 class TextButton;
 
 class ListStateView : public QWidget {
@@ -21,7 +25,21 @@ public:
     void showLoading();
     void showError(const QString& text);
     void showEmpty(const QString& sentence);
+    // The sentence, with the empty view's action under it when withAction is true.
+    void showEmpty(const QString& sentence, bool withAction);
     void showContent();
+
+    // The icon over the failure text (an error sign by default), e.g. Icon::CloudOff.
+    void setFailureIcon(Icon icon, int size = kStateIconPx);
+    // An icon over the empty sentence (none by default), e.g. the list's own icon.
+    void setEmptyIcon(Icon icon, int size = kStateIconPx);
+    // The button offered under the empty sentence (taken over); shown only when asked for.
+    void setEmptyAction(QWidget* action);
+    QWidget* emptyAction() const { return m_emptyAction; }
+    IconLabel* failureIcon() const { return m_failureIcon; }
+    IconLabel* emptyIcon() const { return m_emptyIcon; }
+
+    static constexpr int kStateIconPx = 48;
 
     State state() const { return m_state; }
     // The error text or empty sentence shown.
@@ -39,7 +57,11 @@ private:
     QWidget* m_error;
     QLabel* m_errorText;
     TextButton* m_retry;
+    IconLabel* m_failureIcon;
+    QWidget* m_emptyPage;
+    IconLabel* m_emptyIcon;
     QLabel* m_empty;
+    QWidget* m_emptyAction = nullptr;
     QWidget* m_content;
 };
 

@@ -48,31 +48,53 @@ protected:
         p.setBrush(on ? (isHovered() ? theme::hoverFill : theme::surface) : theme::pageBackground);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme::radiusButtonCompact,
                           theme::radiusButtonCompact);
-        icons::paint(p, rect(), glyph(), on ? theme::onSurface : QColor(0xB8, 0xC0, 0xBB), 20);
+        icons::paint(p, rect(), glyph(), on ? theme::onSurface : QColor(0xB8, 0xC0, 0xBB), Pager::kIconPx);
     }
 };
 
 } // namespace
 
-Pager::Pager(QWidget* parent) : QWidget(parent)
+Pager::Pager(QWidget* parent) : Pager(Form::PageOf, parent) {}
+
+Pager::Pager(Form form, QWidget* parent) : QWidget(parent), m_form(form)
 {
     setObjectName(QStringLiteral("pager"));
-    setMinimumHeight(kStripHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 8, 4, 0);
     row->setSpacing(8);
     m_label = plainLabel(QString(), theme::font(theme::fontSizeCaption), theme::textMuted, this);
     m_label->setObjectName(QStringLiteral("pagerText"));
-    row->addWidget(m_label, 1);
     m_previous = new PageButton(Icon::ChevronLeft, this);
     m_previous->setObjectName(QStringLiteral("pagerPrevious"));
     m_previous->setAccessibleName(QStringLiteral("Previous page"));
     m_next = new PageButton(Icon::ChevronRight, this);
     m_next->setObjectName(QStringLiteral("pagerNext"));
     m_next->setAccessibleName(QStringLiteral("Next page"));
-    row->addWidget(m_previous);
-    row->addWidget(m_next);
+    if (form == Form::PageOf) {
+        row->addWidget(m_label, 1);
+        row->addWidget(m_previous);
+        row->addWidget(m_next);
+    } else {
+        row->addStretch(1);
+        row->addWidget(m_previous);
+        row->addWidget(m_label);
+        row->addWidget(m_next);
+        row->addStretch(1);
+    }
     setPages(1, 1);
+}
+
+void Pager::setEmptyHeight(int height)
+{
+    m_emptyHeight = height;
+    updateHeight();
+}
+
+void Pager::updateHeight()
+{
+    // The buttons and the strip's top margin when shown; the list's gap otherwise.
+    setFixedHeight(isShown() ? kButtonSize + 8 : m_emptyHeight);
 }
 
 void Pager::setPages(std::int64_t page, std::int64_t pages)
@@ -94,12 +116,15 @@ void Pager::setPages(std::int64_t page, std::int64_t pages)
         m_next->setOnTap({});
     m_previous->update();
     m_next->update();
+    updateHeight();
 }
 
 QString Pager::text() const
 {
     if (m_pages <= 1)
         return {};
+    if (m_form == Form::Centred)
+        return QString::number(m_page) + QStringLiteral(" / ") + QString::number(m_pages);
     return QStringLiteral("Page ") + QString::number(m_page) + QStringLiteral(" of ") + QString::number(m_pages);
 }
 

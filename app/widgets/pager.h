@@ -22,11 +22,20 @@ std::int64_t pageCount(std::int64_t total, std::int64_t pageSize);
 // the server's row count, never a locally filtered one.
 std::optional<std::int64_t> pageAfterEmptyReply(std::int64_t page, std::int64_t rowsOnPage, std::int64_t pages);
 
-// The strip under a paged list. With one page or fewer it is an empty strip kStripHeight high.
+// The strip under a paged list, in one of two forms: "Page p of n" at the left with the two
+// buttons at the right, or the buttons either side of "p / n", centred. With one page or fewer it
+// is an empty strip, kStripHeight high unless the list asks for another gap.
 class Pager : public QWidget {
     Q_OBJECT
 public:
+    enum class Form { PageOf, Centred };
+
     explicit Pager(QWidget* parent = nullptr);
+    explicit Pager(Form form, QWidget* parent = nullptr);
+
+    Form form() const { return m_form; }
+    // The height of the empty strip left where the pager is left out.
+    void setEmptyHeight(int height);
 
     // Shows page of pages; the buttons request page - 1 / page + 1 within 1..pages.
     void setPages(std::int64_t page, std::int64_t pages);
@@ -40,11 +49,16 @@ public:
 
     static constexpr int kStripHeight = 36;
     static constexpr int kButtonSize = 34;
+    static constexpr int kIconPx = 18;
 
 signals:
     void pageRequested(std::int64_t page);
 
 private:
+    void updateHeight();
+
+    Form m_form = Form::PageOf;
+    int m_emptyHeight = kStripHeight;
     std::int64_t m_page = 1;
     std::int64_t m_pages = 1;
     QLabel* m_label;

@@ -67,6 +67,9 @@ QString shownHeading(const SectionedScreen& screen)
     if (QWidget* tab = screen.currentTab())
         if (auto* heading = tab->findChild<QLabel*>(tab->objectName().replace(QStringLiteral("Tab"), QStringLiteral("Heading"))))
             return heading->text();
+    // Tabs without a heading of their own (the top bar's title names them) carry it as their name.
+    if (QWidget* tab = screen.currentTab())
+        return tab->accessibleName();
     return QString();
 }
 

@@ -118,3 +118,60 @@ TEST_F(FormattingTest, MonthAbbreviations)
     EXPECT_TRUE(format::monthAbbrev(0).isEmpty());
     EXPECT_TRUE(format::monthAbbrev(13).isEmpty());
 }
+
+TEST_F(FormattingTest, TimesAsParsedKeepTheServersClock)
+{
+    struct Case {
+        DateTime value;
+        format::AsParsed pattern;
+        const char* text;
+    };
+    using P = format::AsParsed;
+    // 22:30 UTC is already the next day at UTC+3; the lists still show the day as written.
+    const DateTime lateUtc(2026, 1, 31, 22, 30, 0, 0, true);
+    const DateTime morningLocal(2026, 3, 1, 9, 5, 0, 0, false);
+    const Case cases[] = {
+        {lateUtc, P::DayMonthYear, "31 Jan 2026"},
+        {lateUtc, P::MonthDayYear, "Jan 31, 2026"},
+        {lateUtc, P::MonthDayYearNewlineTime, "Jan 31, 2026\n22:30"},
+        {morningLocal, P::DayMonthYear, "1 Mar 2026"},
+        {morningLocal, P::MonthDayYearNewlineTime, "Mar 1, 2026\n09:05"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(format::asParsed(c.value, c.pattern).toStdString(), c.text);
+    EXPECT_EQ(format::asParsed(std::optional<DateTime>{}, P::DayMonthYear), format::kMissing);
+}
+
+TEST_F(FormattingTest, TimestampTextsAsParsedOrAsReceived)
+{
+    using P = format::AsParsed;
+    const struct {
+        std::optional<QString> text;
+        const char* shown;
+    } cases[] = {
+        {QStringLiteral("2026-02-03T23:15:00Z"), "Feb 3, 2026\n23:15"},
+        {QStringLiteral("2026-02-03T08:00:00.123456"), "Feb 3, 2026\n08:00"},
+        {QStringLiteral("yesterday"), "yesterday"}, // shown as received, never replaced by today
+        {QString(), "\u2014"},
+        {std::nullopt, "\u2014"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(format::asParsed(c.text, P::MonthDayYearNewlineTime), QString::fromUtf8(c.shown))
+            << c.text.value_or(QStringLiteral("<absent>")).toStdString();
+}
+
+TEST_F(FormattingTest, ShortestNumber)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {5, "5"},      {2.5, "2.5"},   {0.1, "0.1"},         {-3, "-3"},
+        {-0.0, "0"},   {0, "0"},       {1e6, "1000000"},     {12.125, "12.125"},
+        {1.0 / 3, "0.3333333333333333"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(format::shortestNumber(c.value).toStdString(), c.text) << c.value;
+    EXPECT_EQ(format::shortestNumber(std::numeric_limits<double>::quiet_NaN()), format::kMissing);
+    EXPECT_EQ(format::shortestNumber(-std::numeric_limits<double>::infinity()), format::kMissing);
+}

@@ -76,6 +76,26 @@ TEST(ApiUserFull, Initials)
     }
 }
 
+TEST(ApiUserFull, FullNameJoinsAndTrims)
+{
+    struct Case {
+        const char* first;
+        const char* last;
+        const char* full;
+    };
+    const Case cases[] = {
+        {"Jane", "Doe", "Jane Doe"},
+        {"", "Doe", "Doe"},
+        {"Ada", "", "Ada"},
+        {"", "", ""},
+        {"  Ada ", " Lovelace  ", "Ada   Lovelace"}, // only the ends are trimmed
+    };
+    for (const auto& c : cases) {
+        ApiUserFull u{"", "a@b", QString::fromUtf8(c.first), QString::fromUtf8(c.last), {}, {}};
+        EXPECT_EQ(u.fullName(), QString::fromUtf8(c.full)) << c.first << "|" << c.last;
+    }
+}
+
 TEST(ApiOrgDetail, ReadsFieldsAndPhoneFallback)
 {
     auto d = ApiOrgDetail::fromJson(j(R"({"id":"o1","name":"Duka Bora","email":"info@duka.ke","phone":"0700",

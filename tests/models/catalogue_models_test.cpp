@@ -199,6 +199,13 @@ TEST(ApiEtimsClassificationCode, Label)
     EXPECT_EQ(ApiEtimsClassificationCode::fromJson(j("{}")).label(), QString::fromUtf8(" \u2014 "));
 }
 
+TEST(ApiEtimsCode, Label)
+{
+    EXPECT_EQ(ApiEtimsCode::fromJson(j(R"({"id":"c1","cd":"KE","cd_nm":"Kenya"})")).label(),
+              QString::fromUtf8("KE \u2014 Kenya"));
+    EXPECT_EQ(ApiEtimsCode::fromJson(j("{}")).label(), QString::fromUtf8(" \u2014 "));
+}
+
 TEST(CatalogueToJson, KeyOrderAndNumberForms)
 {
     struct Case {

@@ -96,6 +96,24 @@ TEST_F(TopBarTest, FitsBesideTheSidebarInTheSmallestWindow)
     EXPECT_LE(bar.minimumSizeHint().width(), 900 - AppSidebar::kWidth);
 }
 
+TEST_F(TopBarTest, IsSixtyTwoPixelsHighWithItsDividerAndHoldsEveryControl)
+{
+    startSignedIn();
+    AppTopBar bar(QStringLiteral("Products"));
+    bar.resize(1100, 200);
+    bar.show();
+    EXPECT_EQ(bar.height(), 62);
+    const QImage img = bar.grab().toImage();
+    EXPECT_EQ(QColor(img.pixel(500, 61)), theme::border);
+    // Nothing is cut at the top or bottom edge, and nothing covers the divider.
+    for (QWidget* child : bar.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible())
+            continue;
+        EXPECT_GE(child->geometry().top(), 0) << child->objectName().toStdString();
+        EXPECT_LE(child->geometry().bottom(), 60) << child->objectName().toStdString();
+    }
+}
+
 TEST_F(TopBarTest, MenuListsItsEntriesAndGoesWhereTheyPoint)
 {
     RecordingNavigation navigation(QStringLiteral("/users"));

@@ -44,6 +44,7 @@ const Named kIcons[] = {
     {Icon::ChevronLeft, "chevron_left"}, {Icon::ChevronRight, "chevron_right"}, {Icon::ArrowBack, "arrow_back"},
     {Icon::Verified, "verified"}, {Icon::Edit, "edit"}, {Icon::Description, "description"},
     {Icon::LinkOff, "link_off"}, {Icon::RemoveCircleOutline, "remove_circle_outline"},
+    {Icon::Tune, "tune"},
 };
 
 int opaquePixels(const QImage& img)

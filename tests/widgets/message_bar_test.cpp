@@ -28,7 +28,7 @@ protected:
 TEST_F(MessageBarTest, ColoursAndDefaultDuration)
 {
     EXPECT_EQ(MessageBar::background(MessageKind::Error), QColor(0xE1, 0x1D, 0x48));
-    EXPECT_EQ(MessageBar::background(MessageKind::Confirm), theme::primary);
+    EXPECT_EQ(MessageBar::background(MessageKind::Confirm), QColor(0x16, 0xA3, 0x4A));
 
     MessageBar* bar = MessageBar::error(&child, QStringLiteral("Please select a payment method"));
     ASSERT_NE(bar, nullptr);

@@ -22,7 +22,7 @@ std::vector<DocColumn> listColumns()
         DocColumn{QStringLiteral("EMAIL"), 3},
         DocColumn{QStringLiteral("PHONE"), 2},
         DocColumn{QStringLiteral("TAX NUMBER"), 2},
-        DocColumn::fixed(QStringLiteral("ACTIONS"), kListActionsWidth),
+        DocColumn{QStringLiteral("ACTIONS"), 0, Qt::AlignLeft, kListActionsWidth},
     };
 }
 
@@ -57,7 +57,7 @@ std::vector<DocColumn> loginColumns()
         DocColumn{QStringLiteral("NAME"), 3},
         DocColumn{QStringLiteral("EMAIL"), 3},
         DocColumn{QStringLiteral("PHONE"), 2},
-        DocColumn::fixed(QStringLiteral("CREDENTIALS"), kLoginActionsWidth),
+        DocColumn{QStringLiteral("CREDENTIALS"), 0, Qt::AlignLeft, kLoginActionsWidth},
     };
 }
 

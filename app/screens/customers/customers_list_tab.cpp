@@ -14,14 +14,12 @@
 #include "widgets/doc_table.h"
 #include "widgets/labels.h"
 #include "widgets/list_state_view.h"
-#include "widgets/message_bar.h"
 #include "widgets/pager.h"
 #include "widgets/primary_button.h"
 #include "widgets/text_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace orv {
@@ -149,17 +147,19 @@ LoginCredentialsDialog* CustomersListTab::showLoginDialog(const ApiCustomer& cus
 
 QCoro::Task<> CustomersListTab::deleteCustomer(ApiCustomer customer)
 {
-    QPointer<CustomersListTab> self(this);
-    DeleteRequest request{kDeleteTitle, deleteQuestion(customer.name), kCustomersPath, customer.id};
-    request.serverMessageAlone = true;
+    DeleteRequest request;
+    request.title = kDeleteTitle;
+    request.sentence = deleteQuestion(customer.name);
+    request.prefix = kCustomersPath;
+    request.id = customer.id;
+    request.deletedMessage = deletedMessage(customer.name);
+    request.serviceMessageAlone = true;
     QCoro::Task<bool> flow = deleteWithConfirmation(this, std::move(request), [] {
         AppState& s = appState();
         s.customersListProvider.invalidate();
         s.allCustomersProvider.invalidate();
     });
-    const bool deleted = co_await std::move(flow);
-    if (deleted && self)
-        MessageBar::success(self, deletedMessage(customer.name));
+    co_await std::move(flow);
 }
 
 } // namespace orv

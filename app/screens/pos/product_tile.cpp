@@ -42,17 +42,6 @@ QStringList twoLines(const QFont& font, const QString& text, int width)
 
 } // namespace
 
-StockBadge StockBadge::of(const ApiProduct& product)
-{
-    if (product.isService())
-        return {QStringLiteral("Service"), BadgeVariant::blue};
-    if (product.isOutOfStock())
-        return {QStringLiteral("Out"), BadgeVariant::red};
-    if (product.isLowStock())
-        return {QString::number(product.stock), BadgeVariant::warn};
-    return {QString::number(product.stock), BadgeVariant::green};
-}
-
 ProductTile::ProductTile(const ApiProduct& product, OnClick onClick, QWidget* parent)
     : QWidget(parent), m_product(product), m_onClick(std::move(onClick))
 {

@@ -3,21 +3,13 @@
 // an icon square, the name, the SKU, the first category, the price and the stock badge. An
 // out-of-stock tile is drawn at half opacity and ignores clicks.
 #include "models/catalogue_models.h"
-#include "widgets/badge_chip.h"
+#include "widgets/product_badges.h"
 
 #include <QWidget>
 
 #include <functional>
 
 namespace orv {
-
-struct StockBadge {
-    QString text;
-    BadgeVariant variant = BadgeVariant::green;
-
-    // "Service" (blue), "Out" (red), the low stock (amber) or the stock (green): first rule wins.
-    static StockBadge of(const ApiProduct& product);
-};
 
 class ProductTile : public QWidget {
     Q_OBJECT

@@ -16,7 +16,7 @@ QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService rece
     AppState& state = appState();
     // Who sold it is fixed when the sale goes out, whatever happens to the session meanwhile.
     const std::shared_ptr<const AuthState> auth = state.auth.state();
-    const std::uint64_t session = state.auth.session();
+    const AuthNotifier::SessionCheck session = state.auth.sessionCheck();
     const Json body = checkout::saleBody(request);
 
     std::optional<Json> reply;
@@ -39,7 +39,7 @@ QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService rece
     if (reply) {
         try {
             // Not into the cache of whoever signed in since: the sale belongs to the session that sent it.
-            if (state.auth.isCurrent(session)) {
+            if (session.isCurrent()) {
                 QCoro::Task<> cache = DbService::cacheSale(sale);
                 co_await std::move(cache);
             }

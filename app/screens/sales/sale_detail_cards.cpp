@@ -204,6 +204,7 @@ DetailCard* itemsCard(const std::vector<ApiSaleItem>& items, double total, QWidg
     auto* table = new DocTable(itemColumns(), card);
     table->setObjectName(QStringLiteral("itemsTable"));
     table->setFitToRows(true);
+    table->setMinimumContentWidth(560);
     table->setRows(itemRows(items, total));
     c->addWidget(table);
     return card;
@@ -265,7 +266,8 @@ QWidget* saleDetailBody(const ApiSale& sale, std::function<void(const QString&)>
     scroll->setObjectName(QStringLiteral("saleDetailBody"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A window too narrow for the side-by-side cards scrolls sideways instead of cutting them.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("saleDetailBands"));
     auto* bands = new QVBoxLayout(body);

@@ -15,13 +15,13 @@
 #include "widgets/primary_button.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
-#include "widgets/text_button.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QLabel>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -233,18 +233,31 @@ TEST_F(CustomersListTabTest, ADeleteRefreshesTheListThenThePickListAndSaysSo)
         return Reply::json(Json{{"message", "deleted"}});
     });
     open();
-    Subscription pickList = appState().allCustomersProvider.subscribe([] {});
+    // Which query started over first: the two requests may reach the server in either order.
+    std::vector<std::string> refetched;
+    const auto noteReload = [&refetched](const char* name, bool loading) {
+        if (loading && (refetched.empty() || refetched.back() != name))
+            refetched.push_back(name);
+    };
+    Subscription pickList = appState().allCustomersProvider.subscribe(
+        [&] { noteReload("pick-list", appState().allCustomersProvider.get().isLoading()); });
+    Subscription list = appState().customersListProvider.subscribe(
+        [&] { noteReload("list", appState().customersListProvider.get().isLoading()); });
     ASSERT_TRUE(spinUntil([&] { return !appState().allCustomersProvider.get().isLoading(); }));
     server.clearRequests();
+    refetched.clear();
     clickIcon(1, customers::DeleteAction);
     confirmDialog()->deleteButton()->click();
     ASSERT_TRUE(spinUntil([&] { return barText() == QStringLiteral("Customer 2 deleted"); }));
     EXPECT_EQ(barKind(), MessageKind::Confirm);
     ASSERT_TRUE(spinUntil([&] { return count("GET", "/customers") == 2 && tab->table()->rowCount() == 2; }));
     EXPECT_EQ(count("DELETE", "/customers/cus_2"), 1);
-    const auto gets = requests("GET", "/customers");
-    EXPECT_EQ(param(gets[0], "page_size"), "50"); // the list first
-    EXPECT_EQ(param(gets[1], "page_size"), "200"); // then the pick-list
+    EXPECT_EQ(refetched, (std::vector<std::string>{"list", "pick-list"}));
+    std::vector<std::string> sizes;
+    for (const auto& r : requests("GET", "/customers"))
+        sizes.push_back(param(r, "page_size"));
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<std::string>{"200", "50"}));
 }
 
 TEST_F(CustomersListTabTest, ARejectedDeleteShowsTheServersMessageAloneAndRefreshesNothing)

@@ -1,0 +1,245 @@
+#include "screens/inventory/products_tab.h"
+
+#include "core/formatting.h"
+#include "providers/app_state.h"
+#include "screens/inventory/product_form_slot.h"
+#include "screens/inventory/products_rules.h"
+#include "screens/inventory/stock_adjust_dialog.h"
+#include "theme/app_theme.h"
+#include "widgets/delete_flow.h"
+#include "widgets/doc_table.h"
+#include "widgets/list_state_view.h"
+#include "widgets/pager.h"
+#include "widgets/primary_button.h"
+#include "widgets/product_badges.h"
+#include "widgets/search_strip.h"
+
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace orv {
+
+namespace {
+
+constexpr int kPagerGap = 24; // left where the pager is left out
+const QColor kPriceGreen{0x15, 0x80, 0x3D};
+const QColor kAdjustBlue{0x25, 0x63, 0xEB};
+
+std::vector<DocColumn> tableColumns()
+{
+    std::vector<DocColumn> out;
+    for (const auto& c : products::columns())
+        out.push_back(DocColumn{c.header, c.flex});
+    return out;
+}
+
+DocRow rowOf(const ApiProduct& p)
+{
+    const products::CategoryCell category = products::categoryCell(p);
+    const TaxBadge tax = TaxBadge::of(p);
+    const StockBadge stock = StockBadge::of(p);
+    DocCell price = DocCell::money(p.sellingPrice, true);
+    price.color = kPriceGreen;
+    DocCell sku = DocCell::mono(p.sku);
+    sku.color = theme::textMuted;
+    DocCell categoryCell = category.more.isEmpty() ? DocCell::plain(category.name) : DocCell::withPill(category.name, category.more);
+    if (p.categories.empty())
+        categoryCell.color = theme::textMuted;
+    return {
+        DocCell::titled(p.name, products::descriptionLine(p)),
+        sku,
+        categoryCell,
+        DocCell::badge(tax.text, tax.variant),
+        price,
+        DocCell::badge(stock.text, stock.variant),
+        DocCell::actions({{Icon::Tune, kAdjustBlue, QStringLiteral("Adjust Stock")},
+                          {Icon::Edit, theme::textMuted, QStringLiteral("Edit")},
+                          {Icon::Delete, theme::danger, QStringLiteral("Delete")}}),
+    };
+}
+
+} // namespace
+
+ProductsTab::ProductsTab(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("productsTab"));
+    setAccessibleName(QStringLiteral("Products"));
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+
+    m_list = new QWidget(this);
+    auto* column = new QVBoxLayout(m_list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_strip = new SearchStrip(products::kSearchHint, products::kAddLabel, [this] { openForm(std::nullopt); },
+                              SearchStrip::kDelayMs, m_list);
+    connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { applySearch(text); });
+    column->addWidget(m_strip);
+
+    auto* content = new QWidget(m_list);
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(20, 4, 20, 0);
+    contentColumn->setSpacing(0);
+    m_table = new DocTable(tableColumns(), content);
+    m_table->setObjectName(QStringLiteral("productsTable"));
+    m_table->setBadgeFontPx(12);
+    connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) { onAction(row, icon); });
+    contentColumn->addWidget(m_table, 1);
+    m_pager = new Pager(content);
+    m_pager->setEmptyHeight(kPagerGap);
+    connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t page) { setPage(page); });
+    contentColumn->addWidget(m_pager);
+    contentColumn->addSpacing(16);
+
+    m_body = new ListStateView(content, m_list);
+    m_body->setFailureIcon(Icon::CloudOff);
+    m_body->setEmptyIcon(Icon::Inventory);
+    m_body->setEmptyAction(new PrimaryButton(products::kAddLabel, Icon::Add, [this] { openForm(std::nullopt); }, true));
+    connect(m_body, &ListStateView::retryRequested, this, [] { appState().productsFamily.invalidateAll(); });
+    column->addWidget(m_body, 1);
+    m_stack->addWidget(m_list);
+
+    watch();
+}
+
+ProductsTab::~ProductsTab() = default;
+
+void ProductsTab::setPage(std::int64_t page)
+{
+    if (page == m_page)
+        return;
+    m_page = page;
+    watch();
+}
+
+void ProductsTab::applySearch(const QString& text)
+{
+    const bool changed = text != m_search || m_page != 1;
+    m_search = text;
+    m_page = 1;
+    m_strip->setAppliedSearch(text);
+    if (changed)
+        watch();
+}
+
+void ProductsTab::watch()
+{
+    if (m_form)
+        return; // the form holds the whole tab; the list comes back when it closes
+    Query<ProductsListResponse> query = appState().productsFamily(PageSearch{m_page, m_search});
+    // The new key first, so a query shared with the old one is not dropped in between.
+    Subscription next = query.subscribe([this] { refresh(); });
+    m_query = query;
+    m_subscription = std::move(next);
+    refresh();
+}
+
+void ProductsTab::release()
+{
+    m_subscription = Subscription();
+    m_query.reset();
+}
+
+void ProductsTab::refresh()
+{
+    if (!m_query)
+        return;
+    const auto& value = m_query->get();
+    if (value.hasError()) {
+        m_rows.clear();
+        m_strip->setCount(std::nullopt);
+        m_body->showError(value.errorMessage());
+        return;
+    }
+    const ProductsListResponse* reply = value.valueOrNull();
+    if (!reply) {
+        m_strip->setCount(std::nullopt);
+        m_body->showLoading();
+        return;
+    }
+    const std::int64_t pages = pageCount(reply->total, reply->pageSize);
+    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->products.size()), pages)) {
+        setPage(*back);
+        return;
+    }
+    m_strip->setCount(products::countText(reply->total));
+    m_rows = reply->products;
+    if (m_rows.empty()) {
+        m_body->showEmpty(products::emptyText(m_search), m_search.isEmpty());
+        return;
+    }
+    std::vector<DocRow> rows;
+    rows.reserve(m_rows.size());
+    for (const auto& p : m_rows)
+        rows.push_back(rowOf(p));
+    m_table->setRows(std::move(rows));
+    m_pager->setPages(m_page, pages);
+    m_body->showContent();
+}
+
+void ProductsTab::onAction(int row, int icon)
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size())
+        return;
+    const ApiProduct product = m_rows[std::size_t(row)];
+    switch (icon) {
+    case AdjustStock:
+        openStockDialog(product);
+        break;
+    case Edit:
+        openForm(product);
+        break;
+    case Delete:
+        deleteProduct(product);
+        break;
+    default:
+        break;
+    }
+}
+
+void ProductsTab::openForm(std::optional<ApiProduct> editing)
+{
+    if (m_form)
+        return;
+    m_editing = std::move(editing);
+    release();
+    m_form = new ProductFormSlot(m_editing, [this] { closeForm(); }, this);
+    m_stack->addWidget(m_form);
+    m_stack->setCurrentWidget(m_form);
+}
+
+void ProductsTab::closeForm()
+{
+    if (!m_form)
+        return;
+    QWidget* form = m_form;
+    m_form = nullptr;
+    m_editing.reset();
+    m_stack->setCurrentWidget(m_list);
+    m_stack->removeWidget(form);
+    form->deleteLater();
+    watch();
+}
+
+void ProductsTab::openStockDialog(const ApiProduct& product)
+{
+    // Not tied to this tab: an accepted change refreshes the products even if the tab is gone.
+    StockAdjustDialog::open(this, product, [] { appState().productsFamily.invalidateAll(); });
+}
+
+QCoro::Task<> ProductsTab::deleteProduct(ApiProduct product)
+{
+    DeleteRequest request;
+    request.title = QStringLiteral("Delete ") + products::kKind;
+    request.sentence = deleteSentence(product.name);
+    request.prefix = QStringLiteral("/products");
+    request.id = product.id;
+    request.deletedMessage = products::kDeleted;
+    request.serviceMessageAlone = true;
+    // Kept in locals: temporaries inside a co_await expression are not safe with every compiler.
+    std::function<void()> onDeleted = [] { appState().productsFamily.invalidateAll(); };
+    QCoro::Task<bool> deleting = deleteWithConfirmation(this, std::move(request), std::move(onDeleted));
+    co_await std::move(deleting);
+}
+
+} // namespace orv

@@ -1,0 +1,60 @@
+#include "screens/inventory/stock_adjust_rules.h"
+
+#include "services/api_exception.h"
+
+namespace orv::stock_adjust {
+
+const std::vector<AdjustType>& types()
+{
+    static const std::vector<AdjustType> all{
+        {kAddition, QStringLiteral("Addition (Add stock)")},
+        {QStringLiteral("REMOVAL"), QStringLiteral("Removal (Remove stock)")},
+        {kCorrection, QStringLiteral("Correction (Set exact value)")},
+    };
+    return all;
+}
+
+QString typeOrDefault(const QString& chosen) { return chosen.isEmpty() ? kAddition : chosen; }
+
+QString quantityLabel(const QString& type)
+{
+    return type == kCorrection ? QStringLiteral("Set Stock To") : QStringLiteral("Quantity");
+}
+
+bool isQuantityText(const QString& text)
+{
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+std::variant<Json, QString> body(const Input& input)
+{
+    bool ok = false;
+    // Digits only, so no sign or blanks; a text too long for 64 bits does not parse.
+    const qlonglong quantity = isQuantityText(input.quantityText) ? input.quantityText.toLongLong(&ok) : 0;
+    if (!ok || quantity < 1)
+        return kQuantityTooSmall;
+    Json out = Json::object();
+    out["product_id"] = input.productId.toStdString();
+    out["adjustment_type"] = typeOrDefault(input.type).toStdString();
+    out["quantity"] = std::int64_t(quantity);
+    if (!input.notesText.isEmpty())
+        out["notes"] = input.notesText.trimmed().toStdString();
+    return out;
+}
+
+QString failureText(const std::exception_ptr& failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const ApiException& e) {
+        return e.message();
+    } catch (...) {
+    }
+    return kFailed;
+}
+
+} // namespace orv::stock_adjust

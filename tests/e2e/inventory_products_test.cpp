@@ -1,0 +1,124 @@
+// End to end against the stand-in service: the products tab lists the catalogue on two pages,
+// a stock removal lowers the product's stock in the list, and a product deleted leaves it.
+#include "stand_in_service.h"
+
+#include "orvanta_erp_app.h"
+#include "router.h"
+#include "screens/inventory/products_tab.h"
+#include "screens/inventory/stock_adjust_dialog.h"
+#include "screens/inventory_screen.h"
+#include "screens/login_screen.h"
+#include "shell/branch_stack.h"
+#include "support/ui_fixture.h"
+#include "widgets/confirm_delete_dialog.h"
+#include "widgets/doc_table.h"
+#include "widgets/list_state_view.h"
+#include "widgets/message_bar.h"
+#include "widgets/overlay_dialog.h"
+#include "widgets/pager.h"
+#include "widgets/primary_button.h"
+#include "widgets/search_strip.h"
+#include "widgets/text_button.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace orv::test {
+namespace {
+
+class InventoryProductsTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ApiConfig::setBaseUrlForTesting(service.baseUrl());
+    }
+
+    long long stockOf(const std::string& sku) const
+    {
+        for (const auto& p : service.data().products)
+            if (p["sku"] == sku)
+                return p["stock"].get<long long>();
+        return -1;
+    }
+
+    StandInService service;
+};
+
+TEST_F(InventoryProductsTest, ListAdjustStockAndDelete)
+{
+    OrvantaErpApp root;
+    root.resize(1280, 720);
+    root.show();
+    QApplication::setActiveWindow(&root);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    Router& router = root.router();
+    auto* login = qobject_cast<LoginScreen*>(router.loginScreen());
+    ASSERT_NE(login, nullptr);
+    login->emailField()->setText(QString::fromStdString(kEmail));
+    login->passwordField()->setText(QString::fromStdString(kPassword));
+    login->submit();
+    ASSERT_TRUE(spinUntil([&] { return router.location() == QStringLiteral("/"); }));
+
+    appState().inventorySectionProvider.set(QStringLiteral("products"));
+    router.go(QStringLiteral("/inventory"));
+    auto* screen = qobject_cast<InventoryScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/inventory"))));
+    ASSERT_NE(screen, nullptr);
+    auto* tab = qobject_cast<ProductsTab*>(screen->currentTab());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+    const auto total = service.data().products.size();
+    EXPECT_EQ(tab->table()->rowCount(), 20);
+    EXPECT_EQ(tab->strip()->count(), std::optional<QString>(QString::number(total) + QStringLiteral(" products")));
+    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 2"));
+    shoot(root, QStringLiteral("inventory_products"));
+
+    // Remove 3 of the first product's stock.
+    const std::string sku = tab->shownProducts().front().sku.toStdString();
+    const long long before = stockOf(sku);
+    tab->openStockDialog(tab->shownProducts().front());
+    auto* dialog = qobject_cast<StockAdjustDialog*>(OverlayDialog::openOver(&root));
+    ASSERT_NE(dialog, nullptr);
+    dialog->typeBox()->setCurrentIndex(1);
+    dialog->quantityField()->setText(QStringLiteral("3"));
+    dialog->notesField()->setText(QStringLiteral("Damaged in delivery"));
+    shoot(root, QStringLiteral("inventory_stock_dialog"));
+    root.resize(1280, 720);
+    dialog->applyButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return OverlayDialog::openOver(&root) == nullptr; }));
+    EXPECT_EQ(stockOf(sku), before - 3);
+    ASSERT_TRUE(spinUntil([&] { return tab->shownProducts().front().stock == before - 3; }));
+
+    // A refused removal keeps the dialog open with the service's message.
+    tab->openStockDialog(tab->shownProducts().front());
+    dialog = qobject_cast<StockAdjustDialog*>(OverlayDialog::openOver(&root));
+    ASSERT_NE(dialog, nullptr);
+    dialog->typeBox()->setCurrentIndex(1);
+    dialog->quantityField()->setText(QStringLiteral("100000"));
+    dialog->applyButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !dialog->isSaving(); }));
+    EXPECT_TRUE(dialog->errorText().startsWith(QStringLiteral("Only "))) << dialog->errorText().toStdString();
+    shoot(root, QStringLiteral("inventory_stock_dialog_refused"));
+    root.resize(1280, 720);
+    dialog->reject();
+    settle();
+
+    // Delete the first product.
+    const QString name = tab->shownProducts().front().name;
+    tab->deleteProduct(tab->shownProducts().front());
+    ASSERT_TRUE(spinUntil([&] { return qobject_cast<ConfirmDeleteDialog*>(OverlayDialog::openOver(&root)) != nullptr; }));
+    shoot(root, QStringLiteral("inventory_delete_question"));
+    root.resize(1280, 720);
+    qobject_cast<ConfirmDeleteDialog*>(OverlayDialog::openOver(&root))->deleteButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return service.data().products.size() == total - 1; }));
+    ASSERT_TRUE(spinUntil([&] { return !tab->shownProducts().empty() && tab->shownProducts().front().name != name; }));
+    ASSERT_NE(MessageBar::current(&root), nullptr);
+    EXPECT_EQ(MessageBar::current(&root)->text(), QStringLiteral("Product deleted"));
+    shoot(root, QStringLiteral("inventory_deleted"));
+}
+
+} // namespace
+} // namespace orv::test

@@ -1,0 +1,70 @@
+// The inventory screen: the tab and title for each section key, and a tab shown again starting
+// afresh.
+#include "screens/inventory_screen.h"
+
+#include "inventory_fixture.h"
+#include "screens/inventory/products_tab.h"
+#include "screens/placeholder_page.h"
+#include "widgets/list_state_view.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::test {
+namespace {
+
+class InventoryScreenTest : public InventoryTest {};
+
+TEST_F(InventoryScreenTest, EachKeyShowsItsTabUnderItsTitle)
+{
+    const struct {
+        const char* key;
+        const char* title;
+        const char* placeholder; // empty: the products tab
+    } cases[] = {
+        {"products", "Products", ""},
+        {"categories", "Categories", "Categories"},
+        {"colors", "Colors", "Colors"},
+        {"stock", "Stock Management", "Stock Management"},
+        {"suppliers", "Suppliers", "Suppliers"},
+        {"purchases", "Purchases", "Purchases"},
+        {"stock-movements", "Stock Movements", "Stock Movements"},
+        {"no-such-tab", "Inventory", ""},
+        {"", "Inventory", ""},
+    };
+    auto* screen = showInWindow(new InventoryScreen);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        appState().inventorySectionProvider.set(QString::fromUtf8(c.key));
+        settle();
+        EXPECT_EQ(screen->title().toStdString(), c.title);
+        if (*c.placeholder) {
+            auto* page = qobject_cast<PlaceholderPage*>(screen->currentTab());
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->heading().toStdString(), c.placeholder);
+        } else {
+            EXPECT_NE(qobject_cast<ProductsTab*>(screen->currentTab()), nullptr);
+        }
+    }
+}
+
+TEST_F(InventoryScreenTest, ATabShownAgainStartsOnPageOneWithNoSearch)
+{
+    auto* screen = showInWindow(new InventoryScreen);
+    auto* tab = qobject_cast<ProductsTab*>(screen->currentTab());
+    ASSERT_NE(tab, nullptr);
+    tab->applySearch(QStringLiteral("Product"));
+    tab->setPage(2);
+    appState().inventorySectionProvider.set(QStringLiteral("colors"));
+    settle();
+    appState().inventorySectionProvider.set(QStringLiteral("products"));
+    settle();
+    tab = qobject_cast<ProductsTab*>(screen->currentTab());
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->page(), 1);
+    EXPECT_EQ(tab->appliedSearch(), QString());
+    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+    EXPECT_EQ(productQueries().back(), "page=1&page_size=20");
+}
+
+} // namespace
+} // namespace orv::test

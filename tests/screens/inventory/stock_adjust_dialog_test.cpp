@@ -1,0 +1,198 @@
+// The stock dialog against the loopback service: what each opening starts with, the bodies the
+// service receives, the refusals made before sending, and what a reply does once the dialog is
+// closed.
+#include "screens/inventory/stock_adjust_dialog.h"
+
+#include "inventory_fixture.h"
+#include "screens/inventory/products_tab.h"
+#include "widgets/list_state_view.h"
+#include "widgets/primary_button.h"
+#include "widgets/text_button.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+namespace orv::test {
+namespace {
+
+class StockAdjustDialogTest : public InventoryTest {
+protected:
+    void SetUp() override
+    {
+        InventoryTest::SetUp();
+        tab = showInWindow(new ProductsTab);
+        ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+    }
+
+    StockAdjustDialog* open(int row = 0)
+    {
+        tab->openStockDialog(tab->shownProducts().at(std::size_t(row)));
+        return openDialog<StockAdjustDialog>();
+    }
+
+    std::vector<std::string> stockBodies() const
+    {
+        std::vector<std::string> out;
+        for (const auto& r : server.requests())
+            if (r.method == "POST" && r.path == "/stock")
+                out.push_back(r.body);
+        return out;
+    }
+
+    ProductsTab* tab = nullptr;
+};
+
+TEST_F(StockAdjustDialogTest, EachOpeningStartsAfresh)
+{
+    StockAdjustDialog* d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->panel()->width(), 380);
+    EXPECT_EQ(d->type(), QStringLiteral("ADDITION"));
+    EXPECT_EQ(d->quantityField()->text(), QStringLiteral("1"));
+    EXPECT_EQ(d->notesField()->text(), QString());
+    EXPECT_EQ(d->currentStockText(), QStringLiteral("Current Stock: 11"));
+    EXPECT_EQ(d->quantityLabel(), QStringLiteral("Quantity"));
+    d->typeBox()->setCurrentIndex(2);
+    EXPECT_EQ(d->quantityLabel(), QStringLiteral("Set Stock To"));
+    d->quantityField()->setText(QStringLiteral("40"));
+    d->notesField()->setText(QStringLiteral("count"));
+    d->cancelButton()->click();
+    settle();
+    EXPECT_EQ(openDialog<StockAdjustDialog>(), nullptr);
+
+    d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->type(), QStringLiteral("ADDITION"));
+    EXPECT_EQ(d->quantityField()->text(), QStringLiteral("1"));
+    EXPECT_EQ(d->notesField()->text(), QString());
+    EXPECT_EQ(d->quantityLabel(), QStringLiteral("Quantity"));
+}
+
+TEST_F(StockAdjustDialogTest, TheQuantityTakesDigitsOnly)
+{
+    StockAdjustDialog* d = open();
+    d->quantityField()->clear();
+    QTest::keyClicks(d->quantityField(), QStringLiteral("1a2.-3 "));
+    EXPECT_EQ(d->quantityField()->text(), QStringLiteral("123"));
+}
+
+TEST_F(StockAdjustDialogTest, BodiesAsReceivedAndAcceptedChangesRefreshTheList)
+{
+    server.on("POST", "/stock", Reply::json(Json{{"data", Json::object()}}, 201));
+    const struct {
+        int type;
+        const char* quantity;
+        const char* notes;
+        const char* body;
+    } cases[] = {
+        {1, "3", "", R"({"product_id":"p1","adjustment_type":"REMOVAL","quantity":3})"},
+        {0, "5", "   ", R"({"product_id":"p1","adjustment_type":"ADDITION","quantity":5,"notes":""})"},
+        {2, "40", " Shelf count ", R"({"product_id":"p1","adjustment_type":"CORRECTION","quantity":40,"notes":"Shelf count"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        server.clearRequests();
+        StockAdjustDialog* d = open();
+        d->typeBox()->setCurrentIndex(c.type);
+        d->quantityField()->setText(QString::fromUtf8(c.quantity));
+        d->notesField()->setText(QString::fromUtf8(c.notes));
+        d->applyButton()->click();
+        EXPECT_TRUE(d->isSaving());
+        EXPECT_FALSE(d->cancelButton()->isEnabled());
+        ASSERT_TRUE(spinUntil([&] { return openDialog<StockAdjustDialog>() == nullptr; }));
+        EXPECT_EQ(stockBodies(), (std::vector<std::string>{c.body}));
+        EXPECT_TRUE(message().isEmpty()); // closed silently
+        ASSERT_TRUE(spinUntil([&] { return !productQueries().empty(); }));
+    }
+}
+
+TEST_F(StockAdjustDialogTest, EmptyAndZeroAreRefusedBeforeSending)
+{
+    server.on("POST", "/stock", Reply::json(Json::object(), 201));
+    for (const char* quantity : {"", "0"}) {
+        for (int type : {0, 2}) {
+            StockAdjustDialog* d = open();
+            d->typeBox()->setCurrentIndex(type);
+            d->quantityField()->setText(QString::fromUtf8(quantity));
+            d->applyButton()->click();
+            EXPECT_EQ(d->errorText(), QStringLiteral("Enter a quantity of at least 1."));
+            EXPECT_FALSE(d->isSaving());
+            d->reject();
+            settle();
+        }
+    }
+    spinFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(stockBodies().empty());
+}
+
+TEST_F(StockAdjustDialogTest, FailuresShowInTheDialogWithTheValuesKept)
+{
+    const struct {
+        bool refused; // nothing listens: a connection failure, not a reply
+        const char* text;
+    } cases[] = {
+        {false, "Only 11 in stock"},
+        {true, "Failed to adjust stock."},
+    };
+    server.on("POST", "/stock", Reply::json(Json{{"error_message", "Only 11 in stock"}}, 422));
+    for (const auto& c : cases) {
+        ApiConfig::setBaseUrlForTesting(c.refused ? QStringLiteral("http://127.0.0.1:9/api/v1") : server.baseUrl());
+        StockAdjustDialog* d = open();
+        d->typeBox()->setCurrentIndex(1);
+        d->quantityField()->setText(QStringLiteral("30"));
+        d->applyButton()->click();
+        ASSERT_TRUE(spinUntil([&] { return !d->isSaving(); }));
+        EXPECT_EQ(d->errorText().toStdString(), c.text);
+        EXPECT_EQ(d->quantityField()->text(), QStringLiteral("30"));
+        EXPECT_EQ(d->type(), QStringLiteral("REMOVAL"));
+        EXPECT_TRUE(d->cancelButton()->isEnabled());
+        EXPECT_EQ(openDialog<StockAdjustDialog>(), d);
+        d->reject();
+        settle();
+    }
+    ApiConfig::setBaseUrlForTesting(server.baseUrl());
+}
+
+TEST_F(StockAdjustDialogTest, ClosedWhileSavingAFailureShowsTheRedBar)
+{
+    server.on("POST", "/stock",
+              Reply::json(Json{{"error_message", "Stock is locked"}}, 409).after(std::chrono::milliseconds(300)));
+    QPointer<StockAdjustDialog> d = open();
+    d->applyButton()->click();
+    d->reject(); // a click outside while the change is on its way
+    settle();
+    EXPECT_EQ(openDialog<StockAdjustDialog>(), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !message().isEmpty(); }));
+    EXPECT_EQ(message(), QStringLiteral("Stock is locked"));
+    EXPECT_EQ(MessageBar::current(&window)->kind(), MessageKind::Error);
+}
+
+TEST_F(StockAdjustDialogTest, ClosedWhileSavingASuccessStillRefreshes)
+{
+    server.on("POST", "/stock", Reply::json(Json::object(), 201).after(std::chrono::milliseconds(300)));
+    QPointer<StockAdjustDialog> d = open();
+    d->applyButton()->click();
+    d->reject();
+    settle();
+    server.clearRequests();
+    ASSERT_TRUE(spinUntil([&] { return !productQueries().empty(); }));
+    EXPECT_TRUE(message().isEmpty());
+}
+
+TEST_F(StockAdjustDialogTest, ASecondApplyWhileSavingSendsNothingMore)
+{
+    server.on("POST", "/stock", Reply::json(Json::object(), 201).after(std::chrono::milliseconds(200)));
+    StockAdjustDialog* d = open();
+    d->applyButton()->click();
+    d->submit();
+    QTest::keyClick(d->quantityField(), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return openDialog<StockAdjustDialog>() == nullptr; }));
+    EXPECT_EQ(stockBodies().size(), 1u);
+}
+
+} // namespace
+} // namespace orv::test
