@@ -33,6 +33,7 @@ public:
 
     bool isEdit() const { return m_customer.has_value(); }
     QString title() const;
+    customers::DialogHeader* header() const { return m_header; }
     customers::CustomerForm* form() const { return m_form; }
     FormBanner* banner() const { return m_banner; }
     PrimaryButton* saveButton() const { return m_save; }

@@ -45,6 +45,7 @@ CustomerLoginsTab::CustomerLoginsTab(QWidget* parent) : QWidget(parent)
     m_table = new DocTable(loginColumns());
     m_table->setObjectName(QStringLiteral("loginsTable"));
     m_table->setRowHover(true);
+    m_table->setMinimumContentWidth(kLoginsMinWidth);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int) {
         if (row >= 0 && row < int(m_customers.size()))
             openLoginDialog(m_customers[std::size_t(row)]);
@@ -55,6 +56,8 @@ CustomerLoginsTab::CustomerLoginsTab(QWidget* parent) : QWidget(parent)
             [this](std::int64_t page) { setKey(PageSearch{int(page), m_key.search}); });
     m_state = new ListStateView(tableWithPager(m_table, m_pager));
     m_state->setObjectName(QStringLiteral("loginsState"));
+    m_state->setFailureIcon(Icon::CloudOff);
+    m_state->setEmptyIcon(Icon::Key);
     connect(m_state, &ListStateView::retryRequested, this, [] { appState().customerLoginsFamily.invalidateAll(); });
     column->addWidget(bodyArea(m_state, this), 1);
 

@@ -13,6 +13,9 @@ enum ListAction { ViewAction = 0, EditAction = 1, CredentialsAction = 2, DeleteA
 
 inline constexpr int kListActionsWidth = 130;
 inline constexpr int kLoginActionsWidth = 100;
+// Narrower than this, the rows scroll sideways rather than cut names and numbers to a few letters.
+inline constexpr int kListMinWidth = 760;
+inline constexpr int kLoginsMinWidth = 640;
 
 std::vector<DocColumn> listColumns();
 DocRow listRow(const ApiCustomer& customer);

@@ -58,12 +58,18 @@ CustomersListTab::CustomersListTab(QWidget* parent) : QWidget(parent)
     m_table = new DocTable(listColumns());
     m_table->setObjectName(QStringLiteral("customersTable"));
     m_table->setRowHover(true);
+    m_table->setMinimumContentWidth(kListMinWidth);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) { onRowAction(row, icon); });
     m_pager = new Pager;
     m_pager->setObjectName(QStringLiteral("customersPager"));
     connect(m_pager, &Pager::pageRequested, this, [](std::int64_t page) { appState().customersPageProvider.set(int(page)); });
     m_state = new ListStateView(tableWithPager(m_table, m_pager));
     m_state->setObjectName(QStringLiteral("customersState"));
+    m_state->setFailureIcon(Icon::CloudOff);
+    m_state->setEmptyIcon(Icon::People);
+    auto* addFirst = plainLabel(kAddFirst, theme::font(theme::fontSizeCaption), theme::textMuted);
+    addFirst->setObjectName(QStringLiteral("customersAddFirst"));
+    m_state->setEmptyAction(addFirst);
     connect(m_state, &ListStateView::retryRequested, this, [] { appState().customersListProvider.invalidate(); });
     column->addWidget(bodyArea(m_state, this), 1);
 
@@ -106,7 +112,7 @@ void CustomersListTab::render()
     m_customers = reply.customers;
     m_counts->setText(countsLine(std::int64_t(m_customers.size()), reply.total));
     if (m_customers.empty()) {
-        m_state->showEmpty(kNoCustomers);
+        m_state->showEmpty(kNoCustomers, true);
         return;
     }
     m_table->setRows(listRows(m_customers));

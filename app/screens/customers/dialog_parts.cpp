@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -46,6 +47,7 @@ void DialogHeader::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
+    path.setFillRule(Qt::WindingFill); // the two shapes overlap; odd-even would leave the overlap blank
     const QRectF r = rect();
     path.addRoundedRect(r, kRadius, kRadius);
     path.addRect(r.adjusted(0, kRadius, 0, 0));
@@ -62,6 +64,15 @@ DialogBody::DialogBody(QWidget* content, QWidget* parent) : QScrollArea(parent)
     setWidget(content);
     content->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
+    content->installEventFilter(this);
+}
+
+bool DialogBody::eventFilter(QObject* watched, QEvent* event)
+{
+    // The content's own size changed (a banner shown or hidden): ask the panel for the new room.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 QSize DialogBody::sizeHint() const

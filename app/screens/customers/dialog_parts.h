@@ -45,6 +45,9 @@ class DialogBody : public QScrollArea {
 public:
     explicit DialogBody(QWidget* content, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace customers

@@ -5,6 +5,7 @@
 #include "screens/customers/add_customer_tab.h"
 #include "screens/customers/customer_dialog.h"
 #include "screens/customers/customer_form.h"
+#include "screens/customers/dialog_parts.h"
 #include "services/api_config.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"
@@ -93,6 +94,17 @@ TEST_F(CustomerFormsTest, EditPutsTheWholeBodyToTheEncodedId)
     EXPECT_EQ(put.method, "PUT");
     EXPECT_EQ(put.path, "/customers/cus%2F7");
     EXPECT_EQ(put.body, R"({"name":"Grace Njeri","notes":"Pays on Fridays"})");
+}
+
+TEST_F(CustomerFormsTest, TheHeaderBandIsTintedRightAcross)
+{
+    QPointer<CustomerDialog> dialog = openDialog(grace());
+    customers::DialogHeader* header = dialog->header();
+    const QImage band = header->grab().toImage();
+    // Below the rounded corners, beside the title and clear of the close button.
+    const QColor ground(0xF0, 0xFD, 0xF4);
+    EXPECT_EQ(band.pixelColor(header->width() * 3 / 4, header->height() / 2).rgb(), ground.rgb());
+    EXPECT_EQ(band.pixelColor(4, header->height() - 4).rgb(), ground.rgb());
 }
 
 TEST_F(CustomerFormsTest, ABlankNameIsRefusedOnSubmitOnly)

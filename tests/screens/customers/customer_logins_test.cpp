@@ -197,6 +197,10 @@ TEST_F(CustomerLoginsTest, SuccessKeepsTheDialogOpenWithTheBannerAndAnEmptyPassw
     EXPECT_FALSE(dialog->errorBanner()->isVisible());
     EXPECT_TRUE(dialog->passwordEdit()->text().isEmpty());
     EXPECT_TRUE(dialog->isVisible());
+    // The banner grows the dialog in a roomy window: the password field stays in full view.
+    ASSERT_TRUE(spinUntil([&] {
+        return dialog->passwordEdit()->visibleRegion().boundingRect() == dialog->passwordEdit()->rect();
+    }));
     const auto posts = requests("POST", "/customers/login-registration");
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].body, R"({"customer_id":"cus_1","email":"ann@duka.co.ke","password":"        "})");

@@ -7,6 +7,7 @@
 #include "screens/customers/customers_list_tab.h"
 #include "screens/customers/login_credentials_dialog.h"
 #include "services/api_config.h"
+#include "theme/icons.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/doc_table.h"
@@ -172,6 +173,11 @@ TEST_F(CustomersListTabTest, AnEmptyFirstPageSaysSoWithoutAPager)
     open();
     EXPECT_EQ(tab->stateView()->state(), ListStateView::State::Empty);
     EXPECT_EQ(tab->stateView()->message(), QStringLiteral("No customers found."));
+    auto* below = qobject_cast<QLabel*>(tab->stateView()->emptyAction());
+    ASSERT_NE(below, nullptr);
+    EXPECT_TRUE(below->isVisible());
+    EXPECT_EQ(below->text(), QStringLiteral("Add your first customer to get started."));
+    EXPECT_TRUE(tab->stateView()->emptyIcon()->isVisible());
     EXPECT_EQ(tab->countsLabel()->text(), QStringLiteral("0 of 0 customers"));
 }
 
