@@ -95,6 +95,7 @@ LoginCredentialsDialog::LoginCredentialsDialog(QWidget* context, ApiCustomer cus
     m_email->setObjectName(QStringLiteral("credentialsEmail"));
     m_email->setPlaceholderText(QStringLiteral("customer@example.com"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_email->setProperty(AppTheme::kFieldAccentProperty, QStringLiteral("violet"));
     AppTheme::setFieldLook(m_email, FieldLook::Form);
     m_emailError = errorLabel("credentialsEmailError");
     body->addWidget(field(QStringLiteral("Email Address *"), m_email, m_emailError, content));
@@ -102,6 +103,7 @@ LoginCredentialsDialog::LoginCredentialsDialog(QWidget* context, ApiCustomer cus
     m_password = new PasswordField;
     m_password->setObjectName(QStringLiteral("credentialsPassword"));
     m_password->setPlaceholderText(QStringLiteral("Minimum 8 characters"));
+    m_password->setProperty(AppTheme::kFieldAccentProperty, QStringLiteral("violet"));
     AppTheme::setFieldLook(m_password, FieldLook::Form);
     m_passwordError = errorLabel("credentialsPasswordError");
     body->addWidget(field(QStringLiteral("Password *"), m_password, m_passwordError, content));

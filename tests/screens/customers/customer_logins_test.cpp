@@ -167,6 +167,12 @@ TEST_F(CustomerLoginsTest, ChecksBothFieldsAtOnceAndStartsFromTheCustomersEmail)
     QPointer<LoginCredentialsDialog> dialog = openDialog(ann());
     EXPECT_TRUE(dialog->emailEdit()->text().isEmpty());
     EXPECT_TRUE(dialog->passwordEdit()->isObscured());
+    // Focused inputs of this dialog take the violet edge, not the green one of other forms.
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(dialog->emailEdit()), static_cast<QLineEdit*>(dialog->passwordEdit())}) {
+        edit->setFocus();
+        ASSERT_TRUE(spinUntil([&] { return edit->hasFocus(); }));
+        EXPECT_EQ(edit->grab().toImage().pixelColor(edit->width() / 2, 1).rgb(), QColor(0x7C, 0x3A, 0xED).rgb());
+    }
     dialog->submitButton()->click();
     EXPECT_EQ(dialog->emailError()->text(), QStringLiteral("Email is required"));
     EXPECT_EQ(dialog->passwordError()->text(), QStringLiteral("Password is required"));
