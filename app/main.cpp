@@ -58,6 +58,8 @@ QCoro::Task<OrvantaErpApp*> runApplication()
     if (!window)
         throw StartupFailure(QStringLiteral("the window manager"), QStringLiteral("no window controller is registered"));
 
+    // The database opens on its own thread while the session and the address are read.
+    DbService::beginInit();
     co_await runStep(QStringLiteral("the window manager"), [&] { return window->ensureInitialized(); });
     co_await runStep(QStringLiteral("restoring the stored session"), [] { return AuthStorage::init(); });
     // A refused address is reported now (without any user name or password in it), not at the

@@ -57,15 +57,28 @@ Run launch(const QString& program, const QStringList& arguments, const QString& 
     return run;
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QString program(const QString& relative)
+{
+    return buildDir() + QLatin1Char('/') + relative;
+}
+
 void startUp(benchmark::State& state, const QString& relativeProgram, const QStringList& arguments = {})
 {
-    const QString program = buildDir() + QLatin1Char('/') + relativeProgram;
+    const QString path = program(relativeProgram);
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("Documents"));
     double rss = 0;
     std::vector<double> millis;
     for (auto _ : state) {
-        const Run run = launch(program, arguments, home.path());
+        const Run run = launch(path, arguments, home.path());
         if (!run.ok) {
             state.SkipWithError("the program did not report its first frame");
             return;
@@ -75,9 +88,7 @@ void startUp(benchmark::State& state, const QString& relativeProgram, const QStr
         rss = run.rssKb;
     }
     // One slow launch on a busy machine moves the mean; the median is the figure to compare.
-    std::sort(millis.begin(), millis.end());
-    if (!millis.empty())
-        state.counters["median_ms"] = millis[millis.size() / 2];
+    state.counters["median_ms"] = median(millis);
     state.counters["rss_kb"] = rss;
 }
 
@@ -85,18 +96,41 @@ void BM_StartupBareWindow(benchmark::State& state)
 {
     startUp(state, QStringLiteral("bench/orvanta_bare_window"));
 }
-// The same window with one label: the share of the gap that any program painting text pays.
-void BM_StartupBareWindowWithLabel(benchmark::State& state)
+
+// The application against the bare window that shows one label, launch by launch in turn, so
+// that a change in the machine's load falls on both alike. Each iteration is one pair; the
+// time reported is the application's, and "ratio" is its median over the label window's.
+void BM_StartupApplicationAgainstLabelWindow(benchmark::State& state)
 {
-    startUp(state, QStringLiteral("bench/orvanta_bare_window"), {QStringLiteral("--label")});
-}
-void BM_StartupApplication(benchmark::State& state)
-{
-    startUp(state, QStringLiteral("host/orvanta_erp_desktop"));
+    // ORVANTA_BENCH_APP names another build of the application, to compare before and after.
+    const QString app = qEnvironmentVariable("ORVANTA_BENCH_APP", program(QStringLiteral("host/orvanta_erp_desktop")));
+    const QString bare = program(QStringLiteral("bench/orvanta_bare_window"));
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    std::vector<double> appMs;
+    std::vector<double> labelMs;
+    double rss = 0;
+    for (auto _ : state) {
+        const Run a = launch(app, {}, home.path());
+        const Run b = launch(bare, {QStringLiteral("--label")}, home.path());
+        if (!a.ok || !b.ok) {
+            state.SkipWithError("a program did not report its first frame");
+            return;
+        }
+        state.SetIterationTime(a.seconds);
+        appMs.push_back(a.seconds * 1e3);
+        labelMs.push_back(b.seconds * 1e3);
+        rss = a.rssKb;
+    }
+    const double appMedian = median(appMs);
+    const double labelMedian = median(labelMs);
+    state.counters["median_ms"] = appMedian;
+    state.counters["label_median_ms"] = labelMedian;
+    state.counters["ratio"] = labelMedian > 0 ? appMedian / labelMedian : 0;
+    state.counters["rss_kb"] = rss;
 }
 
 BENCHMARK(BM_StartupBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_StartupBareWindowWithLabel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_StartupApplication)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_StartupApplicationAgainstLabelWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 } // namespace

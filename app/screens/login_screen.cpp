@@ -12,7 +12,6 @@
 #include "widgets/spinner.h"
 
 #include <QAction>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,26 +20,87 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace orv {
 
 namespace {
 
-const QColor kFieldBorder{0xD6, 0xDD, 0xD9};
 const QColor kWinHover{0xE5, 0xE9, 0xE7};
 
-// The shared look of both fields: filled light grey, rounded, grey border; green when focused;
-// red while the field shows an error.
+// The shared look of both fields lives in the application style sheet; a field showing an
+// error is marked, and the sheet gives it the red border.
 void styleField(QLineEdit* field, bool failed)
 {
-    field->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 10px;"
-                       " padding: 0 10px; min-height: 44px; font-size: 14px; }"
-                       "QLineEdit:focus { border: %4 solid %5; }")
-            .arg(theme::css(theme::fieldFill), theme::css(theme::onSurface), theme::css(failed ? theme::danger : kFieldBorder),
-                 failed ? QStringLiteral("1px") : QStringLiteral("2px"), theme::css(failed ? theme::danger : theme::primary)));
+    field->setProperty("orvRole", QStringLiteral("loginField"));
+    if (field->property("orvFailed").toBool() == failed && field->property("orvFailed").isValid())
+        return;
+    field->setProperty("orvFailed", failed);
+    field->style()->unpolish(field);
+    field->style()->polish(field);
 }
+
+// The card's soft shadow, painted from an image made once per card size. A live blur effect
+// would render the whole card off screen on every repaint, each caret blink included.
+class CardShadow : public QWidget {
+public:
+    static constexpr int kSpread = 26;
+    static constexpr int kOffsetY = 10;
+
+    explicit CardShadow(QWidget* card) : QWidget(card->parentWidget()), m_card(card)
+    {
+        setObjectName(QStringLiteral("loginCardShadow"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        card->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_card && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                                  event->type() == QEvent::Show))
+            follow();
+        return QWidget::eventFilter(watched, event);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        const qreal dpr = devicePixelRatioF();
+        if (m_image.size() != size() * dpr)
+            m_image = render(size(), dpr);
+        QPainter p(this);
+        p.drawImage(QPoint(0, 0), m_image);
+    }
+
+private:
+    void follow()
+    {
+        setGeometry(m_card->geometry().adjusted(-kSpread, -kSpread + kOffsetY, kSpread, kSpread + kOffsetY));
+        stackUnder(m_card);
+        setVisible(m_card->isVisible());
+    }
+    // Rounded rings from the card's edge outwards, fading, approximate a blurred shadow.
+    static QImage render(QSize size, qreal dpr)
+    {
+        QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF card = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(kSpread, kSpread, -kSpread, -kSpread);
+        for (int i = kSpread; i >= 1; i -= 2) {
+            const qreal fade = 1.0 - qreal(i) / kSpread;
+            p.setBrush(QColor(0x0F, 0x3D, 0x22, int(7 * fade * fade) + 1));
+            p.drawRoundedRect(card.adjusted(-i, -i, i, i), 16 + i, 16 + i);
+        }
+        return image;
+    }
+
+    QWidget* m_card;
+    QImage m_image;
+};
 
 // One of the screen's own window buttons: grey icon, light grey under the pointer (red with a
 // white icon for close).
@@ -267,12 +327,6 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent)
     scroll->setObjectName(QStringLiteral("loginScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#loginScroll, QWidget#loginPage { background: transparent; }"
-                                         "QScrollArea#loginScroll QScrollBar:vertical { width: 8px; background: transparent; }"
-                                         "QScrollArea#loginScroll QScrollBar::handle:vertical { background: rgba(21,128,61,70);"
-                                         " border-radius: 4px; min-height: 24px; }"
-                                         "QScrollArea#loginScroll QScrollBar::add-line, QScrollArea#loginScroll"
-                                         " QScrollBar::sub-line { height: 0; }"));
     outer->addWidget(scroll);
 
     auto* page = new QWidget;
@@ -284,12 +338,6 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent)
     auto* card = new QFrame(page);
     card->setObjectName(QStringLiteral("loginCard"));
     card->setFixedWidth(420);
-    card->setStyleSheet(QStringLiteral("QFrame#loginCard { background: white; border-radius: 16px; }"));
-    auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(40);
-    shadow->setOffset(0, 10);
-    shadow->setColor(QColor(0x0F, 0x3D, 0x22, 0x2A));
-    card->setGraphicsEffect(shadow);
 
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(32, 32, 32, 28);
@@ -309,8 +357,6 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent)
     // The banner of the last failed sign-in.
     m_banner = new QFrame(card);
     m_banner->setObjectName(QStringLiteral("loginBanner"));
-    m_banner->setStyleSheet(QStringLiteral("QFrame#loginBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                .arg(theme::css(theme::dangerGround), theme::css(theme::dangerEdge)));
     auto* bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 10, 12, 10);
     bannerRow->setSpacing(10);
@@ -388,6 +434,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent)
     pageColumn->addWidget(footer, 0, Qt::AlignHCenter);
     pageColumn->addStretch(1);
     scroll->setWidget(page);
+    new CardShadow(card);
 
     m_controls = new LoginWindowControls(this);
     m_controls->raise();

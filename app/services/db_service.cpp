@@ -76,9 +76,34 @@ QString DbService::databasePathIn(const QString& documentsRoot)
 
 void DbService::setDocumentsRootForTesting(QString root) { documentsRootOverride() = std::move(root); }
 
+namespace {
+
+std::optional<QFuture<void>>& pendingOpen()
+{
+    static std::optional<QFuture<void>> open;
+    return open;
+}
+
+} // namespace
+
+void DbService::beginInit()
+{
+    try {
+        pendingOpen() = DbWorker::instance().open(databasePath());
+    } catch (const std::exception&) {
+        pendingOpen().reset(); // init() finds the same fault and reports it
+    }
+}
+
 QCoro::Task<> DbService::init()
 {
-    QFuture<void> opened = DbWorker::instance().open(databasePath());
+    QFuture<void> opened;
+    if (pendingOpen()) {
+        opened = *pendingOpen();
+        pendingOpen().reset();
+    } else {
+        opened = DbWorker::instance().open(databasePath());
+    }
     co_await opened;
 }
 

@@ -21,6 +21,9 @@ class DbService {
 public:
     // Opens the file (creating folder, file and schema on first run). Awaited once at start.
     static QCoro::Task<> init();
+    // Starts that open on the worker without waiting, so that it overlaps the rest of start-up;
+    // the next init() waits for this open and reports its failure.
+    static void beginInit();
 
     static QCoro::Task<std::optional<QString>> getSetting(QString key);
     static QCoro::Task<> setSetting(QString key, QString value);

@@ -191,6 +191,18 @@ QFrame#settingsCard[selected="true"] { background: @selectedFill; border: 1px so
 QFrame#settingsCard:focus { border: 1px solid @primary; }
 QFrame#infoNotice { background: #EFF6FF; border: 1px solid #BFDBFE; border-radius: 8px; }
 QDialog { background: @surface; }
+
+QScrollArea#loginScroll, QWidget#loginPage { background: transparent; }
+QScrollArea#loginScroll QScrollBar:vertical { width: 8px; background: transparent; }
+QScrollArea#loginScroll QScrollBar::handle:vertical { background: rgba(21,128,61,70); border-radius: 4px; min-height: 24px; }
+QFrame#loginCard { background: @surface; border-radius: 16px; }
+QFrame#loginBanner { background: @dangerGround; border: 1px solid @dangerEdge; border-radius: 10px; }
+QLineEdit[orvRole="loginField"] {
+    background: @fieldFill; color: @onSurface; border: 1px solid #D6DDD9; border-radius: 10px;
+    padding: 0 10px; min-height: 44px; font-size: 14px;
+}
+QLineEdit[orvRole="loginField"]:focus { border: 2px solid @primary; }
+QLineEdit[orvRole="loginField"][orvFailed="true"] { border: 1px solid @danger; }
 )");
     const std::pair<const char*, QString> values[] = {
         {"@surface", css(surface)},
@@ -204,6 +216,9 @@ QDialog { background: @surface; }
         {"@textMuted", css(textMuted)},
         {"@textDarkGrey", css(textDarkGrey)},
         {"@pageBackground", css(pageBackground)},
+        {"@dangerGround", css(dangerGround)},
+        {"@dangerEdge", css(dangerEdge)},
+        {"@danger", css(danger)},
         {"@selectedFill", css(selectedFill)},
         {"@selectedEdge", css(selectedEdge)},
         {"@radiusCard", QString::number(radiusCard)},

@@ -1,6 +1,6 @@
 #include "theme/icons.h"
 
-#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QPixmapCache>
@@ -14,12 +14,13 @@ namespace icons {
 
 namespace {
 
+// The icons are drawn straight from their file. Going through the font database would match
+// the family among the system's fonts too, where the same font also sits as WOFF2, which is
+// decompressed on first use and costs the start-up more than all of the first window's paint.
 struct FontState {
     bool attempted = false;
-    QString family;  // empty: no icon font
-    QString path;    // the file of family
-    std::optional<QRawFont> raw; // for glyph checks; read from path on the first check
-    QHash<QString, QString> loadedPaths; // path -> family, so a path is added only once
+    std::optional<QRawFont> raw; // empty or invalid: no icon font
+    QHash<int, QRawFont> sized;  // raw at each pixel size drawn so far
 };
 
 FontState& state()
@@ -28,12 +29,27 @@ FontState& state()
     return s;
 }
 
-const QString& family()
+const QRawFont* rawFont()
 {
     FontState& s = state();
     if (!s.attempted)
         loadFont();
-    return s.family;
+    return s.raw && s.raw->isValid() ? &*s.raw : nullptr;
+}
+
+const QRawFont* rawFontAt(int pixelSize)
+{
+    const QRawFont* raw = rawFont();
+    if (!raw)
+        return nullptr;
+    FontState& s = state();
+    auto it = s.sized.find(pixelSize);
+    if (it == s.sized.end()) {
+        QRawFont copy = *raw;
+        copy.setPixelSize(pixelSize);
+        it = s.sized.insert(pixelSize, copy);
+    }
+    return &*it;
 }
 
 } // namespace
@@ -47,53 +63,43 @@ bool loadFont(const QString& path)
 {
     FontState& s = state();
     s.attempted = true;
-    auto known = s.loadedPaths.constFind(path);
-    QString fam;
-    if (known != s.loadedPaths.constEnd()) {
-        fam = *known;
-    } else {
-        const int id = QFontDatabase::addApplicationFont(path);
-        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        fam = families.isEmpty() ? QString() : families.first();
-        if (!fam.isEmpty())
-            s.loadedPaths.insert(path, fam);
-    }
-    s.family = fam;
-    s.path = fam.isEmpty() ? QString() : path;
-    // Only glyph checks need the raw font: painting goes through the font database.
-    s.raw.reset();
+    s.sized.clear();
+    s.raw.emplace(path, 24, QFont::PreferNoHinting);
+    if (!s.raw->isValid())
+        s.raw.reset();
     QPixmapCache::clear();
-    return !fam.isEmpty();
+    return s.raw.has_value();
 }
 
 bool available(Icon icon)
 {
-    if (family().isEmpty() || icon == Icon::Blank)
-        return false;
-    FontState& s = state();
-    if (!s.raw)
-        s.raw = QRawFont(s.path, 24);
-    return s.raw->isValid() && s.raw->supportsCharacter(QChar(char16_t(icon)));
-}
-
-QFont font(int pixelSize)
-{
-    QFont f(family().isEmpty() ? QString() : family());
-    f.setPixelSize(qMax(1, pixelSize));
-    f.setStyleStrategy(QFont::NoFontMerging);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
+    const QRawFont* raw = rawFont();
+    return raw && icon != Icon::Blank && raw->supportsCharacter(QChar(char16_t(icon)));
 }
 
 void paint(QPainter& painter, const QRect& rect, Icon icon, const QColor& color, int size)
 {
-    if (family().isEmpty() || icon == Icon::Blank || size <= 0)
+    if (icon == Icon::Blank || size <= 0)
         return;
+    const QRawFont* raw = rawFontAt(size);
+    if (!raw)
+        return;
+    const QList<quint32> glyphs = raw->glyphIndexesForString(QString(QChar(char16_t(icon))));
+    if (glyphs.isEmpty() || glyphs.first() == 0)
+        return;
+    const QList<QPointF> advances = raw->advancesForGlyphIndexes(glyphs);
+    const qreal width = advances.isEmpty() ? 0 : advances.first().x();
+    // Centred as a line of text would be: its advance across, its ascent and descent down.
+    const qreal x = rect.left() + (rect.width() - width) / 2;
+    const qreal baseline = rect.top() + (rect.height() - (raw->ascent() + raw->descent())) / 2 + raw->ascent();
+    QGlyphRun run;
+    run.setRawFont(*raw);
+    run.setGlyphIndexes({glyphs.first()});
+    run.setPositions({QPointF(0, 0)});
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font(size));
     painter.setPen(color);
-    painter.drawText(rect, Qt::AlignCenter, QString(QChar(char16_t(icon))));
+    painter.drawGlyphRun(QPointF(x, baseline), run);
     painter.restore();
 }
 

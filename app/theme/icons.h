@@ -111,8 +111,6 @@ QString defaultFontPath();
 bool loadFont(const QString& path = defaultFontPath());
 // True when the icon font is loaded and has a glyph for icon.
 bool available(Icon icon);
-// The icon font at a pixel size; a default font when the icon font is missing.
-QFont font(int pixelSize);
 
 // The glyph as a square pixmap of size logical pixels, for device pixel ratio dpr.
 // Transparent when the font is missing. Cached.
