@@ -129,6 +129,7 @@ QLineEdit[fieldLook="form"]:focus, QComboBox[fieldLook="form"]:focus, QDateEdit[
 QPlainTextEdit[fieldLook="form"]:focus, QTextEdit[fieldLook="form"]:focus {
     border: 2px solid @primary; padding: 7px 11px;
 }
+QLineEdit[fieldLook="form"][fieldAccent="violet"]:focus { border: 2px solid #7C3AED; padding: 7px 11px; }
 QLineEdit[fieldLook="compact"]:focus, QComboBox[fieldLook="compact"]:focus, QDateEdit[fieldLook="compact"]:focus {
     border: 2px solid @primary; padding: 3px 7px;
 }
