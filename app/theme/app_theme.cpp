@@ -105,6 +105,9 @@ QString AppTheme::styleSheet()
 QToolTip { color: @surface; background: @onSurface; border: none; padding: 4px 8px; border-radius: 4px; }
 
 QFrame[orvRole="card"] { background: @surface; border: 1px solid @border; border-radius: @radiusCardpx; }
+QFrame[orvRole="formCard"] { background: @surface; border: 1px solid @selectedEdge; border-radius: @radiusCardpx; }
+QFrame[orvRole="paleBox"] { background: @pageBackground; border: 1px solid @border; border-radius: 8px; }
+QFrame[orvRole="chosenBox"] { background: @selectedFill; border: 1px solid @selectedEdge; border-radius: 10px; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox, QDateEdit {
     background: @fieldFill; color: @onSurface; border: 1px solid @border; border-radius: @radiusFieldpx;
@@ -126,6 +129,7 @@ QLineEdit[fieldLook="form"]:focus, QComboBox[fieldLook="form"]:focus, QDateEdit[
 QPlainTextEdit[fieldLook="form"]:focus, QTextEdit[fieldLook="form"]:focus {
     border: 2px solid @primary; padding: 7px 11px;
 }
+QLineEdit[fieldLook="form"][fieldAccent="violet"]:focus { border: 2px solid #7C3AED; padding: 7px 11px; }
 QLineEdit[fieldLook="compact"]:focus, QComboBox[fieldLook="compact"]:focus, QDateEdit[fieldLook="compact"]:focus {
     border: 2px solid @primary; padding: 3px 7px;
 }

@@ -63,7 +63,9 @@ void RowIconButton::paintLook(QPainter& p, const QRect& rect, Icon icon, const Q
     p.setRenderHint(QPainter::Antialiasing);
     if (hovered) {
         p.setPen(Qt::NoPen);
-        p.setBrush(theme::hoverFill);
+        QColor tint = color;
+        tint.setAlpha(kHoverAlpha);
+        p.setBrush(tint);
         p.drawRoundedRect(QRectF(rect), 6, 6);
     }
     icons::paint(p, rect, icon, color, kIconPx);
