@@ -304,8 +304,10 @@ TEST_F(CustomersListTabTest, DeletingTheLastRowOfPage3StepsBackToPage2)
     ASSERT_EQ(tab->table()->rowCount(), 1);
     clickIcon(0, customers::DeleteAction);
     confirmDialog()->deleteButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return appState().customersPageProvider.get() == 2 && contentShown(); }));
-    EXPECT_EQ(tab->table()->rowCount(), 50);
+    // The page number moves first; page 2's rows follow with its reply.
+    ASSERT_TRUE(spinUntil([&] {
+        return appState().customersPageProvider.get() == 2 && contentShown() && tab->table()->rowCount() == 50;
+    }));
     EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 2 of 2"));
     EXPECT_EQ(param(requests("GET", "/customers").back(), "page"), "2");
 }
