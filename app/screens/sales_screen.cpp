@@ -1,7 +1,9 @@
 #include "screens/sales_screen.h"
 
 #include "providers/app_state.h"
+#include "screens/sales/credit_notes_tab.h"
 #include "screens/sales/invoices_tab.h"
+#include "screens/sales/make_sale_tab.h"
 
 namespace orv {
 
@@ -28,6 +30,10 @@ QWidget* SalesScreen::buildTab(const SectionTab& tab)
 {
     if (tab.slug == QLatin1String("invoices"))
         return new sales::InvoicesTab;
+    if (tab.slug == QLatin1String("make-sale"))
+        return new sales::MakeSaleTab;
+    if (tab.slug == QLatin1String("credit-notes"))
+        return new sales::CreditNotesTab;
     return SectionedScreen::buildTab(tab);
 }
 

@@ -105,6 +105,9 @@ QString AppTheme::styleSheet()
 QToolTip { color: @surface; background: @onSurface; border: none; padding: 4px 8px; border-radius: 4px; }
 
 QFrame[orvRole="card"] { background: @surface; border: 1px solid @border; border-radius: @radiusCardpx; }
+QFrame[orvRole="formCard"] { background: @surface; border: 1px solid @selectedEdge; border-radius: @radiusCardpx; }
+QFrame[orvRole="paleBox"] { background: @pageBackground; border: 1px solid @border; border-radius: 8px; }
+QFrame[orvRole="chosenBox"] { background: @selectedFill; border: 1px solid @selectedEdge; border-radius: 10px; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox, QDateEdit {
     background: @fieldFill; color: @onSurface; border: 1px solid @border; border-radius: @radiusFieldpx;
@@ -118,6 +121,7 @@ QLineEdit[fieldLook="form"], QComboBox[fieldLook="form"], QDateEdit[fieldLook="f
 QTextEdit[fieldLook="form"] {
     background: @fieldFill; border: 1px solid @fieldEdge; border-radius: 8px; padding: 8px 12px;
 }
+QLineEdit[fieldLook="form"][fieldInvalid="true"], QComboBox[fieldLook="form"][fieldInvalid="true"] { border-color: @danger; }
 QLineEdit[fieldLook="compact"], QComboBox[fieldLook="compact"], QDateEdit[fieldLook="compact"] {
     background: @surface; border: 1px solid @fieldEdge; border-radius: 6px; padding: 4px 8px;
 }
@@ -183,6 +187,8 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 
 QScrollArea { background: transparent; border: none; }
+QFrame#productFormHeader { background: @surface; border: none; border-bottom: 1px solid @border; }
+QListView#etimsResults { background: @surface; border: 1px solid @border; border-radius: 8px; }
 
 QFrame#settingsTabStrip { background: @surface; border: none; border-bottom: 1px solid @border; }
 QFrame#settingsSideMenu { background: @surface; border: none; border-right: 1px solid @border; }
@@ -221,6 +227,7 @@ QLineEdit[orvRole="loginField"][orvFailed="true"] { border: 1px solid @danger; }
         {"@danger", css(danger)},
         {"@selectedFill", css(selectedFill)},
         {"@selectedEdge", css(selectedEdge)},
+        {"@danger", css(danger)},
         {"@radiusCard", QString::number(radiusCard)},
         {"@radiusField", QString::number(radiusField)},
         {"@radiusButton", QString::number(radiusButton)},

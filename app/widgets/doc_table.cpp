@@ -390,6 +390,8 @@ void DocTable::resizeEvent(QResizeEvent* event)
     fitColumns();
 }
 
+void DocTable::setRowsClickable(bool clickable) { m_rowsClickable = clickable; }
+
 bool DocTable::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_view->viewport())
@@ -417,7 +419,8 @@ bool DocTable::eventFilter(QObject* watched, QEvent* event)
         const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
         int row = -1, column = -1;
         const int icon = iconAt(pos, &row, &column);
-        m_view->viewport()->setCursor(icon >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        const bool onRow = m_rowsClickable && m_view->indexAt(pos).isValid();
+        m_view->viewport()->setCursor(icon >= 0 || onRow ? Qt::PointingHandCursor : Qt::ArrowCursor);
         if (delegate->m_hover != pos) {
             const QModelIndex before = m_view->indexAt(delegate->m_hover);
             delegate->m_hover = pos;
@@ -448,6 +451,11 @@ bool DocTable::eventFilter(QObject* watched, QEvent* event)
         const int icon = iconAt(mouse->position().toPoint(), &row, &column);
         if (icon >= 0) {
             emit iconClicked(row, column, icon);
+            return true;
+        }
+        const QModelIndex index = m_view->indexAt(mouse->position().toPoint());
+        if (m_rowsClickable && index.isValid()) {
+            emit rowClicked(index.row());
             return true;
         }
         break;

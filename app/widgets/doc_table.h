@@ -93,6 +93,9 @@ public:
     void setFitToRows(bool fit);
     // Below this width the columns keep it and the rows scroll sideways, so no amount is cut.
     void setMinimumContentWidth(int width);
+    // Rows that answer a click outside their icons with rowClicked, under a pointing hand.
+    void setRowsClickable(bool clickable);
+    bool rowsClickable() const { return m_rowsClickable; }
     // Tints the row under the pointer.
     void setRowHover(bool on);
     bool rowHover() const { return m_rowHover; }
@@ -114,6 +117,7 @@ public:
 
 signals:
     void iconClicked(int row, int column, int icon);
+    void rowClicked(int row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,6 +130,7 @@ private:
     DocTableModel* m_model;
     QTableView* m_view;
     bool m_fitToRows = false;
+    bool m_rowsClickable = false;
     int m_minContentWidth = 0;
     bool m_rowHover = false;
     int m_badgeFontPx = BadgeChip::kFontPx;

@@ -17,8 +17,12 @@ class RemoveButton : public TapButton {
 public:
     RemoveButton(Icon icon, Callback onTap, QWidget* parent) : TapButton(QStringLiteral("Remove line"), icon, std::move(onTap), parent)
     {
-        setFixedSize(30, 30);
+        setFixedSize(LineRows::kRemoveButtonSize, LineRows::kRemoveButtonSize);
         setAccessibleName(QStringLiteral("Remove line"));
+        // Hidden on a lone line, it keeps its slot so the line's columns stay under their headings.
+        QSizePolicy policy = sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
     }
 
 protected:
@@ -82,7 +86,7 @@ QWidget* LineRows::addRow(QWidget* content)
     auto* holder = new QWidget(this);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(kSpacing);
     row->addWidget(content, 1);
     auto* remove = new RemoveButton(m_removeIcon, [this, content] { removeRow(content); }, holder);
     remove->setObjectName(QStringLiteral("removeLine"));
@@ -110,6 +114,19 @@ void LineRows::removeRow(QWidget* content)
         emit rowsChanged();
         return;
     }
+}
+
+void LineRows::clear()
+{
+    std::vector<Line> rows;
+    rows.swap(m_rows);
+    for (const Line& line : rows) {
+        emit rowRemoving(line.content);
+        line.holder->hide();
+        line.holder->deleteLater();
+    }
+    if (!rows.empty())
+        emit rowsChanged();
 }
 
 void LineRows::refreshRemoveButtons()

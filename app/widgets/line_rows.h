@@ -1,7 +1,8 @@
 #pragma once
 // The lines of a document form, one under the other, each ending in a red remove button that
 // shows only while there are two or more lines (a form never drops below one line), and the
-// "Add Line Item" text button under them, which emits addRequested.
+// "Add Line Item" text button under them, which emits addRequested. A hidden remove button keeps
+// its slot, so column headings over the lines line up with or without it.
 #include "theme/icons.h"
 
 #include <QWidget>
@@ -24,11 +25,18 @@ public:
     QWidget* addRow(QWidget* content);
     // Removes and deletes a line; refused while it is the only one.
     void removeRow(QWidget* content);
+    // Removes and deletes every line, the last one too, for forms whose lines are replaced whole.
+    void clear();
     int rowCount() const { return int(m_rows.size()); }
     QWidget* row(int i) const { return m_rows[std::size_t(i)].content; }
     // The remove button of line i.
     TapButton* removeButton(int i) const { return m_rows[std::size_t(i)].remove; }
     TapButton* addButton() const { return m_add; }
+
+    // The width the remove button and its gap take at the end of every line.
+    static constexpr int kRemoveButtonSize = 30;
+    static constexpr int kSpacing = 8;
+    static constexpr int kRemoveSlotWidth = kRemoveButtonSize + kSpacing;
 
 signals:
     void addRequested();

@@ -18,8 +18,30 @@ TotalsBlock::TotalsBlock(QWidget* parent) : QWidget(parent), m_grid(new QGridLay
     m_grid->setColumnStretch(0, 1);
 }
 
+namespace {
+bool sameShape(const std::vector<TotalsRow>& a, const std::vector<TotalsRow>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].label != b[i].label || a[i].valueColor != b[i].valueColor || a[i].dividerBefore != b[i].dividerBefore ||
+            a[i].emphasised != b[i].emphasised)
+            return false;
+    return true;
+}
+} // namespace
+
 void TotalsBlock::setRows(std::vector<TotalsRow> rows)
 {
+    // Live totals change only their figures: those are set in place, nothing is rebuilt.
+    if (!m_values.empty() && sameShape(m_rows, rows)) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (m_rows[i].value != rows[i].value)
+                m_values[i]->setText(rows[i].value);
+        m_rows = std::move(rows);
+        return;
+    }
+    m_values.clear();
     while (QLayoutItem* item = m_grid->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -47,6 +69,7 @@ void TotalsBlock::setRows(std::vector<TotalsRow> rows)
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_grid->addWidget(label, line, 0);
         m_grid->addWidget(value, line, 1);
+        m_values.push_back(value);
         ++line;
     }
 }

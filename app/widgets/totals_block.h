@@ -9,6 +9,7 @@
 #include <vector>
 
 class QGridLayout;
+class QLabel;
 
 namespace orv {
 
@@ -25,7 +26,7 @@ class TotalsBlock : public QWidget {
 public:
     explicit TotalsBlock(QWidget* parent = nullptr);
 
-    // Replaces every line.
+    // Replaces every line (only the figures, when the lines are the same as before).
     void setRows(std::vector<TotalsRow> rows);
     const std::vector<TotalsRow>& rows() const { return m_rows; }
     // The value shown for label, or none when no line has it.
@@ -35,6 +36,7 @@ public:
 
 private:
     std::vector<TotalsRow> m_rows;
+    std::vector<QLabel*> m_values; // one per row, in order
     QGridLayout* m_grid;
     int m_fontPx = 13;
 };

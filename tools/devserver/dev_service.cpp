@@ -173,9 +173,13 @@ void DevService::registerRoutes(httplib::Server& server)
                 reply(res, 422, Json{{"error_message", "Unknown product " + id}});
                 return;
             }
-            long long qty = line.value("quantity", 0LL);
+            // Quantities may be fractional (2.5 kg); stock stays whole, lowered by the quantity
+            // rounded up.
+            const Json& q = line.contains("quantity") ? line["quantity"] : Json(0);
+            const double quantity = q.is_number() ? q.get<double>() : 0.0;
+            const long long qty = static_cast<long long>(std::ceil(quantity));
             bool service = p->value("product_type", "") == "service";
-            if (qty < 1 || (!service && p->value("stock", 0LL) < qty)) {
+            if (!(quantity > 0) || (!service && p->value("stock", 0LL) < qty)) {
                 reply(res, 422, Json{{"error_message", "Insufficient stock for " + p->value("name", "")}});
                 return;
             }

@@ -10,6 +10,7 @@
 #include "widgets/tap_button.h"
 #include "widgets/totals_block.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -195,28 +196,34 @@ DetailCard* customerCard(const std::optional<ApiCustomer>& customer, QWidget* pa
     return card;
 }
 
-DetailCard* itemsCard(const std::vector<ApiSaleItem>& items, double total, QWidget* parent)
+DetailCard* itemsCard(const QString& heading, std::vector<DocColumn> columns, std::vector<DocRow> rows, QWidget* parent)
 {
     auto* card = new DetailCard(parent);
     card->setObjectName(QStringLiteral("itemsCard"));
     QVBoxLayout* c = card->column();
-    c->addWidget(cardHeading(QStringLiteral("Items Purchased"), card));
-    auto* table = new DocTable(itemColumns(), card);
+    c->addWidget(cardHeading(heading, card));
+    auto* table = new DocTable(std::move(columns), card);
     table->setObjectName(QStringLiteral("itemsTable"));
     table->setFitToRows(true);
-    table->setMinimumContentWidth(560);
-    table->setRows(itemRows(items, total));
+    // Room for amounts such as "Ksh 12,345.00" in every column; narrower cards scroll it sideways.
+    table->setMinimumContentWidth(680);
+    table->setRows(std::move(rows));
     c->addWidget(table);
     return card;
 }
 
-DetailCard* etimsCard(const ApiSale& sale, std::function<void(const QString&)> openLink, QWidget* parent)
+DetailCard* itemsCard(const std::vector<ApiSaleItem>& items, double total, QWidget* parent)
+{
+    return itemsCard(QStringLiteral("Items Purchased"), itemColumns(), itemRows(items, total), parent);
+}
+
+DetailCard* etimsCard(const std::optional<QString>& link, const std::vector<DetailField>& fields,
+                      std::function<void(const QString&)> openLink, QWidget* parent)
 {
     auto* card = new DetailCard(parent);
     card->setObjectName(QStringLiteral("etimsCard"));
     QVBoxLayout* c = card->column();
     c->addWidget(cardSubheading(QStringLiteral("ETIMS Verification"), card));
-    const std::optional<QString> link = verificationLink(sale);
     if (!link) {
         auto* none = plainLabel(QStringLiteral("Not ETIMS verified"), theme::font(theme::fontSizeCaption),
                                 theme::textMuted, card);
@@ -239,7 +246,7 @@ DetailCard* etimsCard(const ApiSale& sale, std::function<void(const QString&)> o
     columns->addLayout(left);
     auto* right = new QVBoxLayout;
     right->setSpacing(10);
-    for (const DetailField& f : etimsFields(sale))
+    for (const DetailField& f : fields)
         right->addWidget(detailField(f, card));
     right->addStretch(1);
     columns->addLayout(right, 1);
@@ -247,47 +254,104 @@ DetailCard* etimsCard(const ApiSale& sale, std::function<void(const QString&)> o
     return card;
 }
 
-DetailCard* paymentCard(const ApiSale& sale, QWidget* parent)
+DetailCard* etimsCard(const ApiSale& sale, std::function<void(const QString&)> openLink, QWidget* parent)
+{
+    return etimsCard(verificationLink(sale), etimsFields(sale), std::move(openLink), parent);
+}
+
+DetailCard* paymentCard(const QString& heading, std::vector<TotalsRow> rows, QWidget* parent)
 {
     auto* card = new DetailCard(parent);
     card->setObjectName(QStringLiteral("paymentCard"));
     QVBoxLayout* c = card->column();
-    c->addWidget(cardSubheading(QStringLiteral("Payment Details"), card));
+    c->addWidget(cardSubheading(heading, card));
     auto* totals = new TotalsBlock(card);
-    totals->setRows(paymentRows(sale));
+    totals->setRows(std::move(rows));
     c->addWidget(totals);
     c->addStretch(1);
     return card;
 }
 
-QWidget* saleDetailBody(const ApiSale& sale, std::function<void(const QString&)> openLink, QWidget* parent)
+DetailCard* paymentCard(const ApiSale& sale, QWidget* parent)
+{
+    return paymentCard(QStringLiteral("Payment Details"), paymentRows(sale), parent);
+}
+
+namespace {
+
+// Puts the side-by-side cards under one another while the detail is narrower than they need.
+class BandsFolder : public QObject {
+public:
+    BandsFolder(QScrollArea* scroll, std::vector<QBoxLayout*> bands) : QObject(scroll), m_scroll(scroll), m_bands(std::move(bands))
+    {
+        scroll->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Only a shown detail has its real width; the sizes before that would fold it needlessly.
+        if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_scroll->isVisible()) {
+            const auto direction = m_scroll->viewport()->width() < kFoldBelow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+            if (m_bands.front()->direction() != direction) {
+                for (QBoxLayout* band : m_bands)
+                    band->setDirection(direction);
+                if (QWidget* body = m_scroll->widget(); body && body->layout())
+                    body->layout()->activate();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kFoldBelow = 720;
+    QScrollArea* m_scroll;
+    std::vector<QBoxLayout*> m_bands;
+};
+
+} // namespace
+
+QWidget* detailBands(const std::function<DetailCards(QWidget* body)>& cards, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(QStringLiteral("saleDetailBody"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    // A window too narrow for the side-by-side cards scrolls sideways instead of cutting them.
+    // What still does not fit scrolls sideways instead of being cut.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("saleDetailBands"));
     auto* bands = new QVBoxLayout(body);
     bands->setContentsMargins(0, 0, 6, 12);
     bands->setSpacing(16);
+    const DetailCards c = cards(body);
 
-    auto* top = new QHBoxLayout;
+    auto* top = new QBoxLayout(QBoxLayout::LeftToRight);
     top->setSpacing(16);
-    top->addWidget(invoiceInfoCard(sale, body), 1);
-    top->addWidget(customerCard(sale.customer, body), 1);
+    top->addWidget(c.info, 1);
+    top->addWidget(c.customer, 1);
     bands->addLayout(top);
-    bands->addWidget(itemsCard(sale.items, sale.total, body));
-    auto* bottom = new QHBoxLayout;
+    bands->addWidget(c.items);
+    auto* bottom = new QBoxLayout(QBoxLayout::LeftToRight);
     bottom->setSpacing(16);
-    bottom->addWidget(etimsCard(sale, std::move(openLink), body), 1, Qt::AlignTop);
-    bottom->addWidget(paymentCard(sale, body), 1, Qt::AlignTop);
+    bottom->addWidget(c.etims, 1, Qt::AlignTop);
+    bottom->addWidget(c.payment, 1, Qt::AlignTop);
     bands->addLayout(bottom);
     bands->addStretch(1);
     scroll->setWidget(body);
+    new BandsFolder(scroll, {top, bottom});
     return scroll;
+}
+
+QWidget* saleDetailBody(const ApiSale& sale, std::function<void(const QString&)> openLink, QWidget* parent)
+{
+    return detailBands(
+        [&](QWidget* body) {
+            return DetailCards{invoiceInfoCard(sale, body), customerCard(sale.customer, body),
+                               itemsCard(sale.items, sale.total, body), etimsCard(sale, openLink, body),
+                               paymentCard(sale, body)};
+        },
+        parent);
 }
 
 } // namespace orv::sales

@@ -5,8 +5,12 @@
 #include "models/sales_documents_models.h"
 #include "screens/sales/invoice_rules.h"
 
+#include "widgets/doc_table.h"
+#include "widgets/totals_block.h"
+
 #include <QFrame>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -38,15 +42,34 @@ QWidget* detailField(const DetailField& field, QWidget* parent);
 DetailCard* invoiceInfoCard(const ApiSale& sale, QWidget* parent);
 // "Customer Details", or "No customer information".
 DetailCard* customerCard(const std::optional<ApiCustomer>& customer, QWidget* parent);
-// "Items Purchased" and its table, ending in the total row.
+// A heading over a table of items, ending in its total row.
+DetailCard* itemsCard(const QString& heading, std::vector<DocColumn> columns, std::vector<DocRow> rows, QWidget* parent);
+// "Items Purchased" and its table.
 DetailCard* itemsCard(const std::vector<ApiSaleItem>& items, double total, QWidget* parent);
-// "ETIMS Verification": the QR code and "Verify Receipt" (which calls openLink with the link)
-// beside the eTIMS fields; "Not ETIMS verified" without a link.
+// "ETIMS Verification": the QR code of link and "Verify Receipt" (which calls openLink with the
+// link) beside the fields; "Not ETIMS verified" without a link. An empty link shows the empty box.
+DetailCard* etimsCard(const std::optional<QString>& link, const std::vector<DetailField>& fields,
+                      std::function<void(const QString&)> openLink, QWidget* parent);
 DetailCard* etimsCard(const ApiSale& sale, std::function<void(const QString&)> openLink, QWidget* parent);
+// A sub-heading over label-value lines.
+DetailCard* paymentCard(const QString& heading, std::vector<TotalsRow> rows, QWidget* parent);
 // "Payment Details".
 DetailCard* paymentCard(const ApiSale& sale, QWidget* parent);
 
-// The whole body for a sale: the three bands of cards, scrolling.
+// The cards of a document's detail, in the order they are laid out.
+struct DetailCards {
+    DetailCard* info;
+    DetailCard* customer;
+    DetailCard* items;
+    DetailCard* etims;
+    DetailCard* payment;
+};
+// The three bands, scrolling: info and customer side by side at equal width and height, the
+// items at full width, eTIMS and payment side by side aligned at the top. cards builds them
+// inside the body it is given.
+QWidget* detailBands(const std::function<DetailCards(QWidget* body)>& cards, QWidget* parent);
+
+// The whole body for a sale.
 QWidget* saleDetailBody(const ApiSale& sale, std::function<void(const QString&)> openLink, QWidget* parent);
 
 } // namespace orv::sales

@@ -1,0 +1,350 @@
+#include "screens/sales/credit_notes_tab.h"
+
+#include "providers/app_state.h"
+#include "screens/sales/credit_note_detail_view.h"
+#include "screens/sales/credit_note_form.h"
+#include "screens/sales/credit_note_rules.h"
+#include "services/api_client.h"
+#include "services/api_path.h"
+#include "state/async_value.h"
+#include "theme/app_theme.h"
+#include "widgets/busy_slot.h"
+#include "widgets/delete_flow.h"
+#include "widgets/doc_table.h"
+#include "widgets/edit_panel.h"
+#include "widgets/form_banner.h"
+#include "widgets/labels.h"
+#include "widgets/list_state_view.h"
+#include "widgets/message_bar.h"
+#include "widgets/pager.h"
+#include "widgets/primary_button.h"
+#include "widgets/secondary_button.h"
+#include "widgets/status_toggle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orv::sales {
+
+CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("creditNotesTab"));
+    m_views = new QStackedLayout(this);
+    m_views->setContentsMargins(0, 0, 0, 0);
+
+    auto* main = new QWidget(this);
+    auto* column = new QVBoxLayout(main);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(16);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto* heading = plainLabel(QStringLiteral("Credit Notes"), theme::font(theme::fontSizeTitle + 2, QFont::Bold),
+                               theme::onSurface, main);
+    heading->setObjectName(QStringLiteral("creditNotesHeading"));
+    titles->addWidget(heading);
+    m_count = plainLabel(QStringLiteral("Loading…"), theme::font(theme::fontSizeCaption), theme::textMuted, main);
+    m_count->setObjectName(QStringLiteral("creditNotesCount"));
+    titles->addWidget(m_count);
+    header->addLayout(titles, 1);
+    m_createButton = new PrimaryButton(QStringLiteral("Create Credit Note"), Icon::Add, [this] { openCreate(); }, true, main);
+    m_createButton->setObjectName(QStringLiteral("openCreditNoteForm"));
+    header->addWidget(m_createButton, 0, Qt::AlignVCenter);
+    m_cancelButton = new SecondaryButton(QStringLiteral("Cancel"), Icon::Close, [this] { cancelCreate(); }, main);
+    m_cancelButton->setObjectName(QStringLiteral("cancelCreditNoteForm"));
+    header->addWidget(m_cancelButton, 0, Qt::AlignVCenter);
+    m_cancelEditButton = new SecondaryButton(QStringLiteral("Cancel Edit"), Icon::Close, [this] { cancelEdit(); }, main);
+    m_cancelEditButton->setObjectName(QStringLiteral("cancelCreditNoteEdit"));
+    header->addWidget(m_cancelEditButton, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    auto* modes = new QWidget(main);
+    m_modes = new QStackedLayout(modes);
+    m_modes->setContentsMargins(0, 0, 0, 0);
+
+    auto* listPage = new QWidget(modes);
+    auto* listColumn = new QVBoxLayout(listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(12);
+    m_success = new FormBanner(FormBanner::Kind::Success, QString(), true, listPage);
+    m_success->setObjectName(QStringLiteral("creditNotesSuccess"));
+    m_success->hide();
+    connect(m_success, &FormBanner::closeRequested, this, [this] { setSuccess({}); });
+    listColumn->addWidget(m_success);
+
+    m_edit = new EditPanel(listPage);
+    m_edit->setObjectName(QStringLiteral("creditNoteEditPanel"));
+    m_editStatus = new StatusToggle(credit_notes::editStatuses(), m_edit);
+    m_editStatus->setObjectName(QStringLiteral("creditNoteEditStatus"));
+    m_edit->addField(QStringLiteral("Status"), m_editStatus, 2);
+    m_editNotes = new QPlainTextEdit(m_edit);
+    m_editNotes->setObjectName(QStringLiteral("creditNoteEditNotes"));
+    m_editNotes->setTabChangesFocus(true);
+    m_editNotes->setFixedHeight(QFontMetrics(m_editNotes->font()).lineSpacing() * 2 + 22);
+    m_edit->addField(QStringLiteral("Notes"), m_editNotes, 3);
+    m_edit->hide();
+    connect(m_edit, &EditPanel::saveRequested, this, &CreditNotesTab::submitEdit);
+    listColumn->addWidget(m_edit);
+
+    auto* content = new QWidget(listPage);
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(0);
+    m_table = new DocTable(credit_notes::columns(), content);
+    m_table->setObjectName(QStringLiteral("creditNotesTable"));
+    m_table->setMinimumContentWidth(kTableMinWidth);
+    m_table->setBadgeFontPx(12);
+    contentColumn->addWidget(m_table, 1);
+    m_pager = new Pager(content);
+    contentColumn->addWidget(m_pager);
+    connect(m_pager, &Pager::pageRequested, this, [](std::int64_t page) { appState().creditNotesPageProvider.set(int(page)); });
+    connect(m_table, &DocTable::iconClicked, this, [this](int row, int column, int icon) {
+        if (column != credit_notes::kActionsColumn || row < 0 || row >= int(m_notes.size()))
+            return;
+        const ApiCreditNote note = m_notes[std::size_t(row)];
+        if (icon == credit_notes::kViewIcon)
+            viewCreditNote(note.id);
+        else if (icon == credit_notes::kEditIcon)
+            startEdit(note);
+        else if (icon == credit_notes::kDeleteIcon)
+            confirmDelete(note);
+    });
+    m_state = new ListStateView(content, listPage);
+    m_state->setEmptyIcon(Icon::Receipt);
+    connect(m_state, &ListStateView::retryRequested, this, [] { appState().creditNotesListProvider.invalidate(); });
+    listColumn->addWidget(m_state, 1);
+    m_modes->addWidget(listPage);
+
+    m_createArea = new QScrollArea(modes);
+    m_createArea->setObjectName(QStringLiteral("creditNoteFormArea"));
+    m_createArea->setWidgetResizable(true);
+    m_createArea->setFrameShape(QFrame::NoFrame);
+    m_modes->addWidget(m_createArea);
+    column->addWidget(modes, 1);
+    m_views->addWidget(main);
+
+    m_detail = new CreditNoteDetailView(this);
+    auto* detailPage = new QWidget(this);
+    auto* detailColumn = new QVBoxLayout(detailPage);
+    detailColumn->setContentsMargins(24, 20, 24, 0);
+    detailColumn->addWidget(m_detail);
+    m_views->addWidget(detailPage);
+    connect(m_detail, &DocumentDetailView::backRequested, this, &CreditNotesTab::backToList);
+
+    showHeaderButton();
+    watchList(true);
+    showList();
+}
+
+CreditNotesTab::~CreditNotesTab() = default;
+
+CreditNotesTab::Mode CreditNotesTab::mode() const
+{
+    if (m_views->currentIndex() == 1)
+        return Mode::Detail;
+    return m_form ? Mode::Create : Mode::List;
+}
+
+void CreditNotesTab::watchList(bool on)
+{
+    if (!on) {
+        m_listWatch = {};
+        return;
+    }
+    m_listWatch = appState().creditNotesListProvider.subscribe([this] { showList(); });
+}
+
+void CreditNotesTab::showList()
+{
+    AppState& state = appState();
+    const AsyncValue<CreditNotesListResponse>& value = state.creditNotesListProvider.get();
+    if (value.isLoading()) {
+        m_count->setText(QStringLiteral("Loading…"));
+        m_state->showLoading();
+        return;
+    }
+    if (value.hasError()) {
+        m_count->setText(QStringLiteral("Error loading"));
+        m_state->showError(errorMessage(value.error()));
+        return;
+    }
+    const CreditNotesListResponse& reply = value.value();
+    const std::int64_t page = state.creditNotesPageProvider.get();
+    const std::int64_t pages = pageCount(reply.count, reply.per);
+    // A page past the last (notes deleted meanwhile) steps back instead of showing nothing.
+    if (const auto back = pageAfterEmptyReply(page, std::int64_t(reply.creditNotes.size()), pages)) {
+        QTimer::singleShot(0, this, [target = *back] { appState().creditNotesPageProvider.set(int(target)); });
+        m_state->showLoading();
+        return;
+    }
+    m_count->setText(credit_notes::countLine(reply.count));
+    m_notes = reply.creditNotes;
+    std::vector<DocRow> rows;
+    rows.reserve(m_notes.size());
+    for (const ApiCreditNote& note : m_notes)
+        rows.push_back(credit_notes::row(note));
+    m_table->setRows(std::move(rows));
+    m_pager->setPages(page, pages);
+    if (m_notes.empty())
+        m_state->showEmpty(credit_notes::kEmpty);
+    else
+        m_state->showContent();
+}
+
+void CreditNotesTab::showHeaderButton()
+{
+    const bool creating = m_form != nullptr;
+    m_cancelButton->setVisible(creating);
+    m_createButton->setVisible(!creating && !m_editing);
+    m_cancelEditButton->setVisible(!creating && m_editing.has_value());
+}
+
+void CreditNotesTab::setSuccess(const QString& text)
+{
+    m_success->setText(text);
+    m_success->setVisible(!text.isEmpty());
+}
+
+void CreditNotesTab::viewCreditNote(const QString& id)
+{
+    QPointer<CreditNotesTab> self(this);
+    QTimer::singleShot(0, this, [self, id] {
+        if (!self || !self->isVisible())
+            return;
+        self->m_views->setCurrentIndex(1);
+        self->m_detail->open(id);
+    });
+}
+
+void CreditNotesTab::backToList()
+{
+    // The success banner, the edit panel and the list are as they were.
+    m_views->setCurrentIndex(0);
+    showList();
+}
+
+void CreditNotesTab::startEdit(const ApiCreditNote& note)
+{
+    // Each edit is a session of its own: a save still running for another note stays with it.
+    ++m_editSession;
+    m_editing = note;
+    m_edit->setHeading(QStringLiteral("Edit Credit Note #") + QString::number(note.saleNumber));
+    m_editStatus->setValue(note.status);
+    m_editNotes->setPlainText(note.notes.value_or(QString()));
+    m_edit->setError({});
+    m_edit->saveSlot()->end();
+    m_edit->show();
+    showHeaderButton();
+}
+
+void CreditNotesTab::cancelEdit()
+{
+    ++m_editSession;
+    m_editing.reset();
+    m_edit->setError({});
+    m_edit->saveSlot()->end();
+    m_edit->hide();
+    showHeaderButton();
+}
+
+void CreditNotesTab::submitEdit()
+{
+    if (!m_editing || !m_edit->saveSlot()->begin())
+        return;
+    m_edit->setError({});
+    // A status outside the toggle's three is sent back as it came.
+    save(m_editing->id, credit_notes::editBody(m_editStatus->value(), m_editNotes->toPlainText()), m_editSession);
+}
+
+QCoro::Task<> CreditNotesTab::save(QString id, Json body, std::uint64_t session)
+{
+    QPointer<CreditNotesTab> self(this);
+    QPointer<QWidget> window(this->window());
+    std::exception_ptr failure;
+    bool refused = false;
+    try {
+        const QString path = pathWithId(QStringLiteral("/credit-notes"), id);
+        QCoro::Task<Json> putting = ApiClient::put(path, std::move(body), appState().auth.token());
+        co_await std::move(putting);
+    } catch (const ApiException&) {
+        failure = std::current_exception();
+        refused = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        appState().creditNotesListProvider.invalidate();
+    const bool current = self && self->m_editSession == session;
+    if (!failure) {
+        if (current)
+            self->cancelEdit();
+        co_return;
+    }
+    const QString text = refused ? errorMessage(failure) : credit_notes::kUpdateFailed;
+    if (!current) {
+        if (window)
+            MessageBar::error(window, text);
+        co_return;
+    }
+    self->m_edit->saveSlot()->end();
+    self->m_edit->setError(text);
+}
+
+QCoro::Task<> CreditNotesTab::confirmDelete(ApiCreditNote note)
+{
+    DeleteRequest request;
+    request.title = credit_notes::deleteTitle();
+    request.sentence = credit_notes::deleteSentence(note);
+    request.prefix = QStringLiteral("/credit-notes");
+    request.id = note.id;
+    // Kept in locals: temporaries inside a co_await expression are not safe with every compiler.
+    std::function<void()> onDeleted = [] { appState().creditNotesListProvider.invalidate(); };
+    QCoro::Task<bool> deleting = deleteWithConfirmation(this, std::move(request), std::move(onDeleted));
+    co_await std::move(deleting);
+}
+
+void CreditNotesTab::openCreate()
+{
+    if (m_form || m_editing)
+        return;
+    setSuccess({});
+    QPointer<CreditNotesTab> self(this);
+    m_form = new CreditNoteForm([self](CreditNoteForm* form, const QString& text) {
+        if (self)
+            self->created(form, text);
+    });
+    m_createArea->setWidget(m_form);
+    m_modes->setCurrentIndex(1);
+    showHeaderButton();
+}
+
+void CreditNotesTab::cancelCreate()
+{
+    if (!m_form)
+        return;
+    // The form goes with its opening; a request it sent ends on its own.
+    CreditNoteForm* form = m_form;
+    m_form = nullptr;
+    m_modes->setCurrentIndex(0);
+    m_createArea->takeWidget();
+    form->hide();
+    form->deleteLater();
+    showHeaderButton();
+}
+
+void CreditNotesTab::created(CreditNoteForm* form, const QString& text)
+{
+    setSuccess(text);
+    if (form && form == m_form)
+        cancelCreate();
+}
+
+} // namespace orv::sales
