@@ -15,9 +15,12 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 using namespace orv;
@@ -41,9 +44,9 @@ Json pageOf20(int offset)
     return products;
 }
 
-bool spinUntil(const std::function<bool()>& done)
+bool spinUntil(const std::function<bool()>& done, int limitMs = 5000)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(limitMs);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
@@ -135,13 +138,21 @@ void BM_ReplyToPaintedGrid(benchmark::State& state)
 {
     const int count = int(state.range(0));
     test::TestServer server;
-    server.on("GET", "/products",
-              test::Reply::json(Json{{"products", productsOf(count)}, {"total", count}, {"page", 1}, {"page_size", 20}}));
+    test::Reply catalogue =
+        test::Reply::json(Json{{"products", productsOf(count)}, {"total", count}, {"page", 1}, {"page_size", 20}});
+    // The loopback server compresses a plain "application/json" body with brotli, which costs it
+    // seconds for a large catalogue; with the charset named it sends the body as it is, so the
+    // figure is the client's.
+    catalogue.contentType = "application/json; charset=utf-8";
+    server.on("GET", "/products", catalogue);
     server.on("GET", "/customers", test::Reply::json(Json{{"customers", Json::array()}}));
     server.on("GET", "/payment-methods", test::Reply::json(Json{{"payment_methods", Json::array()}}));
     server.on("GET", "/organization-settings", test::Reply::json(Json{{"data", Json::array()}}));
     ApiConfig::setBaseUrlForTesting(server.baseUrl());
     AppTheme::light(*qApp);
+    // The longest the event loop went without serving a 10 ms timer while the reply was read:
+    // the window cannot repaint for that long.
+    double longestStallMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         AppState::resetForTesting();
@@ -151,14 +162,23 @@ void BM_ReplyToPaintedGrid(benchmark::State& state)
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
         state.ResumeTiming();
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestStallMs = std::max(longestStallMs, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        ticker.start(10);
         auto* screen = new PosScreen(&window);
         layout->addWidget(screen);
-        if (!spinUntil([&] { return screen->grid()->state() == ProductGrid::State::Products; })) {
+        if (!spinUntil([&] { return screen->grid()->state() == ProductGrid::State::Products; }, 60000)) {
             state.SkipWithError("the grid did not load");
             break;
         }
         benchmark::DoNotOptimize(window.grab());
     }
+    state.counters["longest_stall_ms"] = longestStallMs;
     AppState::resetForTesting();
     ApiConfig::setBaseUrlForTesting({});
 }

@@ -1,6 +1,9 @@
 #include "screens/customers_screen.h"
 
 #include "providers/app_state.h"
+#include "screens/customers/add_customer_tab.h"
+#include "screens/customers/customer_logins_tab.h"
+#include "screens/customers/customers_list_tab.h"
 
 namespace orv {
 
@@ -19,6 +22,18 @@ CustomersScreen::CustomersScreen(QWidget* parent)
     : SectionedScreen(appState().customersSectionProvider, sectionTabs(), QStringLiteral("customers"), QStringLiteral("Customers"), parent)
 {
     setObjectName(QStringLiteral("customersScreen"));
+    refresh();
+}
+
+QWidget* CustomersScreen::buildTab(const SectionTab& tab)
+{
+    if (tab.slug == QLatin1String("customers"))
+        return new CustomersListTab;
+    if (tab.slug == QLatin1String("add"))
+        return new AddCustomerTab;
+    if (tab.slug == QLatin1String("logins"))
+        return new CustomerLoginsTab;
+    return SectionedScreen::buildTab(tab);
 }
 
 } // namespace orv

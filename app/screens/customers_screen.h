@@ -1,5 +1,6 @@
 #pragma once
-// The customers screen: the tab chosen by its section holder, under the tab's title.
+// The customers screen: the tab chosen by its section holder, under the tab's title. The list,
+// the add form and the logins have their tabs; the orders wait for their own.
 #include "screens/sectioned_screen.h"
 
 namespace orv {
@@ -10,6 +11,9 @@ public:
     explicit CustomersScreen(QWidget* parent = nullptr);
 
     static const std::vector<SectionTab>& sectionTabs();
+
+protected:
+    QWidget* buildTab(const SectionTab& tab) override;
 };
 
 } // namespace orv

@@ -1,9 +1,13 @@
 #include "screens/settings_screen.h"
 
 #include "screens/placeholder_page.h"
+#include "screens/settings/etims_panel.h"
 #include "screens/settings/hardware_panel.h"
+#include "screens/settings/org_details_panel.h"
+#include "screens/settings/payments_panel.h"
 #include "screens/settings/printers_panel.h"
 #include "screens/settings/settings_nav_button.h"
+#include "screens/settings/tax_panel.h"
 #include "shell/top_bar.h"
 #include "theme/app_theme.h"
 #include "widgets/labels.h"
@@ -49,8 +53,9 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent), m_tabs(new QB
     auto* strip = new QFrame(this);
     strip->setObjectName(QStringLiteral("settingsTabStrip"));
     auto* tabs = new QHBoxLayout(strip);
-    tabs->setContentsMargins(24, 10, 24, 10);
-    tabs->setSpacing(4);
+    // Narrow enough that all six fit the content area of a 900 px window.
+    tabs->setContentsMargins(16, 10, 16, 10);
+    tabs->setSpacing(2);
     const auto& labels = tabLabels();
     for (int i = 0; i < int(labels.size()); ++i) {
         auto* tab = new SettingsNavButton(labels[std::size_t(i)], Icon::Blank, false, strip);
@@ -124,6 +129,10 @@ QWidget* SettingsScreen::tabBody(int tab)
     switch (tab) {
     case Business:
         return businessLayout();
+    case Payments:
+        return new PaymentsPanel(this);
+    case Tax:
+        return new TaxPanel(this);
     default:
         return comingSoon(tabLabels()[std::size_t(tab)]);
     }
@@ -141,7 +150,7 @@ QWidget* SettingsScreen::businessLayout()
     menu->setObjectName(QStringLiteral("settingsSideMenu"));
     menu->setFixedWidth(220);
     auto* entries = new QVBoxLayout(menu);
-    entries->setContentsMargins(12, 20, 12, 12);
+    entries->setContentsMargins(8, 20, 8, 12);
     entries->setSpacing(2);
     QLabel* caption = plainLabel(QStringLiteral("BUSINESS"), theme::font(11, QFont::Bold), theme::textMuted, menu);
     caption->setObjectName(QStringLiteral("settingsMenuCaption"));
@@ -173,6 +182,10 @@ QWidget* SettingsScreen::businessLayout()
 QWidget* SettingsScreen::businessContent(int entry)
 {
     switch (entry) {
+    case Organization:
+        return new OrgDetailsPanel;
+    case EtimsSettings:
+        return new EtimsPanel;
     case Hardware:
         return new HardwarePanel;
     case Printers:

@@ -121,6 +121,7 @@ QLineEdit[fieldLook="form"], QComboBox[fieldLook="form"], QDateEdit[fieldLook="f
 QTextEdit[fieldLook="form"] {
     background: @fieldFill; border: 1px solid @fieldEdge; border-radius: 8px; padding: 8px 12px;
 }
+QLineEdit[fieldLook="form"][fieldInvalid="true"], QComboBox[fieldLook="form"][fieldInvalid="true"] { border-color: @danger; }
 QLineEdit[fieldLook="compact"], QComboBox[fieldLook="compact"], QDateEdit[fieldLook="compact"] {
     background: @surface; border: 1px solid @fieldEdge; border-radius: 6px; padding: 4px 8px;
 }
@@ -128,6 +129,7 @@ QLineEdit[fieldLook="form"]:focus, QComboBox[fieldLook="form"]:focus, QDateEdit[
 QPlainTextEdit[fieldLook="form"]:focus, QTextEdit[fieldLook="form"]:focus {
     border: 2px solid @primary; padding: 7px 11px;
 }
+QLineEdit[fieldLook="form"][fieldAccent="violet"]:focus { border: 2px solid #7C3AED; padding: 7px 11px; }
 QLineEdit[fieldLook="compact"]:focus, QComboBox[fieldLook="compact"]:focus, QDateEdit[fieldLook="compact"]:focus {
     border: 2px solid @primary; padding: 3px 7px;
 }
@@ -185,6 +187,8 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 
 QScrollArea { background: transparent; border: none; }
+QFrame#productFormHeader { background: @surface; border: none; border-bottom: 1px solid @border; }
+QListView#etimsResults { background: @surface; border: 1px solid @border; border-radius: 8px; }
 
 QFrame#settingsTabStrip { background: @surface; border: none; border-bottom: 1px solid @border; }
 QFrame#settingsSideMenu { background: @surface; border: none; border-right: 1px solid @border; }
@@ -223,6 +227,7 @@ QLineEdit[orvRole="loginField"][orvFailed="true"] { border: 1px solid @danger; }
         {"@danger", css(danger)},
         {"@selectedFill", css(selectedFill)},
         {"@selectedEdge", css(selectedEdge)},
+        {"@danger", css(danger)},
         {"@radiusCard", QString::number(radiusCard)},
         {"@radiusField", QString::number(radiusField)},
         {"@radiusButton", QString::number(radiusButton)},

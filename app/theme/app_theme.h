@@ -103,6 +103,8 @@ enum class FieldLook { Standard, Form, Compact, Inline };
 class AppTheme {
 public:
     static constexpr const char* kFieldLookProperty = "fieldLook";
+    // Set to "violet" on a form field (before its look) for the violet focus edge of login forms.
+    static constexpr const char* kFieldAccentProperty = "fieldAccent";
     // Gives field the look (re-polishing it so the change shows at once).
     static void setFieldLook(QWidget* field, FieldLook look);
 

@@ -15,6 +15,8 @@ DebouncedSearchField::DebouncedSearchField(int delayMs, const QString& placehold
     setClearButtonEnabled(false);
     addAction(icons::icon(Icon::Search, theme::textMuted, 18), QLineEdit::LeadingPosition);
     m_timer->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the pause is part of the list's contract.
+    m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(delayMs);
     connect(this, &QLineEdit::textChanged, m_timer, qOverload<>(&QTimer::start));
     connect(m_timer, &QTimer::timeout, this, [this] { emit searchRequested(text()); });

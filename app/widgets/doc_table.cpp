@@ -2,6 +2,7 @@
 
 #include "core/formatting.h"
 #include "theme/app_theme.h"
+#include "widgets/initials_avatar.h"
 #include "widgets/text_button.h"
 
 #include <QHeaderView>
@@ -69,6 +70,13 @@ DocCell DocCell::withPill(QString text, QString pill)
 {
     DocCell c = plain(std::move(text));
     c.pill = std::move(pill);
+    return c;
+}
+
+DocCell DocCell::avatar(QString name)
+{
+    DocCell c = plain(std::move(name), true);
+    c.kind = CellKind::Avatar;
     return c;
 }
 
@@ -151,6 +159,8 @@ public:
         const DocCell& c = m_model->cell(index.row(), index.column());
         const Qt::Alignment align = m_model->columns()[std::size_t(index.column())].align;
         const QRect r = option.rect;
+        if (m_table->rowHover() && index.row() == m_hoverRow)
+            p->fillRect(r, DocTable::kHoverRow);
         // Row rule along the bottom.
         p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), theme::border);
         const QRect inner = r.adjusted(DocTable::kCellPadX, 0, -DocTable::kCellPadX, -1);
@@ -169,6 +179,16 @@ public:
                 break;
             }
             p->drawText(inner, int(align | Qt::AlignVCenter), theme::fitText(f, c.text, inner.width()));
+            break;
+        }
+        case CellKind::Avatar: {
+            const int size = DocTable::kAvatarSize;
+            const QRect square(inner.left(), inner.top() + (inner.height() - size) / 2, size, size);
+            InitialsAvatar::paint(*p, square, InitialsAvatar::letterOf(c.text), DocTable::kAvatarRadius);
+            const QRect text = inner.adjusted(size + 10, 0, 0, 0);
+            p->setFont(m_bold);
+            p->setPen(c.color.value_or(theme::onSurface));
+            p->drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter), theme::fitText(m_bold, c.text, text.width()));
             break;
         }
         case CellKind::Badge: {
@@ -192,6 +212,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {80, DocTable::kRowHeight}; }
 
     QPoint m_hover{-1, -1};
+    int m_hoverRow = -1;
 
 private:
     // Two lines centred together: the text above, the subtitle in small grey below.
@@ -289,6 +310,12 @@ void DocTable::setFitToRows(bool fit)
     m_fitToRows = fit;
     m_view->setVerticalScrollBarPolicy(fit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     fitHeight();
+}
+
+void DocTable::setRowHover(bool on)
+{
+    m_rowHover = on;
+    m_view->viewport()->update();
 }
 
 void DocTable::setMinimumContentWidth(int width)
@@ -397,16 +424,23 @@ bool DocTable::eventFilter(QObject* watched, QEvent* event)
         if (delegate->m_hover != pos) {
             const QModelIndex before = m_view->indexAt(delegate->m_hover);
             delegate->m_hover = pos;
-            if (before.isValid())
-                m_view->viewport()->update(m_view->visualRect(before));
             const QModelIndex now = m_view->indexAt(pos);
+            delegate->m_hoverRow = now.isValid() ? now.row() : -1;
+            // A tinted row repaints whole; otherwise only the cells under the pointer change.
+            const auto area = [this](const QModelIndex& i) {
+                const QRect cell = m_view->visualRect(i);
+                return m_rowHover ? QRect(0, cell.top(), m_view->viewport()->width(), cell.height()) : cell;
+            };
+            if (before.isValid())
+                m_view->viewport()->update(area(before));
             if (now.isValid())
-                m_view->viewport()->update(m_view->visualRect(now));
+                m_view->viewport()->update(area(now));
         }
         break;
     }
     case QEvent::Leave:
         delegate->m_hover = {-1, -1};
+        delegate->m_hoverRow = -1;
         m_view->viewport()->update();
         break;
     case QEvent::MouseButtonRelease: {

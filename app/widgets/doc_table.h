@@ -17,7 +17,7 @@ class QTableView;
 
 namespace orv {
 
-enum class CellKind { Text, Mono, Badge, Icons };
+enum class CellKind { Text, Mono, Badge, Icons, Avatar };
 
 // One icon of an actions cell.
 struct RowIcon {
@@ -47,6 +47,8 @@ struct DocCell {
     static DocCell titled(QString text, QString subtitle);
     // The text, cut where needed, followed by a small green pill.
     static DocCell withPill(QString text, QString pill);
+    // A name in bold after its initials avatar (a 32 px gradient square with its first letter).
+    static DocCell avatar(QString name);
 };
 
 struct DocColumn {
@@ -94,6 +96,9 @@ public:
     // Rows that answer a click outside their icons with rowClicked, under a pointing hand.
     void setRowsClickable(bool clickable);
     bool rowsClickable() const { return m_rowsClickable; }
+    // Tints the row under the pointer.
+    void setRowHover(bool on);
+    bool rowHover() const { return m_rowHover; }
     // Badge text size in this table.
     void setBadgeFontPx(int pixelSize);
     int badgeFontPx() const { return m_badgeFontPx; }
@@ -106,6 +111,9 @@ public:
     static constexpr int kRowHeight = 52;
     static constexpr int kHeaderHeight = 42;
     static constexpr int kCellPadX = 12;
+    static constexpr int kAvatarSize = 32;
+    static constexpr int kAvatarRadius = 8;
+    static inline const QColor kHoverRow{0xF8, 0xFA, 0xFC};
 
 signals:
     void iconClicked(int row, int column, int icon);
@@ -124,6 +132,7 @@ private:
     bool m_fitToRows = false;
     bool m_rowsClickable = false;
     int m_minContentWidth = 0;
+    bool m_rowHover = false;
     int m_badgeFontPx = BadgeChip::kFontPx;
 };
 

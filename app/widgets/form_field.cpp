@@ -4,9 +4,22 @@
 #include "widgets/labels.h"
 
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace orv {
+
+namespace {
+
+constexpr const char* kFieldProperty = "orvLabelledField";
+constexpr const char* kInvalidProperty = "fieldInvalid";
+
+QLabel* errorLabel(const QWidget* box)
+{
+    return box ? box->findChild<QLabel*>(QStringLiteral("fieldError"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+} // namespace
 
 QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent)
 {
@@ -22,7 +35,40 @@ QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent)
     }
     AppTheme::setFieldLook(field, FieldLook::Form);
     column->addWidget(field);
+    box->setProperty(kFieldProperty, QVariant::fromValue(static_cast<QObject*>(field)));
     return box;
+}
+
+void setFieldError(QWidget* box, const QString& message)
+{
+    if (!box)
+        return;
+    QLabel* label = errorLabel(box);
+    if (!label && message.isEmpty())
+        return;
+    if (!label) {
+        label = plainLabel(QString(), theme::font(theme::fontSizeSmall), theme::danger, box);
+        label->setObjectName(QStringLiteral("fieldError"));
+        label->setWordWrap(true);
+        if (auto* column = qobject_cast<QVBoxLayout*>(box->layout()))
+            column->addWidget(label);
+    }
+    label->setText(message);
+    label->setVisible(!message.isEmpty());
+    if (auto* field = qobject_cast<QWidget*>(box->property(kFieldProperty).value<QObject*>())) {
+        const bool invalid = !message.isEmpty();
+        if (field->property(kInvalidProperty).toBool() != invalid) {
+            field->setProperty(kInvalidProperty, invalid);
+            field->style()->unpolish(field);
+            field->style()->polish(field);
+        }
+    }
+}
+
+QString fieldError(const QWidget* box)
+{
+    const QLabel* label = errorLabel(box);
+    return label && !label->isHidden() ? label->text() : QString();
 }
 
 } // namespace orv

@@ -1,6 +1,7 @@
 #pragma once
 // A labelled form field: the label in small grey type above the field, which takes the form look
-// (an empty label means no label).
+// (an empty label means no label). A validator's message shows in red under the field, which
+// then has a red edge, until it is cleared.
 #include <QString>
 
 class QWidget;
@@ -8,5 +9,10 @@ class QWidget;
 namespace orv {
 
 QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent = nullptr);
+
+// Shows message under the field of a box made by labelledField; an empty message hides it.
+void setFieldError(QWidget* labelledBox, const QString& message);
+// The message shown under the field, or empty.
+QString fieldError(const QWidget* labelledBox);
 
 } // namespace orv

@@ -1,7 +1,8 @@
 #pragma once
 // A drop-down of records chosen by id. The chosen id is kept apart from the box: refilling the
 // list keeps it, shows it selected only while it is listed (else nothing is selected) and emits
-// nothing. Only a pick by the user emits idChosen.
+// nothing. Only a pick by the user emits idChosen. A line too long for the box is cut with an
+// ellipsis, in the box and in its menu.
 #include <QComboBox>
 
 #include <optional>
@@ -25,6 +26,9 @@ public:
 
 signals:
     void idChosen(const QString& id);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 
 private:
     void showChosen();

@@ -87,6 +87,7 @@ void ListStateView::setFailureIcon(Icon icon, int size)
 {
     m_failureIcon->setIcon(icon);
     m_failureIcon->setIconSize(size);
+    m_failureIcon->setVisible(icon != Icon::Blank);
 }
 
 void ListStateView::setEmptyIcon(Icon icon, int size)

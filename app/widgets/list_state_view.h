@@ -29,7 +29,8 @@ public:
     void showEmpty(const QString& sentence, bool withAction);
     void showContent();
 
-    // The icon over the failure text (an error sign by default), e.g. Icon::CloudOff.
+    // The icon over the failure text (an error sign by default), e.g. Icon::CloudOff; Icon::Blank
+    // shows the text alone.
     void setFailureIcon(Icon icon, int size = kStateIconPx);
     // An icon over the empty sentence (none by default), e.g. the list's own icon.
     void setEmptyIcon(Icon icon, int size = kStateIconPx);

@@ -42,6 +42,7 @@ OverlayDialog::OverlayDialog(QWidget* context) : QWidget(context ? context->wind
     m_panelLayout = new QVBoxLayout(m_panel);
     m_panelLayout->setContentsMargins(24, 20, 24, 20);
     m_panelLayout->setSpacing(0);
+    m_panel->installEventFilter(this);
     if (QWidget* window = parentWidget()) {
         window->installEventFilter(this);
         setGeometry(window->rect());
@@ -116,6 +117,9 @@ bool OverlayDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
+    // The panel follows its content: a banner that appears grows it rather than hiding a field.
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest && isVisible())
+        QMetaObject::invokeMethod(this, [this] { centrePanel(); }, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 

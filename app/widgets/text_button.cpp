@@ -30,17 +30,21 @@ void TextButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isHovered() || hasFocus()) {
+    // A disabled button (a "Cancel" while saving) fades, and takes no hover or focus fill.
+    QColor color = m_color;
+    if (!isEnabled())
+        color.setAlphaF(0.38f);
+    if (isEnabled() && (isHovered() || hasFocus())) {
         p.setPen(Qt::NoPen);
         p.setBrush(theme::hoverFill);
         p.drawRoundedRect(QRectF(rect()), theme::radiusButtonCompact, theme::radiusButtonCompact);
     }
     int x = kPadX;
     if (glyph() != Icon::Blank) {
-        icons::paint(p, QRect(x, (height() - kIconPx) / 2, kIconPx, kIconPx), glyph(), m_color, kIconPx);
+        icons::paint(p, QRect(x, (height() - kIconPx) / 2, kIconPx, kIconPx), glyph(), color, kIconPx);
         x += kIconPx + kGap;
     }
-    p.setPen(m_color);
+    p.setPen(color);
     p.setFont(font());
     p.drawText(QRect(x, 0, width() - x - kPadX + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, label());
 }
@@ -59,7 +63,9 @@ void RowIconButton::paintLook(QPainter& p, const QRect& rect, Icon icon, const Q
     p.setRenderHint(QPainter::Antialiasing);
     if (hovered) {
         p.setPen(Qt::NoPen);
-        p.setBrush(theme::hoverFill);
+        QColor tint = color;
+        tint.setAlpha(kHoverAlpha);
+        p.setBrush(tint);
         p.drawRoundedRect(QRectF(rect), 6, 6);
     }
     icons::paint(p, rect, icon, color, kIconPx);

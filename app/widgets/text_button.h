@@ -26,7 +26,8 @@ private:
     QColor m_color;
 };
 
-// The small icon button of a list row: a 16-pixel icon in its colour on a round tap area.
+// The small icon button of a list row: a 16-pixel icon in its colour on a 30-pixel rounded tap
+// area, which the pointer tints with the icon's colour; its name is its tooltip.
 class RowIconButton : public TapButton {
     Q_OBJECT
 public:
@@ -36,7 +37,8 @@ public:
     QSize sizeHint() const override { return {kSize, kSize}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    static constexpr int kSize = 28;
+    static constexpr int kSize = 30;
+    static constexpr int kHoverAlpha = 26;
     static constexpr int kIconPx = 16;
     // Paints the button's look in rect, shared with the list table's icon cells.
     static void paintLook(QPainter& p, const QRect& rect, Icon icon, const QColor& color, bool hovered);

@@ -1,5 +1,6 @@
 // The stand-in's inventory routes: deleting a product and changing its stock, over the shop's
-// catalogue, with enough further products that the products list has a second page.
+// catalogue, with enough further products that the products list has a second page, and the
+// eTIMS data of every product.
 #include "dev_routes.h"
 
 #include <httplib.h>
@@ -25,10 +26,45 @@ Json categoryNamed(const DevData& d, const std::string& id)
     return Json{{"id", id}, {"name", id}};
 }
 
+// Every product carries the eTIMS data the product form edits, by its first category; the ids
+// are those of the code lists the products routes serve.
+void giveEtimsCodes(DevData& d)
+{
+    struct Classification {
+        const char* category;
+        const char* id;
+        const char* code;
+        const char* name;
+        const char* packaging;
+    };
+    const Classification table[] = {
+        {"cat_dairy", "cls_5013", "50131700", "Milk and butter products", "pk_pk"},
+        {"cat_bakery", "cls_5018", "50181900", "Bread and bakery products", "pk_bg"},
+        {"cat_bev", "cls_5020", "50202300", "Non-alcoholic beverages", "pk_bt"},
+        {"cat_staples", "cls_5022", "50221100", "Cereal and pulse products", "pk_bg"},
+        {"cat_house", "cls_4713", "47131800", "Cleaning and disinfecting solutions", "pk_bx"},
+        {"cat_services", "cls_8014", "80141600", "Sales and business promotion activities", "pk_pk"},
+    };
+    for (Json& p : d.products) {
+        const Json& categories = p["categories"];
+        const std::string first = categories.is_array() && !categories.empty() ? categories[0].value("id", "") : "";
+        const Classification* c = &table[3];
+        for (const auto& row : table)
+            if (first == row.category)
+                c = &row;
+        p["etims_classification_code_id"] = c->id;
+        p["etims_classification_code"] = Json{{"id", c->id}, {"item_cls_cd", c->code}, {"item_cls_nm", c->name}};
+        p["country_code_id"] = "cc_ke";
+        p["packaging_unit_id"] = c->packaging;
+        p["quantity_unit_id"] = "qu_u";
+    }
+}
+
 void seedInventory(DevData& d)
 {
-    const Json vat = taxCategory("tax_vat16", "VAT 16%", "B", 16.0);
-    const Json exempt = taxCategory("tax_exempt", "Exempt", "A", 0.0);
+    // Two of the tax categories the settings routes list.
+    const Json vat = taxCategory("tax_a", "Standard Rate", "A", 16.0);
+    const Json exempt = taxCategory("tax_b", "Zero Rated", "B", 0.0);
     struct Extra {
         const char* id;
         const char* name;
@@ -78,6 +114,7 @@ void seedInventory(DevData& d)
                {"product_type", service ? "service" : "finished_product"}};
         d.products.push_back(std::move(p));
     }
+    giveEtimsCodes(d);
 }
 
 const char* const kTypes[] = {"ADDITION", "REMOVAL", "CORRECTION"};

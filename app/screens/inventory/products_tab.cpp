@@ -2,7 +2,7 @@
 
 #include "core/formatting.h"
 #include "providers/app_state.h"
-#include "screens/inventory/product_form_slot.h"
+#include "screens/inventory/product_form.h"
 #include "screens/inventory/products_rules.h"
 #include "screens/inventory/stock_adjust_dialog.h"
 #include "theme/app_theme.h"
@@ -203,9 +203,12 @@ void ProductsTab::openForm(std::optional<ApiProduct> editing)
         return;
     m_editing = std::move(editing);
     release();
-    m_form = new ProductFormSlot(m_editing, [this] { closeForm(); }, this);
+    // The refresh is not tied to this tab: a save that lands after the form closed still counts.
+    m_form = new ProductFormPanel(
+        m_editing, [] { appState().productsFamily.invalidateAll(); }, [this] { closeForm(); }, this);
     m_stack->addWidget(m_form);
     m_stack->setCurrentWidget(m_form);
+    m_form->setFocus(Qt::OtherFocusReason);
 }
 
 void ProductsTab::closeForm()

@@ -23,11 +23,12 @@ QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService rece
     try {
         QCoro::Task<Json> post = ApiClient::post(QStringLiteral("/sales"), body, auth->token);
         reply = co_await std::move(post);
-    } catch (const ReplyShapeError& e) {
+    } catch (const UnreadableReplyError& e) {
         // Only a success reply's body is read as the sale; an error reply that cannot be read is
-        // an error (the client words it itself). A success that cannot be read is still a sale
-        // the server made, and posting the cart again would make it twice.
-        if (e.kind() != ReplyShapeError::Kind::Format)
+        // an error (the client words it itself). A success that cannot be read, or that is not
+        // the object it should be, is still a sale the server made, and posting the cart again
+        // would make it twice.
+        if (!e.isSuccessStatus())
             throw;
     }
 

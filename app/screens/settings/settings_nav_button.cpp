@@ -12,6 +12,10 @@ constexpr int kIconPx = 20;
 constexpr int kGap = 10;
 constexpr int kTabHeight = 36;
 constexpr int kEntryHeight = 42;
+constexpr int kBadgeFontPx = 10;
+// The badge sits closer to the label and the edge than the icon does, for the same reason.
+constexpr int kBadgeGap = 8;
+constexpr int kBadgeInset = 8;
 } // namespace
 
 SettingsNavButton::SettingsNavButton(const QString& label, Icon icon, bool badge, QWidget* parent)
@@ -24,9 +28,12 @@ SettingsNavButton::SettingsNavButton(const QString& label, Icon icon, bool badge
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
+    // The application's focus ring follows the chosen look's rounded corners.
+    setProperty("orvFocusRadius", theme::radiusButtonCompact);
     setSizePolicy(icon == Icon::Blank ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (badge) {
-        m_badge = new BadgeChip(kBadgeText, BadgeVariant::blue, this);
+        // A size below the list chips', so "Hardware" and its badge share the 220 px menu unclipped.
+        m_badge = new BadgeChip(kBadgeText, BadgeVariant::blue, kBadgeFontPx, this);
         m_badge->setObjectName(QStringLiteral("desktopBadge"));
         m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -38,16 +45,15 @@ QFont SettingsNavButton::labelFont() const
     return theme::font(theme::fontSizeBody, isChecked() ? QFont::DemiBold : QFont::Medium);
 }
 
-int SettingsNavButton::padX() const { return m_icon == Icon::Blank ? 16 : 12; }
+int SettingsNavButton::padX() const { return m_icon == Icon::Blank ? 14 : 12; }
 
 QSize SettingsNavButton::sizeHint() const
 {
     // Measured semi-bold, so choosing a tab never widens it.
-    int w = 2 * padX() + theme::textWidth(theme::font(theme::fontSizeBody, QFont::DemiBold), text());
+    int w = padX() + theme::textWidth(theme::font(theme::fontSizeBody, QFont::DemiBold), text());
     if (m_icon != Icon::Blank)
         w += kIconPx + kGap;
-    if (m_badge)
-        w += kGap + m_badge->sizeHint().width();
+    w += m_badge ? kBadgeGap + m_badge->sizeHint().width() + kBadgeInset : padX();
     return {w, m_icon == Icon::Blank ? kTabHeight : kEntryHeight};
 }
 
@@ -60,7 +66,7 @@ void SettingsNavButton::resizeEvent(QResizeEvent*)
 {
     if (m_badge) {
         const QSize s = m_badge->sizeHint();
-        m_badge->setGeometry(width() - padX() - s.width(), (height() - s.height()) / 2, s.width(), s.height());
+        m_badge->setGeometry(width() - kBadgeInset - s.width(), (height() - s.height()) / 2, s.width(), s.height());
     }
 }
 
@@ -95,18 +101,12 @@ void SettingsNavButton::paintEvent(QPaintEvent*)
     }
     int right = width() - padX();
     if (m_badge)
-        right = m_badge->x() - kGap;
+        right = m_badge->x() - kBadgeGap;
     const QFont f = labelFont();
     p.setFont(f);
     p.setPen(ink);
     const QRect textRect(x, 0, qMax(0, right - x), height());
     p.drawText(textRect, m_icon == Icon::Blank ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter, theme::fitText(f, text(), textRect.width()));
-    if (hasFocus()) {
-        QPen ring(theme::primary, 1.5);
-        p.setPen(ring);
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), theme::radiusButtonCompact, theme::radiusButtonCompact);
-    }
 }
 
 } // namespace orv

@@ -3,7 +3,7 @@
 #include "screens/inventory/products_tab.h"
 
 #include "inventory_fixture.h"
-#include "screens/inventory/product_form_slot.h"
+#include "screens/inventory/product_form.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/doc_table.h"
@@ -319,7 +319,7 @@ TEST_F(ProductsTabTest, TheFormReplacesTheListAndGivesItBackOnTheSamePageAndSear
     ASSERT_TRUE(spinUntil([&] { return tab->table()->rowCount() == 1; }));
     tab->openForm(ApiProduct::fromJson(catalogue[20]));
     ASSERT_TRUE(tab->isFormOpen());
-    auto* slot = qobject_cast<ProductFormSlot*>(tab->form());
+    auto* slot = qobject_cast<ProductFormPanel*>(tab->form());
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->heading(), QStringLiteral("Edit Product"));
     EXPECT_FALSE(tab->strip()->isVisible());
@@ -337,7 +337,7 @@ TEST_F(ProductsTabTest, TheFormReplacesTheListAndGivesItBackOnTheSamePageAndSear
     EXPECT_EQ(productQueries().back(), "page=2&page_size=20&search=Product");
     tab->strip()->addButton()->click();
     ASSERT_TRUE(tab->isFormOpen());
-    EXPECT_EQ(qobject_cast<ProductFormSlot*>(tab->form())->heading(), QStringLiteral("Add Product"));
+    EXPECT_EQ(qobject_cast<ProductFormPanel*>(tab->form())->heading(), QStringLiteral("Add New Product"));
 }
 
 } // namespace

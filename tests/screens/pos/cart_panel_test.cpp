@@ -11,6 +11,8 @@
 #include "widgets/message_bar.h"
 #include "widgets/primary_button.h"
 
+#include "widgets/widget_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -459,6 +461,7 @@ TEST_F(CartPanelTest, TheSuccessDialogGrowsWithItsNotices)
         const QRect inCard(text->mapTo(card, QPoint(0, 0)), text->size());
         EXPECT_TRUE(card->rect().contains(inCard));
     }
+    saveShot(window.grab().toImage(), QStringLiteral("sale_success_notices_900x600"));
 }
 
 TEST_F(CartPanelTest, OneSaleAtATimeAndLinesAddedMeanwhileStay)

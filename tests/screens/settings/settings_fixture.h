@@ -70,6 +70,8 @@ protected:
     {
         screen = new SettingsScreen(&window);
         screen->setGeometry(window.rect());
+        // A child added to a window already shown stays hidden until it is shown itself.
+        screen->show();
         window.show();
         settle();
         return screen;

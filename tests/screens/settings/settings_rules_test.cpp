@@ -15,6 +15,14 @@ namespace {
 
 using namespace settings;
 
+// A form with only its name filled.
+OrgFormFields withName(const QString& name)
+{
+    OrgFormFields fields;
+    fields.name = name;
+    return fields;
+}
+
 ApiTaxCategory tax(double percentage, QString id = QStringLiteral("tc-1"), QString name = QStringLiteral("VAT"))
 {
     return ApiTaxCategory{std::move(id), std::move(name), QStringLiteral("A"), percentage};
@@ -173,14 +181,14 @@ TEST_F(SettingsSaveTest, ABlankNameSendsNothing)
     }
     spinFor(std::chrono::milliseconds(50));
     EXPECT_EQ(server.requestCount(), 0);
-    EXPECT_FALSE(orgFormRefusal(OrgFormFields{QStringLiteral(" x ")}));
+    EXPECT_FALSE(orgFormRefusal(withName(QStringLiteral(" x "))));
 }
 
 TEST_F(SettingsSaveTest, FailuresGiveTheServerMessageElseTheFormsSentence)
 {
     server.on("PUT", "/organizations/me", Reply::json(Json{{"message", "Email is already in use"}}, 422));
     server.on("PUT", "/organizations/me/etims", Reply::json(Json{{"message", "Invalid KRA PIN"}}, 400));
-    SaveOutcome org = await(saveOrgDetails(OrgFormFields{QStringLiteral("Duka")}));
+    SaveOutcome org = await(saveOrgDetails(withName(QStringLiteral("Duka"))));
     EXPECT_FALSE(org.saved);
     EXPECT_EQ(org.message, QStringLiteral("Email is already in use"));
     SaveOutcome etims = await(saveEtims(EtimsFormFields{}));
@@ -194,7 +202,7 @@ TEST_F(SettingsSaveTest, FailuresGiveTheServerMessageElseTheFormsSentence)
         closedPort = gone.port();
     }
     ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(closedPort));
-    org = await(saveOrgDetails(OrgFormFields{QStringLiteral("Duka")}));
+    org = await(saveOrgDetails(withName(QStringLiteral("Duka"))));
     EXPECT_EQ(org.message, QStringLiteral("Failed to save changes."));
     etims = await(saveEtims(EtimsFormFields{}));
     EXPECT_EQ(etims.message, QStringLiteral("Failed to save settings."));
@@ -218,7 +226,7 @@ TEST_F(SettingsSaveTest, ASuccessLoadsTheOrganisationAgain)
 
     // A failed save loads nothing.
     server.on("PUT", "/organizations/me", Reply::json(Json{{"message", "No"}}, 422));
-    ASSERT_FALSE(await(saveOrgDetails(OrgFormFields{QStringLiteral("Duka")})).saved);
+    ASSERT_FALSE(await(saveOrgDetails(withName(QStringLiteral("Duka")))).saved);
     spinFor(std::chrono::milliseconds(50));
     EXPECT_EQ(gets, 2);
 }

@@ -50,6 +50,8 @@ TEST_F(SettingsScreenTest, SixTabsAndTheBusinessMenuWithItsDesktopBadges)
         EXPECT_EQ(entries[qsizetype(i)]->text(), expected[i].label);
         EXPECT_EQ(entries[qsizetype(i)]->glyph(), expected[i].icon);
         EXPECT_EQ(entries[qsizetype(i)]->isChecked(), i == 0);
+        // The label, and its badge, fit the menu: nothing is elided.
+        EXPECT_GE(entries[qsizetype(i)]->width(), entries[qsizetype(i)]->sizeHint().width());
         BadgeChip* badge = entries[qsizetype(i)]->badge();
         ASSERT_EQ(badge != nullptr, expected[i].badge);
         if (badge) {

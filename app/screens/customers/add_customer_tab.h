@@ -1,0 +1,47 @@
+#pragma once
+// The full-page form that adds a customer. A success refreshes the customer queries, goes back
+// to the list and says "<name> added"; a failure shows in the form's banner with the typed values
+// kept. What was typed survives visits to other modules, not a change of customers tab.
+#include "core/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+namespace orv {
+
+class BusySlot;
+class FormBanner;
+class PrimaryButton;
+class SecondaryButton;
+
+namespace customers {
+class CustomerForm;
+} // namespace customers
+
+class AddCustomerTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit AddCustomerTab(QWidget* parent = nullptr);
+
+    customers::CustomerForm* form() const { return m_form; }
+    FormBanner* banner() const { return m_banner; }
+    PrimaryButton* addButton() const { return m_add; }
+    BusySlot* addSlot() const { return m_addSlot; }
+    SecondaryButton* cancelButton() const { return m_cancel; }
+
+    void submit();
+
+private:
+    // Runs on after the tab is gone: it touches the tab only through self.
+    static QCoro::Task<> send(QPointer<AddCustomerTab> self, QPointer<QWidget> window, Json body, QString name);
+    void setBusy(bool busy);
+
+    customers::CustomerForm* m_form;
+    FormBanner* m_banner;
+    PrimaryButton* m_add;
+    BusySlot* m_addSlot;
+    SecondaryButton* m_cancel;
+};
+
+} // namespace orv

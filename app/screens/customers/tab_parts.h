@@ -1,0 +1,28 @@
+#pragma once
+// The bands the customers tabs are built from: the white header with a title, a subtitle and an
+// action; the search band with its clear button and counts line; and the list body (the table
+// card above its pager) on the page ground.
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+namespace orv {
+
+class DocTable;
+class Pager;
+class TapButton;
+
+namespace customers {
+
+// The title label is named headingName, so a tab's heading can be found by name.
+QWidget* headerBand(const QString& title, const QString& subtitle, QWidget* action, const QString& headingName,
+                   QWidget* parent);
+QWidget* searchBand(QLineEdit* search, TapButton* clear, QLabel* counts, QWidget* parent);
+QWidget* tableWithPager(DocTable* table, Pager* pager);
+QWidget* bodyArea(QWidget* content, QWidget* parent);
+
+inline constexpr int kSearchWidth = 380;
+
+} // namespace customers
+} // namespace orv

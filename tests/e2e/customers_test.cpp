@@ -1,0 +1,124 @@
+// End to end against the stand-in service: a customer typed into the add tab survives a visit to
+// the dashboard, is added, shows in the list and in the till's customer choice, and gets a login.
+#include "stand_in_service.h"
+
+#include "orvanta_erp_app.h"
+#include "router.h"
+#include "screens/customers/add_customer_tab.h"
+#include "screens/customers/customer_dialog.h"
+#include "screens/customers/customer_form.h"
+#include "screens/customers/customers_list_tab.h"
+#include "screens/customers/login_credentials_dialog.h"
+#include "screens/customers_screen.h"
+#include "screens/login_screen.h"
+#include "screens/pos/cart_panel.h"
+#include "screens/pos/pos_screen.h"
+#include "shell/branch_stack.h"
+#include "support/ui_fixture.h"
+#include "widgets/confirm_delete_dialog.h"
+#include "widgets/doc_table.h"
+#include "widgets/form_banner.h"
+#include "widgets/list_state_view.h"
+#include "widgets/message_bar.h"
+#include "widgets/password_field.h"
+#include "widgets/primary_button.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace orv::test {
+namespace {
+
+class CustomersEndToEnd : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ApiConfig::setBaseUrlForTesting(service.baseUrl());
+    }
+    StandInService service;
+};
+
+TEST_F(CustomersEndToEnd, AddedInTheAddTabShowsInTheListAndAtTheTill)
+{
+    OrvantaErpApp root;
+    root.resize(1280, 720);
+    root.show();
+    QApplication::setActiveWindow(&root);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    Router& router = root.router();
+    auto* login = qobject_cast<LoginScreen*>(router.loginScreen());
+    ASSERT_NE(login, nullptr);
+    login->emailField()->setText(QString::fromStdString(kEmail));
+    login->passwordField()->setText(QString::fromStdString(kPassword));
+    login->submit();
+    ASSERT_TRUE(spinUntil([&] { return router.location() == QStringLiteral("/"); }));
+
+    // The till first, so its customer choice is loaded before the customer exists.
+    router.go(QStringLiteral("/pos"));
+    auto* pos = qobject_cast<PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
+    ASSERT_NE(pos, nullptr);
+    QComboBox* choice = pos->cartPanel()->customerBox();
+    ASSERT_TRUE(spinUntil([&] { return choice->count() > 3; }));
+    EXPECT_EQ(choice->findText(QStringLiteral("Zawadi Achieng")), -1);
+
+    appState().customersSectionProvider.set(QStringLiteral("add"));
+    router.go(QStringLiteral("/customers"));
+    auto* screen = qobject_cast<CustomersScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/customers"))));
+    ASSERT_NE(screen, nullptr);
+    auto* add = qobject_cast<AddCustomerTab*>(screen->currentTab());
+    ASSERT_NE(add, nullptr);
+    QTest::keyClicks(add->form()->nameEdit(), QStringLiteral("Zawadi"));
+
+    // A visit to the dashboard keeps the typed text; logins and back does not.
+    router.go(QStringLiteral("/"));
+    router.go(QStringLiteral("/customers"));
+    ASSERT_EQ(screen->currentTab(), add);
+    EXPECT_EQ(add->form()->nameEdit()->text(), QStringLiteral("Zawadi"));
+    appState().customersSectionProvider.set(QStringLiteral("logins"));
+    appState().customersSectionProvider.set(QStringLiteral("add"));
+    add = qobject_cast<AddCustomerTab*>(screen->currentTab());
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->form()->nameEdit()->text().isEmpty());
+
+    QTest::keyClicks(add->form()->nameEdit(), QStringLiteral(" Zawadi Achieng "));
+    QTest::keyClicks(add->form()->phoneEdit(), QStringLiteral("+254 711 222 333"));
+    shoot(root, QStringLiteral("customers_add_tab"));
+    add->addButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return qobject_cast<CustomersListTab*>(screen->currentTab()) != nullptr; }));
+    MessageBar* bar = MessageBar::current(&root);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), QStringLiteral("Zawadi Achieng added"));
+    auto* list = qobject_cast<CustomersListTab*>(screen->currentTab());
+    ASSERT_TRUE(spinUntil([&] { return list->stateView()->state() == ListStateView::State::Content; }));
+    ASSERT_GT(list->table()->rowCount(), 0);
+    EXPECT_EQ(list->table()->cellText(0, 0), QStringLiteral("Zawadi Achieng"));
+    EXPECT_EQ(list->table()->cellText(0, 2), QStringLiteral("+254 711 222 333"));
+    shoot(root, QStringLiteral("customers_list"));
+
+    // The customer dialog and the credentials dialog over the list, as staff see them.
+    CustomerDialog* edit = list->showCustomerDialog(list->shownCustomers()[0]);
+    shoot(root, QStringLiteral("customers_edit_dialog"));
+    edit->reject();
+    LoginCredentialsDialog* credentials = list->showLoginDialog(list->shownCustomers()[0]);
+    QTest::keyClicks(credentials->emailEdit(), QStringLiteral("zawadi@example.co.ke"));
+    QTest::keyClicks(credentials->passwordEdit(), QStringLiteral("till-login-2026"));
+    credentials->submit();
+    ASSERT_TRUE(spinUntil([&] { return credentials->successBanner()->isVisible(); }));
+    shoot(root, QStringLiteral("customers_credentials_dialog"));
+    const auto& logins = service.data().collections.at("customer_logins");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0]["email"], "zawadi@example.co.ke");
+    EXPECT_FALSE(logins[0].dump().find("till-login-2026") != std::string::npos) << "the stand-in keeps no password";
+    credentials->reject();
+
+    // The till's pick-list fetched again and offers the new customer.
+    router.go(QStringLiteral("/pos"));
+    ASSERT_TRUE(spinUntil([&] { return choice->findText(QStringLiteral("Zawadi Achieng")) >= 0; }));
+}
+
+} // namespace
+} // namespace orv::test

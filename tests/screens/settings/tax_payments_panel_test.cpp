@@ -1,0 +1,242 @@
+// The Tax and Payments tabs: cards, chips, the details pane and a selection that keeps the
+// clicked record through refreshes.
+#include "screens/settings/card_list_view.h"
+#include "screens/settings/payments_panel.h"
+#include "screens/settings/tax_panel.h"
+#include "settings_fixture.h"
+#include "widgets/badge_chip.h"
+#include "widgets/elided_text.h"
+#include "widgets/list_state_view.h"
+#include "theme/icons.h"
+#include "widgets/text_button.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::test {
+namespace {
+
+class TaxPaymentsPanelTest : public SettingsTest {
+protected:
+    // The Tax or Payments tab of a shown screen, once its list has loaded.
+    CardListView* openTab(const QString& tab)
+    {
+        SettingsScreen* s = shownScreen();
+        click(tabButton(s, tab));
+        auto* view = s->currentPanel()->findChild<CardListView*>();
+        EXPECT_NE(view, nullptr);
+        EXPECT_TRUE(spinUntil([&] { return view->states()->state() != ListStateView::State::Loading; }));
+        settle();
+        return view;
+    }
+
+    static std::vector<SettingsCard*> cards(CardListView* view)
+    {
+        std::vector<SettingsCard*> live;
+        for (SettingsCard* c : view->findChildren<SettingsCard*>(QStringLiteral("settingsCard")))
+            live.push_back(c);
+        return live;
+    }
+    static SettingsCard* cardOf(CardListView* view, const QString& id)
+    {
+        for (SettingsCard* c : cards(view))
+            if (c->property("recordId").toString() == id)
+                return c;
+        return nullptr;
+    }
+    static QString lineOf(QWidget* card)
+    {
+        auto* l = card->findChild<QLabel*>(QStringLiteral("cardLine"));
+        return l ? l->text() : QString();
+    }
+    static QString nameOf(QWidget* card) { return card->findChild<ElidedText*>(QStringLiteral("cardName"))->text(); }
+    // The details pane's rows, caption → value; empty while the pane is hidden.
+    static std::vector<std::pair<QString, QString>> details(CardListView* view)
+    {
+        std::vector<std::pair<QString, QString>> rows;
+        if (!view->detailsPane()->isVisible())
+            return rows;
+        for (QWidget* row : view->detailsPane()->findChildren<QWidget*>(QStringLiteral("detailRow")))
+            rows.emplace_back(row->property("caption").toString(),
+                              row->findChild<QLabel*>(QStringLiteral("detailValue"))->text());
+        return rows;
+    }
+    void clickCard(CardListView* view, const QString& id)
+    {
+        SettingsCard* c = cardOf(view, id);
+        ASSERT_NE(c, nullptr) << id.toStdString();
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() / 2, c->height() / 2));
+        settle();
+    }
+};
+
+TEST_F(TaxPaymentsPanelTest, TaxCardsChipsAndTheVatRateRow)
+{
+    server.on("GET", "/tax-categories",
+              Reply::json(Json{{"tax_categories",
+                                Json::array({Json{{"id", "t16"}, {"name", "Standard"}, {"code", "A"}, {"percentage", 16}},
+                                             Json{{"id", "t164"}, {"name", "Odd"}, {"code", "F"}, {"percentage", 16.4}},
+                                             Json{{"id", "t165"}, {"name", "Half"}, {"code", "G"}, {"percentage", 16.5}},
+                                             Json{{"id", "t0"}, {"name", "Zero"}, {"code", "B"}, {"percentage", 0}},
+                                             Json{{"id", "tneg"}, {"name", "Relief"}, {"code", "E"}, {"percentage", -5}}})}}));
+    struct Case {
+        QString id;
+        QString line;
+        QString chip;
+        BadgeVariant variant;
+        QString rate;
+    };
+    const Case cases[] = {
+        {"t16", "16% VAT", "16%", BadgeVariant::warn, "16%"},
+        {"t164", "16% VAT", "16%", BadgeVariant::warn, "16%"},
+        {"t165", "17% VAT", "17%", BadgeVariant::warn, "17%"},
+        {"t0", "0% VAT", "Exempt", BadgeVariant::neutral, "0%"},
+        {"tneg", "-5% VAT", "Exempt", BadgeVariant::neutral, "-5%"},
+    };
+    CardListView* view = openTab(QStringLiteral("Tax"));
+    ASSERT_EQ(cards(view).size(), std::size(cases));
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("listTitle"))->text(), QStringLiteral("Tax Categories"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        SettingsCard* card = cardOf(view, c.id);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(lineOf(card), c.line);
+        auto* chip = card->findChild<BadgeChip*>(QStringLiteral("taxChip"));
+        ASSERT_NE(chip, nullptr);
+        EXPECT_EQ(chip->label(), c.chip);
+        EXPECT_EQ(chip->variant(), c.variant);
+        auto* code = card->findChild<TintedSquare*>(QStringLiteral("taxCode"));
+        EXPECT_EQ(code->ground(), badgeColors(c.variant).background); // the badge takes the chip's colours
+
+        clickCard(view, c.id);
+        const auto rows = details(view);
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0].first, QStringLiteral("Code"));
+        EXPECT_EQ(rows[1].first, QStringLiteral("Name"));
+        EXPECT_EQ(rows[2], (std::pair<QString, QString>{QStringLiteral("VAT Rate"), c.rate}));
+        EXPECT_EQ(view->detailsPane()->width(), 320);
+    }
+}
+
+TEST_F(TaxPaymentsPanelTest, SelectionTogglesAndSurvivesARefreshThatRenames)
+{
+    int round = 0;
+    server.on("GET", "/tax-categories", [&](const RecordedRequest&) {
+        ++round;
+        Json list = taxCategories();
+        if (round > 1)
+            list[0]["name"] = "Standard Rate (renamed)";
+        return Reply::json(Json{{"tax_categories", list}});
+    });
+    CardListView* view = openTab(QStringLiteral("Tax"));
+    EXPECT_TRUE(details(view).empty());
+
+    clickCard(view, QStringLiteral("tc-a"));
+    EXPECT_TRUE(cardOf(view, QStringLiteral("tc-a"))->isSelected());
+    EXPECT_EQ(details(view)[1].second, QStringLiteral("Standard Rate"));
+
+    appState().taxCategoriesProvider.invalidate();
+    ASSERT_TRUE(spinUntil([&] {
+        SettingsCard* c = cardOf(view, QStringLiteral("tc-a"));
+        return c && nameOf(c) == QStringLiteral("Standard Rate (renamed)");
+    }));
+    // Still chosen, by id; the pane keeps the record that was clicked.
+    EXPECT_TRUE(cardOf(view, QStringLiteral("tc-a"))->isSelected());
+    EXPECT_EQ(details(view)[1].second, QStringLiteral("Standard Rate"));
+
+    // Another card replaces the selection; clicking it again clears it.
+    clickCard(view, QStringLiteral("tc-b"));
+    EXPECT_FALSE(cardOf(view, QStringLiteral("tc-a"))->isSelected());
+    EXPECT_TRUE(cardOf(view, QStringLiteral("tc-b"))->isSelected());
+    clickCard(view, QStringLiteral("tc-b"));
+    EXPECT_FALSE(cardOf(view, QStringLiteral("tc-b"))->isSelected());
+    EXPECT_TRUE(details(view).empty());
+
+    // The pane's close icon clears it too.
+    clickCard(view, QStringLiteral("tc-e"));
+    QTest::mouseClick(view->findChild<QWidget*>(QStringLiteral("detailsClose")), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(details(view).empty());
+    EXPECT_FALSE(cardOf(view, QStringLiteral("tc-e"))->isSelected());
+}
+
+TEST_F(TaxPaymentsPanelTest, AMethodWithoutACodeHasNoCodeLineAndADashInTheDetails)
+{
+    CardListView* view = openTab(QStringLiteral("Payments"));
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("listTitle"))->text(), QStringLiteral("Payment Methods"));
+    EXPECT_EQ(lineOf(cardOf(view, QStringLiteral("pm_cash"))), QStringLiteral("Code: CASH"));
+    EXPECT_EQ(lineOf(cardOf(view, QStringLiteral("pm_voucher"))), QString());
+
+    clickCard(view, QStringLiteral("pm_voucher"));
+    EXPECT_EQ(details(view), (std::vector<std::pair<QString, QString>>{{"Code", "\u2014"}, {"Name", "Gift Voucher"}}));
+    clickCard(view, QStringLiteral("pm_cash"));
+    EXPECT_EQ(details(view), (std::vector<std::pair<QString, QString>>{{"Code", "CASH"}, {"Name", "Cash"}}));
+
+    // Shown again, the panel starts with no selection.
+    click(tabButton(screen, QStringLiteral("Tax")));
+    click(tabButton(screen, QStringLiteral("Payments")));
+    view = screen->currentPanel()->findChild<CardListView*>();
+    settle();
+    EXPECT_TRUE(details(view).empty());
+}
+
+TEST_F(TaxPaymentsPanelTest, EmptyListsShowTheirSentenceUnderTheTitle)
+{
+    server.on("GET", "/tax-categories", Reply::json(Json{{"tax_categories", Json::array()}}));
+    server.on("GET", "/payment-methods", Reply::json(Json::object()));
+    for (const auto& [tab, sentence] : {std::pair<QString, QString>{"Tax", "No tax categories found."},
+                                        std::pair<QString, QString>{"Payments", "No payment methods found."}}) {
+        SCOPED_TRACE(tab.toStdString());
+        CardListView* view = openTab(tab);
+        EXPECT_EQ(view->states()->state(), ListStateView::State::Content);
+        EXPECT_EQ(view->emptySentence(), sentence);
+        EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("listTitle"))->isVisible());
+        EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("listLine"))->isVisible());
+        EXPECT_TRUE(cards(view).empty());
+        delete screen;
+        settle();
+    }
+}
+
+TEST_F(TaxPaymentsPanelTest, AFailureShowsItsTextAndRetryLoadsAgain)
+{
+    server.on("GET", "/tax-categories", Reply::json(Json{{"message", "Tax service unavailable"}}, 503));
+    CardListView* view = openTab(QStringLiteral("Tax"));
+    EXPECT_EQ(view->states()->state(), ListStateView::State::Error);
+    EXPECT_EQ(view->states()->message(), QStringLiteral("Tax service unavailable"));
+    EXPECT_EQ(view->states()->failureIcon()->glyph(), Icon::CloudOff);
+    EXPECT_TRUE(view->states()->retryButton()->isVisible());
+    // The rest of the screen stays usable.
+    EXPECT_TRUE(tabButton(screen, QStringLiteral("Business"))->isEnabled());
+
+    server.on("GET", "/tax-categories", Reply::json(Json{{"tax_categories", taxCategories()}}));
+    QTest::mouseClick(view->states()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return cards(view).size() == 3; }));
+    EXPECT_EQ(view->states()->state(), ListStateView::State::Content);
+}
+
+TEST_F(TaxPaymentsPanelTest, InTheContentAreaOfA900PixelWindowNothingClips)
+{
+    // 900 × 600 less the navigation sidebar, the title bar and the status bar.
+    window.resize(644, 534);
+    CardListView* view = openTab(QStringLiteral("Tax"));
+    screen->setGeometry(window.rect());
+    clickCard(view, QStringLiteral("tc-a"));
+    ASSERT_TRUE(view->detailsPane()->isVisible());
+
+    for (const char* name : {"settingsTab", "settingsMenuEntry"})
+        for (QAbstractButton* b : screen->findChildren<QAbstractButton*>(QLatin1String(name)))
+            if (b->isVisible())
+                EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    const QRect pane(view->detailsPane()->mapTo(screen, QPoint(0, 0)), view->detailsPane()->size());
+    EXPECT_LE(pane.right(), screen->width() - 1);
+    EXPECT_EQ(pane.width(), CardListView::kDetailsWidth);
+    // The cards keep a usable width beside the pane, their chips inside them.
+    SettingsCard* card = cardOf(view, QStringLiteral("tc-a"));
+    EXPECT_GE(card->width(), 200);
+    auto* chip = card->findChild<BadgeChip*>(QStringLiteral("taxChip"));
+    EXPECT_LE(chip->geometry().right(), card->width() - 1);
+    EXPECT_GE(chip->width(), chip->sizeHint().width());
+}
+
+} // namespace
+} // namespace orv::test
