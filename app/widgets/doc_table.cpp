@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolTip>
@@ -70,6 +71,29 @@ DocCell DocCell::withPill(QString text, QString pill)
 {
     DocCell c = plain(std::move(text));
     c.pill = std::move(pill);
+    return c;
+}
+
+DocCell DocCell::tinted(PillLook look)
+{
+    DocCell c = plain(look.label);
+    c.kind = CellKind::Pill;
+    c.look = std::move(look);
+    return c;
+}
+
+DocCell DocCell::swatch(QColor fill)
+{
+    DocCell c;
+    c.kind = CellKind::Swatch;
+    c.color = fill;
+    return c;
+}
+
+DocCell DocCell::wrapped(QString text, int lines, bool bold)
+{
+    DocCell c = plain(std::move(text), bold);
+    c.maxLines = std::max(1, lines);
     return c;
 }
 
@@ -178,6 +202,10 @@ public:
                 paintWithPill(p, inner, f, c);
                 break;
             }
+            if (c.maxLines > 1) {
+                paintWrapped(p, inner, align, f, c);
+                break;
+            }
             p->drawText(inner, int(align | Qt::AlignVCenter), theme::fitText(f, c.text, inner.width()));
             break;
         }
@@ -196,6 +224,20 @@ public:
             const int fontPx = m_table->badgeFontPx();
             const QRect area = BadgeChip::sizeFor(c.text, fontPx).width() > inner.width() ? r.adjusted(4, 0, -4, -1) : inner;
             BadgeChip::paint(*p, area, c.text, c.variant, fontPx, align | Qt::AlignVCenter);
+            break;
+        }
+        case CellKind::Pill:
+            TintedPill::paint(*p, inner, c.look, align | Qt::AlignVCenter);
+            break;
+        case CellKind::Swatch: {
+            const int size = DocTable::kSwatchSize;
+            const QRect box = QStyle::alignedRect(Qt::LeftToRight, align | Qt::AlignVCenter, QSize(size, size), inner);
+            p->save();
+            p->setRenderHint(QPainter::Antialiasing);
+            p->setPen(QPen(theme::border, 1));
+            p->setBrush(c.color.value_or(theme::border));
+            p->drawEllipse(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
+            p->restore();
             break;
         }
         case CellKind::Icons:
@@ -227,6 +269,38 @@ private:
         p->setFont(m_small);
         p->setPen(theme::textMuted);
         p->drawText(second, int(align | Qt::AlignVCenter), theme::fitText(m_small, c.subtitle, inner.width()));
+    }
+
+    // Up to maxLines lines, wrapped at word breaks and at the text's own line breaks, centred
+    // together; the last line takes the rest of the text, cut with an ellipsis.
+    void paintWrapped(QPainter* p, const QRect& inner, Qt::Alignment align, const QFont& f, const DocCell& c) const
+    {
+        const QFontMetrics fm(f);
+        QStringList lines;
+        QString rest = c.text;
+        while (!rest.isEmpty() && int(lines.size()) < c.maxLines) {
+            if (int(lines.size()) == c.maxLines - 1) {
+                lines << fm.elidedText(QString(rest).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, inner.width());
+                break;
+            }
+            const int nl = rest.indexOf(QLatin1Char('\n'));
+            QString first = nl >= 0 ? rest.left(nl) : rest;
+            int cut = int(first.size());
+            while (cut > 0 && fm.horizontalAdvance(first.left(cut)) > inner.width()) {
+                const int space = first.lastIndexOf(QLatin1Char(' '), cut - 1);
+                cut = space > 0 ? space : cut - 1;
+            }
+            if (cut <= 0)
+                cut = 1;
+            lines << first.left(cut);
+            rest = cut < int(first.size()) ? rest.mid(cut).trimmed() : (nl >= 0 ? rest.mid(nl + 1) : QString());
+        }
+        const int h = fm.height();
+        int y = inner.top() + (inner.height() - h * int(lines.size())) / 2;
+        for (const QString& line : lines) {
+            p->drawText(QRect(inner.left(), y, inner.width(), h), int(align | Qt::AlignVCenter), line);
+            y += h;
+        }
     }
 
     // The text, cut so the pill still fits, then the pill.

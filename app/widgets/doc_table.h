@@ -4,6 +4,7 @@
 // delegate, so a thousand rows cost no more than the ones on screen.
 #include "theme/icons.h"
 #include "widgets/badge_chip.h"
+#include "widgets/tinted_pill.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -17,7 +18,7 @@ class QTableView;
 
 namespace orv {
 
-enum class CellKind { Text, Mono, Badge, Icons, Avatar };
+enum class CellKind { Text, Mono, Badge, Icons, Avatar, Pill, Swatch };
 
 // One icon of an actions cell.
 struct RowIcon {
@@ -35,6 +36,8 @@ struct DocCell {
     std::vector<RowIcon> icons;
     QString subtitle; // a text cell: one grey line under the text, cut with an ellipsis
     QString pill;     // a text cell: a small green pill after the text ("+2")
+    PillLook look;    // a tinted pill cell
+    int maxLines = 1; // a text cell: wraps onto this many lines, the last cut with an ellipsis
 
     static DocCell plain(QString text, bool bold = false);
     static DocCell muted(QString text);
@@ -47,6 +50,12 @@ struct DocCell {
     static DocCell titled(QString text, QString subtitle);
     // The text, cut where needed, followed by a small green pill.
     static DocCell withPill(QString text, QString pill);
+    // A pill in colours of the caller's choosing.
+    static DocCell tinted(PillLook look);
+    // A 28 px circle filled with fill, with a thin light border.
+    static DocCell swatch(QColor fill);
+    // Text wrapped onto at most lines lines (explicit line breaks kept), the last cut with "…".
+    static DocCell wrapped(QString text, int lines, bool bold = false);
     // A name in bold after its initials avatar (a 32 px gradient square with its first letter).
     static DocCell avatar(QString name);
 };
@@ -113,6 +122,7 @@ public:
     static constexpr int kCellPadX = 12;
     static constexpr int kAvatarSize = 32;
     static constexpr int kAvatarRadius = 8;
+    static constexpr int kSwatchSize = 28;
     static inline const QColor kHoverRow{0xF8, 0xFA, 0xFC};
 
 signals:

@@ -1,0 +1,64 @@
+#include "widgets/tinted_pill.h"
+
+#include "theme/app_theme.h"
+
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace orv {
+
+namespace {
+
+QFont pillFont(int px) { return theme::font(px, QFont::DemiBold); }
+
+} // namespace
+
+TintedPill::TintedPill(PillLook look, QWidget* parent) : QWidget(parent), m_look(std::move(look))
+{
+    setObjectName(QStringLiteral("tintedPill"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(m_look.label);
+}
+
+void TintedPill::setLook(PillLook look)
+{
+    if (look == m_look)
+        return;
+    m_look = std::move(look);
+    setAccessibleName(m_look.label);
+    updateGeometry();
+    update();
+}
+
+QSize TintedPill::sizeFor(const PillLook& look)
+{
+    const QFont f = pillFont(look.fontPx);
+    return {theme::textWidth(f, look.label) + 2 * kPadX, QFontMetrics(f).height() + 2 * kPadY};
+}
+
+void TintedPill::paint(QPainter& p, const QRect& area, const PillLook& look, Qt::Alignment alignment)
+{
+    const QSize want = sizeFor(look).boundedTo(area.size());
+    const QRect box = QStyle::alignedRect(Qt::LeftToRight, alignment, want, area);
+    const QFont f = pillFont(look.fontPx);
+    const qreal radius = std::min<qreal>(look.radius, box.height() / 2.0);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(look.background);
+    p.drawRoundedRect(QRectF(box), radius, radius);
+    p.setPen(look.text);
+    p.setFont(f);
+    p.drawText(box.adjusted(kPadX, 0, -kPadX, 0), Qt::AlignCenter, theme::fitText(f, look.label, box.width() - 2 * kPadX));
+    p.restore();
+}
+
+void TintedPill::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paint(p, rect(), m_look, Qt::AlignCenter);
+}
+
+} // namespace orv
