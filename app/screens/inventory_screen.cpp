@@ -1,6 +1,7 @@
 #include "screens/inventory_screen.h"
 
 #include "providers/app_state.h"
+#include "screens/inventory/categories_tab.h"
 #include "screens/inventory/products_tab.h"
 
 namespace orv {
@@ -31,6 +32,8 @@ QWidget* InventoryScreen::buildTab(const SectionTab& tab)
     // Each tab is built afresh: one shown again starts on its first page with no search.
     if (tab.slug == QLatin1String("products"))
         return new ProductsTab;
+    if (tab.slug == QLatin1String("categories"))
+        return new CategoriesTab;
     return SectionedScreen::buildTab(tab);
 }
 

@@ -139,7 +139,7 @@ void OverlayDialog::paintEvent(QPaintEvent*)
 
 void OverlayDialog::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_panel->geometry().contains(event->position().toPoint()))
+    if (m_closesOnOutsideClick && !m_panel->geometry().contains(event->position().toPoint()))
         reject();
     event->accept();
 }

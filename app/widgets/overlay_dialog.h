@@ -26,6 +26,9 @@ public:
     // Called once with the answer; a dialog destroyed unanswered (its window closed) answers no.
     void setOnFinished(std::function<void(bool accepted)> onFinished) { m_onFinished = std::move(onFinished); }
 
+    // A click beside the panel answers no unless turned off (forms that would lose what was typed).
+    void setClosesOnOutsideClick(bool closes) { m_closesOnOutsideClick = closes; }
+
     void open();
     void accept() { finish(true); }
     void reject() { finish(false); }
@@ -60,6 +63,7 @@ private:
     std::function<void(bool)> m_onFinished;
     QPointer<QWidget> m_previousFocus; // given back its focus when the dialog closes
     bool m_answered = false;
+    bool m_closesOnOutsideClick = true;
 };
 
 } // namespace orv

@@ -19,10 +19,11 @@ TEST_F(InventoryScreenTest, EachKeyShowsItsTabUnderItsTitle)
     const struct {
         const char* key;
         const char* title;
-        const char* placeholder; // empty: the products tab
+        const char* placeholder; // empty: a built tab
+        const char* tabName = "productsTab";
     } cases[] = {
         {"products", "Products", ""},
-        {"categories", "Categories", "Categories"},
+        {"categories", "Categories", "", "categoriesTab"},
         {"colors", "Colors", "Colors"},
         {"stock", "Stock Management", "Stock Management"},
         {"suppliers", "Suppliers", "Suppliers"},
@@ -42,7 +43,8 @@ TEST_F(InventoryScreenTest, EachKeyShowsItsTabUnderItsTitle)
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(page->heading().toStdString(), c.placeholder);
         } else {
-            EXPECT_NE(qobject_cast<ProductsTab*>(screen->currentTab()), nullptr);
+            ASSERT_NE(screen->currentTab(), nullptr);
+            EXPECT_EQ(screen->currentTab()->objectName().toStdString(), c.tabName);
         }
     }
 }

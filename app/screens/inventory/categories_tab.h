@@ -1,0 +1,47 @@
+#pragma once
+// The categories tab: every product category in one unpaged list, in the server's order, each
+// with its edit and delete actions, and "Add Category". A failed fetch shows its text alone;
+// the list is fetched again when the tab is shown again or after a write.
+#include "models/catalogue_models.h"
+#include "state/query.h"
+#include "state/subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace orv {
+
+class ListStateView;
+
+class CategoriesTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit CategoriesTab(QWidget* parent = nullptr);
+    ~CategoriesTab() override;
+
+    ListStateView* body() const { return m_body; }
+    const std::vector<ApiCategory>& shownCategories() const { return m_rows; }
+    // The row widgets, in list order (each holds "categoryName" and, when shown, "categoryDescription").
+    std::vector<QWidget*> rowWidgets() const;
+
+    void showCategoryDialog(std::optional<ApiCategory> editing);
+    QCoro::Task<> deleteCategory(ApiCategory category);
+
+private:
+    void refresh();
+    QWidget* rowOf(const ApiCategory& category, QWidget* parent);
+
+    std::vector<ApiCategory> m_rows;
+    ListStateView* m_body;
+    QWidget* m_card;
+    QVBoxLayout* m_cardRows;
+    Query<std::vector<ApiCategory>> m_query;
+    Subscription m_subscription;
+};
+
+} // namespace orv

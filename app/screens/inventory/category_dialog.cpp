@@ -1,0 +1,162 @@
+#include "screens/inventory/category_dialog.h"
+
+#include "providers/app_state.h"
+#include "services/api_client.h"
+#include "services/api_path.h"
+#include "theme/app_theme.h"
+#include "widgets/busy_slot.h"
+#include "widgets/form_banner.h"
+#include "widgets/form_field.h"
+#include "widgets/labels.h"
+#include "widgets/message_bar.h"
+#include "widgets/primary_button.h"
+#include "widgets/text_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace orv {
+
+Json categories::body(const QString& name, const QString& description)
+{
+    Json out = Json::object();
+    out["name"] = name.trimmed().toStdString();
+    out["description"] = description.trimmed().toStdString();
+    return out;
+}
+
+namespace {
+
+QString failureText(const std::exception_ptr& failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const ApiException& e) {
+        return e.message();
+    } catch (...) {
+    }
+    return categories::kFailed;
+}
+
+} // namespace
+
+CategoryDialog* CategoryDialog::open(QWidget* context, std::optional<ApiCategory> editing, std::function<void()> onSaved)
+{
+    auto* dialog = new CategoryDialog(context, std::move(editing), std::move(onSaved));
+    dialog->OverlayDialog::open();
+    dialog->m_name->setFocus(Qt::OtherFocusReason);
+    return dialog;
+}
+
+CategoryDialog::CategoryDialog(QWidget* context, std::optional<ApiCategory> editing, std::function<void()> onSaved)
+    : OverlayDialog(context), m_editing(std::move(editing)), m_onSaved(std::move(onSaved))
+{
+    setObjectName(QStringLiteral("categoryDialog"));
+    setPanelWidth(kWidth);
+    setClosesOnOutsideClick(false);
+    QVBoxLayout* column = panelLayout();
+    m_title = plainLabel(m_editing ? QStringLiteral("Edit Category") : QStringLiteral("Add Category"),
+                         theme::font(theme::fontSizeTitle, QFont::Bold), theme::onSurface, panel());
+    column->addWidget(m_title);
+    column->addSpacing(14);
+
+    m_error = new FormBanner(FormBanner::Kind::Error, QString(), false, panel());
+    m_error->hide();
+    column->addWidget(m_error);
+
+    m_name = new QLineEdit(m_editing ? m_editing->name : QString(), panel());
+    m_name->setObjectName(QStringLiteral("categoryName"));
+    column->addWidget(labelledField(QStringLiteral("Name *"), m_name, panel()));
+    column->addSpacing(12);
+    m_description = new QPlainTextEdit(m_editing ? m_editing->description.value_or(QString()) : QString(), panel());
+    m_description->setObjectName(QStringLiteral("categoryDescription"));
+    m_description->setTabChangesFocus(true);
+    m_description->setFixedHeight(QFontMetrics(m_description->font()).lineSpacing() * 2 + 20);
+    column->addWidget(labelledField(QStringLiteral("Description (optional)"), m_description, panel()));
+    column->addSpacing(20);
+    connect(m_name, &QLineEdit::returnPressed, this, [this] { submit(); });
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    m_cancel = new TextButton(QStringLiteral("Cancel"), Icon::Blank, theme::textDarkGrey, [this] { reject(); }, panel());
+    m_cancel->setObjectName(QStringLiteral("categoryCancel"));
+    actions->addWidget(m_cancel);
+    m_save = new PrimaryButton(m_editing ? QStringLiteral("Save") : QStringLiteral("Add"), Icon::Blank, [this] { submit(); }, true);
+    m_save->setObjectName(QStringLiteral("categorySave"));
+    m_saveSlot = new BusySlot(m_save, panel());
+    actions->addWidget(m_saveSlot);
+    column->addLayout(actions);
+}
+
+QString CategoryDialog::title() const { return m_title->text(); }
+
+QString CategoryDialog::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
+
+bool CategoryDialog::isSaving() const { return m_saveSlot->isBusy(); }
+
+void CategoryDialog::setError(const QString& text)
+{
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+}
+
+void CategoryDialog::setSaving(bool saving)
+{
+    if (saving)
+        m_saveSlot->begin();
+    else
+        m_saveSlot->end();
+    m_cancel->setEnabled(!saving);
+}
+
+void CategoryDialog::submit()
+{
+    if (isSaving())
+        return;
+    if (m_name->text().trimmed().isEmpty()) {
+        setError(categories::kNameRequired);
+        return;
+    }
+    setSaving(true);
+    setError(QString());
+    send(QPointer<CategoryDialog>(this), QPointer<QWidget>(parentWidget()), m_editing ? std::optional<QString>(m_editing->id) : std::nullopt,
+         categories::body(m_name->text(), m_description->toPlainText()), m_onSaved);
+}
+
+QCoro::Task<> CategoryDialog::send(QPointer<CategoryDialog> dialog, QPointer<QWidget> window, std::optional<QString> id, Json body,
+                                   std::function<void()> onSaved)
+{
+    std::exception_ptr failure;
+    try {
+        const QString token = appState().auth.token();
+        // pathWithId refuses an empty id: an edit never reaches the whole collection.
+        if (!id)
+            (void)co_await ApiClient::post(QStringLiteral("/categories"), std::move(body), token);
+        else
+            (void)co_await ApiClient::put(pathWithId(QStringLiteral("/categories"), *id), std::move(body), token);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const bool open = dialog && !dialog->isAnswered();
+    if (!failure) {
+        if (onSaved)
+            onSaved();
+        if (open)
+            dialog->accept();
+        co_return;
+    }
+    const QString text = failureText(failure);
+    if (open) {
+        dialog->setSaving(false);
+        dialog->setError(text);
+    } else if (window) {
+        MessageBar::error(window, text);
+    }
+}
+
+} // namespace orv
