@@ -1,0 +1,35 @@
+#pragma once
+// The rules of the colours tab apart from its widgets: the table's swatch colour, the texts of
+// the list and the colour dialog's body.
+#include "core/json.h"
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+
+namespace orv::colors {
+
+inline const QString kNewHex = QStringLiteral("#0284c7");
+inline const QString kNameRequired = QStringLiteral("Color name is required.");
+inline const QString kFailed = QStringLiteral("Failed to save color.");
+
+// The table's swatch: every "#" removed, padded on the left with "0" to six digits, "FF" put in
+// front and the whole read as hexadecimal; its low 32 bits are alpha, red, green, blue. So "" is
+// opaque black, "#abc" is #000ABC (no CSS short form) and eight digits keep their own alpha; a
+// text that is not hexadecimal gives #9E9E9E. (The product form's chips read codes differently.)
+QColor parseHex(const QString& hex);
+
+// "N colors".
+QString countText(std::int64_t count);
+// The empty page's sentence, by the applied search.
+QString emptyText(const QString& appliedSearch);
+
+// "name" and "hex_code", both trimmed and always sent; the code is never checked.
+Json body(const QString& name, const QString& hex);
+
+// The service's message, else kFailed.
+QString failureText(const std::exception_ptr& failure);
+
+} // namespace orv::colors
