@@ -2,6 +2,7 @@
 
 #include "providers/app_state.h"
 #include "screens/inventory/categories_tab.h"
+#include "screens/inventory/colors_tab.h"
 #include "screens/inventory/products_tab.h"
 
 namespace orv {
@@ -34,6 +35,8 @@ QWidget* InventoryScreen::buildTab(const SectionTab& tab)
         return new ProductsTab;
     if (tab.slug == QLatin1String("categories"))
         return new CategoriesTab;
+    if (tab.slug == QLatin1String("colors"))
+        return new ColorsTab;
     return SectionedScreen::buildTab(tab);
 }
 

@@ -24,7 +24,7 @@ TEST_F(InventoryScreenTest, EachKeyShowsItsTabUnderItsTitle)
     } cases[] = {
         {"products", "Products", ""},
         {"categories", "Categories", "", "categoriesTab"},
-        {"colors", "Colors", "Colors"},
+        {"colors", "Colors", "", "colorsTab"},
         {"stock", "Stock Management", "Stock Management"},
         {"suppliers", "Suppliers", "Suppliers"},
         {"purchases", "Purchases", "Purchases"},

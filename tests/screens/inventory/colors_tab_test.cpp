@@ -1,0 +1,128 @@
+// The colours tab and its dialog against the loopback service: the table's cells, the default
+// page size, the bodies the dialog sends and the refresh after a save.
+#include "screens/inventory/colors_tab.h"
+
+#include "inventory_fixture.h"
+#include "screens/inventory/color_dialog.h"
+#include "widgets/doc_table.h"
+#include "widgets/list_state_view.h"
+#include "widgets/pager.h"
+#include "widgets/search_strip.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace orv::test {
+namespace {
+
+class ColorsTabTest : public InventoryTest {
+protected:
+    void SetUp() override
+    {
+        InventoryTest::SetUp();
+        server.on("GET", "/colors", [this](const RecordedRequest&) {
+            std::lock_guard lock(mutex);
+            Json paging{{"count", count}, {"page", 1}};
+            if (per >= 0)
+                paging["per"] = per;
+            return Reply::json(Json{{"colors", colorRows}, {"pagination", paging}});
+        });
+    }
+
+    ColorsTab* showTab()
+    {
+        tab = showInWindow(new ColorsTab);
+        EXPECT_TRUE(spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; }));
+        return tab;
+    }
+
+    std::vector<RecordedRequest> requests(const std::string& method, const std::string& prefix) const
+    {
+        std::vector<RecordedRequest> out;
+        for (const auto& r : server.requests())
+            if (r.method == method && r.path.rfind(prefix, 0) == 0)
+                out.push_back(r);
+        return out;
+    }
+
+    Json colorRows = Json::array({Json{{"id", "k1"}, {"name", "Blue"}, {"hex_code", "#0284c7"}},
+                                  Json{{"id", "k2"}, {"name", "Plain"}, {"hex_code", ""}},
+                                  Json{{"id", "k3"}, {"name", "Unset"}}});
+    long long count = 25;
+    long long per = -1; // absent: the reply counts as ten a page
+    ColorsTab* tab = nullptr;
+};
+
+TEST_F(ColorsTabTest, TableShowsSwatchesAndUpperCaseCodes)
+{
+    showTab();
+    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
+    ASSERT_EQ(tab->table()->rowCount(), 3);
+    EXPECT_EQ(tab->table()->cell(0, 0).kind, CellKind::Swatch);
+    EXPECT_EQ(tab->table()->cell(0, 0).color->rgba(), 0xFF0284C7u);
+    EXPECT_EQ(tab->table()->cellText(0, 1), QStringLiteral("Blue"));
+    EXPECT_EQ(tab->table()->cellText(0, 2), QStringLiteral("#0284C7"));
+    // An empty code: a black swatch and an empty cell.
+    EXPECT_EQ(tab->table()->cell(1, 0).color->rgba(), 0xFF000000u);
+    EXPECT_EQ(tab->table()->cellText(1, 2), QString());
+    EXPECT_EQ(tab->table()->cellText(2, 2), QStringLiteral("#000000"));
+    EXPECT_EQ(tab->strip()->count().value_or(QString()), QStringLiteral("25 colors"));
+    // No "per" in the reply counts as ten a page.
+    EXPECT_EQ(tab->pager()->pages(), 3);
+    EXPECT_EQ(tab->pager()->form(), Pager::Form::Centred);
+    ASSERT_FALSE(requests("GET", "/colors").empty());
+    EXPECT_EQ(param(requests("GET", "/colors")[0], "per"), "15");
+}
+
+TEST_F(ColorsTabTest, DialogDefaultsAndBodies)
+{
+    server.on("POST", "/colors", Reply::json(Json{{"id", "k9"}}, 201));
+    server.on("PUT", "/colors/k3", Reply::json(Json{{"id", "k3"}}));
+    showTab();
+
+    tab->openDialog(std::nullopt);
+    auto* d = openDialog<ColorDialog>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->panel()->width(), ColorDialog::kWidth);
+    EXPECT_EQ(d->title(), QStringLiteral("Add Color"));
+    EXPECT_EQ(d->hexField()->text(), QStringLiteral("#0284c7"));
+    d->nameField()->setText(QStringLiteral(" "));
+    d->submit();
+    EXPECT_EQ(d->errorText(), QStringLiteral("Color name is required."));
+    d->nameField()->setText(QStringLiteral(" Sky "));
+    d->hexField()->clear();
+    const std::size_t gets = requests("GET", "/colors").size();
+    d->submit();
+    ASSERT_TRUE(spinUntil([&] { return openDialog<ColorDialog>() == nullptr; }));
+    ASSERT_EQ(requests("POST", "/colors").size(), 1u);
+    EXPECT_EQ(requests("POST", "/colors")[0].body, R"({"name":"Sky","hex_code":""})");
+    EXPECT_TRUE(spinUntil([&] { return requests("GET", "/colors").size() > gets; }));
+
+    // A colour stored without a code opens with "#000000"; an edit refreshes the list too.
+    ASSERT_TRUE(spinUntil([&] { return tab->shownColors().size() == 3; }));
+    tab->openDialog(tab->shownColors().at(2));
+    d = openDialog<ColorDialog>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->title(), QStringLiteral("Edit Color"));
+    EXPECT_EQ(d->hexField()->text(), QStringLiteral("#000000"));
+    const std::size_t before = requests("GET", "/colors").size();
+    d->submit();
+    ASSERT_TRUE(spinUntil([&] { return openDialog<ColorDialog>() == nullptr; }));
+    EXPECT_EQ(requests("PUT", "/colors/k3")[0].body, R"({"name":"Unset","hex_code":"#000000"})");
+    EXPECT_TRUE(spinUntil([&] { return requests("GET", "/colors").size() > before; }));
+}
+
+TEST_F(ColorsTabTest, EmptyTexts)
+{
+    colorRows = Json::array();
+    count = 0;
+    showTab();
+    EXPECT_EQ(tab->body()->message(), QStringLiteral("No colors yet. Add your first color."));
+    tab->applySearch(QStringLiteral("re"));
+    ASSERT_TRUE(spinUntil([&] { return tab->body()->message() == QStringLiteral("No colors match \"re\""); }));
+}
+
+} // namespace
+} // namespace orv::test
