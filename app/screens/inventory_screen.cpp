@@ -3,6 +3,7 @@
 #include "providers/app_state.h"
 #include "screens/inventory/categories_tab.h"
 #include "screens/inventory/colors_tab.h"
+#include "screens/inventory/movements_tab.h"
 #include "screens/inventory/products_tab.h"
 
 namespace orv {
@@ -37,6 +38,8 @@ QWidget* InventoryScreen::buildTab(const SectionTab& tab)
         return new CategoriesTab;
     if (tab.slug == QLatin1String("colors"))
         return new ColorsTab;
+    if (tab.slug == QLatin1String("stock-movements"))
+        return new MovementsTab;
     return SectionedScreen::buildTab(tab);
 }
 

@@ -28,7 +28,7 @@ TEST_F(InventoryScreenTest, EachKeyShowsItsTabUnderItsTitle)
         {"stock", "Stock Management", "Stock Management"},
         {"suppliers", "Suppliers", "Suppliers"},
         {"purchases", "Purchases", "Purchases"},
-        {"stock-movements", "Stock Movements", "Stock Movements"},
+        {"stock-movements", "Stock Movements", "", "movementsTab"},
         {"no-such-tab", "Inventory", ""},
         {"", "Inventory", ""},
     };
