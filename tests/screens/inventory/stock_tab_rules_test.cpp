@@ -1,0 +1,82 @@
+// The stock tab's rules: the type pills, the cells, the field checks and the body as sent.
+#include "screens/inventory/stock_tab_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::test {
+namespace {
+
+namespace st = stock_tab;
+
+TEST(StockTabRules, TypePills)
+{
+    const struct {
+        const char* type;
+        const char* label;
+        QRgb text;
+        QRgb ground;
+    } cases[] = {
+        {"ADDITION", "Addition", 0xFF15803D, 0xFFDCFCE7},
+        {"REMOVAL", "Removal", 0xFFE11D48, 0xFFFEE2E2},
+        {"CORRECTION", "Correction", 0xFF2563EB, 0xFFDBEAFE},
+        {"TRANSFER", "Correction", 0xFF2563EB, 0xFFDBEAFE},
+    };
+    for (const auto& c : cases) {
+        const PillLook look = st::typeLook(QString::fromLatin1(c.type));
+        EXPECT_EQ(look.label.toStdString(), c.label);
+        EXPECT_EQ(look.text.rgba(), c.text) << c.type;
+        EXPECT_EQ(look.background.rgba(), c.ground) << c.type;
+    }
+}
+
+TEST(StockTabRules, Cells)
+{
+    EXPECT_EQ(st::quantityText(5.0), QStringLiteral("5"));
+    EXPECT_EQ(st::quantityText(2.5), QStringLiteral("2.5"));
+    EXPECT_EQ(st::dateText(*DateTime::parse("2026-03-05T07:04:00Z")), QStringLiteral("Mar 5, 2026\n07:04"));
+    ApiStockAdjustment a;
+    EXPECT_EQ(st::reasonNotes(a), QString());
+    a.reason = QStringLiteral("Count");
+    EXPECT_EQ(st::reasonNotes(a), QStringLiteral("Count"));
+    a.notes = QStringLiteral("shelf 3");
+    EXPECT_EQ(st::reasonNotes(a), QStringLiteral("Count — shelf 3"));
+    EXPECT_EQ(st::countText(1), QStringLiteral("1 adjustment"));
+    EXPECT_EQ(st::countText(2), QStringLiteral("2 adjustments"));
+    EXPECT_EQ(st::countText(0), QStringLiteral("0 adjustments"));
+    EXPECT_EQ(st::emptyText(QStringLiteral("q")), QStringLiteral("No results for \"q\""));
+    EXPECT_EQ(st::emptyText(QString()), QStringLiteral("No stock adjustments yet."));
+}
+
+TEST(StockTabRules, FieldChecksAndRefusals)
+{
+    const struct {
+        const char* text;
+        const char* field;
+    } cases[] = {{"", "Required"}, {"0", "Must be > 0"}, {"1.2.3", "Must be > 0"}, {".", "Must be > 0"}, {"0.5", ""}, {"3", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(st::quantityFieldError(QString::fromLatin1(c.text)).toStdString(), c.field) << c.text;
+    EXPECT_EQ(std::get<QString>(st::body({std::nullopt, "ADDITION", "1", {}, {}})), st::kSelectProduct);
+    EXPECT_EQ(std::get<QString>(st::body({QStringLiteral("p1"), "ADDITION", "0", {}, {}})), st::kQuantityTooSmall);
+    EXPECT_EQ(st::quantityLabel(QStringLiteral("CORRECTION")), QStringLiteral("Set To *"));
+    EXPECT_EQ(st::quantityLabel(QStringLiteral("REMOVAL")), QStringLiteral("Quantity *"));
+}
+
+TEST(StockTabRules, BodiesAsSent)
+{
+    const struct {
+        st::Input in;
+        const char* json;
+    } cases[] = {
+        {{QStringLiteral("p1"), QStringLiteral("CORRECTION"), QStringLiteral("5"), QStringLiteral("Count"), QString()},
+         R"({"product_id":"p1","type":"CORRECTION","quantity":5.0,"reason":"Count"})"},
+        {{QStringLiteral("p1"), QStringLiteral("ADDITION"), QStringLiteral("2.5"), QString(), QStringLiteral("   ")},
+         R"({"product_id":"p1","type":"ADDITION","quantity":2.5,"notes":""})"},
+        {{QStringLiteral("p2"), QStringLiteral("REMOVAL"), QStringLiteral("1"), QStringLiteral(" Damaged "), QStringLiteral(" box ")},
+         R"({"product_id":"p2","type":"REMOVAL","quantity":1.0,"reason":"Damaged","notes":"box"})"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::get<Json>(st::body(c.in)).dump(), c.json);
+}
+
+} // namespace
+} // namespace orv::test
