@@ -5,6 +5,7 @@
 #include "screens/inventory/colors_tab.h"
 #include "screens/inventory/movements_tab.h"
 #include "screens/inventory/products_tab.h"
+#include "screens/inventory/stock_tab.h"
 
 namespace orv {
 
@@ -38,6 +39,8 @@ QWidget* InventoryScreen::buildTab(const SectionTab& tab)
         return new CategoriesTab;
     if (tab.slug == QLatin1String("colors"))
         return new ColorsTab;
+    if (tab.slug == QLatin1String("stock"))
+        return new StockTab;
     if (tab.slug == QLatin1String("stock-movements"))
         return new MovementsTab;
     return SectionedScreen::buildTab(tab);

@@ -25,7 +25,7 @@ TEST_F(InventoryScreenTest, EachKeyShowsItsTabUnderItsTitle)
         {"products", "Products", ""},
         {"categories", "Categories", "", "categoriesTab"},
         {"colors", "Colors", "", "colorsTab"},
-        {"stock", "Stock Management", "Stock Management"},
+        {"stock", "Stock Management", "", "stockTab"},
         {"suppliers", "Suppliers", "Suppliers"},
         {"purchases", "Purchases", "Purchases"},
         {"stock-movements", "Stock Movements", "", "movementsTab"},

@@ -1,0 +1,349 @@
+#include "screens/inventory/stock_tab.h"
+
+#include "providers/app_state.h"
+#include "screens/inventory/stock_tab_rules.h"
+#include "services/api_client.h"
+#include "theme/app_theme.h"
+#include "widgets/busy_slot.h"
+#include "widgets/decimal_line_edit.h"
+#include "widgets/doc_table.h"
+#include "widgets/form_banner.h"
+#include "widgets/form_field.h"
+#include "widgets/id_combo_box.h"
+#include "widgets/labels.h"
+#include "widgets/list_state_view.h"
+#include "widgets/message_bar.h"
+#include "widgets/pager.h"
+#include "widgets/primary_button.h"
+#include "widgets/search_strip.h"
+#include "widgets/text_button.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace orv {
+
+namespace st = stock_tab;
+
+namespace {
+
+DocRow rowOf(const ApiStockAdjustment& a)
+{
+    DocCell product = DocCell::titled(a.productName.value_or(QStringLiteral("—")), a.productSku.value_or(QString()));
+    DocCell quantity = DocCell::plain(st::quantityText(a.quantity), true);
+    return {
+        DocCell::wrapped(st::dateText(a.createdAt), 2),
+        product,
+        DocCell::tinted(st::typeLook(a.type)),
+        quantity,
+        DocCell::wrapped(st::reasonNotes(a), 2),
+    };
+}
+
+} // namespace
+
+StockTab::StockTab(QWidget* parent) : QWidget(parent), m_products(appState().allProductsProvider)
+{
+    setObjectName(QStringLiteral("stockTab"));
+    setAccessibleName(QStringLiteral("Stock Management"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_strip = new SearchStrip(QStringLiteral("Search adjustments…"), QStringLiteral("New Adjustment"),
+                              [this] { openForm(); }, SearchStrip::kDelayMs, this);
+    connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { applySearch(text); });
+    column->addWidget(m_strip);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(20, 8, 20, 16);
+    pageColumn->setSpacing(12);
+    m_formSlot = new QWidget(page);
+    auto* slotLayout = new QVBoxLayout(m_formSlot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    m_formSlot->hide();
+    pageColumn->addWidget(m_formSlot);
+
+    auto* content = new QWidget(page);
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(8);
+    m_count = plainLabel(QString(), theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::textMuted, content);
+    m_count->setObjectName(QStringLiteral("stockCount"));
+    contentColumn->addWidget(m_count);
+    m_table = new DocTable({{QStringLiteral("Date"), 1.6}, {QStringLiteral("Product"), 2.4}, {QStringLiteral("Type"), 1.4},
+                            {QStringLiteral("Qty"), 0.8}, {QStringLiteral("Reason / Notes"), 3}},
+                           content);
+    m_table->setObjectName(QStringLiteral("adjustmentsTable"));
+    m_table->setFitToRows(true);
+    contentColumn->addWidget(m_table);
+    m_pager = new Pager(Pager::Form::PageOf, content);
+    connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t p) { setPage(p); });
+    contentColumn->addWidget(m_pager);
+
+    m_body = new ListStateView(content, page);
+    m_body->setFailureIcon(Icon::CloudOff);
+    m_body->setEmptyIcon(Icon::SwapHoriz);
+    connect(m_body, &ListStateView::retryRequested, this, [] { appState().stockAdjustmentsFamily.invalidateAll(); });
+    pageColumn->addWidget(m_body);
+    pageColumn->addStretch(1);
+    scroll->setWidget(page);
+    column->addWidget(scroll, 1);
+
+    m_productsSubscription = m_products.subscribe([this] { fillProducts(); });
+    watch();
+}
+
+StockTab::~StockTab() = default;
+
+void StockTab::setPage(std::int64_t page)
+{
+    if (page == m_page)
+        return;
+    m_page = page;
+    watch();
+}
+
+void StockTab::applySearch(const QString& text)
+{
+    const bool changed = text != m_search || m_page != 1;
+    m_search = text;
+    m_page = 1;
+    m_strip->setAppliedSearch(text);
+    if (changed)
+        watch();
+}
+
+void StockTab::watch()
+{
+    Query<ApiStockAdjustmentsResponse> query = appState().stockAdjustmentsFamily(PageSearch{m_page, m_search});
+    Subscription next = query.subscribe([this] { refresh(); });
+    m_query = query;
+    m_subscription = std::move(next);
+    refresh();
+}
+
+void StockTab::refresh()
+{
+    if (!m_query)
+        return;
+    const auto& value = m_query->get();
+    m_count->hide();
+    if (value.hasError()) {
+        m_body->showError(value.errorMessage());
+        return;
+    }
+    const ApiStockAdjustmentsResponse* reply = value.valueOrNull();
+    if (!reply) {
+        m_body->showLoading();
+        return;
+    }
+    const std::int64_t pages = pageCount(reply->count, reply->per);
+    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->adjustments.size()), pages)) {
+        setPage(*back);
+        return;
+    }
+    if (reply->adjustments.empty()) {
+        m_body->showEmpty(st::emptyText(m_search), false);
+        return;
+    }
+    m_count->setText(st::countText(reply->count));
+    m_count->show();
+    std::vector<DocRow> rows;
+    rows.reserve(reply->adjustments.size());
+    for (const auto& a : reply->adjustments)
+        rows.push_back(rowOf(a));
+    m_table->setRows(std::move(rows));
+    m_pager->setPages(m_page, pages);
+    m_body->showContent();
+}
+
+void StockTab::fillProducts()
+{
+    if (!m_product)
+        return;
+    // While the list loads or after it fails the form offers no products.
+    std::vector<IdComboBox::Item> items;
+    if (const auto* list = m_products.get().valueOrNull())
+        for (const auto& p : *list)
+            items.push_back({p.id, p.name + QStringLiteral(" (stock: ") + QString::number(p.stock) + QLatin1Char(')')});
+    m_product->setItems(items);
+}
+
+void StockTab::openForm()
+{
+    if (m_form)
+        return;
+    ++m_session;
+    m_form = new QFrame(m_formSlot);
+    m_form->setObjectName(QStringLiteral("stockForm"));
+    auto* column = new QVBoxLayout(m_form);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(new IconLabel(Icon::SwapHoriz, 20, theme::primary, m_form));
+    header->addWidget(plainLabel(QStringLiteral("New Stock Adjustment"), theme::font(theme::fontSizeBody + 2, QFont::Bold),
+                                 theme::onSurface, m_form));
+    header->addStretch(1);
+    m_headerCancel = new TextButton(QStringLiteral("Cancel"), Icon::Blank, theme::textDarkGrey, [this] { closeForm(); }, m_form);
+    m_headerCancel->setObjectName(QStringLiteral("stockHeaderCancel"));
+    header->addWidget(m_headerCancel);
+    column->addLayout(header);
+    column->addWidget(plainLabel(QStringLiteral("Record a stock addition, removal, or correction for a product."),
+                                 theme::font(theme::fontSizeCaption), theme::textMuted, m_form));
+    m_error = new FormBanner(FormBanner::Kind::Error, QString(), false, m_form);
+    m_error->hide();
+    column->addWidget(m_error);
+
+    auto* first = new QHBoxLayout;
+    first->setSpacing(12);
+    m_product = new IdComboBox(QStringLiteral("Select product"), m_form);
+    m_product->setObjectName(QStringLiteral("stockProduct"));
+    m_productBoxField = labelledField(QStringLiteral("Product *"), m_product, m_form);
+    first->addWidget(m_productBoxField, 2);
+    m_type = new QComboBox(m_form);
+    m_type->setObjectName(QStringLiteral("stockAdjustmentType"));
+    m_type->addItem(QStringLiteral("Addition"), QStringLiteral("ADDITION"));
+    m_type->addItem(QStringLiteral("Removal"), QStringLiteral("REMOVAL"));
+    m_type->addItem(QStringLiteral("Correction (set exact)"), QStringLiteral("CORRECTION"));
+    first->addWidget(labelledField(QStringLiteral("Adjustment Type *"), m_type, m_form), 1);
+    m_quantity = new DecimalLineEdit(QStringLiteral("1"), m_form);
+    m_quantity->setObjectName(QStringLiteral("stockAdjustmentQuantity"));
+    m_quantityBoxField = labelledField(st::quantityLabel(QStringLiteral("ADDITION")), m_quantity, m_form);
+    m_quantityLabel = m_quantityBoxField->findChild<QLabel*>(QStringLiteral("fieldLabel"));
+    first->addWidget(m_quantityBoxField, 1);
+    column->addLayout(first);
+    connect(m_type, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_quantityLabel)
+            m_quantityLabel->setText(st::quantityLabel(m_type->currentData().toString()));
+    });
+
+    auto* second = new QHBoxLayout;
+    second->setSpacing(12);
+    m_reason = new QLineEdit(m_form);
+    m_reason->setObjectName(QStringLiteral("stockReason"));
+    second->addWidget(labelledField(QStringLiteral("Reason (optional)"), m_reason, m_form), 1);
+    m_notes = new QLineEdit(m_form);
+    m_notes->setObjectName(QStringLiteral("stockAdjustmentNotes"));
+    second->addWidget(labelledField(QStringLiteral("Notes (optional)"), m_notes, m_form), 1);
+    column->addLayout(second);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    m_bottomCancel = new TextButton(QStringLiteral("Cancel"), Icon::Blank, theme::textDarkGrey, [this] { closeForm(); }, m_form);
+    actions->addWidget(m_bottomCancel);
+    m_record = new PrimaryButton(QStringLiteral("Record Adjustment"), Icon::Check, [this] { submit(); }, true);
+    m_record->setObjectName(QStringLiteral("stockRecord"));
+    m_recordSlot = new BusySlot(m_record, m_form);
+    actions->addWidget(m_recordSlot);
+    column->addLayout(actions);
+
+    m_formSlot->layout()->addWidget(m_form);
+    m_formSlot->show();
+    m_strip->addButton()->hide();
+    fillProducts();
+    m_product->setFocus(Qt::OtherFocusReason);
+}
+
+void StockTab::closeForm()
+{
+    if (!m_form)
+        return;
+    ++m_session; // a reply still on its way belongs to a closed form
+    m_form->hide();
+    m_form->deleteLater();
+    m_form = nullptr;
+    m_error = nullptr;
+    m_product = nullptr;
+    m_productBoxField = nullptr;
+    m_type = nullptr;
+    m_quantity = nullptr;
+    m_quantityBoxField = nullptr;
+    m_quantityLabel = nullptr;
+    m_reason = nullptr;
+    m_notes = nullptr;
+    m_headerCancel = nullptr;
+    m_bottomCancel = nullptr;
+    m_record = nullptr;
+    m_recordSlot = nullptr;
+    m_formSlot->hide();
+    m_strip->addButton()->show();
+}
+
+QString StockTab::quantityLabel() const { return m_quantityLabel ? m_quantityLabel->text() : QString(); }
+
+QString StockTab::formError() const { return m_error && !m_error->isHidden() ? m_error->text() : QString(); }
+
+bool StockTab::isSaving() const { return m_recordSlot && m_recordSlot->isBusy(); }
+
+void StockTab::setFormError(const QString& text)
+{
+    if (!m_error)
+        return;
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+}
+
+void StockTab::submit()
+{
+    if (!m_form || isSaving())
+        return;
+    // The field checks first: a product shown in the box, and a quantity above 0.
+    const QString productCheck = m_product->currentIndex() < 0 ? QStringLiteral("Required") : QString();
+    const QString quantityCheck = st::quantityFieldError(m_quantity->text());
+    setFieldError(m_productBoxField, productCheck);
+    setFieldError(m_quantityBoxField, quantityCheck);
+    if (!productCheck.isEmpty() || !quantityCheck.isEmpty())
+        return;
+    const auto body = st::body({m_product->chosenId(), m_type->currentData().toString(), m_quantity->text(),
+                                m_reason->text(), m_notes->text()});
+    if (const QString* refusal = std::get_if<QString>(&body)) {
+        setFormError(*refusal);
+        return;
+    }
+    m_recordSlot->begin();
+    m_bottomCancel->setEnabled(false);
+    setFormError(QString());
+    post(QPointer<StockTab>(this), QPointer<QWidget>(window()), m_session, std::get<Json>(body));
+}
+
+QCoro::Task<> StockTab::post(QPointer<StockTab> tab, QPointer<QWidget> window, std::uint64_t session, Json body)
+{
+    std::exception_ptr failure;
+    try {
+        const QString token = appState().auth.token();
+        (void)co_await ApiClient::post(QStringLiteral("/stock-adjustments"), std::move(body), token);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        // The product pick-list keeps what it loaded: only the two lists refresh.
+        appState().stockAdjustmentsFamily.invalidateAll();
+        appState().productsFamily.invalidateAll();
+    }
+    const bool same = tab && tab->m_form && tab->m_session == session;
+    if (!failure) {
+        if (same)
+            tab->closeForm();
+        co_return;
+    }
+    const QString text = st::failureText(failure);
+    if (same) {
+        tab->m_recordSlot->end();
+        tab->m_bottomCancel->setEnabled(true);
+        tab->setFormError(text);
+    } else if (window) {
+        MessageBar::error(window, text);
+    }
+}
+
+} // namespace orv

@@ -1,0 +1,109 @@
+#pragma once
+// The stock tab: recorded stock adjustments twenty to a page with a debounced search, and an
+// inline form above them that records an addition, a removal or a correction. The form and the
+// list scroll together under a fixed tool row. Each opening of the form is its own session: a
+// reply for a form closed meanwhile still refreshes the lists, and shows its failure in the red
+// message bar instead of the banner.
+#include "models/catalogue_models.h"
+#include "models/inventory_models.h"
+#include "state/query.h"
+#include "state/subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace orv {
+
+class BusySlot;
+class DocTable;
+class FormBanner;
+class IdComboBox;
+class ListStateView;
+class Pager;
+class PrimaryButton;
+class SearchStrip;
+class TextButton;
+
+class StockTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit StockTab(QWidget* parent = nullptr);
+    ~StockTab() override;
+
+    std::int64_t page() const { return m_page; }
+    QString appliedSearch() const { return m_search; }
+    void setPage(std::int64_t page);
+    void applySearch(const QString& text);
+
+    SearchStrip* strip() const { return m_strip; }
+    ListStateView* body() const { return m_body; }
+    DocTable* table() const { return m_table; }
+    Pager* pager() const { return m_pager; }
+    QLabel* countLabel() const { return m_count; }
+
+    // The inline form, while open.
+    bool isFormOpen() const { return m_form != nullptr; }
+    void openForm();
+    void closeForm();
+    void submit();
+    IdComboBox* productBox() const { return m_product; }
+    QComboBox* typeBox() const { return m_type; }
+    QLineEdit* quantityField() const { return m_quantity; }
+    QLineEdit* reasonField() const { return m_reason; }
+    QLineEdit* notesField() const { return m_notes; }
+    QWidget* productBoxField() const { return m_productBoxField; }
+    QWidget* quantityBoxField() const { return m_quantityBoxField; }
+    QString quantityLabel() const;
+    QString formError() const;
+    bool isSaving() const;
+    TextButton* headerCancel() const { return m_headerCancel; }
+    TextButton* bottomCancel() const { return m_bottomCancel; }
+    PrimaryButton* recordButton() const { return m_record; }
+
+private:
+    void watch();
+    void refresh();
+    void fillProducts();
+    void setFormError(const QString& text);
+    static QCoro::Task<> post(QPointer<StockTab> tab, QPointer<QWidget> window, std::uint64_t session, Json body);
+
+    std::int64_t m_page = 1;
+    QString m_search;
+    SearchStrip* m_strip;
+    QWidget* m_formSlot;
+    QLabel* m_count;
+    ListStateView* m_body;
+    DocTable* m_table;
+    Pager* m_pager;
+    std::optional<Query<ApiStockAdjustmentsResponse>> m_query;
+    Subscription m_subscription;
+    Query<std::vector<ApiProduct>> m_products;
+    Subscription m_productsSubscription;
+
+    std::uint64_t m_session = 0; // the form opening a reply belongs to
+    QWidget* m_form = nullptr;
+    FormBanner* m_error = nullptr;
+    IdComboBox* m_product = nullptr;
+    QWidget* m_productBoxField = nullptr;
+    QComboBox* m_type = nullptr;
+    QLineEdit* m_quantity = nullptr;
+    QWidget* m_quantityBoxField = nullptr;
+    QLabel* m_quantityLabel = nullptr;
+    QLineEdit* m_reason = nullptr;
+    QLineEdit* m_notes = nullptr;
+    TextButton* m_headerCancel = nullptr;
+    TextButton* m_bottomCancel = nullptr;
+    PrimaryButton* m_record = nullptr;
+    BusySlot* m_recordSlot = nullptr;
+};
+
+} // namespace orv

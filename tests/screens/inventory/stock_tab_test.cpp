@@ -1,0 +1,187 @@
+// The stock tab against the loopback service: rows and pills, the form's checks, the body as
+// received, what a successful record refreshes (and what it does not), a late reply for a form
+// closed meanwhile, and the error view for a malformed date.
+#include "screens/inventory/stock_tab.h"
+
+#include "inventory_fixture.h"
+#include "widgets/busy_slot.h"
+#include "widgets/doc_table.h"
+#include "widgets/form_field.h"
+#include "widgets/id_combo_box.h"
+#include "widgets/list_state_view.h"
+#include "widgets/pager.h"
+#include "widgets/primary_button.h"
+#include "widgets/text_button.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace orv::test {
+namespace {
+
+class StockTabTest : public InventoryTest {
+protected:
+    void SetUp() override
+    {
+        InventoryTest::SetUp();
+        server.on("GET", "/stock-adjustments", [this](const RecordedRequest&) {
+            std::lock_guard lock(mutex);
+            return Reply::json(Json{{"adjustments", adjustments}, {"pagination", Json{{"count", count}, {"page", 1}}}});
+        });
+    }
+
+    StockTab* showTab()
+    {
+        tab = showInWindow(new StockTab);
+        EXPECT_TRUE(spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; }));
+        return tab;
+    }
+
+    int gets(const std::string& path, const std::string& query = {}) const
+    {
+        int n = 0;
+        for (const auto& r : server.requests())
+            n += r.method == "GET" && r.path == path && (query.empty() || r.query == query);
+        return n;
+    }
+
+    std::vector<std::string> posts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& r : server.requests())
+            if (r.method == "POST" && r.path == "/stock-adjustments")
+                out.push_back(r.body);
+        return out;
+    }
+
+    void openWithProducts()
+    {
+        tab->openForm();
+        ASSERT_TRUE(spinUntil([&] { return tab->productBox() && tab->productBox()->count() > 0; }));
+    }
+
+    Json adjustments = Json::array({Json{{"product", Json{{"name", "Milk"}, {"sku", "MLK-1"}}},
+                                         {"type", "ADDITION"},
+                                         {"quantity", 5.0},
+                                         {"reason", "Delivery"},
+                                         {"notes", "Box 3"},
+                                         {"created_at", "2026-03-05T07:04:00Z"}},
+                                    Json{{"type", "TRANSFER"}, {"quantity", 2.5}, {"created_at", "2026-03-06T18:30:00Z"}}});
+    long long count = 1;
+    StockTab* tab = nullptr;
+};
+
+TEST_F(StockTabTest, RowsCountAndPills)
+{
+    showTab();
+    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
+    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("1 adjustment"));
+    EXPECT_EQ(tab->table()->cellText(0, 0), QStringLiteral("Mar 5, 2026\n07:04"));
+    EXPECT_EQ(tab->table()->cellText(0, 1), QStringLiteral("Milk"));
+    EXPECT_EQ(tab->table()->cell(0, 1).subtitle, QStringLiteral("MLK-1"));
+    EXPECT_EQ(tab->table()->cellText(0, 2), QStringLiteral("Addition"));
+    EXPECT_EQ(tab->table()->cellText(0, 3), QStringLiteral("5"));
+    EXPECT_EQ(tab->table()->cellText(0, 4), QStringLiteral("Delivery — Box 3"));
+    EXPECT_EQ(tab->table()->cellText(1, 1), QStringLiteral("—"));
+    EXPECT_EQ(tab->table()->cellText(1, 2), QStringLiteral("Correction")); // an unknown type
+    EXPECT_EQ(tab->table()->cell(1, 2).look.text.rgba(), 0xFF2563EBu);
+    EXPECT_EQ(tab->table()->cellText(1, 3), QStringLiteral("2.5"));
+    EXPECT_FALSE(tab->pager()->isShown());
+    EXPECT_EQ(tab->pager()->form(), Pager::Form::PageOf);
+}
+
+TEST_F(StockTabTest, TwentyOneRowsMakeTwoPagesByDefault)
+{
+    count = 21;
+    showTab();
+    EXPECT_EQ(tab->pager()->pages(), 2);
+    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 2"));
+}
+
+TEST_F(StockTabTest, MalformedDateShowsTheErrorView)
+{
+    adjustments[0]["created_at"] = "not a date";
+    showTab();
+    EXPECT_EQ(tab->body()->state(), ListStateView::State::Error);
+}
+
+TEST_F(StockTabTest, FormChecksAndMessages)
+{
+    showTab();
+    openWithProducts();
+    EXPECT_EQ(tab->productBox()->itemText(0), QStringLiteral("Product 1 (stock: 11)"));
+    tab->submit();
+    EXPECT_EQ(fieldError(tab->productBoxField()), QStringLiteral("Required"));
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {{"0", "Must be > 0"}, {"1.2.3", "Must be > 0"}, {"", "Required"}};
+    tab->productBox()->setCurrentIndex(0);
+    emit tab->productBox()->activated(0);
+    for (const auto& c : cases) {
+        tab->quantityField()->setText(QString::fromLatin1(c.text));
+        tab->submit();
+        EXPECT_EQ(fieldError(tab->quantityBoxField()).toStdString(), c.message) << c.text;
+    }
+    settle();
+    EXPECT_TRUE(posts().empty());
+    tab->typeBox()->setCurrentIndex(2);
+    EXPECT_EQ(tab->quantityLabel(), QStringLiteral("Set To *"));
+}
+
+TEST_F(StockTabTest, RecordSendsTheBodyAndRefreshesBothLists)
+{
+    server.on("POST", "/stock-adjustments", Reply::json(Json{{"id", "a9"}}, 201));
+    showTab();
+    openWithProducts();
+    tab->productBox()->setChosenId(QStringLiteral("p1"));
+    tab->typeBox()->setCurrentIndex(2);
+    tab->quantityField()->setText(QStringLiteral("5"));
+    tab->reasonField()->setText(QStringLiteral(" Count "));
+    const int adjustmentsBefore = gets("/stock-adjustments");
+    const int pickLists = gets("/products", "page=1&page_size=500");
+    EXPECT_EQ(pickLists, 1);
+    tab->submit();
+    ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
+    ASSERT_EQ(posts().size(), 1u);
+    EXPECT_EQ(posts()[0], R"({"product_id":"p1","type":"CORRECTION","quantity":5.0,"reason":"Count"})");
+    EXPECT_TRUE(spinUntil([&] { return gets("/stock-adjustments") > adjustmentsBefore; }));
+    settle();
+    EXPECT_EQ(gets("/products", "page=1&page_size=500"), pickLists);
+
+    // Blank notes go as an empty text.
+    tab->openForm();
+    tab->productBox()->setChosenId(QStringLiteral("p1"));
+    tab->notesField()->setText(QStringLiteral("  "));
+    tab->submit();
+    ASSERT_TRUE(spinUntil([&] { return posts().size() == 2; }));
+    EXPECT_EQ(posts()[1], R"({"product_id":"p1","type":"ADDITION","quantity":1.0,"notes":""})");
+}
+
+TEST_F(StockTabTest, CancelDuringASlowRecordLeavesTheNextFormAlone)
+{
+    server.on("POST", "/stock-adjustments", Reply::json(Json{{"message", "Too late"}}, 422).after(std::chrono::milliseconds(400)));
+    showTab();
+    openWithProducts();
+    tab->productBox()->setChosenId(QStringLiteral("p1"));
+    tab->submit();
+    ASSERT_TRUE(tab->isSaving());
+    EXPECT_TRUE(tab->headerCancel()->isEnabled());
+    EXPECT_FALSE(tab->bottomCancel()->isEnabled());
+    tab->headerCancel()->click();
+    EXPECT_FALSE(tab->isFormOpen());
+    tab->openForm();
+    ASSERT_TRUE(tab->isFormOpen());
+    EXPECT_FALSE(tab->isSaving());
+    ASSERT_TRUE(spinUntil([&] { return message() == QStringLiteral("Too late"); }));
+    EXPECT_TRUE(tab->isFormOpen());
+    EXPECT_FALSE(tab->isSaving());
+    EXPECT_EQ(tab->formError(), QString());
+    EXPECT_TRUE(tab->recordButton()->isEnabled());
+}
+
+} // namespace
+} // namespace orv::test
