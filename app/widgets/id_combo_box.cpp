@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QWheelEvent>
 
 namespace orv {
 
@@ -13,6 +14,7 @@ IdComboBox::IdComboBox(const QString& placeholder, QWidget* parent) : QComboBox(
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
     view()->setTextElideMode(Qt::ElideRight);
+    setFocusPolicy(Qt::StrongFocus); // no focus by the wheel
     connect(this, &QComboBox::activated, this, [this](int index) {
         const QString id = itemData(index).toString();
         m_chosen = id;
@@ -52,6 +54,15 @@ void IdComboBox::paintEvent(QPaintEvent*)
     }
     option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, room.width());
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void IdComboBox::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore(); // on to the scrolling page around the box
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 void IdComboBox::showChosen() { setCurrentIndex(m_chosen ? findData(*m_chosen) : -1); }

@@ -2,7 +2,8 @@
 // A drop-down of records chosen by id. The chosen id is kept apart from the box: refilling the
 // list keeps it, shows it selected only while it is listed (else nothing is selected) and emits
 // nothing. Only a pick by the user emits idChosen. A line too long for the box is cut with an
-// ellipsis, in the box and in its menu.
+// ellipsis, in the box and in its menu. The wheel changes the choice only while the box has the
+// focus: turned over a form, it scrolls the form.
 #include <QComboBox>
 
 #include <optional>
@@ -29,6 +30,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void showChosen();

@@ -1,6 +1,7 @@
 // The small pieces of document forms: search delay, status toggle, line rows, banners, totals,
 // the busy slot, the id drop-down and the field looks.
 #include "widgets/busy_slot.h"
+#include "widgets/chip_picker.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/form_banner.h"
 #include "widgets/form_field.h"
@@ -14,12 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace orv;
 
@@ -208,6 +212,105 @@ TEST_F(FormKitTest, IdComboKeepsTheChosenIdAndRepopulatesSilently)
     emit box.activated(0); // what a pick from the list does
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("c-2"));
+}
+
+TEST_F(FormKitTest, IdComboTakesTheWheelOnlyWhileFocused)
+{
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* other = new QLineEdit(&page);
+    column->addWidget(other);
+    auto* box = new IdComboBox(QStringLiteral("Select"), &page);
+    column->addWidget(box);
+    box->setItems({{QStringLiteral("a"), QStringLiteral("Alpha")}, {QStringLiteral("b"), QStringLiteral("Beta")}});
+    box->setChosenId(QStringLiteral("a"));
+    QSignalSpy chosen(box, &IdComboBox::idChosen);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QApplication::setActiveWindow(&page);
+    other->setFocus();
+    const auto turn = [&] {
+        QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(box, &wheel);
+        return wheel.isAccepted();
+    };
+    EXPECT_FALSE(turn()); // passed on, so the page around it scrolls
+    EXPECT_EQ(box->chosenId(), QStringLiteral("a"));
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus);
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    turn();
+    EXPECT_EQ(box->currentText(), QStringLiteral("Beta"));
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(box->chosenId(), QStringLiteral("b"));
+}
+
+TEST_F(FormKitTest, ChipPickerWrapsItsChipsAndReportsTaps)
+{
+    ChipPicker picker;
+    QSignalSpy toggled(&picker, &ChipPicker::toggled);
+    EXPECT_EQ(picker.heightForWidth(300), 0);
+    std::vector<ChipPicker::Chip> chips;
+    for (const char* name : {"Beverages", "Dairy", "Bakery", "Staples", "Household", "Services"})
+        chips.push_back({QString::fromUtf8(name).toLower(), QString::fromUtf8(name), std::nullopt});
+    chips.back().swatch = QColor(Qt::red);
+    picker.setChips(chips);
+    const int wide = picker.heightForWidth(2000);
+    const int narrow = picker.heightForWidth(160);
+    EXPECT_EQ(wide, ChipPicker::kHeight);
+    EXPECT_GE(narrow, 3 * ChipPicker::kHeight + 2 * ChipPicker::kGap);
+    picker.resize(260, picker.heightForWidth(260));
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    for (int i = 0; i < 6; ++i) {
+        const QRect r = picker.chipRect(i);
+        EXPECT_TRUE(picker.rect().contains(r)) << i;
+        EXPECT_EQ(r.height(), ChipPicker::kHeight);
+        for (int j = 0; j < i; ++j)
+            EXPECT_FALSE(r.intersects(picker.chipRect(j))) << i << " " << j;
+    }
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.chipRect(2).center());
+    ASSERT_EQ(toggled.count(), 1);
+    EXPECT_EQ(toggled.at(0).at(0).toString(), QStringLiteral("bakery"));
+    EXPECT_TRUE(picker.selected().empty()); // the owner decides
+    const int before = picker.chipRect(2).width();
+    picker.setSelected({QStringLiteral("bakery"), QStringLiteral("gone")});
+    EXPECT_TRUE(picker.isChipSelected(2));
+    EXPECT_FALSE(picker.isChipSelected(1));
+    EXPECT_GT(picker.chipRect(2).width(), before); // room for its check mark
+    EXPECT_EQ(picker.selected().size(), 2u); // ids not listed are kept
+
+    // The keyboard: arrows move, Space taps.
+    picker.setFocus();
+    QTest::keyClick(&picker, Qt::Key_Right);
+    QTest::keyClick(&picker, Qt::Key_Space);
+    ASSERT_EQ(toggled.count(), 2);
+    EXPECT_EQ(toggled.at(1).at(0).toString(), QStringLiteral("staples")); // one to the right of the clicked chip
+}
+
+TEST_F(FormKitTest, FieldErrorsShowUnderTheFieldUntilCleared)
+{
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* edit = new QLineEdit;
+    QWidget* box = labelledField(QStringLiteral("SKU *"), edit, &page);
+    column->addWidget(box);
+    EXPECT_TRUE(fieldError(box).isEmpty());
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("fieldError")), nullptr); // none made until needed
+    setFieldError(box, QStringLiteral("<b>Required</b>"));
+    page.show();
+    auto* label = box->findChild<QLabel*>(QStringLiteral("fieldError"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(fieldError(box), QStringLiteral("<b>Required</b>"));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(edit->property("fieldInvalid").toBool());
+    setFieldError(box, QString());
+    EXPECT_TRUE(fieldError(box).isEmpty());
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_FALSE(edit->property("fieldInvalid").toBool());
 }
 
 TEST_F(FormKitTest, FieldLooksAreOneThemeProperty)

@@ -12,10 +12,11 @@ namespace orv::customers {
 enum ListAction { ViewAction = 0, EditAction = 1, CredentialsAction = 2, DeleteAction = 3 };
 
 inline constexpr int kListActionsWidth = 130;
-inline constexpr int kLoginActionsWidth = 100;
+// Room for the "CREDENTIALS" heading with its cell padding (100 px cut it to "CREDENTI").
+inline constexpr int kLoginActionsWidth = 130;
 // Narrower than this, the rows scroll sideways rather than cut names and numbers to a few letters.
-inline constexpr int kListMinWidth = 760;
-inline constexpr int kLoginsMinWidth = 640;
+inline constexpr int kListMinWidth = 900;
+inline constexpr int kLoginsMinWidth = 740;
 
 std::vector<DocColumn> listColumns();
 DocRow listRow(const ApiCustomer& customer);

@@ -91,6 +91,7 @@ EtimsCodeSearch::EtimsCodeSearch(QWidget* parent) : QWidget(parent)
     m_box->setItemDelegate(new CodeRowDelegate(m_box));
     m_box->setMouseTracking(true);
     m_box->setUniformItemSizes(true);
+    m_box->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel); // the last row ends at the bottom edge
     m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_box->setSelectionMode(QAbstractItemView::SingleSelection);
     m_box->setCursor(Qt::PointingHandCursor);

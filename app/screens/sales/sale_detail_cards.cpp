@@ -280,24 +280,26 @@ DetailCard* paymentCard(const ApiSale& sale, QWidget* parent)
 namespace {
 
 // Puts the side-by-side cards under one another while the detail is narrower than they need.
+// It watches the scroll area's viewport and knows only the viewport and the body, which stay
+// whole while the scroll area itself is being torn down.
 class BandsFolder : public QObject {
 public:
-    BandsFolder(QScrollArea* scroll, std::vector<QBoxLayout*> bands) : QObject(scroll), m_scroll(scroll), m_bands(std::move(bands))
+    BandsFolder(QWidget* viewport, QWidget* body, std::vector<QBoxLayout*> bands)
+        : QObject(viewport), m_viewport(viewport), m_body(body), m_bands(std::move(bands))
     {
-        scroll->viewport()->installEventFilter(this);
+        viewport->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Only a shown detail has its real width; the sizes before that would fold it needlessly.
-        if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_scroll->isVisible()) {
-            const auto direction = m_scroll->viewport()->width() < kFoldBelow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+        if (event->type() == QEvent::Resize && watched == m_viewport && m_viewport->isVisible()) {
+            const auto direction = m_viewport->width() < kFoldBelow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
             if (m_bands.front()->direction() != direction) {
                 for (QBoxLayout* band : m_bands)
                     band->setDirection(direction);
-                if (QWidget* body = m_scroll->widget(); body && body->layout())
-                    body->layout()->activate();
+                m_body->layout()->activate();
             }
         }
         return QObject::eventFilter(watched, event);
@@ -305,7 +307,8 @@ protected:
 
 private:
     static constexpr int kFoldBelow = 720;
-    QScrollArea* m_scroll;
+    QWidget* m_viewport;
+    QWidget* m_body;
     std::vector<QBoxLayout*> m_bands;
 };
 
@@ -339,7 +342,7 @@ QWidget* detailBands(const std::function<DetailCards(QWidget* body)>& cards, QWi
     bands->addLayout(bottom);
     bands->addStretch(1);
     scroll->setWidget(body);
-    new BandsFolder(scroll, {top, bottom});
+    new BandsFolder(scroll->viewport(), body, {top, bottom});
     return scroll;
 }
 
