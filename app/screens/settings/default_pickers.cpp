@@ -98,6 +98,8 @@ void PickerField::setChoice(const QString& text, const QString& code)
 
 QSize PickerField::sizeHint() const { return {320, kFieldHeight}; }
 
+QSize PickerField::minimumSizeHint() const { return {160, kFieldHeight}; }
+
 void PickerField::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -134,11 +136,11 @@ SelectedCard::SelectedCard(const QString& title, const QString& subtitle, const 
     line->setSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* head = plainLabel(title, theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, this);
+    QLabel* head = wrappingLabel(title, theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, this);
     head->setObjectName(QStringLiteral("selectedCardTitle"));
     texts->addWidget(head);
     if (!subtitle.isEmpty()) {
-        QLabel* sub = plainLabel(subtitle, theme::font(theme::fontSizeCaption), theme::textMuted, this);
+        QLabel* sub = wrappingLabel(subtitle, theme::font(theme::fontSizeCaption), theme::textMuted, this);
         sub->setObjectName(QStringLiteral("selectedCardSubtitle"));
         texts->addWidget(sub);
     }
@@ -187,8 +189,11 @@ DefaultPickerDialog::DefaultPickerDialog(QWidget* context, const QString& title,
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMaximumHeight(listMaxHeight);
     scroll->setMinimumHeight(std::min(listMaxHeight, 200));
+    // The white of the panel shows through the list.
+    scroll->viewport()->setAutoFillBackground(false);
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("pickerListPage"));
+    page->setAutoFillBackground(false);
     m_list = new QVBoxLayout(page);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(2);

@@ -34,6 +34,7 @@ public:
     QString code() const { return m_code; }
     bool showsHint() const { return m_text.isEmpty(); }
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

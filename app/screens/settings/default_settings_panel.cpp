@@ -107,7 +107,7 @@ DefaultSettingsPanel::DefaultSettingsPanel(QWidget* parent) : QWidget(parent)
     m_paper = new QComboBox(paperBox);
     m_paper->setObjectName(QStringLiteral("paperSizeCombo"));
     m_paper->setAccessibleName(QStringLiteral("Default Paper Size"));
-    m_paper->setMinimumWidth(280);
+    m_paper->setMinimumWidth(240);
     for (const settings::PaperEntry& entry : settings::paperEntries())
         m_paper->addItem(entry.label, entry.value);
     connect(m_paper, &QComboBox::activated, this, &DefaultSettingsPanel::choosePaper);
@@ -171,7 +171,7 @@ QWidget* DefaultSettingsPanel::section(const QString& name, const QString& title
     QLabel* heading = plainLabel(title, theme::font(theme::fontSizeBody + 1, QFont::Bold), theme::onSurface, card);
     heading->setObjectName(QStringLiteral("sectionTitle"));
     column->addWidget(heading);
-    QLabel* line = plainLabel(description, theme::font(theme::fontSizeCaption), theme::textMuted, card);
+    QLabel* line = wrappingLabel(description, theme::font(theme::fontSizeCaption), theme::textMuted, card);
     line->setObjectName(QStringLiteral("sectionLine"));
     column->addWidget(line);
     column->addSpacing(10);
