@@ -26,6 +26,9 @@ namespace orv {
 
 namespace {
 
+const QColor kUnavailableTop{0xA7, 0xD8, 0xB8};
+const QColor kUnavailableBottom{0x8C, 0xBF, 0x9E};
+
 template <class T>
 std::vector<T> listOf(const AsyncValue<std::vector<T>>& value)
 {
@@ -221,6 +224,12 @@ void DefaultSettingsPanel::updateSaveState()
 {
     m_saveButton->setOnTap(m_initialised ? TapButton::Callback([this] { save(); }) : TapButton::Callback());
     m_saveButton->setEnabled(m_initialised);
+    // A Save that cannot act yet looks faded, not merely deaf to clicks.
+    auto* button = static_cast<PrimaryButton*>(m_saveButton);
+    if (m_initialised)
+        button->setTone(theme::gradientTop, theme::gradientBottom);
+    else
+        button->setTone(kUnavailableTop, kUnavailableBottom);
     if (m_initialised) {
         m_saveLine->hide();
         m_listsRetry->hide();

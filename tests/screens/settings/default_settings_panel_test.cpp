@@ -7,6 +7,7 @@
 #include "widgets/form_banner.h"
 #include "widgets/list_state_view.h"
 #include "widgets/text_button.h"
+#include "widgets/widget_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,7 @@ TEST_F(DefaultSettingsPanelTest, SaveWaitsForThePickListsAndRetryRecovers)
     auto* line = panel->findChild<QLabel*>(QStringLiteral("saveAvailability"));
     EXPECT_TRUE(line->isVisible());
     EXPECT_EQ(line->text(), QStringLiteral("Customers or payment methods could not be loaded: Customers are unavailable"));
+    saveShot(window.grab().toImage(), QStringLiteral("default_settings_lists_failed"));
     server.clearRequests();
     QTest::mouseClick(panel->findChild<QWidget*>(QStringLiteral("saveButton")), Qt::LeftButton);
     spinFor(50ms);
