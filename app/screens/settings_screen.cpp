@@ -1,6 +1,7 @@
 #include "screens/settings_screen.h"
 
 #include "screens/placeholder_page.h"
+#include "screens/settings/default_settings_panel.h"
 #include "screens/settings/etims_panel.h"
 #include "screens/settings/hardware_panel.h"
 #include "screens/settings/org_details_panel.h"
@@ -188,6 +189,8 @@ QWidget* SettingsScreen::businessContent(int entry)
         return new EtimsPanel;
     case Hardware:
         return new HardwarePanel;
+    case DefaultSettings:
+        return new DefaultSettingsPanel;
     case Printers:
         return new PrintersPanel;
     default:

@@ -1,5 +1,5 @@
-// The settings screen's resources: the tax categories and the organisation's own record with
-// its eTIMS identifiers.
+// The settings screen's resources: the tax categories, the organisation's own record with its
+// eTIMS identifiers, and the organisation settings (the list itself is served by the core routes).
 #include "dev_routes.h"
 
 #include <httplib.h>
@@ -65,6 +65,64 @@ void routes(RouteContext& ctx)
             org["phone"] = *phone; // stored under the key this record answers with
         reply(res, 200, org);
     });
+
+    ctx.server.Get(kBase + R"(/organization-settings/key/(.+))",
+                   [data, mutex](const httplib::Request& req, httplib::Response& res) {
+                       std::lock_guard lock(*mutex);
+                       const std::string key = req.matches[1];
+                       for (const auto& s : data->orgSettings)
+                           if (s.value("key", "") == key) {
+                               reply(res, 200, s);
+                               return;
+                           }
+                       reply(res, 404, Json{{"message", "Setting not found"}});
+                   });
+
+    ctx.server.Post(kBase + "/organization-settings", [data, mutex](const httplib::Request& req, httplib::Response& res) {
+        const Json body = parseBody(req);
+        std::lock_guard lock(*mutex);
+        const Json* key = body.is_object() ? textField(body, "key") : nullptr;
+        if (!key || key->get<std::string>().empty()) {
+            reply(res, 422, Json{{"message", "The setting key is required"}});
+            return;
+        }
+        Json setting{{"id", newId("set")}, {"key", *key}, {"data_type", body.value("data_type", "text")}};
+        if (const Json* value = textField(body, "value_text"))
+            setting["value_text"] = *value;
+        data->orgSettings.push_back(setting);
+        reply(res, 201, setting);
+    });
+
+    // Ids arrive percent-decoded and may hold "/", so the rest of the path is the id.
+    ctx.server.Put(kBase + R"(/organization-settings/(.+))", [data, mutex](const httplib::Request& req, httplib::Response& res) {
+        const Json body = parseBody(req);
+        std::lock_guard lock(*mutex);
+        const long long at = indexOfId(data->orgSettings, req.matches[1]);
+        if (at < 0) {
+            reply(res, 404, Json{{"message", "Setting not found"}});
+            return;
+        }
+        const Json* value = body.is_object() ? textField(body, "value_text") : nullptr;
+        if (!value) {
+            reply(res, 422, Json{{"message", "value_text is required"}});
+            return;
+        }
+        Json& setting = data->orgSettings[size_t(at)];
+        setting["value_text"] = *value;
+        reply(res, 200, setting);
+    });
+
+    ctx.server.Delete(kBase + R"(/organization-settings/(.+))",
+                      [data, mutex](const httplib::Request& req, httplib::Response& res) {
+                          std::lock_guard lock(*mutex);
+                          const long long at = indexOfId(data->orgSettings, req.matches[1]);
+                          if (at < 0) {
+                              reply(res, 404, Json{{"message", "Setting not found"}});
+                              return;
+                          }
+                          data->orgSettings.erase(data->orgSettings.begin() + at);
+                          reply(res, 200, Json{{"message", "Setting deleted"}});
+                      });
 
     ctx.server.Put(kBase + "/organizations/me/etims", [data, mutex](const httplib::Request& req, httplib::Response& res) {
         const Json body = parseBody(req);

@@ -1,0 +1,119 @@
+#include "screens/settings/default_settings_save.h"
+
+#include "providers/app_state.h"
+#include "services/api_client.h"
+#include "services/api_path.h"
+
+#include <optional>
+#include <utility>
+
+namespace orv::settings {
+
+namespace {
+
+// The setting a lookup answered with, when it names one.
+std::optional<ApiOrgSetting> settingIn(const Json& reply)
+{
+    if (!reply.is_object())
+        return std::nullopt;
+    const auto id = reply.find("id");
+    if (id == reply.end() || !id->is_string() || id->get<std::string>().empty())
+        return std::nullopt;
+    try {
+        return ApiOrgSetting::fromJson(reply);
+    } catch (const ReplyShapeError&) {
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<bool> runStep(std::shared_ptr<SettingsByKey> known, SettingStep step, QString token)
+{
+    switch (step.write) {
+    case SettingWrite::Upsert:
+        co_return co_await upsertSetting(std::move(known), std::move(step.key), std::move(step.value), std::move(token));
+    case SettingWrite::Delete:
+        co_return co_await deleteSetting(std::move(known), std::move(step.key), std::move(token));
+    case SettingWrite::Keep:
+        break;
+    }
+    co_return true;
+}
+
+} // namespace
+
+QCoro::Task<bool> upsertSetting(std::shared_ptr<SettingsByKey> known, QString key, QString value, QString token)
+{
+    std::optional<ApiOrgSetting> setting;
+    if (const auto it = known->find(key); it != known->end())
+        setting = it->second;
+    if (!setting) {
+        try {
+            const Json reply = co_await ApiClient::get(pathWithId(kOrgSettingByKeyPath, key), token);
+            if ((setting = settingIn(reply)))
+                (*known)[key] = *setting;
+        } catch (const ApiTimeoutError&) {
+            co_return false;
+        } catch (const ApiConnectionError&) {
+            co_return false;
+        } catch (const ApiException& e) {
+            // An ended session is no answer about the setting either.
+            if (e.message() == ApiClient::kSessionExpired)
+                co_return false;
+        } catch (...) {
+            // Not found, another refusal or a reply of the wrong shape: the server has none to offer.
+        }
+    }
+    try {
+        if (setting) {
+            Json body = Json::object();
+            body["value_text"] = value.toStdString();
+            co_await ApiClient::put(pathWithId(kOrgSettingsPath, setting->id), std::move(body), token);
+            co_return true;
+        }
+        Json body = Json::object();
+        body["key"] = key.toStdString();
+        body["data_type"] = "text";
+        body["value_text"] = value.toStdString();
+        const Json reply = co_await ApiClient::post(kOrgSettingsPath, std::move(body), token);
+        // Only a reply that names the created setting is kept; otherwise the next save looks it up.
+        if (const auto created = settingIn(reply))
+            (*known)[key] = *created;
+        co_return true;
+    } catch (const UnreadableReplyError& e) {
+        // The server did the write; only its answer is lost.
+        co_return e.isSuccessStatus();
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> deleteSetting(std::shared_ptr<SettingsByKey> known, QString key, QString token)
+{
+    const auto it = known->find(key);
+    if (it == known->end())
+        co_return true;
+    const QString id = it->second.id;
+    try {
+        co_await ApiClient::del(pathWithId(kOrgSettingsPath, id), token);
+    } catch (...) {
+        co_return false;
+    }
+    known->erase(key);
+    co_return true;
+}
+
+QCoro::Task<bool> saveDefaults(std::shared_ptr<SettingsByKey> known, std::vector<SettingStep> steps, QString token)
+{
+    // All started before any is awaited, so the requests run at once.
+    std::vector<QCoro::Task<bool>> running;
+    running.reserve(steps.size());
+    for (SettingStep& step : steps)
+        running.push_back(runStep(known, std::move(step), token));
+    bool saved = true;
+    for (auto& task : running)
+        saved = (co_await std::move(task)) && saved;
+    appState().orgSettingsProvider.invalidate();
+    co_return saved;
+}
+
+} // namespace orv::settings

@@ -1,0 +1,269 @@
+// The default-settings panel: the one-time fill, the pickers, Save waiting for the pick-lists,
+// and what a save sends and shows, against the loopback server.
+#include "screens/settings/default_pickers.h"
+#include "screens/settings/default_settings_panel.h"
+#include "settings_fixture.h"
+#include "widgets/debounced_search_field.h"
+#include "widgets/form_banner.h"
+#include "widgets/list_state_view.h"
+#include "widgets/text_button.h"
+#include "widgets/widget_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <algorithm>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+namespace orv::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DefaultSettingsPanelTest : public SettingsTest {
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        server.on("GET", "/customers", Reply::json(Json{{"customers", customers()}}));
+        setStored(Json::array());
+        server.onPrefix("GET", "/organization-settings/key/", Reply::json(Json{{"message", "Setting not found"}}, 404));
+        server.on("POST", "/organization-settings", [](const RecordedRequest& r) {
+            const Json body = r.json();
+            return Reply::json(Json{{"id", "new_" + body["key"].get<std::string>()}, {"key", body["key"]}}, 201);
+        });
+        server.onPrefix("PUT", "/organization-settings/", Reply::json(Json{{"ok", true}}));
+        server.onPrefix("DELETE", "/organization-settings/", Reply::json(Json{{"message", "Deleted"}}));
+    }
+
+    static Json customers()
+    {
+        return Json::array({Json{{"id", "cus_1"}, {"name", "Wanjiku Mwangi"}, {"email", "wanjiku@mail.ke"}},
+                            Json{{"id", "cus_2"}, {"name", "Kamau Otieno"}, {"phone", "0733 444 555"}},
+                            Json{{"id", "cus_3"}, {"name", "Achieng Traders"}}});
+    }
+    void setStored(Json settings) { server.on("GET", "/organization-settings", Reply::json(Json{{"data", std::move(settings)}})); }
+
+    DefaultSettingsPanel* openPanel()
+    {
+        SettingsScreen* s = shownScreen();
+        click(menuButton(s, QStringLiteral("Default Settings")));
+        auto* panel = qobject_cast<DefaultSettingsPanel*>(s->currentPanel());
+        EXPECT_NE(panel, nullptr);
+        EXPECT_TRUE(spinUntil([&] { return panel->states()->state() != ListStateView::State::Loading; }));
+        settle();
+        return panel;
+    }
+    bool openAndFill(DefaultSettingsPanel*& panel)
+    {
+        panel = openPanel();
+        return panel && spinUntil([&] { return panel->isInitialised(); });
+    }
+    static PickerField* field(QWidget* panel, const char* name) { return panel->findChild<PickerField*>(QLatin1String(name)); }
+    static QString bannerText(QWidget* panel, FormBanner::Kind kind)
+    {
+        for (FormBanner* b : panel->findChildren<FormBanner*>())
+            if (b->kind() == kind)
+                return b->text();
+        return {};
+    }
+    std::vector<std::string> writes() const
+    {
+        std::vector<std::string> out;
+        for (const RecordedRequest& r : server.requests())
+            if (r.path.rfind("/organization-settings/", 0) == 0 || (r.path == "/organization-settings" && r.method != "GET"))
+                out.push_back(r.method + " " + r.path + (r.body.empty() ? "" : " " + r.body));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    void saveAndWait(DefaultSettingsPanel* panel)
+    {
+        server.clearRequests();
+        QTest::mouseClick(panel->findChild<QWidget*>(QStringLiteral("saveButton")), Qt::LeftButton);
+        ASSERT_TRUE(panel->isSaving());
+        ASSERT_TRUE(spinUntil([&] { return !panel->isSaving(); }));
+        settle();
+    }
+};
+
+TEST_F(DefaultSettingsPanelTest, NothingStoredShowsHintsAndASaveCreatesThePaperSize)
+{
+    DefaultSettingsPanel* panel = nullptr;
+    ASSERT_TRUE(openAndFill(panel));
+    EXPECT_TRUE(field(panel, "customerPickerField")->showsHint());
+    EXPECT_EQ(field(panel, "customerPickerField")->shownText(), QStringLiteral("Select customer\u2026"));
+    EXPECT_EQ(field(panel, "methodPickerField")->shownText(), QStringLiteral("Select payment method\u2026"));
+    EXPECT_EQ(panel->findChild<QComboBox*>(QStringLiteral("paperSizeCombo"))->currentIndex(), 0);
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("paperSizeCurrent"))->text(), QStringLiteral("Current: A4"));
+
+    saveAndWait(panel);
+    EXPECT_EQ(bannerText(panel, FormBanner::Kind::Success), QStringLiteral("Default settings saved successfully."));
+    EXPECT_EQ(writes(), (std::vector<std::string>{
+                            "GET /organization-settings/key/paper_size",
+                            R"(POST /organization-settings {"key":"paper_size","data_type":"text","value_text":"A4"})"}));
+}
+
+TEST_F(DefaultSettingsPanelTest, TheFirstOfTwoCustomerSettingsIsShownChangedAndUsedByTheTill)
+{
+    setStored(Json::array({Json{{"id", "set_a"}, {"key", "default_customer_id"}, {"value_text", "cus_2"}},
+                           Json{{"id", "set_b"}, {"key", "default_customer_id"}, {"value_text", "cus_3"}},
+                           Json{{"id", "set_p"}, {"key", "paper_size"}, {"value_text", "Legal"}}}));
+    Subscription till = appState().defaultCustomerProvider.subscribe([] {});
+    DefaultSettingsPanel* panel = nullptr;
+    ASSERT_TRUE(openAndFill(panel));
+    EXPECT_EQ(field(panel, "customerPickerField")->shownText(), QStringLiteral("Kamau Otieno"));
+    auto* card = panel->findChild<QWidget*>(QStringLiteral("customerSelectedCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("selectedCardSubtitle"))->text(), QStringLiteral("0733 444 555"));
+    ASSERT_TRUE(spinUntil([] { return appState().defaultCustomerProvider.get().has_value(); }));
+    EXPECT_EQ(appState().defaultCustomerProvider.get()->id, QStringLiteral("cus_2"));
+    // An unknown paper size selects no entry and is written back as it is.
+    EXPECT_EQ(panel->findChild<QComboBox*>(QStringLiteral("paperSizeCombo"))->currentIndex(), -1);
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("paperSizeCurrent"))->text(), QStringLiteral("Current: Legal"));
+
+    saveAndWait(panel);
+    EXPECT_EQ(writes(), (std::vector<std::string>{R"(PUT /organization-settings/set_a {"value_text":"cus_2"})",
+                                                  R"(PUT /organization-settings/set_p {"value_text":"Legal"})"}));
+}
+
+TEST_F(DefaultSettingsPanelTest, SaveWaitsForThePickListsAndRetryRecovers)
+{
+    server.on("GET", "/customers", Reply::json(Json{{"message", "Customers are unavailable"}}, 500));
+    DefaultSettingsPanel* panel = openPanel();
+    ASSERT_TRUE(spinUntil([] { return appState().allCustomersProvider.get().hasError(); }));
+    settle();
+    EXPECT_FALSE(panel->canSave());
+    auto* line = panel->findChild<QLabel*>(QStringLiteral("saveAvailability"));
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), QStringLiteral("Customers or payment methods could not be loaded: Customers are unavailable"));
+    saveShot(window.grab().toImage(), QStringLiteral("default_settings_lists_failed"));
+    server.clearRequests();
+    QTest::mouseClick(panel->findChild<QWidget*>(QStringLiteral("saveButton")), Qt::LeftButton);
+    spinFor(50ms);
+    EXPECT_FALSE(panel->isSaving());
+    EXPECT_TRUE(writes().empty());
+
+    server.on("GET", "/customers", Reply::json(Json{{"customers", customers()}}));
+    auto* retry = panel->findChild<TextButton*>(QStringLiteral("listsRetry"));
+    ASSERT_TRUE(retry->isVisible());
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return panel->isInitialised(); }));
+    settle();
+    EXPECT_TRUE(panel->canSave());
+    EXPECT_FALSE(line->isVisible());
+}
+
+TEST_F(DefaultSettingsPanelTest, ASettingsFailureShowsRetryWhichFillsAgain)
+{
+    server.on("GET", "/organization-settings", Reply::json(Json{{"message", "Settings are down"}}, 500));
+    DefaultSettingsPanel* panel = openPanel();
+    EXPECT_EQ(panel->states()->state(), ListStateView::State::Error);
+    EXPECT_EQ(panel->states()->message(), QStringLiteral("Settings are down"));
+    setStored(Json::array({Json{{"id", "set_m"}, {"key", "default_payment_method_id"}, {"value_text", "pm_cash"}}}));
+    QTest::mouseClick(panel->states()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return panel->isInitialised(); }));
+    settle();
+    EXPECT_EQ(field(panel, "methodPickerField")->shownText(), QStringLiteral("Cash"));
+    EXPECT_EQ(field(panel, "methodPickerField")->code(), QStringLiteral("CASH"));
+}
+
+TEST_F(DefaultSettingsPanelTest, CustomerPickerWaitsClearsAtOnceAndCallsBackBeforeClosing)
+{
+    DefaultSettingsPanel* panel = nullptr;
+    ASSERT_TRUE(openAndFill(panel));
+    QTest::mouseClick(field(panel, "customerPickerField"), Qt::LeftButton);
+    settle();
+    auto* dialog = qobject_cast<CustomerPickerDialog*>(OverlayDialog::openOver(&window));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->searchField()->hasFocus());
+    EXPECT_EQ(dialog->rowTitles(), (QStringList{"Wanjiku Mwangi", "Kamau Otieno", "Achieng Traders"}));
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("0733"));
+    EXPECT_EQ(dialog->appliedQuery(), QString());
+    ASSERT_TRUE(spinUntil([&] { return dialog->appliedQuery() == QStringLiteral("0733"); }));
+    EXPECT_GE(clock.elapsed(), 200);
+    EXPECT_EQ(dialog->rowTitles(), (QStringList{"Kamau Otieno"}));
+    auto* clear = dialog->findChild<QAction*>(QStringLiteral("pickerSearchClear"));
+    ASSERT_TRUE(clear->isVisible());
+
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("zz")); // pending when cleared
+    clear->trigger();
+    EXPECT_EQ(dialog->appliedQuery(), QString());
+    EXPECT_EQ(dialog->searchField()->text(), QString());
+    EXPECT_EQ(dialog->rowTitles().size(), 3);
+    spinFor(300ms);
+    EXPECT_EQ(dialog->appliedQuery(), QString());
+
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("nobody"));
+    ASSERT_TRUE(spinUntil([&] { return dialog->appliedQuery() == QStringLiteral("nobody"); }));
+    EXPECT_EQ(dialog->emptyText(), QStringLiteral("No customers found."));
+    clear->trigger();
+
+    bool openAtCallback = false;
+    // The panel's callback runs first: the dialog is still unanswered then.
+    QObject::connect(dialog, &OverlayDialog::finished, panel, [&] {
+        openAtCallback = panel->choices().customer.has_value();
+    });
+    dialog->pick(2);
+    EXPECT_TRUE(openAtCallback);
+    EXPECT_TRUE(dialog->isAnswered());
+    EXPECT_FALSE(OverlayDialog::isOpenOver(&window));
+    EXPECT_EQ(field(panel, "customerPickerField")->shownText(), QStringLiteral("Achieng Traders"));
+}
+
+TEST_F(DefaultSettingsPanelTest, AChangeClearsOnlyTheSuccessAndAFailedSaveShowsOnlyTheError)
+{
+    DefaultSettingsPanel* panel = nullptr;
+    ASSERT_TRUE(openAndFill(panel));
+    saveAndWait(panel);
+    ASSERT_TRUE(panel->successMessage());
+    panel->chooseCustomer(ApiCustomer::fromJson(customers()[0]));
+    EXPECT_FALSE(panel->successMessage());
+
+    server.onPrefix("PUT", "/organization-settings/", Reply::json(Json{{"message", "No"}}, 500));
+    saveAndWait(panel);
+    EXPECT_EQ(bannerText(panel, FormBanner::Kind::Error), QStringLiteral("Some settings could not be saved. Please retry."));
+    EXPECT_EQ(bannerText(panel, FormBanner::Kind::Success), QString());
+    panel->choosePaper(1);
+    EXPECT_EQ(panel->errorMessage(), QStringLiteral("Some settings could not be saved. Please retry."));
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("paperSizeCurrent"))->text(), QStringLiteral("Current: 80mm"));
+
+    // The method picker filters at once; "None" is a choice.
+    panel->openMethodPicker();
+    settle();
+    auto* dialog = qobject_cast<PaymentPickerDialog*>(OverlayDialog::openOver(&window));
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("vouch"));
+    EXPECT_EQ(dialog->rowTitles(), (QStringList{"Gift Voucher"}));
+    dialog->pick(-1);
+    settle();
+    EXPECT_FALSE(panel->choices().method);
+}
+
+TEST_F(DefaultSettingsPanelTest, AStoredCustomerOutsideTheListIsKeptUnlessWalkInIsChosen)
+{
+    setStored(Json::array({Json{{"id", "set_far"}, {"key", "default_customer_id"}, {"value_text", "cus_9999"}},
+                           Json{{"id", "set_p"}, {"key", "paper_size"}, {"value_text", "A4"}}}));
+    DefaultSettingsPanel* panel = nullptr;
+    ASSERT_TRUE(openAndFill(panel));
+    EXPECT_TRUE(field(panel, "customerPickerField")->showsHint());
+    saveAndWait(panel);
+    EXPECT_EQ(writes(), (std::vector<std::string>{R"(PUT /organization-settings/set_p {"value_text":"A4"})"}));
+
+    panel->openCustomerPicker();
+    settle();
+    auto* dialog = qobject_cast<CustomerPickerDialog*>(OverlayDialog::openOver(&window));
+    ASSERT_NE(dialog, nullptr);
+    dialog->pick(-1); // "Walk-in Customer"
+    settle();
+    saveAndWait(panel);
+    EXPECT_EQ(writes(), (std::vector<std::string>{"DELETE /organization-settings/set_far",
+                                                  R"(PUT /organization-settings/set_p {"value_text":"A4"})"}));
+}
+
+} // namespace
+} // namespace orv::test
