@@ -45,17 +45,8 @@ protected:
 TEST_F(CustomersEndToEnd, AddedInTheAddTabShowsInTheListAndAtTheTill)
 {
     OrvantaErpApp root;
-    root.resize(1280, 720);
-    root.show();
-    QApplication::setActiveWindow(&root);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    ASSERT_TRUE(showAndSignIn(root));
     Router& router = root.router();
-    auto* login = qobject_cast<LoginScreen*>(router.loginScreen());
-    ASSERT_NE(login, nullptr);
-    login->emailField()->setText(QString::fromStdString(kEmail));
-    login->passwordField()->setText(QString::fromStdString(kPassword));
-    login->submit();
-    ASSERT_TRUE(spinUntil([&] { return router.location() == QStringLiteral("/"); }));
 
     // The till first, so its customer choice is loaded before the customer exists.
     router.go(QStringLiteral("/pos"));

@@ -59,15 +59,8 @@ QString decodeQr(QWidget& qr)
 TEST_F(SalesInvoicesTest, PageThroughOpenASaleAndScanItsCode)
 {
     OrvantaErpApp root;
-    root.resize(1280, 720);
-    root.show();
+    ASSERT_TRUE(showAndSignIn(root));
     Router& router = root.router();
-    auto* login = qobject_cast<LoginScreen*>(router.loginScreen());
-    ASSERT_NE(login, nullptr);
-    login->emailField()->setText(QString::fromStdString(kEmail));
-    login->passwordField()->setText(QString::fromStdString(kPassword));
-    login->submit();
-    ASSERT_TRUE(spinUntil([&] { return router.location() == QStringLiteral("/"); }));
 
     router.go(QStringLiteral("/sales"));
     auto* screen = qobject_cast<SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));

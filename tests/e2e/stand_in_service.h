@@ -3,11 +3,20 @@
 // loopback port, and screenshots of a whole window at the two sizes that matter.
 #include "dev_service.h"
 
+#include "orvanta_erp_app.h"
+#include "router.h"
+#include "screens/login_screen.h"
 #include "widgets/widget_test_util.h"
+
+#include <gtest/gtest.h>
 
 #include <httplib.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QTest>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -70,6 +79,37 @@ inline void shoot(QWidget& root, const QString& name)
         QCoreApplication::processEvents();
         saveShot(root.grab().toImage(), QStringLiteral("%1_%2x%3").arg(name).arg(size.width()).arg(size.height()));
     }
+}
+
+// Shows root at 1280x720 and signs in with the demo account; false, with the failure reported,
+// when the dashboard is not reached.
+inline bool showAndSignIn(OrvantaErpApp& root)
+{
+    root.resize(1280, 720);
+    root.show();
+    QApplication::setActiveWindow(&root);
+    if (!QTest::qWaitForWindowActive(&root)) {
+        ADD_FAILURE() << "the window did not become active";
+        return false;
+    }
+    Router& router = root.router();
+    auto* login = qobject_cast<LoginScreen*>(router.loginScreen());
+    if (!login) {
+        ADD_FAILURE() << "no sign-in screen";
+        return false;
+    }
+    login->emailField()->setText(QString::fromStdString(kEmail));
+    login->passwordField()->setText(QString::fromStdString(kPassword));
+    login->submit();
+    QDeadlineTimer deadline(5000);
+    while (router.location() != QStringLiteral("/")) {
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "the sign-in did not reach the dashboard";
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
 }
 
 } // namespace orv::test
