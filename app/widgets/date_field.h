@@ -5,6 +5,8 @@
 // clears a date once set; a day picked after the field is gone is dropped.
 #include <QColor>
 #include <QDate>
+#include "widgets/overlay_dialog.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -15,7 +17,7 @@ class QCalendarWidget;
 
 namespace orv {
 
-class OverlayDialog;
+
 
 class DateField : public QWidget {
     Q_OBJECT

@@ -22,6 +22,8 @@
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
 #include "widgets/pager.h"
+#include "widgets/primary_button.h"
+#include "screens/sales/quotation_form.h"
 #include "widgets/secondary_button.h"
 #include "widgets/status_chips.h"
 #include "widgets/totals_block.h"
@@ -32,6 +34,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -84,7 +88,29 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
     m_cancelEditButton = new SecondaryButton(QStringLiteral("Cancel Edit"), Icon::Close, [this] { cancelEdit(); }, this);
     m_cancelEditButton->setObjectName(QStringLiteral("cancelQuotationEdit"));
     header->addWidget(m_cancelEditButton, 0, Qt::AlignVCenter);
+    m_cancelButton = new SecondaryButton(QStringLiteral("Cancel"), Icon::Close, [this] { cancelCreate(); }, this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelQuotationForm"));
+    header->addWidget(m_cancelButton, 0, Qt::AlignVCenter);
+    m_createButton = new PrimaryButton(QStringLiteral("New Quotation"), Icon::Add, [this] { openCreate(); }, true, this);
+    m_createButton->setObjectName(QStringLiteral("openQuotationForm"));
+    header->addWidget(m_createButton, 0, Qt::AlignVCenter);
     column->addLayout(header);
+
+    auto* modes = new QWidget(this);
+    m_modes = new QStackedLayout(modes);
+    m_modes->setContentsMargins(0, 0, 0, 0);
+    auto* listPage = new QWidget(modes);
+    auto* outer = column;
+    column = new QVBoxLayout(listPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_modes->addWidget(listPage);
+    m_createArea = new QScrollArea(modes);
+    m_createArea->setObjectName(QStringLiteral("quotationFormArea"));
+    m_createArea->setWidgetResizable(true);
+    m_createArea->setFrameShape(QFrame::NoFrame);
+    m_modes->addWidget(m_createArea);
+    outer->addWidget(modes, 1);
 
     m_success = new FormBanner(FormBanner::Kind::Success, QString(), true, this);
     m_success->setObjectName(QStringLiteral("quotationsSuccess"));
@@ -182,7 +208,47 @@ void QuotationsTab::showList()
         m_state->showContent();
 }
 
-void QuotationsTab::showHeaderButton() { m_cancelEditButton->setVisible(m_editing.has_value()); }
+void QuotationsTab::showHeaderButton()
+{
+    const bool creating = m_form != nullptr;
+    m_chips->setVisible(!creating);
+    m_cancelButton->setVisible(creating);
+    m_createButton->setVisible(!creating && !m_editing);
+    m_cancelEditButton->setVisible(!creating && m_editing.has_value());
+}
+
+void QuotationsTab::openCreate()
+{
+    if (m_form || m_editing)
+        return;
+    setSuccess({});
+    QPointer<QuotationsTab> self(this);
+    m_form = new QuotationForm([self](QuotationForm* form) {
+        if (!self)
+            return;
+        // A form closed meanwhile still reports its success here.
+        if (form && form == self->m_form)
+            self->cancelCreate();
+        self->setSuccess(quotations::kCreated);
+    });
+    m_createArea->setWidget(m_form);
+    m_modes->setCurrentIndex(1);
+    showHeaderButton();
+}
+
+void QuotationsTab::cancelCreate()
+{
+    if (!m_form)
+        return;
+    // The form goes with its opening, so the next one starts empty; a request it sent ends on its own.
+    QuotationForm* form = m_form;
+    m_form = nullptr;
+    m_modes->setCurrentIndex(0);
+    m_createArea->takeWidget();
+    form->hide();
+    form->deleteLater();
+    showHeaderButton();
+}
 
 void QuotationsTab::setSuccess(const QString& text)
 {

@@ -15,6 +15,8 @@
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
+class QScrollArea;
+class QStackedLayout;
 
 namespace orv {
 
@@ -24,10 +26,13 @@ class EditPanel;
 class FormBanner;
 class ListStateView;
 class Pager;
+class PrimaryButton;
 class SecondaryButton;
 class StatusChips;
 
 namespace sales {
+
+class QuotationForm;
 
 class QuotationsTab : public QWidget {
     Q_OBJECT
@@ -44,6 +49,10 @@ public:
     QCoro::Task<> confirmDelete(ApiQuotation quotation);
     // The status the edit panel will send.
     QString editStatus() const;
+    void openCreate();
+    void cancelCreate();
+    QuotationForm* form() const { return m_form; }
+    PrimaryButton* createButton() const { return m_createButton; }
 
     QLabel* countLabel() const { return m_count; }
     StatusChips* chips() const { return m_chips; }
@@ -71,6 +80,11 @@ private:
     QLabel* m_count;
     StatusChips* m_chips;
     SecondaryButton* m_cancelEditButton;
+    SecondaryButton* m_cancelButton;
+    PrimaryButton* m_createButton;
+    QStackedLayout* m_modes;
+    QScrollArea* m_createArea;
+    QuotationForm* m_form = nullptr;
     FormBanner* m_success;
     EditPanel* m_edit;
     QComboBox* m_editStatus;
