@@ -4,6 +4,7 @@
 #include "screens/sales/credit_notes_tab.h"
 #include "screens/sales/invoices_tab.h"
 #include "screens/sales/make_sale_tab.h"
+#include "screens/sales/quotations_tab.h"
 
 namespace orv {
 
@@ -34,6 +35,8 @@ QWidget* SalesScreen::buildTab(const SectionTab& tab)
         return new sales::MakeSaleTab;
     if (tab.slug == QLatin1String("credit-notes"))
         return new sales::CreditNotesTab;
+    if (tab.slug == QLatin1String("quotations"))
+        return new sales::QuotationsTab;
     return SectionedScreen::buildTab(tab);
 }
 

@@ -94,6 +94,7 @@ enum class Icon : char16_t {
     Description = 0xE873,
     LinkOff = 0xE16F,
     RemoveCircleOutline = 0xE15D,
+    CalendarToday = 0xE935,
     // Settings
     Construction = 0xEA3C,
     Devices = 0xE1B1,

@@ -65,6 +65,12 @@ void OverlayDialog::setPanelWidth(int width)
     centrePanel();
 }
 
+void OverlayDialog::setDim(const QColor& dim)
+{
+    m_dim = dim;
+    update();
+}
+
 void OverlayDialog::open()
 {
     if (QWidget* window = parentWidget())
@@ -134,7 +140,7 @@ void OverlayDialog::closeEvent(QCloseEvent* event)
 void OverlayDialog::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), kDim);
+    p.fillRect(rect(), m_dim);
 }
 
 void OverlayDialog::mousePressEvent(QMouseEvent* event)

@@ -22,6 +22,9 @@ public:
     QWidget* panel() const { return m_panel; }
     QVBoxLayout* panelLayout() const { return m_panelLayout; }
     void setPanelWidth(int width);
+    // The colour laid over the page (kDim unless set).
+    void setDim(const QColor& dim);
+    QColor dim() const { return m_dim; }
 
     // Called once with the answer; a dialog destroyed unanswered (its window closed) answers no.
     void setOnFinished(std::function<void(bool accepted)> onFinished) { m_onFinished = std::move(onFinished); }
@@ -64,6 +67,7 @@ private:
     QPointer<QWidget> m_previousFocus; // given back its focus when the dialog closes
     bool m_answered = false;
     bool m_closesOnOutsideClick = true;
+    QColor m_dim = kDim;
 };
 
 } // namespace orv

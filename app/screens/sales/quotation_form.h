@@ -1,0 +1,123 @@
+#pragma once
+// "New Quotation": an optional customer and validity date, lines that are catalogue products
+// (found by typing part of a name) or free text with tax on top at the product's rate, notes,
+// the totals and "Create Quotation". The catalogue and the customers are watched only while the
+// form lives. A reply for a form that is gone still refreshes the list and reports through
+// onCreated / the message bar, but changes no form.
+#include "core/json.h"
+#include "screens/sales/quotation_rules.h"
+#include "state/subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QFrame>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+
+namespace orv {
+
+class BusySlot;
+class CatalogLineEdit;
+class DateField;
+class DecimalLineEdit;
+class FormBanner;
+class RowIconButton;
+class TotalsBlock;
+
+namespace sales {
+
+// One line: the product cell (suggestions, or the chosen name with a swap button), the
+// description, the three number fields, the line total and the remove button.
+class QuotLineRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit QuotLineRow(QWidget* parent = nullptr);
+
+    quotations::QuotLine line() const;
+    void setCatalog(const std::vector<ApiProduct>* products);
+    void choose(const ApiProduct& product);
+    void swap();
+    void setRemovable(bool removable);
+
+    CatalogLineEdit* nameField() const { return m_name; }
+    QLabel* chosenName() const { return m_chosen; }
+    RowIconButton* swapButton() const { return m_swap; }
+    QLineEdit* descriptionField() const { return m_description; }
+    DecimalLineEdit* qtyField() const { return m_qty; }
+    DecimalLineEdit* priceField() const { return m_price; }
+    DecimalLineEdit* discountField() const { return m_discount; }
+    QLabel* totalLabel() const { return m_total; }
+    RowIconButton* removeButton() const { return m_remove; }
+
+signals:
+    void edited();
+    void removeRequested();
+
+private:
+    void refresh();
+
+    std::optional<QString> m_productId;
+    double m_taxRate = 0;
+    const std::vector<ApiProduct>* m_products = nullptr;
+    CatalogLineEdit* m_name;
+    QWidget* m_chosenBox;
+    QLabel* m_chosen;
+    RowIconButton* m_swap;
+    QLineEdit* m_description;
+    DecimalLineEdit* m_qty;
+    DecimalLineEdit* m_price;
+    DecimalLineEdit* m_discount;
+    QLabel* m_total;
+    RowIconButton* m_remove;
+};
+
+class QuotationForm : public QFrame {
+    Q_OBJECT
+public:
+    using Created = std::function<void(QuotationForm* form)>;
+    explicit QuotationForm(Created onCreated, QWidget* parent = nullptr);
+    ~QuotationForm() override;
+
+    quotations::CreateForm form() const;
+    void addLine();
+    void removeLine(QuotLineRow* row);
+    void submit();
+
+    int lineCount() const { return int(m_lines.size()); }
+    QuotLineRow* line(int i) const { return m_lines[std::size_t(i)]; }
+    QComboBox* customerBox() const { return m_customer; }
+    DateField* validUntilField() const { return m_validUntil; }
+    QPlainTextEdit* notesField() const { return m_notes; }
+    TotalsBlock* totals() const { return m_totals; }
+    FormBanner* errorBanner() const { return m_error; }
+    BusySlot* submitSlot() const { return m_submit; }
+
+private:
+    QCoro::Task<> send(Json body);
+    void showProducts();
+    void showCustomers();
+    void refreshTotals();
+    void setError(const QString& text);
+
+    Created m_onCreated;
+    std::vector<ApiProduct> m_products;
+    std::vector<QuotLineRow*> m_lines;
+    FormBanner* m_error;
+    QComboBox* m_customer;
+    DateField* m_validUntil;
+    QVBoxLayout* m_rows;
+    QPlainTextEdit* m_notes;
+    TotalsBlock* m_totals;
+    BusySlot* m_submit;
+    Subscription m_productsWatch;
+    Subscription m_customersWatch;
+};
+
+} // namespace sales
+} // namespace orv

@@ -1,0 +1,395 @@
+#include "screens/sales/quotations_tab.h"
+
+#include "core/clock.h"
+#include "core/formatting.h"
+#include "providers/app_state.h"
+#include "screens/sales/invoice_rules.h"
+#include "screens/sales/quotation_rules.h"
+#include "screens/sales/sales_badges.h"
+#include "services/api_client.h"
+#include "services/api_path.h"
+#include "state/async_value.h"
+#include "theme/app_theme.h"
+#include "widgets/badge_chip.h"
+#include "widgets/busy_slot.h"
+#include "widgets/date_field.h"
+#include "widgets/delete_flow.h"
+#include "widgets/doc_detail_dialog.h"
+#include "widgets/doc_table.h"
+#include "widgets/edit_panel.h"
+#include "widgets/form_banner.h"
+#include "widgets/labels.h"
+#include "widgets/list_state_view.h"
+#include "widgets/message_bar.h"
+#include "widgets/pager.h"
+#include "widgets/primary_button.h"
+#include "screens/sales/quotation_form.h"
+#include "widgets/secondary_button.h"
+#include "widgets/status_chips.h"
+#include "widgets/totals_block.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orv::sales {
+
+namespace {
+
+// Today to 730 days ahead, opening at the day held or 30 days ahead.
+DateField::Bounds validityBounds(const std::optional<QDate>& current)
+{
+    const QDate today = clock::nowLocal().toQDateTime().date();
+    return {today, today.addDays(730), current.value_or(today.addDays(30))};
+}
+
+QWidget* labelled(const QString& label, const QString& value, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(plainLabel(label, theme::font(theme::fontSizeCaption), theme::textMuted, box));
+    column->addWidget(plainLabel(value, theme::font(theme::fontSizeBody, QFont::Bold), theme::onSurface, box));
+    return box;
+}
+
+} // namespace
+
+QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("quotationsTab"));
+    AppState& state = appState();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(16);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(16);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(plainLabel(QStringLiteral("Quotations"), theme::font(theme::fontSizeTitle + 2, QFont::Bold),
+                                 theme::onSurface, this));
+    m_count = plainLabel(QStringLiteral("Loading…"), theme::font(theme::fontSizeCaption), theme::textMuted, this);
+    m_count->setObjectName(QStringLiteral("quotationsCount"));
+    titles->addWidget(m_count);
+    header->addLayout(titles);
+    m_chips = new StatusChips(quotations::statuses(), state.quotationsStatusFilterProvider, state.quotationsPageProvider,
+                              this);
+    header->addWidget(m_chips, 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    m_cancelEditButton = new SecondaryButton(QStringLiteral("Cancel Edit"), Icon::Close, [this] { cancelEdit(); }, this);
+    m_cancelEditButton->setObjectName(QStringLiteral("cancelQuotationEdit"));
+    header->addWidget(m_cancelEditButton, 0, Qt::AlignVCenter);
+    m_cancelButton = new SecondaryButton(QStringLiteral("Cancel"), Icon::Close, [this] { cancelCreate(); }, this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelQuotationForm"));
+    header->addWidget(m_cancelButton, 0, Qt::AlignVCenter);
+    m_createButton = new PrimaryButton(QStringLiteral("New Quotation"), Icon::Add, [this] { openCreate(); }, true, this);
+    m_createButton->setObjectName(QStringLiteral("openQuotationForm"));
+    header->addWidget(m_createButton, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    auto* modes = new QWidget(this);
+    m_modes = new QStackedLayout(modes);
+    m_modes->setContentsMargins(0, 0, 0, 0);
+    auto* listPage = new QWidget(modes);
+    auto* outer = column;
+    column = new QVBoxLayout(listPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_modes->addWidget(listPage);
+    m_createArea = new QScrollArea(modes);
+    m_createArea->setObjectName(QStringLiteral("quotationFormArea"));
+    m_createArea->setWidgetResizable(true);
+    m_createArea->setFrameShape(QFrame::NoFrame);
+    m_modes->addWidget(m_createArea);
+    outer->addWidget(modes, 1);
+
+    m_success = new FormBanner(FormBanner::Kind::Success, QString(), true, this);
+    m_success->setObjectName(QStringLiteral("quotationsSuccess"));
+    m_success->hide();
+    connect(m_success, &FormBanner::closeRequested, this, [this] { setSuccess({}); });
+    column->addWidget(m_success);
+
+    m_edit = new EditPanel(this);
+    m_edit->setObjectName(QStringLiteral("quotationEditPanel"));
+    m_editStatus = new QComboBox(m_edit);
+    m_editStatus->setObjectName(QStringLiteral("quotationEditStatus"));
+    m_edit->addField(QStringLiteral("Status"), m_editStatus, 2);
+    m_editValidUntil = new DateField(m_edit);
+    m_editValidUntil->setObjectName(QStringLiteral("quotationEditValidUntil"));
+    m_editValidUntil->setBounds([this] { return validityBounds(m_editValidUntil->date()); });
+    m_edit->addField(QStringLiteral("Valid Until"), m_editValidUntil, 2);
+    m_editNotes = new QPlainTextEdit(m_edit);
+    m_editNotes->setObjectName(QStringLiteral("quotationEditNotes"));
+    m_editNotes->setTabChangesFocus(true);
+    m_editNotes->setFixedHeight(QFontMetrics(m_editNotes->font()).lineSpacing() * 2 + 22);
+    m_edit->addField(QStringLiteral("Notes"), m_editNotes, 3);
+    m_edit->hide();
+    connect(m_edit, &EditPanel::saveRequested, this, &QuotationsTab::submitEdit);
+    column->addWidget(m_edit);
+
+    auto* content = new QWidget(this);
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(0);
+    m_table = new DocTable(quotations::columns(), content);
+    m_table->setObjectName(QStringLiteral("quotationsTable"));
+    m_table->setMinimumContentWidth(kTableMinWidth);
+    m_table->setBadgeFontPx(12);
+    contentColumn->addWidget(m_table, 1);
+    m_pager = new Pager(content);
+    contentColumn->addWidget(m_pager);
+    connect(m_pager, &Pager::pageRequested, this, [](std::int64_t page) { appState().quotationsPageProvider.set(int(page)); });
+    connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int icon) {
+        if (col != quotations::kActionsColumn || row < 0 || row >= int(m_quotations.size()))
+            return;
+        const ApiQuotation q = m_quotations[std::size_t(row)];
+        if (icon == quotations::kViewIcon)
+            viewQuotation(q);
+        else if (icon == quotations::kEditIcon)
+            startEdit(q);
+        else if (icon == quotations::kDeleteIcon)
+            confirmDelete(q);
+    });
+    m_state = new ListStateView(content, this);
+    m_state->setEmptyIcon(Icon::Description);
+    connect(m_state, &ListStateView::retryRequested, this, [] { appState().quotationsListProvider.invalidate(); });
+    column->addWidget(m_state, 1);
+
+    showHeaderButton();
+    m_listWatch = state.quotationsListProvider.subscribe([this] { showList(); });
+    showList();
+}
+
+QuotationsTab::~QuotationsTab() = default;
+
+void QuotationsTab::showList()
+{
+    AppState& state = appState();
+    const AsyncValue<QuotationsListResponse>& value = state.quotationsListProvider.get();
+    if (value.isLoading()) {
+        m_count->setText(QStringLiteral("Loading…"));
+        m_state->showLoading();
+        return;
+    }
+    if (value.hasError()) {
+        m_count->clear();
+        m_state->showError(errorMessage(value.error()));
+        return;
+    }
+    const QuotationsListResponse& reply = value.value();
+    const std::int64_t page = state.quotationsPageProvider.get();
+    const std::int64_t pages = reply.totalPages();
+    // A page past the last (quotations deleted meanwhile) steps back instead of showing nothing.
+    if (const auto back = pageAfterEmptyReply(page, std::int64_t(reply.quotations.size()), pages)) {
+        QTimer::singleShot(0, this, [target = *back] { appState().quotationsPageProvider.set(int(target)); });
+        m_state->showLoading();
+        return;
+    }
+    m_count->setText(quotations::countLine(reply.count));
+    m_quotations = reply.quotations;
+    std::vector<DocRow> rows;
+    rows.reserve(m_quotations.size());
+    for (const ApiQuotation& q : m_quotations)
+        rows.push_back(quotations::row(q));
+    m_table->setRows(std::move(rows));
+    m_pager->setPages(page, pages);
+    if (m_quotations.empty())
+        m_state->showEmpty(quotations::kEmpty);
+    else
+        m_state->showContent();
+}
+
+void QuotationsTab::showHeaderButton()
+{
+    const bool creating = m_form != nullptr;
+    m_chips->setVisible(!creating);
+    m_cancelButton->setVisible(creating);
+    m_createButton->setVisible(!creating && !m_editing);
+    m_cancelEditButton->setVisible(!creating && m_editing.has_value());
+}
+
+void QuotationsTab::openCreate()
+{
+    if (m_form || m_editing)
+        return;
+    setSuccess({});
+    QPointer<QuotationsTab> self(this);
+    m_form = new QuotationForm([self](QuotationForm* form) {
+        if (!self)
+            return;
+        // A form closed meanwhile still reports its success here.
+        if (form && form == self->m_form)
+            self->cancelCreate();
+        self->setSuccess(quotations::kCreated);
+    });
+    m_createArea->setWidget(m_form);
+    m_modes->setCurrentIndex(1);
+    showHeaderButton();
+}
+
+void QuotationsTab::cancelCreate()
+{
+    if (!m_form)
+        return;
+    // The form goes with its opening, so the next one starts empty; a request it sent ends on its own.
+    QuotationForm* form = m_form;
+    m_form = nullptr;
+    m_modes->setCurrentIndex(0);
+    m_createArea->takeWidget();
+    form->hide();
+    form->deleteLater();
+    showHeaderButton();
+}
+
+void QuotationsTab::setSuccess(const QString& text)
+{
+    m_success->setText(text);
+    m_success->setVisible(!text.isEmpty());
+}
+
+void QuotationsTab::viewQuotation(const ApiQuotation& q)
+{
+    auto* dialog = new DocDetailDialog(this, 640, 540);
+    dialog->setObjectName(QStringLiteral("quotationDetailDialog"));
+    QHBoxLayout* head = dialog->headerLayout();
+    auto* icon = new IconLabel(Icon::Description, 22, theme::primary, dialog->panel());
+    head->insertWidget(0, icon);
+    head->insertWidget(1, plainLabel(QStringLiteral("Quotation #") + QString::number(q.quotationNumber),
+                                     theme::font(theme::fontSizeTitle, QFont::Bold), theme::onSurface, dialog->panel()));
+    head->insertWidget(2, new BadgeChip(q.status, quotationStatusVariant(q.status), 12, dialog->panel()));
+
+    QVBoxLayout* body = dialog->bodyLayout();
+    auto* facts = new QHBoxLayout;
+    facts->setSpacing(24);
+    facts->addWidget(labelled(QStringLiteral("Customer"), customerName(q.customer, quotations::kWalkIn), dialog->panel()), 1);
+    facts->addWidget(labelled(QStringLiteral("Created"), format::date(q.createdAt), dialog->panel()), 1);
+    facts->addWidget(labelled(QStringLiteral("Valid Until"), format::date(q.validUntil), dialog->panel()), 1);
+    body->addLayout(facts);
+    if (q.notes && !q.notes->isEmpty()) {
+        body->addWidget(plainLabel(QStringLiteral("Notes"), theme::font(theme::fontSizeBody, QFont::DemiBold),
+                                   theme::onSurface, dialog->panel()));
+        body->addWidget(wrappingLabel(*q.notes, theme::font(theme::fontSizeBody), theme::textMuted, dialog->panel()));
+    }
+    if (!q.items.empty()) {
+        auto* line = new QFrame(dialog->panel());
+        line->setFrameShape(QFrame::HLine);
+        line->setObjectName(QStringLiteral("divider"));
+        body->addWidget(line);
+        auto* items = new DocTable(quotations::itemColumns(), dialog->panel());
+        items->setObjectName(QStringLiteral("quotationItems"));
+        items->setFitToRows(true);
+        items->setRows(quotations::itemRows(q.items));
+        body->addWidget(items);
+    }
+    auto* totals = new TotalsBlock(dialog->panel());
+    totals->setObjectName(QStringLiteral("quotationTotals"));
+    totals->setFixedWidth(260);
+    totals->setRows(quotations::totalsRows(q));
+    body->addWidget(totals, 0, Qt::AlignRight);
+    dialog->open();
+}
+
+QString QuotationsTab::editStatus() const { return m_editStatus->currentData().toString(); }
+
+void QuotationsTab::startEdit(const ApiQuotation& q)
+{
+    // Each edit is a session of its own: a save still running for another quotation stays with it.
+    ++m_editSession;
+    m_editing = q;
+    m_edit->setHeading(QStringLiteral("Edit Quotation #") + QString::number(q.quotationNumber));
+    m_editStatus->clear();
+    bool known = false;
+    for (const StatusToggle::Segment& s : quotations::statuses()) {
+        m_editStatus->addItem(s.label, s.value);
+        known = known || s.value == q.status;
+    }
+    // A stored status outside the five is offered as it is, so saving sends it back unchanged.
+    if (!known)
+        m_editStatus->addItem(q.status, q.status);
+    m_editStatus->setCurrentIndex(m_editStatus->findData(q.status));
+    m_editValidUntil->setDate(quotations::heldDay(q.validUntil));
+    m_editNotes->setPlainText(q.notes.value_or(QString()));
+    m_edit->setError({});
+    m_edit->saveSlot()->end();
+    m_edit->show();
+    showHeaderButton();
+}
+
+void QuotationsTab::cancelEdit()
+{
+    ++m_editSession;
+    m_editing.reset();
+    m_edit->setError({});
+    m_edit->saveSlot()->end();
+    m_edit->hide();
+    showHeaderButton();
+}
+
+void QuotationsTab::submitEdit()
+{
+    if (!m_editing || !m_edit->saveSlot()->begin())
+        return;
+    m_edit->setError({});
+    save(m_editing->id, quotations::editBody(editStatus(), m_editNotes->toPlainText(), m_editValidUntil->date()),
+         m_editSession);
+}
+
+QCoro::Task<> QuotationsTab::save(QString id, Json body, std::uint64_t session)
+{
+    QPointer<QuotationsTab> self(this);
+    QPointer<QWidget> window(this->window());
+    std::exception_ptr failure;
+    bool refused = false;
+    try {
+        const QString path = pathWithId(QStringLiteral("/quotations"), id);
+        QCoro::Task<Json> putting = ApiClient::put(path, std::move(body), appState().auth.token());
+        co_await std::move(putting);
+    } catch (const ApiException&) {
+        failure = std::current_exception();
+        refused = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        appState().quotationsListProvider.invalidate();
+    const bool current = self && self->m_editSession == session;
+    if (!failure) {
+        if (self) {
+            if (current)
+                self->cancelEdit();
+            self->setSuccess(quotations::kUpdated);
+        }
+        co_return;
+    }
+    const QString text = refused ? errorMessage(failure) : quotations::kUpdateFailed;
+    if (!current) {
+        if (window)
+            MessageBar::error(window, text);
+        co_return;
+    }
+    self->m_edit->saveSlot()->end();
+    self->m_edit->setError(text);
+}
+
+QCoro::Task<> QuotationsTab::confirmDelete(ApiQuotation q)
+{
+    DeleteRequest request;
+    request.title = quotations::deleteTitle(q);
+    request.sentence = quotations::deleteSentence();
+    request.prefix = QStringLiteral("/quotations");
+    request.id = q.id;
+    std::function<void()> onDeleted = [] { appState().quotationsListProvider.invalidate(); };
+    QCoro::Task<bool> deleting = deleteWithConfirmation(this, std::move(request), std::move(onDeleted));
+    co_await std::move(deleting);
+}
+
+} // namespace orv::sales

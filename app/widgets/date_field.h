@@ -1,0 +1,62 @@
+#pragma once
+// A field holding one calendar day: "d MMM yyyy", or "Pick a date" in pale grey while none is
+// set. A tap opens a month calendar in an in-window dialog, bounded by the owner's earliest,
+// latest and initial days (asked for at each opening). Cancel changes nothing, and nothing here
+// clears a date once set; a day picked after the field is gone is dropped.
+#include <QColor>
+#include <QDate>
+#include "widgets/overlay_dialog.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCalendarWidget;
+
+namespace orv {
+
+
+
+class DateField : public QWidget {
+    Q_OBJECT
+public:
+    struct Bounds {
+        QDate earliest;
+        QDate latest;
+        QDate initial;
+    };
+    explicit DateField(QWidget* parent = nullptr);
+
+    void setBounds(std::function<Bounds()> bounds) { m_bounds = std::move(bounds); }
+    // Sets the day without emitting dateChanged.
+    void setDate(std::optional<QDate> date);
+    std::optional<QDate> date() const { return m_date; }
+    QString text() const;
+
+    // Opens the calendar; the dialog and its calendar, for tests.
+    OverlayDialog* openPicker();
+    OverlayDialog* picker() const { return m_picker; }
+    QCalendarWidget* calendar() const;
+
+    QSize sizeHint() const override;
+
+    static inline const QString kHint = QStringLiteral("Pick a date");
+    static inline const QColor kHintColor{0x9C, 0xA3, 0xAF};
+
+signals:
+    void dateChanged(QDate date);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::optional<QDate> m_date;
+    std::function<Bounds()> m_bounds;
+    QPointer<OverlayDialog> m_picker;
+};
+
+} // namespace orv

@@ -1,0 +1,150 @@
+// Creating a quotation at the loopback server: the catalogue watched only while the form is open,
+// suggestions from the loaded catalogue, the exact body of a product line, swap, the checks, and
+// a reply for a form already closed.
+#include "screens/sales/quotation_form.h"
+#include "screens/sales/quotations_tab.h"
+
+#include "core/formatting.h"
+#include "providers/app_state.h"
+#include "sales_fixture.h"
+#include "widgets/busy_slot.h"
+#include "widgets/catalog_line_edit.h"
+#include "widgets/decimal_line_edit.h"
+#include "widgets/form_banner.h"
+#include "widgets/list_state_view.h"
+#include "widgets/text_button.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace orv::test {
+namespace {
+
+using sales::QuotationForm;
+using sales::QuotationsTab;
+
+Json productJson(int i, const std::string& name, double price, double rate)
+{
+    return Json{{"id", "prod_" + std::to_string(i)}, {"name", name}, {"sku", "S" + std::to_string(i)},
+                {"selling_price", price}, {"tax_rate", rate}};
+}
+
+class QuotationFormTest : public SalesTabTest {
+protected:
+    void SetUp() override
+    {
+        SalesTabTest::SetUp();
+        Json products = Json::array({productJson(1, "Olive Oil", 100.0, 16.0)});
+        for (int i = 2; i <= 12; ++i)
+            products.push_back(productJson(i, (i % 2 ? "Boiler " : "Engine oil ") + std::to_string(i), 10.0, 0.0));
+        server.on("GET", "/products", Reply::json(Json{{"products", products}, {"total", 12}}));
+        server.on("GET", "/customers", Reply::json(Json{{"customers", Json::array()}}));
+        server.on("GET", "/quotations",
+                  Reply::json(Json{{"quotations", Json::array()}, {"pagination", {{"count", 0}, {"per", 20}}}}));
+        tab = new QuotationsTab(&window);
+        tab->resize(window.size());
+        tab->show();
+    }
+    QuotationForm& openForm()
+    {
+        tab->openCreate();
+        EXPECT_TRUE(spinUntil([&] { return appState().allProductsProvider.get().hasValue(); }));
+        return *tab->form();
+    }
+    std::vector<RecordedRequest> posts() const
+    {
+        std::vector<RecordedRequest> out;
+        for (const auto& r : server.requests())
+            if (r.method == "POST")
+                out.push_back(r);
+        return out;
+    }
+
+    QuotationsTab* tab = nullptr;
+};
+
+} // namespace
+
+TEST_F(QuotationFormTest, AProductLineSendsTaxOnTopAndTheExactBody)
+{
+    QuotationForm& form = openForm();
+    server.on("POST", "/quotations", Reply::json(Json::object(), 201));
+    auto* row = form.line(0);
+    row->nameField()->setFocus();
+    QTest::keyClicks(row->nameField(), QStringLiteral("oil"));
+    // At most eight, in catalogue order.
+    ASSERT_EQ(row->nameField()->suggestions().size(), 8u);
+    EXPECT_EQ(row->nameField()->suggestions()[0], 0);
+    row->nameField()->chooseSuggestion(0);
+    EXPECT_EQ(row->chosenName()->text(), QStringLiteral("Olive Oil"));
+    EXPECT_EQ(row->priceField()->text(), QStringLiteral("100.00"));
+    row->qtyField()->setText(QStringLiteral("2"));
+    row->discountField()->setText(QStringLiteral("10"));
+    EXPECT_EQ(row->totalLabel()->text(), format::money(222.0));
+    form.submit();
+    ASSERT_TRUE(spinUntil([&] { return tab->form() == nullptr; }));
+    ASSERT_EQ(posts().size(), 1u);
+    EXPECT_EQ(posts()[0].body,
+              R"({"subtotal":200.0,"tax":32.0,"discount":10.0,"total":222.0,"items":[{"product_id":"prod_1",)"
+              R"("product_name":"Olive Oil","quantity":2.0,"unit_price":100.0,"discount":10.0,"tax":32.0,"total":222.0}]})");
+    EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Quotation created successfully."));
+}
+
+TEST_F(QuotationFormTest, SwapMakesAFreeTextLineWithoutProductOrTax)
+{
+    QuotationForm& form = openForm();
+    server.on("POST", "/quotations", Reply::json(Json::object(), 201));
+    auto* row = form.line(0);
+    row->nameField()->setFocus();
+    QTest::keyClicks(row->nameField(), QStringLiteral("olive"));
+    row->nameField()->chooseSuggestion(0);
+    row->descriptionField()->setText(QStringLiteral("cold"));
+    row->qtyField()->setText(QStringLiteral("3"));
+    row->swap();
+    EXPECT_TRUE(row->nameField()->isVisibleTo(&form));
+    EXPECT_TRUE(row->nameField()->text().isEmpty());
+    EXPECT_TRUE(row->priceField()->text().isEmpty());
+    EXPECT_EQ(row->qtyField()->text(), QStringLiteral("3"));
+    EXPECT_EQ(row->descriptionField()->text(), QStringLiteral("cold"));
+    row->nameField()->setText(QStringLiteral("Delivery"));
+    row->priceField()->setText(QStringLiteral("50"));
+    form.submit();
+    ASSERT_TRUE(spinUntil([&] { return posts().size() == 1u; }));
+    EXPECT_EQ(posts()[0].body,
+              R"({"subtotal":150.0,"tax":0.0,"discount":0.0,"total":150.0,"items":[{"product_name":"Delivery",)"
+              R"("description":"cold","quantity":3.0,"unit_price":50.0,"discount":0.0,"tax":0.0,"total":150.0}]})");
+}
+
+TEST_F(QuotationFormTest, BlankNamesAndZeroQuantitiesAreRefusedBeforeSending)
+{
+    QuotationForm& form = openForm();
+    form.line(0)->nameField()->setText(QStringLiteral("   "));
+    form.submit();
+    EXPECT_EQ(form.errorBanner()->text(), QStringLiteral("All line items must have a product name."));
+    form.line(0)->nameField()->setText(QStringLiteral("Oil"));
+    form.line(0)->qtyField()->setText(QStringLiteral("0.0"));
+    form.submit();
+    EXPECT_EQ(form.errorBanner()->text(), QStringLiteral("All quantities must be greater than zero."));
+    EXPECT_TRUE(posts().empty());
+}
+
+TEST_F(QuotationFormTest, AFailureForAClosedFormGoesToTheMessageBarAndTheNextFormIsEmpty)
+{
+    QuotationForm& form = openForm();
+    server.on("POST", "/quotations",
+              Reply::json(Json{{"message", "Customer is blocked"}}, 422).after(std::chrono::milliseconds(300)));
+    form.line(0)->nameField()->setText(QStringLiteral("Oil"));
+    form.submit();
+    tab->cancelCreate();
+    ASSERT_TRUE(spinUntil([&] { return posts().size() == 1u; }));
+    QTest::qWait(450);
+    tab->openCreate();
+    ASSERT_NE(tab->form(), nullptr);
+    EXPECT_EQ(tab->form()->lineCount(), 1);
+    EXPECT_TRUE(tab->form()->line(0)->nameField()->text().isEmpty());
+    EXPECT_TRUE(tab->form()->errorBanner()->text().isEmpty());
+    EXPECT_FALSE(tab->form()->submitSlot()->isBusy());
+}
+
+} // namespace orv::test

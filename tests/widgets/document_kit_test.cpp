@@ -1,0 +1,172 @@
+// The pieces of document lists and forms: status chips over shared filter and page holders, the
+// date field with its calendar, the catalogue suggestions and the detail dialog.
+#include "widgets/catalog_line_edit.h"
+#include "widgets/date_field.h"
+#include "widgets/doc_detail_dialog.h"
+#include "widgets/status_chips.h"
+
+#include "widget_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QCompleter>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace orv;
+
+namespace {
+
+class DocumentKitTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { test::applyTheme(); }
+};
+
+std::vector<StatusChips::Chip> chips()
+{
+    return {{QStringLiteral("draft"), QStringLiteral("Draft")}, {QStringLiteral("sent"), QStringLiteral("Sent")}};
+}
+
+} // namespace
+
+TEST_F(DocumentKitTest, ChipsToggleTheFilterAndEveryTapGoesToPageOne)
+{
+    StateCell<std::optional<QString>> filter;
+    StateCell<int> page{4};
+    StatusChips row(chips(), filter, page);
+    row.resize(row.sizeHint());
+    row.show();
+    EXPECT_EQ(row.selectedIndex(), -1);
+
+    QTest::mouseClick(&row, Qt::LeftButton, {}, row.chipRect(1).center());
+    EXPECT_EQ(filter.get(), std::optional<QString>(QStringLiteral("sent")));
+    EXPECT_EQ(page.get(), 1);
+    EXPECT_EQ(row.selectedIndex(), 1);
+
+    // The selected chip again: no filter, and page 1 even though only the page had moved.
+    page.set(3);
+    row.tap(1);
+    EXPECT_EQ(filter.get(), std::nullopt);
+    EXPECT_EQ(page.get(), 1);
+
+    // Another chip replaces the filter; a value set elsewhere shows on its chip.
+    row.tap(0);
+    row.tap(1);
+    EXPECT_EQ(filter.get(), std::optional<QString>(QStringLiteral("sent")));
+    filter.set(QStringLiteral("draft"));
+    EXPECT_EQ(row.selectedIndex(), 0);
+    filter.set(QStringLiteral("cancelled"));
+    EXPECT_EQ(row.selectedIndex(), -1);
+}
+
+TEST_F(DocumentKitTest, DateFieldShowsItsDayOrTheHint)
+{
+    DateField field;
+    EXPECT_EQ(field.text(), QStringLiteral("Pick a date"));
+    field.setDate(QDate(2026, 3, 3));
+    EXPECT_EQ(field.text(), QStringLiteral("3 Mar 2026"));
+    field.setDate(QDate());
+    EXPECT_EQ(field.date(), std::nullopt);
+}
+
+TEST_F(DocumentKitTest, DatePickerIsBoundedAndOnlyAnAnswerStoresItsDay)
+{
+    QWidget window;
+    window.resize(800, 600);
+    auto* field = new DateField(&window);
+    field->setGeometry(10, 10, 200, 40);
+    field->setBounds([] { return DateField::Bounds{QDate(2026, 5, 1), QDate(2026, 6, 30), QDate(2026, 5, 31)}; });
+    window.show();
+    QSignalSpy changed(field, &DateField::dateChanged);
+
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_NE(field->calendar(), nullptr);
+    EXPECT_EQ(field->calendar()->minimumDate(), QDate(2026, 5, 1));
+    EXPECT_EQ(field->calendar()->maximumDate(), QDate(2026, 6, 30));
+    EXPECT_EQ(field->calendar()->selectedDate(), QDate(2026, 5, 31));
+
+    // Cancel leaves the field as it was.
+    field->calendar()->setSelectedDate(QDate(2026, 6, 2));
+    field->picker()->reject();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->date(), std::nullopt);
+    EXPECT_EQ(changed.count(), 0);
+
+    field->openPicker();
+    field->calendar()->setSelectedDate(QDate(2026, 6, 2));
+    field->picker()->accept();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->date(), std::optional<QDate>(QDate(2026, 6, 2)));
+    ASSERT_EQ(changed.count(), 1);
+
+    // A day earlier than allowed opens at the earliest day.
+    field->setDate(QDate(2026, 1, 1));
+    field->setBounds([] { return DateField::Bounds{QDate(2026, 5, 1), QDate(2026, 6, 30), QDate(2026, 1, 1)}; });
+    field->openPicker();
+    EXPECT_EQ(field->calendar()->selectedDate(), QDate(2026, 5, 1));
+
+    // The field goes while its calendar is open: the answer is dropped, nothing crashes.
+    QPointer<OverlayDialog> picker = field->picker();
+    delete field;
+    ASSERT_TRUE(picker);
+    picker->accept();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(DocumentKitTest, CatalogueSuggestsAtMostEightContainingMatchesInOrder)
+{
+    QStringList names;
+    for (int i = 0; i < 12; ++i)
+        names << (i % 2 ? QStringLiteral("Boiler %1").arg(i) : QStringLiteral("Olive OIL %1").arg(i));
+    names.insert(3, QStringLiteral("Sugar"));
+    const std::vector<int> rows = CatalogLineEdit::matchingRows(names, QStringLiteral("oil"));
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows.front(), 0);
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), 3), rows.end());
+    EXPECT_TRUE(CatalogLineEdit::matchingRows(names, QString()).empty());
+    EXPECT_EQ(CatalogLineEdit::matchingRows(names, QStringLiteral("SUG")), std::vector<int>{3});
+}
+
+TEST_F(DocumentKitTest, CatalogueChoiceMapsBackToItsRow)
+{
+    CatalogLineEdit field;
+    field.setCatalog({QStringLiteral("Sugar 1kg"), QStringLiteral("Olive Oil"), QStringLiteral("Boiler")});
+    field.show();
+    field.setFocus();
+    QSignalSpy chosen(&field, &CatalogLineEdit::chosen);
+    QTest::keyClicks(&field, QStringLiteral("oil"));
+    ASSERT_EQ(field.suggestions(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(field.suggester()->completionModel()->rowCount(), 2);
+    field.chooseSuggestion(1);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 2);
+    field.clear();
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_TRUE(field.suggestions().empty());
+}
+
+TEST_F(DocumentKitTest, DetailDialogDimsLightlyAndScrollsPastItsHeight)
+{
+    QWidget window;
+    window.resize(1000, 900);
+    window.show();
+    auto* dialog = new DocDetailDialog(&window, 640, 540);
+    QPointer<DocDetailDialog> guard(dialog);
+    EXPECT_EQ(dialog->dim().alpha(), 66);
+    EXPECT_EQ(dialog->panel()->width(), 640);
+    for (int i = 0; i < 40; ++i)
+        dialog->bodyLayout()->addWidget(new QLabel(QStringLiteral("Line %1").arg(i)));
+    dialog->open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->bodyArea()->height(), 540);
+    dialog->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(guard);
+}
