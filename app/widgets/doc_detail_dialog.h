@@ -29,9 +29,9 @@ protected:
 private:
     void fitBody();
 
-    QHBoxLayout* m_header;
-    QVBoxLayout* m_body;
-    QScrollArea* m_area;
+    QHBoxLayout* m_header = nullptr;
+    QVBoxLayout* m_body = nullptr;
+    QScrollArea* m_area = nullptr; // events can arrive while the constructor still builds it
     int m_maxBody;
 };
 
