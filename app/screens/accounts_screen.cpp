@@ -1,6 +1,7 @@
 #include "screens/accounts_screen.h"
 
 #include "providers/app_state.h"
+#include "screens/accounts/journal_entries_tab.h"
 
 namespace orv {
 
@@ -20,6 +21,15 @@ AccountsScreen::AccountsScreen(QWidget* parent)
     : SectionedScreen(appState().accountsSectionProvider, sectionTabs(), QStringLiteral("journal-entries"), QStringLiteral("Accounts"), parent)
 {
     setObjectName(QStringLiteral("accountsScreen"));
+    refresh();
+}
+
+QWidget* AccountsScreen::buildTab(const SectionTab& tab)
+{
+    // Each tab is built afresh: one shown again starts with its form closed.
+    if (tab.slug == QLatin1String("journal-entries"))
+        return new accounts::JournalEntriesTab;
+    return SectionedScreen::buildTab(tab);
 }
 
 } // namespace orv

@@ -140,6 +140,13 @@ QLineEdit[fieldLook="inline"]:focus, QComboBox[fieldLook="inline"]:focus, QDateE
 QPlainTextEdit[fieldLook="inline"]:focus {
     border: 2px solid @primary; padding: 7px 11px;
 }
+QLineEdit[fieldLook="finance"], QComboBox[fieldLook="finance"], QPlainTextEdit[fieldLook="finance"] {
+    background: #F8FAFC; border: 1px solid @border; border-radius: 9px; padding: 6px 10px;
+}
+QLineEdit[fieldLook="finance"]:focus, QComboBox[fieldLook="finance"]:focus, QPlainTextEdit[fieldLook="finance"]:focus {
+    border: 2px solid @primary; padding: 5px 9px;
+}
+QLineEdit[fieldLook="finance"][fieldInvalid="true"], QComboBox[fieldLook="finance"][fieldInvalid="true"] { border-color: @danger; }
 QLineEdit[stripField="true"] { background: @surface; }
 QComboBox::drop-down { border: none; width: 24px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 12px; height: 12px; }
@@ -254,6 +261,9 @@ void AppTheme::setFieldLook(QWidget* field, FieldLook look)
         break;
     case FieldLook::Inline:
         field->setProperty(kFieldLookProperty, QStringLiteral("inline"));
+        break;
+    case FieldLook::Finance:
+        field->setProperty(kFieldLookProperty, QStringLiteral("finance"));
         break;
     }
     field->style()->unpolish(field);

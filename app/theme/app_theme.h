@@ -97,8 +97,9 @@ QString css(const QColor& c);
 // the labelled field of document forms (grey edge, green and thicker while focused, pale fill);
 // Compact the denser field inside a line table (same edges, white fill, tighter padding).
 // Inline is the field of the inventory tabs' inline forms: 13 px text, a pale fill, a thin light
-// edge, green while focused.
-enum class FieldLook { Standard, Form, Compact, Inline };
+// edge, green while focused. Finance is the dense field of the accounting and expense forms: a
+// cool pale fill, a 9 px light edge, green while focused.
+enum class FieldLook { Standard, Form, Compact, Inline, Finance };
 
 class AppTheme {
 public:

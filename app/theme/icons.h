@@ -81,6 +81,7 @@ enum class Icon : char16_t {
     Payment = 0xE8A1,
     Refresh = 0xE5D5,
     OpenInNew = 0xE89E,
+    Block = 0xE14B,
     Add = 0xE145,
     Delete = 0xE872,
     Check = 0xE5CA,

@@ -44,9 +44,12 @@ ConfirmDeleteDialog::ConfirmDeleteDialog(QWidget* context, const QString& title,
 }
 
 ConfirmDeleteDialog* ConfirmDeleteDialog::ask(QWidget* context, const QString& title, const QString& sentence,
-                                              std::function<void(bool)> answer)
+                                              std::function<void(bool)> answer, const QString& action)
 {
     auto* dialog = new ConfirmDeleteDialog(context, title, sentence);
+    dialog->m_delete->setLabel(action);
+    dialog->m_delete->setAccessibleName(action);
+    dialog->m_delete->updateGeometry();
     dialog->setOnFinished(std::move(answer));
     dialog->open();
     return dialog;
@@ -60,25 +63,30 @@ struct AnswerAwaiter {
     QWidget* context;
     QString title;
     QString sentence;
+    QString action;
     std::shared_ptr<std::optional<bool>> answer = std::make_shared<std::optional<bool>>();
 
     bool await_ready() const { return false; }
     void await_suspend(std::coroutine_handle<> handle)
     {
-        ConfirmDeleteDialog::ask(context, title, sentence, [answer = answer, handle](bool yes) {
-            *answer = yes;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
-        });
+        ConfirmDeleteDialog::ask(
+            context, title, sentence,
+            [answer = answer, handle](bool yes) {
+                *answer = yes;
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); },
+                                          Qt::QueuedConnection);
+            },
+            action);
     }
     bool await_resume() const { return answer->value_or(false); }
 };
 
 } // namespace
 
-QCoro::Task<bool> ConfirmDeleteDialog::confirm(QWidget* context, QString title, QString sentence)
+QCoro::Task<bool> ConfirmDeleteDialog::confirm(QWidget* context, QString title, QString sentence, QString action)
 {
     // A named awaiter: GCC 12 mishandles temporaries that live across a co_await.
-    AnswerAwaiter awaiter{context, std::move(title), std::move(sentence)};
+    AnswerAwaiter awaiter{context, std::move(title), std::move(sentence), std::move(action)};
     co_return co_await awaiter;
 }
 

@@ -13,10 +13,13 @@ class ConfirmDeleteDialog : public OverlayDialog {
     Q_OBJECT
 public:
     // Opens the question over context's window; answer gets the reply once.
+    // action names the red button ("Void" for a reversal that deletes nothing).
     static ConfirmDeleteDialog* ask(QWidget* context, const QString& title, const QString& sentence,
-                                    std::function<void(bool)> answer);
-    // The same, awaited: true only for "Delete".
-    static QCoro::Task<bool> confirm(QWidget* context, QString title, QString sentence);
+                                    std::function<void(bool)> answer,
+                                    const QString& action = QStringLiteral("Delete"));
+    // The same, awaited: true only for the red action.
+    static QCoro::Task<bool> confirm(QWidget* context, QString title, QString sentence,
+                                     QString action = QStringLiteral("Delete"));
 
     TextButton* cancelButton() const { return m_cancel; }
     TextButton* deleteButton() const { return m_delete; }

@@ -22,7 +22,7 @@ DateField::DateField(QWidget* parent) : QWidget(parent)
     setCursor(Qt::PointingHandCursor);
     setFont(theme::font(theme::fontSizeBody));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(kHint);
+    setAccessibleName(m_hint);
 }
 
 void DateField::setDate(std::optional<QDate> date)
@@ -34,7 +34,26 @@ void DateField::setDate(std::optional<QDate> date)
     update();
 }
 
-QString DateField::text() const { return m_date ? format::date(*m_date) : kHint; }
+void DateField::setDisplayFormat(const QString& pattern)
+{
+    m_pattern = pattern;
+    setAccessibleName(text());
+    update();
+}
+
+void DateField::setHint(const QString& hint)
+{
+    m_hint = hint;
+    setAccessibleName(text());
+    update();
+}
+
+QString DateField::text() const
+{
+    if (!m_date)
+        return m_hint;
+    return m_pattern.isEmpty() ? format::date(*m_date) : m_date->toString(m_pattern);
+}
 
 QSize DateField::sizeHint() const { return {theme::textWidth(font(), QStringLiteral("28 May 2026")) + 60, 40}; }
 

@@ -30,6 +30,10 @@ public:
     explicit DateField(QWidget* parent = nullptr);
 
     void setBounds(std::function<Bounds()> bounds) { m_bounds = std::move(bounds); }
+    // Shows the day in pattern (QDate digits, e.g. "yyyy-MM-dd") instead of "d MMM yyyy", and
+    // hint while no day is set.
+    void setDisplayFormat(const QString& pattern);
+    void setHint(const QString& hint);
     // Sets the day without emitting dateChanged.
     void setDate(std::optional<QDate> date);
     std::optional<QDate> date() const { return m_date; }
@@ -55,6 +59,8 @@ protected:
 
 private:
     std::optional<QDate> m_date;
+    QString m_pattern;
+    QString m_hint = kHint;
     std::function<Bounds()> m_bounds;
     QPointer<OverlayDialog> m_picker;
 };

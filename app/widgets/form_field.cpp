@@ -23,17 +23,26 @@ QLabel* errorLabel(const QWidget* box)
 
 QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent)
 {
+    QLabel* caption = nullptr;
+    if (!label.isEmpty()) {
+        caption = plainLabel(label, theme::font(theme::fontSizeSmall, QFont::Medium), theme::textMuted);
+        caption->setObjectName(QStringLiteral("fieldLabel"));
+    }
+    return labelledField(caption, field, FieldLook::Form, parent);
+}
+
+QWidget* labelledField(QWidget* caption, QWidget* field, FieldLook look, QWidget* parent)
+{
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("labelledField"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    if (!label.isEmpty()) {
-        auto* caption = plainLabel(label, theme::font(theme::fontSizeSmall, QFont::Medium), theme::textMuted, box);
-        caption->setObjectName(QStringLiteral("fieldLabel"));
+    if (caption) {
+        caption->setParent(box);
         column->addWidget(caption);
     }
-    AppTheme::setFieldLook(field, FieldLook::Form);
+    AppTheme::setFieldLook(field, look);
     column->addWidget(field);
     box->setProperty(kFieldProperty, QVariant::fromValue(static_cast<QObject*>(field)));
     return box;

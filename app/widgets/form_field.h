@@ -2,6 +2,8 @@
 // A labelled form field: the label in small grey type above the field, which takes the form look
 // (an empty label means no label). A validator's message shows in red under the field, which
 // then has a red edge, until it is cleared.
+#include "theme/app_theme.h"
+
 #include <QString>
 
 class QWidget;
@@ -9,6 +11,9 @@ class QWidget;
 namespace orv {
 
 QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent = nullptr);
+// The same with a caption the caller made (none when null) and the field in look, for forms
+// whose labels and fields have a look of their own.
+QWidget* labelledField(QWidget* caption, QWidget* field, FieldLook look, QWidget* parent = nullptr);
 
 // Shows message under the field of a box made by labelledField; an empty message hides it.
 void setFieldError(QWidget* labelledBox, const QString& message);

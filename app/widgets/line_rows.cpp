@@ -100,7 +100,7 @@ QWidget* LineRows::addRow(QWidget* content)
 
 void LineRows::removeRow(QWidget* content)
 {
-    if (m_rows.size() < 2)
+    if (int(m_rows.size()) <= m_minimumRows)
         return;
     for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
         if (it->content != content)
@@ -129,9 +129,15 @@ void LineRows::clear()
         emit rowsChanged();
 }
 
+void LineRows::setMinimumRows(int rows)
+{
+    m_minimumRows = std::max(1, rows);
+    refreshRemoveButtons();
+}
+
 void LineRows::refreshRemoveButtons()
 {
-    const bool shown = m_rows.size() >= 2;
+    const bool shown = int(m_rows.size()) > m_minimumRows;
     for (const Line& line : m_rows)
         line.remove->setVisible(shown);
 }

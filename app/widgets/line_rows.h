@@ -23,8 +23,11 @@ public:
 
     // Appends a line (reparented); returns it.
     QWidget* addRow(QWidget* content);
-    // Removes and deletes a line; refused while it is the only one.
+    // Removes and deletes a line; refused while only the minimum is left.
     void removeRow(QWidget* content);
+    // The fewest lines the user can remove down to (1 unless set); the remove buttons show only
+    // above it.
+    void setMinimumRows(int rows);
     // Removes and deletes every line, the last one too, for forms whose lines are replaced whole.
     void clear();
     int rowCount() const { return int(m_rows.size()); }
@@ -54,6 +57,7 @@ private:
     void refreshRemoveButtons();
 
     Icon m_removeIcon;
+    int m_minimumRows = 1;
     std::vector<Line> m_rows;
     QVBoxLayout* m_column;
     TapButton* m_add;

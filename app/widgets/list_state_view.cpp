@@ -90,6 +90,15 @@ void ListStateView::setFailureIcon(Icon icon, int size)
     m_failureIcon->setVisible(icon != Icon::Blank);
 }
 
+void ListStateView::setFailureTone(const QColor& color, int textPx)
+{
+    m_failureIcon->setColor(color);
+    m_errorText->setFont(theme::font(textPx));
+    QPalette palette = m_errorText->palette();
+    palette.setColor(QPalette::WindowText, color);
+    m_errorText->setPalette(palette);
+}
+
 void ListStateView::setEmptyIcon(Icon icon, int size)
 {
     m_emptyIcon->setIcon(icon);

@@ -34,6 +34,8 @@ public:
     void setFailureIcon(Icon icon, int size = kStateIconPx);
     // An icon over the empty sentence (none by default), e.g. the list's own icon.
     void setEmptyIcon(Icon icon, int size = kStateIconPx);
+    // The failure icon and text in color (grey by default), the text at textPx.
+    void setFailureTone(const QColor& color, int textPx);
     // The button offered under the empty sentence (taken over); shown only when asked for.
     void setEmptyAction(QWidget* action);
     QWidget* emptyAction() const { return m_emptyAction; }

@@ -1,0 +1,99 @@
+#pragma once
+// The journal entries tab: the entries twenty to a page under a status filter, the new-entry
+// form between the tool row and the list while it is open, and each entry's detail in a dialog.
+// The account list is watched all the time, so the form has it at hand when it opens.
+#include "models/accounting_models.h"
+#include "state/query.h"
+#include "state/subscription.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QStackedLayout;
+
+namespace orv {
+
+class CardBox;
+class DocTable;
+class ListStateView;
+class Pager;
+class PrimaryButton;
+class TextButton;
+
+namespace accounts {
+
+class JournalEntryDialog;
+class NewEntryForm;
+
+class JournalEntriesTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit JournalEntriesTab(QWidget* parent = nullptr);
+    ~JournalEntriesTab() override;
+
+    std::int64_t page() const { return m_page; }
+    QString statusFilter() const { return m_status; }
+    void setPage(std::int64_t page);
+    // Sets the filter and goes back to page 1.
+    void setStatusFilter(const QString& status);
+
+    void openNewForm();
+    void closeForm();
+    bool isFormOpen() const { return m_formOpen; }
+    JournalEntryDialog* viewEntry(const ApiJournalEntry& entry);
+
+    QComboBox* statusBox() const { return m_statusBox; }
+    QLabel* countLabel() const { return m_count; }
+    PrimaryButton* newEntryButton() const { return m_newEntry; }
+    NewEntryForm* form() const { return m_form; }
+    QWidget* formSlot() const { return m_formSlot; }
+    // What the form slot shows: the form, a spinner, or the account list's failure.
+    enum class SlotState { Form, Loading, Error };
+    SlotState slotState() const;
+    QString accountsErrorText() const;
+    TextButton* accountsRetry() const { return m_accountsRetry; }
+    TextButton* accountsCancel() const { return m_accountsCancel; }
+    ListStateView* body() const { return m_body; }
+    DocTable* table() const { return m_table; }
+    Pager* pager() const { return m_pager; }
+    const std::vector<ApiJournalEntry>& shownEntries() const { return m_rows; }
+
+    static constexpr int kTableMinWidth = 640;
+
+private:
+    void watch();
+    void refresh();
+    void refreshFormSlot();
+
+    std::int64_t m_page = 1;
+    QString m_status;
+    bool m_formOpen = false;
+    std::vector<ApiJournalEntry> m_rows;
+    QComboBox* m_statusBox;
+    QLabel* m_count;
+    PrimaryButton* m_newEntry;
+    QScrollArea* m_formArea;
+    QWidget* m_formSlot;
+    QStackedLayout* m_slotStack;
+    NewEntryForm* m_form;
+    QWidget* m_slotLoading;
+    QWidget* m_slotError;
+    QLabel* m_accountsError;
+    TextButton* m_accountsRetry;
+    TextButton* m_accountsCancel;
+    ListStateView* m_body;
+    DocTable* m_table;
+    Pager* m_pager;
+    std::optional<Query<ApiJournalEntriesResponse>> m_query;
+    Subscription m_listWatch;
+    Subscription m_accountsWatch;
+};
+
+} // namespace accounts
+} // namespace orv

@@ -1,0 +1,139 @@
+#include "screens/accounts/journal_rules.h"
+
+#include "core/decimal.h"
+#include "core/formatting.h"
+#include "widgets/finance_kit.h"
+
+#include <cstdlib>
+
+namespace orv::journal {
+
+namespace {
+
+// The amount of a line that counts: a parsed amount above 0, else none.
+std::optional<double> positiveAmount(const QString& text)
+{
+    const std::optional<double> value = decimal::parse(text.trimmed());
+    if (!value || !(*value > 0))
+        return std::nullopt;
+    return value;
+}
+
+bool complete(const FormLine& line) { return !line.accountId.isEmpty() && positiveAmount(line.amountText); }
+
+} // namespace
+
+const std::vector<StatusItem>& statusItems()
+{
+    static const std::vector<StatusItem> items{
+        {QStringLiteral("All Entries"), QString()},
+        {QStringLiteral("Posted"), QStringLiteral("posted")},
+        {QStringLiteral("Voided"), QStringLiteral("voided")},
+    };
+    return items;
+}
+
+QString countText(std::int64_t count) { return QString::number(count) + QStringLiteral(" entries"); }
+
+QString emptyText(const QString& filter)
+{
+    if (filter.isEmpty())
+        return QStringLiteral("No journal entries yet.");
+    return QStringLiteral("No ") + filter + QStringLiteral(" entries.");
+}
+
+QString dateText(const QString& entryDate)
+{
+    return format::asParsed(std::optional<QString>(entryDate), format::AsParsed::DayMonthYear);
+}
+
+QString memoText(const QString& memo) { return memo.isEmpty() ? format::kMissing : memo; }
+
+PillLook statusLook(const QString& status)
+{
+    if (status == QLatin1String("posted"))
+        return finance::roundPill(status, QColor(0xF0, 0xFD, 0xF4), QColor(0x16, 0x65, 0x34));
+    return finance::roundPill(status, QColor(0xFE, 0xF2, 0xF2), finance::kRed);
+}
+
+bool isVoidable(const ApiJournalEntry& entry) { return entry.status == QLatin1String("posted"); }
+
+QString lineAccountText(const ApiJournalEntryLine& line)
+{
+    if (line.glAccount)
+        return line.glAccount->code + QStringLiteral(" — ") + line.glAccount->name;
+    return line.glAccountId;
+}
+
+QString amountCell(double amount) { return amount > 0 ? format::money(amount) : QString(); }
+
+Totals totals(const std::vector<ApiJournalEntryLine>& lines)
+{
+    Totals t;
+    for (const ApiJournalEntryLine& line : lines) {
+        t.debit += line.debit;
+        t.credit += line.credit;
+    }
+    return t;
+}
+
+std::optional<QString> dateError(const QString& date)
+{
+    return date.trimmed().isEmpty() ? std::optional<QString>(kRequired) : std::nullopt;
+}
+
+std::optional<QString> accountError(const QString& accountId)
+{
+    return accountId.isEmpty() ? std::optional<QString>(kRequired) : std::nullopt;
+}
+
+std::optional<QString> amountError(const QString& amountText)
+{
+    return positiveAmount(amountText) ? std::nullopt : std::optional<QString>(kInvalid);
+}
+
+std::optional<QString> refusal(const std::vector<FormLine>& lines)
+{
+    std::int64_t debitCents = 0, creditCents = 0;
+    double debit = 0, credit = 0;
+    int counted = 0;
+    for (const FormLine& line : lines) {
+        if (!complete(line))
+            continue;
+        ++counted;
+        const double amount = *positiveAmount(line.amountText);
+        // At most 15 digits before the point, so the cents always fit.
+        const std::int64_t cents = decimal::toCents(amount).value_or(0);
+        (line.debit ? debitCents : creditCents) += cents;
+        (line.debit ? debit : credit) += amount;
+    }
+    if (counted < 2)
+        return kTooFewLines;
+    if (std::llabs(debitCents - creditCents) > 1)
+        return QStringLiteral("Entry is not balanced. Debits: ") + format::money(debit) + QStringLiteral(", Credits: ") +
+               format::money(credit);
+    return std::nullopt;
+}
+
+Json body(const QString& entryDate, const QString& memo, const std::vector<FormLine>& lines)
+{
+    Json out = Json::object();
+    out["entry_date"] = entryDate.trimmed().toStdString();
+    if (!memo.isEmpty())
+        out["memo"] = memo.trimmed().toStdString();
+    Json rows = Json::array();
+    for (const FormLine& line : lines) {
+        if (!complete(line))
+            continue;
+        Json row = Json::object();
+        row["gl_account_id"] = line.accountId.toStdString();
+        row[line.debit ? "debit" : "credit"] = *positiveAmount(line.amountText);
+        if (!line.description.isEmpty())
+            row["description"] = line.description.trimmed().toStdString();
+        rows.push_back(std::move(row));
+    }
+    out["lines"] = std::move(rows);
+    return out;
+}
+
+} // namespace orv::journal

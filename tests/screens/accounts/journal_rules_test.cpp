@@ -1,0 +1,107 @@
+// The journal rules without widgets: balance in cents, strict amounts, the exact body, dates as
+// written, and the list's texts.
+#include "screens/accounts/journal_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::test {
+namespace {
+
+using journal::FormLine;
+
+FormLine debit(const char* account, const char* amount, const char* description = "")
+{
+    return {QString::fromUtf8(account), true, QString::fromUtf8(amount), QString::fromUtf8(description)};
+}
+
+FormLine credit(const char* account, const char* amount, const char* description = "")
+{
+    return {QString::fromUtf8(account), false, QString::fromUtf8(amount), QString::fromUtf8(description)};
+}
+
+TEST(JournalRules, BalanceIsCheckedInCents)
+{
+    const struct {
+        std::vector<FormLine> lines;
+        const char* refusal; // empty: posts
+    } cases[] = {
+        {{debit("a1", "10"), credit("a2", "9.99")}, ""},
+        {{debit("a1", "10"), credit("a2", "9.98")}, "Entry is not balanced. Debits: Ksh 10.00, Credits: Ksh 9.98"},
+        {{debit("a1", "100"), credit("a2", "99.99")}, ""}, // one cent apart, however the doubles fall
+        {{debit("a1", "0.1"), debit("a1", "0.2"), credit("a2", "0.3")}, ""},
+        {{debit("a1", "50"), debit("a2", "50")}, "Entry is not balanced. Debits: Ksh 100.00, Credits: Ksh 0.00"},
+        {{debit("a1", "50"), credit("", "50")}, "At least 2 valid lines are required."},
+        {{debit("a1", "50"), credit("a2", "0")}, "At least 2 valid lines are required."},
+        {{debit("a1", "1,000"), credit("a2", "1000"), credit("a2", "1e3")}, "At least 2 valid lines are required."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(journal::refusal(c.lines).value_or(QString()).toStdString(), c.refusal) << c.refusal;
+}
+
+TEST(JournalRules, AmountsMustBePlainDecimalsAboveZero)
+{
+    for (const char* bad : {"", "0", "0.00", "-5", "abc", "1e3", "nan", "inf", "0x10", "1,000", "1.2.3"})
+        EXPECT_EQ(journal::amountError(QString::fromUtf8(bad)), journal::kInvalid) << bad;
+    for (const char* good : {"1", " 2.50 ", ".5", "100000"})
+        EXPECT_EQ(journal::amountError(QString::fromUtf8(good)), std::nullopt) << good;
+    EXPECT_EQ(journal::accountError(QString()), journal::kRequired);
+    EXPECT_EQ(journal::dateError(QString()), journal::kRequired);
+    EXPECT_EQ(journal::dateError(QStringLiteral("2026-03-15")), std::nullopt);
+}
+
+TEST(JournalRules, BodyKeepsOnlyCompleteLinesAndTrimsWhatWasTyped)
+{
+    const std::vector<FormLine> lines{debit("a1", "100"), credit("a2", "100", "   "), debit("", "5"), credit("a3", "")};
+    EXPECT_EQ(journal::body(QStringLiteral(" 2026-03-15 "), QStringLiteral("   "), lines).dump(),
+              R"({"entry_date":"2026-03-15","memo":"","lines":[{"gl_account_id":"a1","debit":100.0},)"
+              R"({"gl_account_id":"a2","credit":100.0,"description":""}]})");
+    const Json typed = journal::body(QStringLiteral("2026-03-15"), QStringLiteral(" Capital "),
+                                     {debit("a1", "12.5", " Till "), credit("a2", "12.5")});
+    EXPECT_EQ(typed.dump(), R"({"entry_date":"2026-03-15","memo":"Capital","lines":[{"gl_account_id":"a1","debit":12.5,)"
+                            R"("description":"Till"},{"gl_account_id":"a2","credit":12.5}]})");
+    EXPECT_FALSE(journal::body(QStringLiteral("2026-03-15"), QString(), lines).contains("memo"));
+}
+
+TEST(JournalRules, DatesShowAsWrittenNeverToday)
+{
+    const struct {
+        const char* wire;
+        const char* shown;
+    } cases[] = {
+        {"2026-03-15", "15 Mar 2026"},
+        {"2026-03-15T23:30:00+03:00", "15 Mar 2026"}, // no change of zone
+        {"", "—"},
+        {"garbage", "garbage"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(journal::dateText(QString::fromUtf8(c.wire)).toStdString(), c.shown) << c.wire;
+}
+
+TEST(JournalRules, ListTextsAndTheLooksOfStatusAndLines)
+{
+    EXPECT_EQ(journal::countText(21), QStringLiteral("21 entries"));
+    EXPECT_EQ(journal::emptyText(QStringLiteral("voided")), QStringLiteral("No voided entries."));
+    EXPECT_EQ(journal::emptyText(QString()), QStringLiteral("No journal entries yet."));
+    EXPECT_EQ(journal::memoText(QString()), QStringLiteral("—"));
+    EXPECT_EQ(journal::statusLook(QStringLiteral("posted")).text, QColor(0x16, 0x65, 0x34));
+    EXPECT_EQ(journal::statusLook(QStringLiteral("Posted")).text, QColor(0xE1, 0x1D, 0x48));
+    EXPECT_EQ(journal::statusLook(QStringLiteral("Posted")).background, QColor(0xFE, 0xF2, 0xF2));
+    EXPECT_EQ(journal::statusLook(QStringLiteral("Posted")).label, QStringLiteral("Posted"));
+
+    ApiJournalEntryLine withAccount;
+    withAccount.glAccountId = QStringLiteral("a1");
+    withAccount.glAccount = ApiChartAccount{QStringLiteral("a1"), QStringLiteral("1000"), QStringLiteral("Cash")};
+    withAccount.debit = 250;
+    ApiJournalEntryLine bare;
+    bare.glAccountId = QStringLiteral("a9");
+    EXPECT_EQ(journal::lineAccountText(withAccount), QStringLiteral("1000 — Cash"));
+    EXPECT_EQ(journal::lineAccountText(bare), QStringLiteral("a9"));
+    EXPECT_EQ(journal::amountCell(250), QStringLiteral("Ksh 250.00"));
+    EXPECT_EQ(journal::amountCell(0), QString());
+    const journal::Totals t = journal::totals({withAccount, bare});
+    EXPECT_EQ(t.debit, 250);
+    EXPECT_EQ(t.credit, 0);
+}
+
+} // namespace
+} // namespace orv::test
