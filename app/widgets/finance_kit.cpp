@@ -63,10 +63,13 @@ QWidget* keyValueLine(const QString& label, const QString& value, QWidget* paren
     QLabel* key = plainLabel(label + QStringLiteral(": "), theme::font(theme::fontSizeCaption, QFont::DemiBold),
                              theme::textMuted, line);
     key->setObjectName(QStringLiteral("kvLabel"));
-    row->addWidget(key);
+    key->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    key->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    row->addWidget(key, 0, Qt::AlignTop);
     QLabel* shown = plainLabel(value, theme::font(theme::fontSizeCaption), theme::onSurface, line);
     shown->setObjectName(QStringLiteral("kvValue"));
-    row->addWidget(shown);
+    shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    row->addWidget(shown, 1, Qt::AlignTop);
     return line;
 }
 

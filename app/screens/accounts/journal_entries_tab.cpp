@@ -18,6 +18,8 @@
 #include "widgets/text_button.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QTimer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +33,8 @@ namespace orv::accounts {
 namespace {
 
 constexpr int kViewColumn = 4;
+// The heading "VIEW" with the cells' padding either side.
+constexpr int kViewWidth = 68;
 
 std::vector<DocColumn> listColumns()
 {
@@ -39,7 +43,7 @@ std::vector<DocColumn> listColumns()
         {QStringLiteral("MEMO"), 4},
         {QStringLiteral("SOURCE"), 2},
         {QStringLiteral("STATUS"), 2},
-        {QStringLiteral("VIEW"), 0, Qt::AlignCenter, 60},
+        {QStringLiteral("VIEW"), 0, Qt::AlignCenter, kViewWidth},
     };
 }
 
@@ -125,9 +129,12 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
     m_formArea->setWidgetResizable(true);
     m_formArea->setFrameShape(QFrame::NoFrame);
     m_formArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_formArea->setWidget(new CardBox(m_formSlot));
+    m_formCard = new CardBox(m_formSlot);
+    m_formCard->installEventFilter(this);
+    m_formArea->setWidget(m_formCard);
     m_formArea->hide();
-    column->addWidget(m_formArea, 3);
+    // The form takes the height it needs first; the list keeps at least a few rows below it.
+    column->addWidget(m_formArea, 10);
 
     auto* content = new QWidget(this);
     auto* contentColumn = new QVBoxLayout(content);
@@ -151,7 +158,8 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
     m_body->setFailureTone(finance::kRed, theme::fontSizeCaption);
     m_body->setEmptyIcon(Icon::Description);
     connect(m_body, &ListStateView::retryRequested, this, [] { appState().journalEntriesFamily.invalidateAll(); });
-    column->addWidget(m_body, 4);
+    m_body->setMinimumHeight(kListMinHeight);
+    column->addWidget(m_body, 1);
 
     m_accountsWatch = appState().allChartAccountsProvider.subscribe([this] { refreshFormSlot(); });
     watch();
@@ -159,6 +167,13 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
 }
 
 JournalEntriesTab::~JournalEntriesTab() = default;
+
+bool JournalEntriesTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_formCard && event->type() == QEvent::LayoutRequest)
+        QTimer::singleShot(0, this, [this] { m_formArea->setMaximumHeight(m_formCard->sizeHint().height()); });
+    return QWidget::eventFilter(watched, event);
+}
 
 void JournalEntriesTab::setPage(std::int64_t page)
 {
@@ -231,6 +246,7 @@ void JournalEntriesTab::openNewForm()
     m_form->reset();
     m_formOpen = true;
     m_newEntry->hide();
+    m_formArea->setMaximumHeight(m_formCard->sizeHint().height());
     m_formArea->show();
     refreshFormSlot();
 }

@@ -64,7 +64,11 @@ public:
     Pager* pager() const { return m_pager; }
     const std::vector<ApiJournalEntry>& shownEntries() const { return m_rows; }
 
-    static constexpr int kTableMinWidth = 640;
+    static constexpr int kTableMinWidth = 560;
+    static constexpr int kListMinHeight = 130;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void watch();
@@ -79,6 +83,7 @@ private:
     QLabel* m_count;
     PrimaryButton* m_newEntry;
     QScrollArea* m_formArea;
+    CardBox* m_formCard;
     QWidget* m_formSlot;
     QStackedLayout* m_slotStack;
     NewEntryForm* m_form;

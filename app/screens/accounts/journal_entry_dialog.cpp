@@ -46,13 +46,23 @@ QWidget* centredBox(QWidget* inner, int height, QWidget* parent)
     return box;
 }
 
+// Room for "Ksh 9,999,999.99" in both amount columns of a 680 px dialog.
+constexpr int kShares[] = {7, 5, 5, 5};
+
+QLabel* totalCell(QLabel* label)
+{
+    label->setContentsMargins(DocTable::kCellPadX, 0, DocTable::kCellPadX, 0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
 const std::vector<DocColumn>& lineColumns()
 {
     static const std::vector<DocColumn> columns{
-        {QStringLiteral("ACCOUNT"), 4},
-        {QStringLiteral("DEBIT"), 2, Qt::AlignRight},
-        {QStringLiteral("CREDIT"), 2, Qt::AlignRight},
-        {QStringLiteral("DESCRIPTION"), 3},
+        {QStringLiteral("ACCOUNT"), kShares[0]},
+        {QStringLiteral("DEBIT"), kShares[1], Qt::AlignRight},
+        {QStringLiteral("CREDIT"), kShares[2], Qt::AlignRight},
+        {QStringLiteral("DESCRIPTION"), kShares[3]},
     };
     return columns;
 }
@@ -161,19 +171,22 @@ QWidget* JournalEntryDialog::detailView(const ApiJournalEntry& e)
     // The totals under their columns, added up here from the lines shown.
     const journal::Totals sums = journal::totals(e.lines);
     auto* totals = new QHBoxLayout;
-    totals->setContentsMargins(DocTable::kCellPadX, 0, DocTable::kCellPadX, 0);
-    totals->setSpacing(2 * DocTable::kCellPadX);
-    totals->addWidget(plainLabel(QStringLiteral("Totals"), theme::font(theme::fontSizeCaption, QFont::Bold),
-                                 theme::textMuted, view), 4);
-    m_debitTotal = plainLabel(format::money(sums.debit), theme::font(theme::fontSizeCaption, QFont::Bold), theme::onSurface, view);
+    totals->setContentsMargins(1, 0, 1, 0); // the table's edge
+    totals->setSpacing(0);
+    totals->addWidget(totalCell(plainLabel(QStringLiteral("Totals"), theme::font(theme::fontSizeCaption, QFont::Bold),
+                                           theme::textMuted, view)),
+                      kShares[0]);
+    m_debitTotal = totalCell(plainLabel(format::money(sums.debit), theme::font(theme::fontSizeCaption, QFont::Bold),
+                                        theme::onSurface, view));
     m_debitTotal->setObjectName(QStringLiteral("debitTotal"));
     m_debitTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    totals->addWidget(m_debitTotal, 2);
-    m_creditTotal = plainLabel(format::money(sums.credit), theme::font(theme::fontSizeCaption, QFont::Bold), theme::onSurface, view);
+    totals->addWidget(m_debitTotal, kShares[1]);
+    m_creditTotal = totalCell(plainLabel(format::money(sums.credit), theme::font(theme::fontSizeCaption, QFont::Bold),
+                                         theme::onSurface, view));
     m_creditTotal->setObjectName(QStringLiteral("creditTotal"));
     m_creditTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    totals->addWidget(m_creditTotal, 2);
-    totals->addStretch(3);
+    totals->addWidget(m_creditTotal, kShares[2]);
+    totals->addStretch(kShares[3]);
     column->addLayout(totals);
 
     if (journal::isVoidable(e)) {
