@@ -171,8 +171,17 @@ JournalEntriesTab::~JournalEntriesTab() = default;
 bool JournalEntriesTab::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_formCard && event->type() == QEvent::LayoutRequest)
-        QTimer::singleShot(0, this, [this] { m_formArea->setMaximumHeight(m_formCard->sizeHint().height()); });
+        QTimer::singleShot(0, this, [this] { fitFormArea(); });
     return QWidget::eventFilter(watched, event);
+}
+
+void JournalEntriesTab::fitFormArea()
+{
+    // The card never squeezes its lines to the area's height; the area scrolls instead, and grows
+    // no taller than the card.
+    const int height = m_formCard->sizeHint().height();
+    m_formCard->setMinimumHeight(height);
+    m_formArea->setMaximumHeight(height);
 }
 
 void JournalEntriesTab::setPage(std::int64_t page)
@@ -246,7 +255,7 @@ void JournalEntriesTab::openNewForm()
     m_form->reset();
     m_formOpen = true;
     m_newEntry->hide();
-    m_formArea->setMaximumHeight(m_formCard->sizeHint().height());
+    fitFormArea();
     m_formArea->show();
     refreshFormSlot();
 }

@@ -74,6 +74,7 @@ private:
     void watch();
     void refresh();
     void refreshFormSlot();
+    void fitFormArea();
 
     std::int64_t m_page = 1;
     QString m_status;
