@@ -35,6 +35,7 @@ struct DocCell {
     BadgeVariant variant = BadgeVariant::neutral;
     std::vector<RowIcon> icons;
     QString subtitle; // a text cell: one grey line under the text, cut with an ellipsis
+    bool monoSubtitle = false; // that line is a code (a SKU), in the monospaced face
     QString pill;     // a text cell: a small green pill after the text ("+2")
     PillLook look;    // a tinted pill cell
     int maxLines = 1; // a text cell: wraps onto this many lines, the last cut with an ellipsis
@@ -65,6 +66,7 @@ struct DocColumn {
     double ratio = 1.0; // share of the width left by the fixed columns
     Qt::Alignment align = Qt::AlignLeft;
     int fixedPx = 0;    // above 0: this many pixels whatever the table's width
+    int minPx = 0;      // a relative column never gets fewer pixels than this
 };
 
 using DocRow = std::vector<DocCell>;
