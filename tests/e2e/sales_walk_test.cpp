@@ -40,6 +40,17 @@
 namespace orv::test {
 namespace {
 
+// As shoot, with a few turns of the event loop at each size, so layouts that follow the width
+// (the header's chips, the dialog's body) have settled.
+void settledShoot(QWidget& root, const QString& name)
+{
+    for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
+        root.resize(size);
+        QTest::qWait(60);
+        saveShot(root.grab().toImage(), QStringLiteral("%1_%2x%3").arg(name).arg(size.width()).arg(size.height()));
+    }
+}
+
 class SalesWalkTest : public UiTest {
 protected:
     void SetUp() override
@@ -134,10 +145,10 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     auto* notes = show<sales::DeliveryNotesTab>(screen, "delivery-notes");
     ASSERT_NE(notes, nullptr);
     ASSERT_TRUE(spinUntil([&] { return notes->listState()->state() == ListStateView::State::Content; }));
-    shoot(root, QStringLiteral("delivery_notes_list"));
+    settledShoot(root, QStringLiteral("delivery_notes_list"));
     const ApiDeliveryNote shown = notes->shownNotes().at(1);
     notes->viewNote(shown);
-    shoot(root, QStringLiteral("delivery_note_dialog"));
+    settledShoot(root, QStringLiteral("delivery_note_dialog"));
     if (auto* dialog = root.findChild<DocDetailDialog*>(QStringLiteral("deliveryNoteDetailDialog")))
         dialog->reject();
     QTest::qWait(50);
@@ -148,7 +159,7 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     form->tapSearch();
     ASSERT_TRUE(spinUntil([&] { return !form->invoiceResults().empty() && !form->isSearching(); }));
     EXPECT_EQ(form->invoiceResults().front().id, madeId);
-    shoot(root, QStringLiteral("delivery_note_search"));
+    settledShoot(root, QStringLiteral("delivery_note_search"));
     form->selectInvoice(madeId);
     ASSERT_TRUE(spinUntil([&] { return form->linkedInvoice().has_value(); }));
     ASSERT_EQ(form->lineCount(), int(made["items"].size()));
@@ -156,11 +167,11 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     EXPECT_EQ(form->line(1)->qtyField()->text(), QStringLiteral("1.50"));
     EXPECT_EQ(form->lockedCustomer()->text(), QStringLiteral("Grace Njeri"));
     form->shippingField()->setText(QStringLiteral("Company van"));
-    shoot(root, QStringLiteral("delivery_note_form_linked"));
+    settledShoot(root, QStringLiteral("delivery_note_form_linked"));
     auto* area = notes->findChild<QScrollArea*>(QStringLiteral("deliveryNoteFormArea"));
     ASSERT_NE(area, nullptr);
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-    shoot(root, QStringLiteral("delivery_note_form_totals"));
+    settledShoot(root, QStringLiteral("delivery_note_form_totals"));
     form->submit();
     ASSERT_TRUE(spinUntil([&] { return notes->form() == nullptr; }));
     EXPECT_EQ(notes->successBanner()->text(), QStringLiteral("Delivery note created successfully."));
@@ -174,7 +185,7 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     EXPECT_NEAR(stored["total"].get<double>(), invoiceTotal + invoiceTax, 1e-9);
     std::cout << "delivery note total " << stored["total"].get<double>() << " = invoice total " << invoiceTotal
               << " + VAT " << invoiceTax << "\n";
-    shoot(root, QStringLiteral("delivery_notes_created"));
+    settledShoot(root, QStringLiteral("delivery_notes_created"));
 
     // A quotation, then accepted.
     auto* quotes = show<sales::QuotationsTab>(screen, "quotations");

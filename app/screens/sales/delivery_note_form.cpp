@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace orv::sales {
@@ -273,12 +274,14 @@ DeliveryNoteForm::DeliveryNoteForm(Created onCreated, QWidget* parent) : QFrame(
     m_resultArea = new QScrollArea(m_resultBox);
     m_resultArea->setWidgetResizable(true);
     m_resultArea->setFrameShape(QFrame::NoFrame);
-    m_resultArea->setMaximumHeight(220);
     auto* resultInner = new QWidget(m_resultArea);
     m_resultList = new QVBoxLayout(resultInner);
     m_resultList->setContentsMargins(0, 0, 0, 0);
     m_resultList->setSpacing(0);
     m_resultArea->setWidget(resultInner);
+    m_resultArea->viewport()->setAutoFillBackground(false);
+    // Entries show a turn after they are added; the box takes their height then.
+    resultInner->installEventFilter(this);
     resultColumn->addWidget(m_resultArea);
     m_resultBox->hide();
     unlinked->addWidget(m_resultBox);
@@ -349,10 +352,20 @@ DeliveryNoteForm::DeliveryNoteForm(Created onCreated, QWidget* parent) : QFrame(
 
     column->addWidget(plainLabel(QStringLiteral("LINE ITEMS"), theme::font(theme::fontSizeSmall, QFont::DemiBold),
                                  theme::textMuted, this));
+    // The line table scrolls sideways on its own when the form is narrower than its columns.
+    m_linesArea = new QScrollArea(this);
+    m_linesArea->setObjectName(QStringLiteral("deliveryNoteLinesArea"));
+    m_linesArea->setWidgetResizable(true);
+    m_linesArea->setFrameShape(QFrame::NoFrame);
+    m_linesArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* table = new QWidget(m_linesArea);
+    auto* tableColumn = new QVBoxLayout(table);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->setSpacing(8);
     auto* headings = new QHBoxLayout;
     headings->setSpacing(8);
     const auto heading = [&](const QString& text, int stretch, int width, Qt::Alignment align = Qt::AlignLeft) {
-        auto* h = plainLabel(text, theme::font(theme::fontSizeSmall, QFont::DemiBold), theme::textMuted, this);
+        auto* h = plainLabel(text, theme::font(theme::fontSizeSmall, QFont::DemiBold), theme::textMuted, table);
         h->setAlignment(align | Qt::AlignVCenter);
         if (width > 0)
             h->setFixedWidth(width);
@@ -370,13 +383,19 @@ DeliveryNoteForm::DeliveryNoteForm(Created onCreated, QWidget* parent) : QFrame(
     heading(QStringLiteral("Tax"), 0, DnLineRow::kTaxWidth);
     heading(QStringLiteral("Total"), 0, DnLineRow::kTotalWidth, Qt::AlignRight);
     headings->addSpacing(LineRows::kRemoveSlotWidth - headings->spacing());
-    column->addLayout(headings);
-    m_rows = new LineRows(Icon::RemoveCircleOutline, this);
+    tableColumn->addLayout(headings);
+    m_rows = new LineRows(Icon::RemoveCircleOutline, table);
     connect(m_rows, &LineRows::addRequested, this, &DeliveryNoteForm::addLine);
     connect(m_rows, &LineRows::rowRemoving, this,
             [this](QWidget* content) { std::erase(m_lines, static_cast<DnLineRow*>(content)); });
     connect(m_rows, &LineRows::rowsChanged, this, &DeliveryNoteForm::refreshTotals);
-    column->addWidget(m_rows);
+    tableColumn->addWidget(m_rows);
+    m_linesArea->setWidget(table);
+    m_linesArea->viewport()->setAutoFillBackground(false);
+    table->setAutoFillBackground(false);
+    table->installEventFilter(this);
+    m_linesArea->installEventFilter(this);
+    column->addWidget(m_linesArea);
 
     column->addWidget(divider(this));
     auto* bottom = new QHBoxLayout;
@@ -420,7 +439,20 @@ bool DeliveryNoteForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_search && event->type() == QEvent::MouseButtonPress && !m_resultsOpen)
         tapSearch();
+    if (m_linesArea && (watched == m_linesArea || watched == m_linesArea->widget()) &&
+        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        fitLines();
+    if (m_resultArea && watched == m_resultArea->widget() && event->type() == QEvent::LayoutRequest)
+        m_resultArea->setFixedHeight(std::min(kResultsMaxHeight, m_resultArea->widget()->sizeHint().height()));
     return QFrame::eventFilter(watched, event);
+}
+
+void DeliveryNoteForm::fitLines()
+{
+    QWidget* table = m_linesArea->widget();
+    const bool sideways = table->minimumSizeHint().width() > m_linesArea->width();
+    const int bar = sideways ? m_linesArea->horizontalScrollBar()->sizeHint().height() : 0;
+    m_linesArea->setFixedHeight(table->sizeHint().height() + bar);
 }
 
 void DeliveryNoteForm::tapSearch()
@@ -485,8 +517,6 @@ void DeliveryNoteForm::showResults()
         const QString id = m_results[i].id;
         m_resultList->addWidget(new InvoiceEntry(m_results[i], [this, id] { selectInvoice(id); }, m_resultArea->widget()));
     }
-    m_resultArea->widget()->adjustSize();
-    m_resultArea->setFixedHeight(std::min(220, m_resultArea->widget()->sizeHint().height()));
 }
 
 void DeliveryNoteForm::selectInvoice(const QString& saleId)

@@ -68,7 +68,7 @@ public:
 
     // Fixed widths of the columns after the description, as the heading row uses them.
     static constexpr int kItemCodeWidth = 88, kQtyWidth = 54, kUnitWidth = 58, kPriceWidth = 88, kDiscountWidth = 70,
-                         kTaxWidth = 70, kTotalWidth = 82;
+                         kTaxWidth = 70, kTotalWidth = 100;
 
 signals:
     void edited();
@@ -102,6 +102,7 @@ public:
 
     static constexpr int kSearchDelayMs = 400;
     static constexpr int kSearchPageSize = 10;
+    static constexpr int kResultsMaxHeight = 220;
 
     // Opens the result box and searches the empty text, as a tap on the closed box does.
     void tapSearch();
@@ -145,6 +146,7 @@ private:
     void setLines(const std::vector<delivery_notes::DnLine>& lines);
     DnLineRow* appendLine(const delivery_notes::DnLine& line);
     void showResults();
+    void fitLines();
     void showLink();
     void showProducts();
     void showCustomers();
@@ -166,7 +168,7 @@ private:
     DebouncedSearchField* m_search;
     Spinner* m_searchSpinner;
     QFrame* m_resultBox;
-    QScrollArea* m_resultArea;
+    QScrollArea* m_resultArea = nullptr; // the search field's events can come before it exists
     QVBoxLayout* m_resultList;
     QWidget* m_linkedBox;
     QLabel* m_linkedTitle;
@@ -177,6 +179,7 @@ private:
     DateField* m_date;
     QLineEdit* m_shipping;
     QLineEdit* m_address;
+    QScrollArea* m_linesArea = nullptr;
     LineRows* m_rows;
     QPlainTextEdit* m_notes;
     TotalsBlock* m_totals;

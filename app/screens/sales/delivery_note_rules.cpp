@@ -69,8 +69,9 @@ DocRow row(const ApiDeliveryNote& n)
 
 std::vector<DocColumn> itemColumns()
 {
-    return {{QStringLiteral("Item"), 3.0}, {QStringLiteral("Item Code"), 1.4},  {QStringLiteral("Qty"), 0.8},
-            {QStringLiteral("Unit"), 0.8}, {QStringLiteral("Unit Price"), 1.2}, {QStringLiteral("Total"), 1.4}};
+    // The amounts get a little more than the item's share, so a four-figure total is never cut.
+    return {{QStringLiteral("Item"), 2.4}, {QStringLiteral("Item Code"), 1.3},  {QStringLiteral("Qty"), 0.7},
+            {QStringLiteral("Unit"), 0.7}, {QStringLiteral("Unit Price"), 1.5}, {QStringLiteral("Total"), 1.6}};
 }
 
 std::vector<DocRow> itemRows(const std::vector<ApiDeliveryNoteItem>& items)

@@ -13,6 +13,8 @@
 #include <vector>
 
 class QComboBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,7 +43,7 @@ public:
     explicit DeliveryNotesTab(QWidget* parent = nullptr);
     ~DeliveryNotesTab() override;
 
-    static constexpr int kTableMinWidth = 820;
+    static constexpr int kTableMinWidth = 1040;
 
     void viewNote(const ApiDeliveryNote& note);
     void startEdit(const ApiDeliveryNote& note);
@@ -71,7 +73,11 @@ public:
     const std::optional<ApiDeliveryNote>& editing() const { return m_editing; }
     const std::vector<ApiDeliveryNote>& shownNotes() const { return m_notes; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void placeChips();
     QCoro::Task<> save(QString id, Json body, std::uint64_t session);
     void showList();
     void showHeaderButton();
@@ -80,6 +86,11 @@ private:
     std::optional<ApiDeliveryNote> m_editing;
     std::uint64_t m_editSession = 0;
     std::vector<ApiDeliveryNote> m_notes;
+    QWidget* m_headerBox;
+    QHBoxLayout* m_header;
+    QVBoxLayout* m_titles;
+    QHBoxLayout* m_chipsRow;
+    bool m_chipsBeside = true;
     QLabel* m_count;
     StatusChips* m_chips;
     SecondaryButton* m_cancelEditButton;
