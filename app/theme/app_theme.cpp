@@ -108,6 +108,7 @@ QFrame[orvRole="card"] { background: @surface; border: 1px solid @border; border
 QFrame[orvRole="formCard"] { background: @surface; border: 1px solid @selectedEdge; border-radius: @radiusCardpx; }
 QFrame[orvRole="paleBox"] { background: @pageBackground; border: 1px solid @border; border-radius: 8px; }
 QFrame[orvRole="chosenBox"] { background: @selectedFill; border: 1px solid @selectedEdge; border-radius: 10px; }
+QFrame#divider { background: @border; border: none; min-height: 1px; max-height: 1px; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox, QDateEdit {
     background: @fieldFill; color: @onSurface; border: 1px solid @border; border-radius: @radiusFieldpx;
