@@ -44,7 +44,7 @@ void seedPurchases(DevData& data)
         char id[16];
         std::snprintf(id, sizeof id, "pur_%02d", n);
         char day[32];
-        std::snprintf(day, sizeof day, "2026-%02d-%02dT09:30:00Z", 1 + (n - 1) / 9, 1 + ((n * 3) % 27));
+        std::snprintf(day, sizeof day, "2026-%02d-%02dT09:30:00Z", 1 + (n - 1) / 9, 1 + ((n - 1) % 9) * 3);
         const int supplier = 1 + (n * 7) % 18;
         char vendor[16];
         std::snprintf(vendor, sizeof vendor, "sup_%02d", supplier);

@@ -10,6 +10,7 @@
 #include "widgets/text_button.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,14 +64,9 @@ PurchaseForm::PurchaseForm(std::optional<QString> editingId, const pu::Order& or
     first->addWidget(m_invoiceField, 1, Qt::AlignTop);
     body()->addLayout(first);
 
-    auto* second = new QHBoxLayout;
-    second->setSpacing(12);
     m_sdc = textField(QStringLiteral("purchaseSdc"), order.sdcId, this);
-    second->addWidget(labelledField(QStringLiteral("Supplier SDC ID (optional)"), m_sdc, this), 1, Qt::AlignTop);
     m_purchaseDate = textField(QStringLiteral("purchaseDate"), order.purchaseDate, this);
-    second->addWidget(labelledField(QStringLiteral("Purchase Date (YYYY-MM-DD)"), m_purchaseDate, this), 1, Qt::AlignTop);
     m_receivedDate = textField(QStringLiteral("receivedDate"), order.receivedDate, this);
-    second->addWidget(labelledField(QStringLiteral("Received Date (YYYY-MM-DD)"), m_receivedDate, this), 1, Qt::AlignTop);
     m_statusBox = new QComboBox(this);
     m_statusBox->setObjectName(QStringLiteral("purchaseStatus"));
     int shown = -1;
@@ -85,8 +81,19 @@ PurchaseForm::PurchaseForm(std::optional<QString> editingId, const pu::Order& or
         const QString value = m_statusBox->itemData(index).toString();
         m_status = value.isEmpty() ? QStringLiteral("ordered") : value;
     });
-    second->addWidget(labelledField(QStringLiteral("Status"), m_statusBox, this), 1, Qt::AlignTop);
-    body()->addLayout(second);
+    m_second = {labelledField(QStringLiteral("Supplier SDC ID (optional)"), m_sdc, this),
+                labelledField(QStringLiteral("Purchase Date (YYYY-MM-DD)"), m_purchaseDate, this),
+                labelledField(QStringLiteral("Received Date (YYYY-MM-DD)"), m_receivedDate, this),
+                labelledField(QStringLiteral("Status"), m_statusBox, this)};
+    // Long captions do not hold the form wide: below kWideForm the four stand two by two.
+    for (QWidget* box : m_second)
+        if (auto* caption = box->findChild<QLabel*>(QStringLiteral("fieldLabel")))
+            caption->setSizePolicy(QSizePolicy::Ignored, caption->sizePolicy().verticalPolicy());
+    m_secondGrid = new QGridLayout;
+    m_secondGrid->setHorizontalSpacing(12);
+    m_secondGrid->setVerticalSpacing(12);
+    arrangeSecondRow();
+    body()->addLayout(m_secondGrid);
 
     auto* linesHead = new QHBoxLayout;
     linesHead->addWidget(plainLabel(QStringLiteral("Line Items"), theme::font(theme::fontSizeBody, QFont::DemiBold),
@@ -123,6 +130,26 @@ PurchaseForm::PurchaseForm(std::optional<QString> editingId, const pu::Order& or
     for (const pu::Line& line : order.lines)
         addLine(line);
     refreshOrderTotal();
+}
+
+void PurchaseForm::resizeEvent(QResizeEvent* event)
+{
+    InlineFormCard::resizeEvent(event);
+    arrangeSecondRow();
+}
+
+void PurchaseForm::arrangeSecondRow()
+{
+    const int columns = width() < kWideForm ? 2 : 4;
+    if (columns == m_secondColumns)
+        return;
+    m_secondColumns = columns;
+    for (QWidget* box : m_second)
+        m_secondGrid->removeWidget(box);
+    for (int i = 0; i < 4; ++i) {
+        m_secondGrid->addWidget(m_second[std::size_t(i)], i / columns, i % columns, Qt::AlignTop);
+        m_secondGrid->setColumnStretch(i, i < columns ? 1 : 0);
+    }
 }
 
 void PurchaseForm::addLine(const pu::Line& texts)

@@ -7,10 +7,12 @@
 #include "widgets/id_combo_box.h"
 #include "widgets/inline_form_card.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 
@@ -52,8 +54,15 @@ public:
 
     void addLine(const purchases::Line& texts = {});
 
+    // Below this width the second row of fields stands two by two.
+    static constexpr int kWideForm = 820;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refreshOrderTotal();
+    void arrangeSecondRow();
 
     std::optional<QString> m_editingId;
     QString m_status;
@@ -68,6 +77,9 @@ private:
     QWidget* m_supplierField;
     QWidget* m_paymentField;
     QWidget* m_invoiceField;
+    std::array<QWidget*, 4> m_second{};
+    QGridLayout* m_secondGrid;
+    int m_secondColumns = 0;
     LineRows* m_rows;
     std::vector<PurchaseLineRow*> m_lines;
     QLabel* m_orderTotal;

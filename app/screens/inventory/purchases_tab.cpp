@@ -84,6 +84,7 @@ PurchasesTab::PurchasesTab(QWidget* parent)
     connect(m_filter, &QComboBox::activated, this,
             [this](int index) { setStatusFilter(m_filter->itemData(index).toString()); });
     m_strip->addTool(m_filter);
+    m_strip->setMinimumHeight(m_strip->sizeHint().height()); // the row keeps its height while the button is hidden
     column->addWidget(m_strip);
 
     auto* scroll = new QScrollArea(this);
@@ -106,17 +107,17 @@ PurchasesTab::PurchasesTab(QWidget* parent)
     m_count = plainLabel(QString(), theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::textMuted, content);
     m_count->setObjectName(QStringLiteral("purchasesCount"));
     contentColumn->addWidget(m_count);
-    m_table = new DocTable({{QStringLiteral("Invoice #"), 1.4},
-                            {QStringLiteral("Supplier"), 2.2},
-                            {QStringLiteral("Payment"), 1.5},
-                            {QStringLiteral("Purchase Date"), 1.5},
-                            {QStringLiteral("Total"), 1.6},
+    m_table = new DocTable({{QStringLiteral("Invoice #"), 1.3},
+                            {QStringLiteral("Supplier"), 2.1},
+                            {QStringLiteral("Payment"), 1.3},
+                            {QStringLiteral("Purchase Date"), 1.6},
+                            {QStringLiteral("Total"), 1.8},
                             {QStringLiteral("Status"), 1.3},
-                            {QStringLiteral("Actions"), 1}},
+                            {QStringLiteral("Actions"), 0.9}},
                            content);
     m_table->setObjectName(QStringLiteral("purchasesTable"));
     m_table->setFitToRows(true);
-    m_table->setMinimumContentWidth(780);
+    m_table->setMinimumContentWidth(860);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) {
         if (row < 0 || std::size_t(row) >= m_rows.size())
             return;

@@ -72,6 +72,7 @@ SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent)
     m_strip = new SearchStrip(QStringLiteral("Search suppliers by name, email, phone…"), kAdd, [this] { openCreate(); },
                               SearchStrip::kDelayMs, this);
     connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { applySearch(text); });
+    m_strip->setMinimumHeight(m_strip->sizeHint().height()); // the row keeps its height while the button is hidden
     column->addWidget(m_strip);
 
     auto* scroll = new QScrollArea(this);
