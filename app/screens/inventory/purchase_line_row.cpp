@@ -43,7 +43,7 @@ PurchaseLineRow::PurchaseLineRow(const purchases::Line& texts, QWidget* parent) 
     m_total->setReadOnly(true);
     m_total->setFocusPolicy(Qt::NoFocus);
     m_total->setProperty("lineTotal", true);
-    m_total->setMinimumWidth(64);
+    m_total->setMinimumWidth(84); // "12,345.00" without scrolling
     m_qty = number(texts.quantity, QStringLiteral("lineQty"), QStringLiteral("Qty"));
     m_cost = number(texts.costPrice, QStringLiteral("lineCost"), QStringLiteral("Cost Price"));
     m_tax = number(texts.tax, QStringLiteral("lineTax"), QStringLiteral("Tax"));
