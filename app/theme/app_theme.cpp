@@ -123,6 +123,7 @@ QTextEdit[fieldLook="form"] {
     background: @fieldFill; border: 1px solid @fieldEdge; border-radius: 8px; padding: 8px 12px;
 }
 QLineEdit[fieldLook="form"][fieldInvalid="true"], QComboBox[fieldLook="form"][fieldInvalid="true"] { border-color: @danger; }
+QLineEdit[fieldLook="form"][lineTotal="true"] { background: @hoverFill; color: @textDarkGrey; }
 QLineEdit[fieldLook="compact"], QComboBox[fieldLook="compact"], QDateEdit[fieldLook="compact"] {
     background: @surface; border: 1px solid @fieldEdge; border-radius: 6px; padding: 4px 8px;
 }

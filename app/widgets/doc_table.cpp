@@ -378,6 +378,8 @@ DocTable::DocTable(std::vector<DocColumn> columns, QWidget* parent) : QFrame(par
     header->setFixedHeight(kHeaderHeight);
     header->setFont(theme::font(theme::fontSizeSmall, QFont::DemiBold));
     m_view->viewport()->installEventFilter(this);
+    // The sideways bar comes and goes with the width; a table grown to its rows makes room for it.
+    connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitHeight(); });
     layout->addWidget(m_view);
     fitColumns();
 }
@@ -433,7 +435,7 @@ void DocTable::fitHeight()
         setMaximumHeight(QWIDGETSIZE_MAX);
         return;
     }
-    const int sideways = m_minContentWidth > 0 && m_view->horizontalScrollBar()->isVisible()
+    const int sideways = m_minContentWidth > 0 && m_view->horizontalScrollBar()->maximum() > 0
                              ? m_view->horizontalScrollBar()->sizeHint().height()
                              : 0;
     setFixedHeight(kHeaderHeight + rowCount() * kRowHeight + 2 + 2 + sideways);

@@ -43,6 +43,12 @@ SearchStrip::SearchStrip(const QString& hint, const QString& addLabel, TapButton
     row->addWidget(m_add);
 }
 
+void SearchStrip::addTool(QWidget* tool)
+{
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->insertWidget(row->indexOf(m_count), tool);
+}
+
 void SearchStrip::setAppliedSearch(const QString& text)
 {
     m_applied = text;

@@ -38,6 +38,9 @@ public:
     QLabel* countLabel() const { return m_count; }
     PrimaryButton* addButton() const { return m_add; } // null for a read-only list
 
+    // Puts a control of the list's own (a filter) between the search field and the count.
+    void addTool(QWidget* tool);
+
     // Empties the field and applies the empty search at once.
     void clear();
 
