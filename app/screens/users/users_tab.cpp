@@ -26,7 +26,7 @@ namespace {
 
 const QColor kOwnRow{0xE7, 0xF6, 0xEE, 77}; // 30 %
 constexpr int kRowAvatarPx = 34;
-constexpr int kMinTableWidth = 600;
+constexpr int kMinTableWidth = 520; // still whole in a 900 px window
 
 std::vector<DocColumn> columns()
 {

@@ -176,6 +176,16 @@ TEST_F(UsersTabTest, PagerOnlyForAPositivePageSizeAndSeveralPages)
     ASSERT_TRUE(spinUntil([&] { return !requests("GET", "/users").empty() && queryValue(requests("GET", "/users").back(), "page") == "2"; }));
 }
 
+TEST_F(UsersTabTest, APagePastTheLastStepsBack)
+{
+    fillTeam(25);
+    appState().usersPageProvider.set(4);
+    tab = place(new UsersTab);
+    ASSERT_TRUE(spinUntil([&] { return tab->table()->rowCount() == 5; }));
+    EXPECT_EQ(appState().usersPageProvider.get(), 2);
+    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 2 of 2"));
+}
+
 TEST_F(UsersTabTest, AFailedLoadOffersRetry)
 {
     server.on("GET", "/users", Reply::json(Json{{"error_message", "Team unavailable"}}, 500));
