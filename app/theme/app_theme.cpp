@@ -109,6 +109,10 @@ QFrame[orvRole="formCard"] { background: @surface; border: 1px solid @selectedEd
 QFrame[orvRole="paleBox"] { background: @pageBackground; border: 1px solid @border; border-radius: 8px; }
 QFrame[orvRole="chosenBox"] { background: @selectedFill; border: 1px solid @selectedEdge; border-radius: 10px; }
 QFrame#divider { background: @border; border: none; min-height: 1px; max-height: 1px; }
+QFrame[orvRole="greenCard"] { background: #E7F6EE; border: 1px solid @selectedEdge; border-radius: 14px; }
+QFrame[orvRole="panelCard"] { background: @surface; border: 1px solid @border; border-radius: 16px; }
+QFrame[orvRole="headerBand"] { background: @surface; border: none; border-bottom: 1px solid @border; }
+QFrame[orvRole="tabStrip"] { background: @surface; border: none; border-bottom: 1px solid @border; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox, QDateEdit {
     background: @fieldFill; color: @onSurface; border: 1px solid @border; border-radius: @radiusFieldpx;

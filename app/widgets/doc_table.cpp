@@ -104,6 +104,17 @@ DocCell DocCell::avatar(QString name)
     return c;
 }
 
+DocCell DocCell::avatar(QString name, QString initials, int size, int radius, int fontPx, std::optional<PillLook> tag)
+{
+    DocCell c = avatar(std::move(name));
+    c.initials = std::move(initials);
+    c.avatarPx = size;
+    c.avatarRadius = radius;
+    c.avatarFontPx = fontPx;
+    c.tag = std::move(tag);
+    return c;
+}
+
 DocTableModel::DocTableModel(std::vector<DocColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns))
 {
@@ -183,6 +194,8 @@ public:
         const DocCell& c = m_model->cell(index.row(), index.column());
         const Qt::Alignment align = m_model->columns()[std::size_t(index.column())].align;
         const QRect r = option.rect;
+        if (c.ground)
+            p->fillRect(r, *c.ground);
         if (m_table->rowHover() && index.row() == m_hoverRow)
             p->fillRect(r, DocTable::kHoverRow);
         // Row rule along the bottom.
@@ -222,13 +235,23 @@ public:
             break;
         }
         case CellKind::Avatar: {
-            const int size = DocTable::kAvatarSize;
+            const int size = c.avatarPx > 0 ? c.avatarPx : DocTable::kAvatarSize;
+            const int radius = c.avatarPx > 0 ? c.avatarRadius : DocTable::kAvatarRadius;
             const QRect square(inner.left(), inner.top() + (inner.height() - size) / 2, size, size);
-            InitialsAvatar::paint(*p, square, InitialsAvatar::letterOf(c.text), DocTable::kAvatarRadius);
+            const QString initials = c.initials.isEmpty() ? InitialsAvatar::letterOf(c.text) : c.initials;
+            const std::optional<QFont> avatarFont =
+                c.avatarFontPx > 0 ? std::optional<QFont>(theme::font(c.avatarFontPx, QFont::Bold)) : std::nullopt;
+            InitialsAvatar::paint(*p, square, initials, radius, avatarFont);
             const QRect text = inner.adjusted(size + 10, 0, 0, 0);
+            const int tagW = c.tag ? TintedPill::sizeFor(*c.tag).width() : 0;
+            const QString shown = theme::fitText(m_bold, c.text, std::max(0, text.width() - (c.tag ? tagW + kPillGap : 0)));
             p->setFont(m_bold);
             p->setPen(c.color.value_or(theme::onSurface));
-            p->drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter), theme::fitText(m_bold, c.text, text.width()));
+            p->drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter), shown);
+            if (c.tag) {
+                const int x = text.left() + theme::textWidth(m_bold, shown) + kPillGap;
+                TintedPill::paint(*p, QRect(x, text.top(), std::max(0, text.right() + 1 - x), text.height()), *c.tag);
+            }
             break;
         }
         case CellKind::Badge: {
