@@ -1,7 +1,9 @@
 #include "screens/accounts_screen.h"
 
 #include "providers/app_state.h"
+#include "screens/accounts/chart_tab.h"
 #include "screens/accounts/journal_entries_tab.h"
+#include "screens/accounts/statement_tabs.h"
 
 namespace orv {
 
@@ -29,6 +31,14 @@ QWidget* AccountsScreen::buildTab(const SectionTab& tab)
     // Each tab is built afresh: one shown again starts with its form closed.
     if (tab.slug == QLatin1String("journal-entries"))
         return new accounts::JournalEntriesTab;
+    if (tab.slug == QLatin1String("chart"))
+        return new accounts::ChartTab;
+    if (tab.slug == QLatin1String("trial-balance"))
+        return new accounts::TrialBalanceTab;
+    if (tab.slug == QLatin1String("profit-loss"))
+        return new accounts::ProfitAndLossTab;
+    if (tab.slug == QLatin1String("balance-sheet"))
+        return new accounts::BalanceSheetTab;
     return SectionedScreen::buildTab(tab);
 }
 

@@ -1,0 +1,55 @@
+#pragma once
+// One account of the chart: a header that toggles the card (arrow, code, name, the "System" and
+// "Inactive" chips and the type pill) and, while expanded, its details with "Edit" and, for an
+// account that is not a system account, "Delete". The edge turns green while expanded.
+#include "models/accounting_models.h"
+
+#include <QFrame>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace orv {
+
+class IconLabel;
+class SecondaryButton;
+
+namespace accounts {
+
+class AccountCard : public QFrame {
+    Q_OBJECT
+public:
+    using Action = std::function<void()>;
+    AccountCard(ApiChartAccount account, std::optional<QString> parentName, bool expanded, Action onToggle, Action onEdit,
+                Action onDelete, QWidget* parent = nullptr);
+
+    const ApiChartAccount& account() const { return m_account; }
+    bool isExpanded() const { return m_expanded; }
+    QWidget* header() const { return m_header; }
+    QWidget* details() const { return m_details; }
+    SecondaryButton* editButton() const { return m_edit; }
+    SecondaryButton* deleteButton() const { return m_delete; } // null for a system account
+    // The value of a detail line ("Parent"), empty when the card has none.
+    QString detailValue(const QString& label) const;
+
+    static inline const QColor kExpandedEdge{0x15, 0x80, 0x3D, 0x66};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    ApiChartAccount m_account;
+    bool m_expanded;
+    bool m_hover = false;
+    Action m_onToggle;
+    QWidget* m_header;
+    QWidget* m_details = nullptr;
+    SecondaryButton* m_edit = nullptr;
+    SecondaryButton* m_delete = nullptr;
+};
+
+} // namespace accounts
+} // namespace orv

@@ -1,0 +1,84 @@
+#include "screens/accounts/chart_rules.h"
+
+#include "services/api_exception.h"
+
+namespace orv::chart {
+
+const std::vector<QString>& accountTypes()
+{
+    static const std::vector<QString> types{QStringLiteral("asset"), QStringLiteral("liability"), QStringLiteral("equity"),
+                                            QStringLiteral("revenue"), QStringLiteral("expense")};
+    return types;
+}
+
+QString typeLabel(const QString& type)
+{
+    if (type.isEmpty())
+        return kDash;
+    return type.left(1).toUpper() + type.mid(1);
+}
+
+std::optional<QString> parentName(const ApiChartAccount& account, const std::vector<ApiChartAccount>& all)
+{
+    if (!account.parentAccountId)
+        return std::nullopt;
+    for (const ApiChartAccount& a : all)
+        if (a.id == *account.parentAccountId)
+            return a.name;
+    return kDash;
+}
+
+std::vector<ParentItem> parentItems(const std::vector<ApiChartAccount>& all, const std::optional<QString>& editedId)
+{
+    std::vector<ParentItem> items{{QString(), kNoParent}};
+    items.reserve(all.size() + 1);
+    for (const ApiChartAccount& a : all)
+        if (!editedId || a.id != *editedId)
+            items.push_back({a.id, a.code + QStringLiteral(" — ") + a.name});
+    return items;
+}
+
+QString emptyText(const QString& query)
+{
+    if (query.isEmpty())
+        return QStringLiteral("No accounts found.");
+    return QStringLiteral("No results for \"") + query + QStringLiteral("\"");
+}
+
+QString deleteSentence(const ApiChartAccount& account)
+{
+    return QStringLiteral("Delete \"") + account.code + QStringLiteral(" — ") + account.name +
+           QStringLiteral("\"? This cannot be undone.");
+}
+
+QString deletedText(const ApiChartAccount& account) { return account.name + QStringLiteral(" deleted"); }
+
+QString requiredError(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("Required") : QString(); }
+
+Json body(const Input& input)
+{
+    Json j = Json::object();
+    j["code"] = input.code.trimmed().toStdString();
+    j["name"] = input.name.trimmed().toStdString();
+    j["account_type"] = input.accountType.toStdString();
+    j["description"] = input.description.trimmed().toStdString();
+    if (!input.parentId.isEmpty())
+        j["parent_account_id"] = input.parentId.toStdString();
+    if (input.isActive)
+        j["is_active"] = *input.isActive;
+    return j;
+}
+
+QString saveFailureText(const std::exception_ptr& failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const ApiException& e) {
+        return e.message();
+    } catch (...) {
+    }
+    return kSaveFailed;
+}
+
+} // namespace orv::chart

@@ -1,0 +1,60 @@
+#pragma once
+// The rules of the chart of accounts without its widgets: the account types, parent names, the
+// parent pick-list, the texts of the list and the body of a create or update.
+#include "core/json.h"
+#include "models/accounting_models.h"
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <vector>
+
+namespace orv::chart {
+
+inline const QString kSearchHint = QStringLiteral("Search by name or code…");
+inline const QString kAddLabel = QStringLiteral("Add Account");
+inline const QString kSaveFailed = QStringLiteral("Failed to save account.");
+inline const QString kCreated = QStringLiteral("Account created");
+inline const QString kUpdated = QStringLiteral("Account updated");
+inline const QString kSystemLock = QStringLiteral("System account — code & type are fixed");
+inline const QString kNoParent = QStringLiteral("No parent (top-level)");
+inline const QString kDash = QStringLiteral("—");
+
+// In the order of the type drop-down.
+const std::vector<QString>& accountTypes();
+// The type with its first letter upper-cased; "—" for an empty type.
+QString typeLabel(const QString& type);
+
+// The name of the parent in the full list: none without a parent id, "—" when the id is not
+// among the accounts.
+std::optional<QString> parentName(const ApiChartAccount& account, const std::vector<ApiChartAccount>& all);
+
+struct ParentItem {
+    QString id; // empty: no parent
+    QString label;
+};
+// "No parent (top-level)", then every account but the one edited as "code — name".
+std::vector<ParentItem> parentItems(const std::vector<ApiChartAccount>& all, const std::optional<QString>& editedId);
+
+// No results for "q" under a search, else "No accounts found.".
+QString emptyText(const QString& query);
+QString deleteSentence(const ApiChartAccount& account);
+QString deletedText(const ApiChartAccount& account);
+
+struct Input {
+    QString code; // as typed
+    QString name;
+    QString accountType;
+    QString description;
+    QString parentId; // empty: no parent
+    std::optional<bool> isActive; // only when editing
+};
+// "Required" for a blank (trimmed) text, else empty.
+QString requiredError(const QString& text);
+// Keys in the order the service reads them; "description" always, the parent only when chosen.
+Json body(const Input& input);
+// The service's message, else "Failed to save account.".
+QString saveFailureText(const std::exception_ptr& failure);
+
+} // namespace orv::chart

@@ -1,0 +1,296 @@
+// The chart of accounts against the loopback server: the search, the cards and their single
+// expansion, the form's locks and bodies, the invalidations after a write, and the failures.
+#include "screens/accounts/chart_tab.h"
+
+#include "accounts_fixture.h"
+#include "providers/app_state.h"
+#include "screens/accounts/account_card.h"
+#include "screens/accounts/account_form.h"
+#include "widgets/confirm_delete_dialog.h"
+#include "widgets/debounced_search_field.h"
+#include "widgets/list_state_view.h"
+#include "widgets/primary_button.h"
+#include "widgets/search_strip.h"
+#include "widgets/secondary_button.h"
+#include "widgets/text_button.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+namespace orv::test {
+namespace {
+
+using accounts::AccountCard;
+using accounts::ChartTab;
+
+Json chartAccounts()
+{
+    Json cash = glAccount("a1", "1000", "Cash");
+    cash["is_system"] = true;
+    Json till = glAccount("a2", "1010", "M-Pesa Till");
+    till["parent_account_id"] = "a1";
+    till["description"] = "<b>Till</b>";
+    Json far = glAccount("a3", "6900", "Old Petty Cash", "expense");
+    far["parent_account_id"] = "zz";
+    far["is_active"] = false;
+    return Json::array({cash, till, far});
+}
+
+class ChartTabTest : public AccountsTest {
+protected:
+    void SetUp() override
+    {
+        AccountsTest::SetUp();
+        server.on("GET", "/accounting/accounts",
+                  Reply::json(Json{{"accounts", chartAccounts()}, {"pagination", {{"count", 3}, {"page", 1}, {"per", 20}}}}));
+    }
+    ChartTab* open()
+    {
+        tab = showInWindow(new ChartTab);
+        EXPECT_TRUE(spinUntil([&] { return tab->cards().size() == 3; }));
+        return tab;
+    }
+    AccountCard* card(int i) { return tab->cards().at(std::size_t(i)); }
+    void toggle(int i)
+    {
+        const QString id = card(i)->account().id;
+        tab->toggle(id);
+    }
+    void confirmNextDelete()
+    {
+        QTimer::singleShot(50, [this] {
+            if (auto* d = window.findChild<ConfirmDeleteDialog*>()) {
+                for (QLabel* l : d->findChildren<QLabel*>())
+                    question += l->text() + QLatin1Char('|');
+                d->accept();
+            }
+        });
+    }
+    // The order of the GETs of the three account queries after the request at `from`.
+    std::vector<std::string> refetchesSince(std::size_t from) const
+    {
+        std::vector<std::string> out;
+        const auto all = server.requests();
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (all[i].method == "GET" && all[i].path == "/accounting/accounts")
+                out.push_back(all[i].query);
+        return out;
+    }
+
+    ChartTab* tab = nullptr;
+    QString question;
+};
+
+TEST_F(ChartTabTest, OneRequestAfterATypingBurstBlanksSentAndClearAtOnce)
+{
+    open();
+    const std::size_t before = requestsTo("GET", "/accounting/accounts").size();
+    QLineEdit* field = tab->strip()->field();
+    for (const char* text : {" ", " c", " ca", " cas "}) {
+        field->setText(QString::fromUtf8(text));
+        QTest::qWait(60);
+    }
+    ASSERT_TRUE(spinUntil([&] { return tab->query() == QStringLiteral(" cas "); }));
+    ASSERT_TRUE(spinUntil([&] { return requestsTo("GET", "/accounting/accounts").size() > before; }));
+    QTest::qWait(100);
+    const auto gets = requestsTo("GET", "/accounting/accounts");
+    ASSERT_EQ(gets.size(), before + 1);
+    EXPECT_EQ(queryValue(gets.back(), "search"), " cas ");
+    EXPECT_EQ(queryValue(gets.back(), "page"), "1");
+    EXPECT_EQ(queryValue(gets.back(), "per"), "20");
+    ASSERT_TRUE(tab->strip()->clearAction()->isVisible());
+    tab->strip()->clearAction()->trigger();
+    EXPECT_EQ(tab->query(), QString());
+    EXPECT_TRUE(spinUntil([&] { return requestsTo("GET", "/accounting/accounts").back().query.find("search") == std::string::npos; }));
+}
+
+TEST_F(ChartTabTest, EmptyTexts)
+{
+    server.on("GET", "/accounting/accounts", [](const RecordedRequest& r) {
+        const bool full = queryValue(r, "per") == "200";
+        return Reply::json(Json{{"accounts", full ? chartAccounts() : Json::array()}, {"pagination", {{"count", 0}, {"per", 20}}}});
+    });
+    tab = showInWindow(new ChartTab);
+    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Empty; }));
+    EXPECT_EQ(tab->body()->message(), QStringLiteral("No accounts found."));
+    tab->applySearch(QStringLiteral("zeta"));
+    ASSERT_TRUE(spinUntil([&] { return tab->body()->message() == QStringLiteral("No results for \"zeta\""); }));
+}
+
+TEST_F(ChartTabTest, CardsShowTheirDetailsAndOnlyOneIsExpanded)
+{
+    open();
+    EXPECT_EQ(card(0)->deleteButton(), nullptr);
+    toggle(1);
+    ASSERT_TRUE(spinUntil([&] { return card(1)->isExpanded(); }));
+    EXPECT_EQ(card(1)->detailValue(QStringLiteral("Parent")), QStringLiteral("Cash"));
+    EXPECT_EQ(card(1)->detailValue(QStringLiteral("Description")), QStringLiteral("<b>Till</b>"));
+    ASSERT_NE(card(1)->deleteButton(), nullptr);
+    toggle(2);
+    ASSERT_TRUE(spinUntil([&] { return card(2)->isExpanded(); }));
+    EXPECT_FALSE(card(1)->isExpanded());
+    EXPECT_EQ(card(2)->detailValue(QStringLiteral("Parent")), QStringLiteral("—")); // not in the full list
+    EXPECT_EQ(card(2)->detailValue(QStringLiteral("Status")), QStringLiteral("Inactive"));
+    EXPECT_EQ(card(2)->detailValue(QStringLiteral("Description")), QString());
+    toggle(2);
+    EXPECT_FALSE(tab->expandedId().has_value());
+    toggle(0);
+    tab->strip()->addButton()->click();
+    EXPECT_FALSE(tab->expandedId().has_value());
+    EXPECT_TRUE(tab->isFormOpen());
+    EXPECT_TRUE(tab->strip()->addButton()->isHidden());
+}
+
+TEST_F(ChartTabTest, ACreateSendsNeitherStatusNorParentAndInvalidatesInOrder)
+{
+    server.on("POST", "/accounting/accounts", Reply::json(Json{{"id", "a9"}}, 201));
+    // The ledger pick-list is watched elsewhere (the expense screens); here the test watches it.
+    Subscription gl = appState().glAccountsProvider.subscribe([] {});
+    open();
+    tab->openAdd();
+    ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
+    accounts::AccountForm* form = tab->form();
+    EXPECT_EQ(form->title()->text(), QStringLiteral("New Account"));
+    EXPECT_TRUE(form->statusCell()->isHidden());
+    form->saveButton()->click();
+    EXPECT_TRUE(requestsTo("POST", "/accounting/accounts").empty());
+    form->codeField()->setText(QStringLiteral(" 1220 "));
+    form->nameField()->setText(QStringLiteral("Petty Cash "));
+    form->typeBox()->setCurrentIndex(4);
+    const std::size_t from = server.requests().size();
+    form->saveButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
+    EXPECT_EQ(requestsTo("POST", "/accounting/accounts").at(0).body,
+              R"({"code":"1220","name":"Petty Cash","account_type":"expense","description":""})");
+    EXPECT_TRUE(spinUntil([&] { return barText() == QStringLiteral("Account created"); }));
+    ASSERT_TRUE(spinUntil([&] { return refetchesSince(from).size() >= 3; }));
+    // The three run on one turn in the order invalidated; their arrival order is the network's.
+    auto order = refetchesSince(from);
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<std::string>{"page=1&per=20", "page=1&per=200", "page=1&per=200"}));
+}
+
+TEST_F(ChartTabTest, TheSystemLockAndAnUpdateWithStatusAndParent)
+{
+    server.on("PUT", "/accounting/accounts/a1", Reply::json(Json::object()));
+    server.on("PUT", "/accounting/accounts/a2", Reply::json(Json::object()));
+    open();
+    tab->openEdit(card(0)->account());
+    accounts::AccountForm* form = tab->form();
+    ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
+    EXPECT_EQ(form->title()->text(), QStringLiteral("Edit Account"));
+    EXPECT_FALSE(form->lockChip()->isHidden());
+    EXPECT_FALSE(form->codeField()->isEnabled());
+    EXPECT_FALSE(form->typeBox()->isEnabled());
+    EXPECT_EQ(form->parentBox()->findData(QStringLiteral("a1")), -1); // not its own parent
+    form->nameField()->setText(QStringLiteral("Cash at Hand"));
+    form->saveButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !requestsTo("PUT", "/accounting/accounts/a1").empty(); }));
+    EXPECT_EQ(requestsTo("PUT", "/accounting/accounts/a1").at(0).body,
+              R"({"code":"1000","name":"Cash at Hand","account_type":"asset","description":"","is_active":true})");
+    EXPECT_TRUE(spinUntil([&] { return barText() == QStringLiteral("Account updated"); }));
+
+    // An edit keeps the parent and the status; "No parent" then sends no key at all.
+    ASSERT_TRUE(spinUntil([&] { return tab->cards().size() == 3; }));
+    tab->openEdit(card(1)->account());
+    EXPECT_TRUE(form->lockChip()->isHidden());
+    EXPECT_EQ(form->parentBox()->currentData().toString(), QStringLiteral("a1"));
+    form->statusBox()->setCurrentIndex(1);
+    form->saveButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return requestsTo("PUT", "/accounting/accounts/a2").size() == 1; }));
+    EXPECT_EQ(requestsTo("PUT", "/accounting/accounts/a2").at(0).body,
+              R"({"code":"1010","name":"M-Pesa Till","account_type":"asset","description":"<b>Till</b>","parent_account_id":"a1","is_active":false})");
+    ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen() && tab->cards().size() == 3; }));
+    tab->openEdit(card(1)->account());
+    form->parentBox()->setCurrentIndex(0);
+    emit form->parentBox()->activated(0);
+    form->saveButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return requestsTo("PUT", "/accounting/accounts/a2").size() == 2; }));
+    EXPECT_EQ(requestsTo("PUT", "/accounting/accounts/a2").at(1).body.find("parent_account_id"), std::string::npos);
+}
+
+TEST_F(ChartTabTest, AnUnknownTypeAndAnUnlistedParentAreKept)
+{
+    server.on("PUT", "/accounting/accounts/a3", Reply::json(Json::object()));
+    open();
+    ApiChartAccount odd = card(2)->account();
+    odd.accountType = QStringLiteral("contra");
+    tab->openEdit(odd);
+    tab->form()->saveButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !requestsTo("PUT", "/accounting/accounts/a3").empty(); }));
+    const std::string body = requestsTo("PUT", "/accounting/accounts/a3").at(0).body;
+    EXPECT_NE(body.find(R"("account_type":"contra")"), std::string::npos);
+    EXPECT_NE(body.find(R"("parent_account_id":"zz")"), std::string::npos);
+}
+
+TEST_F(ChartTabTest, FailedSavesShowInTheBannerAndALateOneLeavesTheNewForm)
+{
+    server.on("POST", "/accounting/accounts", Reply::json(Json{{"message", "Code has already been taken"}}, 422));
+    server.on("PUT", "/accounting/accounts/a2", Reply::json(Json{{"message", "Busy"}}, 422).after(400ms));
+    open();
+    tab->openAdd();
+    tab->form()->codeField()->setText(QStringLiteral("1000"));
+    tab->form()->nameField()->setText(QStringLiteral("Dup"));
+    tab->form()->saveButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !tab->form()->error().isEmpty(); }));
+    EXPECT_EQ(tab->form()->error(), QStringLiteral("Code has already been taken"));
+    EXPECT_TRUE(tab->isFormOpen());
+
+    tab->openEdit(card(1)->account());
+    tab->form()->saveButton()->click();
+    EXPECT_TRUE(tab->form()->isSaving());
+    tab->openEdit(card(2)->account()); // "Edit" on another card during the slow save
+    EXPECT_FALSE(tab->form()->isSaving());
+    ASSERT_TRUE(spinUntil([&] { return barText() == QStringLiteral("Busy"); }, 3000ms));
+    EXPECT_TRUE(tab->isFormOpen());
+    EXPECT_EQ(tab->form()->editing()->id, QStringLiteral("a3"));
+    EXPECT_EQ(tab->form()->error(), QString());
+}
+
+TEST_F(ChartTabTest, DeletingTheExpandedAccountCollapsesItAndNamesIt)
+{
+    server.on("DELETE", "/accounting/accounts/a2", Reply::json(Json{{"success", true}}));
+    open();
+    toggle(1);
+    ASSERT_TRUE(spinUntil([&] { return card(1)->isExpanded(); }));
+    confirmNextDelete();
+    card(1)->deleteButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !requestsTo("DELETE", "/accounting/accounts/a2").empty(); }));
+    EXPECT_TRUE(question.contains(QStringLiteral("Delete Account|")));
+    EXPECT_TRUE(question.contains(QStringLiteral("Delete \"1010 — M-Pesa Till\"? This cannot be undone.")));
+    EXPECT_TRUE(spinUntil([&] { return barText() == QStringLiteral("M-Pesa Till deleted"); }));
+    EXPECT_FALSE(tab->expandedId().has_value());
+}
+
+TEST_F(ChartTabTest, AFailedFullListIsNoDeadEnd)
+{
+    server.on("GET", "/accounting/accounts", [](const RecordedRequest& r) {
+        if (queryValue(r, "per") == "200")
+            return Reply::json(Json{{"message", "Accounts are down"}}, 500);
+        return Reply::json(Json{{"accounts", chartAccounts()}, {"pagination", {{"count", 3}, {"per", 20}}}});
+    });
+    tab = showInWindow(new ChartTab);
+    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Error; }));
+    EXPECT_TRUE(tab->cards().empty());
+    tab->openAdd();
+    ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Error; }));
+    EXPECT_TRUE(tab->accountsErrorText().contains(QStringLiteral("Accounts are down")));
+    tab->accountsCancel()->click();
+    EXPECT_FALSE(tab->isFormOpen());
+    server.on("GET", "/accounting/accounts",
+              Reply::json(Json{{"accounts", chartAccounts()}, {"pagination", {{"count", 3}, {"per", 20}}}}));
+    tab->body()->retryButton()->click();
+    EXPECT_TRUE(spinUntil([&] { return tab->cards().size() == 3; }));
+}
+
+} // namespace
+} // namespace orv::test

@@ -1,0 +1,207 @@
+// The three statements against the loopback server with the clock at 15 March: the dates they
+// ask for, the picker, the cells left blank, the section cards, net income and the balance lines.
+#include "screens/accounts/statement_tabs.h"
+
+#include "accounts_fixture.h"
+#include "core/clock.h"
+#include "providers/app_state.h"
+#include "widgets/date_field.h"
+#include "widgets/elided_text.h"
+#include "widgets/list_state_view.h"
+#include "widgets/overlay_dialog.h"
+#include "widgets/text_button.h"
+
+#include <QCalendarWidget>
+#include <QDateTime>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace orv::test {
+namespace {
+
+using namespace accounts;
+
+bool hasText(const QWidget* w, const QString& text)
+{
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        if (l->text() == text)
+            return true;
+    return false;
+}
+
+// The texts of one line's labels, in order.
+QStringList lineTexts(const QWidget* line)
+{
+    QStringList out;
+    for (const QLabel* l : line->findChildren<QLabel*>())
+        out << l->text();
+    return out;
+}
+
+QString labelText(const QWidget* w, const char* name)
+{
+    const auto* l = w->findChild<QLabel*>(QString::fromUtf8(name));
+    return l ? l->text() : QStringLiteral("<none>");
+}
+
+class StatementTabsTest : public AccountsTest {
+protected:
+    void SetUp() override
+    {
+        AccountsTest::SetUp();
+        clock::setSource([] { return QDateTime(QDate(2026, 3, 15), QTime(12, 0)).toMSecsSinceEpoch() * 1000; });
+    }
+    void TearDown() override
+    {
+        clock::setSource(nullptr);
+        AccountsTest::TearDown();
+    }
+    template <class T>
+    T* open()
+    {
+        auto* tab = showInWindow(new T);
+        EXPECT_TRUE(spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; }));
+        return tab;
+    }
+};
+
+TEST_F(StatementTabsTest, TheDatesAskedForAndACancelledPicker)
+{
+    server.on("GET", "/accounting/trial-balance", Reply::json(Json{{"rows", Json::array()}, {"is_balanced", true}}));
+    server.on("GET", "/accounting/profit-and-loss", Reply::json(Json::object()));
+    server.on("GET", "/accounting/balance-sheet", Reply::json(Json::object()));
+    auto* tb = open<TrialBalanceTab>();
+    EXPECT_EQ(requestsTo("GET", "/accounting/trial-balance").back().query, "as_of=2026-03-15");
+    auto* pl = open<ProfitAndLossTab>();
+    EXPECT_EQ(requestsTo("GET", "/accounting/profit-and-loss").back().query, "start_date=2026-03-01&end_date=2026-03-15");
+    open<BalanceSheetTab>();
+    EXPECT_EQ(requestsTo("GET", "/accounting/balance-sheet").back().query, "as_of=2026-03-15");
+
+    // The picker opens on the field's day; cancelling it sends nothing.
+    OverlayDialog* picker = pl->startField()->openPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(pl->startField()->calendar()->selectedDate(), QDate(2026, 3, 1));
+    const std::size_t before = server.requests().size();
+    picker->reject();
+    settle();
+    EXPECT_EQ(server.requests().size(), before);
+    EXPECT_EQ(pl->startDate(), QStringLiteral("2026-03-01"));
+
+    // A picked day fetches at once, start and end left uncompared.
+    emit pl->startField()->dateChanged(QDate(2026, 4, 2));
+    ASSERT_TRUE(spinUntil([&] { return requestsTo("GET", "/accounting/profit-and-loss").back().query ==
+                                       "start_date=2026-04-02&end_date=2026-03-15"; }));
+    emit tb->dateField()->dateChanged(QDate(2025, 12, 31));
+    EXPECT_TRUE(spinUntil([&] { return requestsTo("GET", "/accounting/trial-balance").back().query == "as_of=2025-12-31"; }));
+}
+
+TEST_F(StatementTabsTest, TrialBalanceCellsTotalsAndTheMissingFlag)
+{
+    server.on("GET", "/accounting/trial-balance",
+              Reply::json(Json{{"rows", Json::array({Json{{"code", "1000"}, {"name", "Cash"}, {"account_type", "asset"},
+                                                          {"debit", 0}, {"credit", 1250}},
+                                                     Json{{"code", "2000"}, {"name", "Payables"}, {"account_type", "liability"},
+                                                          {"debit", -5}, {"credit", 0}}})},
+                               {"total_debit", 999}, {"total_credit", 1250}}));
+    auto* tab = open<TrialBalanceTab>();
+    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
+    const auto lines = tab->statement()->findChildren<QWidget*>(QStringLiteral("trialLine"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lineTexts(lines[0]), (QStringList{QStringLiteral("1000"), QString(), QStringLiteral("Ksh 1,250.00")}));
+    EXPECT_EQ(lineTexts(lines[1]), (QStringList{QStringLiteral("2000"), QString(), QString()}));
+    const auto* totals = tab->statement()->findChild<QWidget*>(QStringLiteral("trialTotals"));
+    ASSERT_NE(totals, nullptr);
+    EXPECT_EQ(lineTexts(totals), (QStringList{QStringLiteral("TOTAL"), QStringLiteral("Ksh 999.00"), QStringLiteral("Ksh 1,250.00")}));
+    EXPECT_EQ(labelText(tab->statement(), "balanceText"), QStringLiteral("Warning: trial balance is NOT balanced"));
+}
+
+TEST_F(StatementTabsTest, AnEmptyTrialBalanceHasNoTotals)
+{
+    server.on("GET", "/accounting/trial-balance", Reply::json(Json{{"rows", Json::array()}, {"is_balanced", true}}));
+    auto* tab = open<TrialBalanceTab>();
+    EXPECT_TRUE(hasText(tab->statement(), QStringLiteral("No activity as of this date.")));
+    EXPECT_EQ(tab->statement()->findChild<QWidget*>(QStringLiteral("trialTotals")), nullptr);
+    EXPECT_EQ(labelText(tab->statement(), "balanceText"), QStringLiteral("Trial balance is balanced"));
+}
+
+TEST_F(StatementTabsTest, ProfitAndLossSectionsAndNetIncome)
+{
+    const struct {
+        double net;
+        QColor tone;
+        int day; // a range of its own, so no reply is shared
+    } cases[] = {{0, QColor(0x16, 0xA3, 0x4A), 15}, {-0.01, QColor(0xE1, 0x1D, 0x48), 16}};
+    for (const auto& c : cases) {
+        const int day = c.day;
+        clock::setSource([day] { return QDateTime(QDate(2026, 3, day), QTime(12, 0)).toMSecsSinceEpoch() * 1000; });
+        server.on("GET", "/accounting/profit-and-loss",
+                  Reply::json(Json{{"revenue", Json::array()},
+                                   {"total_revenue", 40},
+                                   {"expenses", Json::array({Json{{"code", "6100"}, {"name", "Rent"}, {"amount", 0}},
+                                                             Json{{"code", "6200"}, {"name", "Refund"}, {"amount", -250}}})},
+                                   {"total_expenses", -250},
+                                   {"net_income", c.net}}));
+        auto* tab = open<ProfitAndLossTab>();
+        ASSERT_TRUE(spinUntil([&] { return tab->statement() != nullptr; }));
+        QWidget* s = tab->statement();
+        EXPECT_TRUE(hasText(s, QStringLiteral("No activity in this period.")));
+        EXPECT_TRUE(hasText(s, QStringLiteral("Total Revenue")));
+        EXPECT_TRUE(hasText(s, QStringLiteral("Ksh 40.00")));
+        const auto lines = s->findChildren<QWidget*>(QStringLiteral("sectionLine"));
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lineTexts(lines[0]).last(), QStringLiteral("Ksh 0.00"));
+        EXPECT_EQ(lineTexts(lines[1]).last(), QStringLiteral("-Ksh 250.00"));
+        auto* amount = s->findChild<QLabel*>(QStringLiteral("netIncomeAmount"));
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(amount->palette().color(QPalette::WindowText), c.tone) << c.net;
+        delete tab;
+    }
+}
+
+TEST_F(StatementTabsTest, BalanceSheetEquityLabelSummaryAndFlag)
+{
+    server.on("GET", "/accounting/balance-sheet",
+              Reply::json(Json{{"assets", Json::array({Json{{"code", "1000"}, {"name", "Cash"}, {"amount", 500}}})},
+                               {"total_assets", 500},
+                               {"equity", Json::array({Json{{"code", "3000"}, {"name", "Capital"}, {"amount", -20}}})},
+                               {"net_income", 70},
+                               {"total_equity", 50},
+                               {"total_liabilities_and_equity", 50},
+                               {"is_balanced", false}}));
+    auto* tab = open<BalanceSheetTab>();
+    QWidget* s = tab->statement();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(hasText(s, QStringLiteral("No balances as of this date."))); // no liabilities
+    bool equityLabel = false;
+    for (const ElidedText* t : s->findChildren<ElidedText*>())
+        equityLabel |= t->text() == QStringLiteral("Total Equity (incl. Net Income Ksh 70.00)");
+    EXPECT_TRUE(equityLabel);
+    EXPECT_TRUE(hasText(s, QStringLiteral("-Ksh 20.00")));
+    EXPECT_EQ(labelText(s, "balanceText"), QStringLiteral("Warning: balance sheet does not balance"));
+    EXPECT_EQ(labelText(s, "summaryAssets"), QStringLiteral("Total Assets: Ksh 500.00"));
+    EXPECT_EQ(labelText(s, "summaryBoth"), QStringLiteral("Total Liabilities + Equity: Ksh 50.00"));
+}
+
+TEST_F(StatementTabsTest, RetryKeepsTheErrorViewUntilTheReply)
+{
+    server.on("GET", "/accounting/trial-balance", Reply::json(Json{{"message", "Ledger offline"}}, 500));
+    auto* tab = open<TrialBalanceTab>();
+    ASSERT_EQ(tab->body()->state(), ListStateView::State::Error);
+    server.on("GET", "/accounting/trial-balance", Reply::json(Json{{"rows", Json::array()}, {"is_balanced", true}}).after(300ms));
+    tab->body()->retryButton()->click();
+    QTest::qWait(120);
+    EXPECT_EQ(tab->body()->state(), ListStateView::State::Error);
+    EXPECT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+    // The filter stays usable: a new day shows the loading indicator until its reply.
+    server.on("GET", "/accounting/trial-balance", Reply::json(Json{{"rows", Json::array()}}).after(300ms));
+    emit tab->dateField()->dateChanged(QDate(2026, 1, 31));
+    settle();
+    EXPECT_EQ(tab->body()->state(), ListStateView::State::Loading);
+    EXPECT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+}
+
+} // namespace
+} // namespace orv::test
