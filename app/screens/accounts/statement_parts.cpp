@@ -45,11 +45,19 @@ QString isoDay(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-d
 
 QDate todayLocal() { return clock::nowLocal().toQDateTime().date(); }
 
-QLabel* sectionHeader(const QString& text, QWidget* parent)
+QWidget* padded(QWidget* child, const QMargins& margins, QWidget* parent)
 {
-    QLabel* l = plainLabel(text, theme::font(15, QFont::Bold), theme::onSurface, parent);
-    l->setContentsMargins(0, 0, 0, 10);
-    return l;
+    // Room around a label is the layout's: the style sheet owns a label's own padding.
+    auto* box = new QWidget(parent);
+    auto* row = new QVBoxLayout(box);
+    row->setContentsMargins(margins);
+    row->addWidget(child);
+    return box;
+}
+
+QWidget* sectionHeader(const QString& text, QWidget* parent)
+{
+    return padded(plainLabel(text, theme::font(15, QFont::Bold), theme::onSurface), QMargins(0, 0, 0, 10), parent);
 }
 
 QHBoxLayout* ratioRow(const std::vector<std::pair<QWidget*, int>>& cells)
@@ -74,8 +82,7 @@ QWidget* sectionCard(const std::vector<SectionLine>& rows, const SectionLook& lo
     if (rows.empty()) {
         QLabel* empty = plainLabel(look.emptyText, theme::font(theme::fontSizeCaption), theme::textMuted, inner);
         empty->setObjectName(QStringLiteral("sectionEmpty"));
-        empty->setContentsMargins(16, 16, 16, 16);
-        column->addWidget(empty);
+        column->addWidget(padded(empty, QMargins(16, 16, 16, 16), inner));
     } else {
         QWidget* head = band(inner);
         head->setLayout(ratioRow({{finance::columnHeading(QStringLiteral("CODE")), 1},

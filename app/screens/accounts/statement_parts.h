@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 
@@ -49,7 +50,9 @@ struct SectionLook {
     bool elideTotalLabel = false;
 };
 
-QLabel* sectionHeader(const QString& text, QWidget* parent = nullptr);
+QWidget* sectionHeader(const QString& text, QWidget* parent = nullptr);
+// child with room around it.
+QWidget* padded(QWidget* child, const QMargins& margins, QWidget* parent = nullptr);
 // A zero-spacing card: the header band and one line per row (the amount always shown), or the
 // empty text; always the footer with the total label and amount in the accent colour.
 QWidget* sectionCard(const std::vector<SectionLine>& rows, const SectionLook& look, double total, QWidget* parent = nullptr);

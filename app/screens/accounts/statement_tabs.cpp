@@ -87,8 +87,7 @@ QWidget* trialBalance(const ApiTrialBalance& tb)
     if (tb.rows.empty()) {
         QLabel* empty = plainLabel(QStringLiteral("No activity as of this date."), body, theme::textMuted, inner);
         empty->setObjectName(QStringLiteral("trialEmpty"));
-        empty->setContentsMargins(16, 16, 16, 16);
-        rows->addWidget(empty);
+        rows->addWidget(padded(empty, QMargins(16, 16, 16, 16), inner));
     } else {
         for (const ApiTrialBalanceRow& r : tb.rows) {
             auto* line = new QWidget(inner);
@@ -108,7 +107,10 @@ QWidget* trialBalance(const ApiTrialBalance& tb)
         auto* totals = tinted(new QWidget(inner), QColor(0xF8, 0xFA, 0xF9));
         totals->setObjectName(QStringLiteral("trialTotals"));
         const QFont bold = theme::font(theme::fontSizeCaption, QFont::Bold);
-        totals->setLayout(ratioRow({{plainLabel(QStringLiteral("TOTAL"), bold, theme::onSurface), 6},
+        // Five cells like the lines above, so the totals stand under their columns.
+        totals->setLayout(ratioRow({{plainLabel(QStringLiteral("TOTAL"), bold, theme::onSurface), 1},
+                                    {new QWidget, 4},
+                                    {new QWidget, 1},
                                     {rightLabel(format::money(tb.totalDebit), bold, theme::onSurface), 2},
                                     {rightLabel(format::money(tb.totalCredit), bold, theme::onSurface), 2}}));
         rows->addWidget(totals);
