@@ -80,21 +80,21 @@ TEST_F(DocumentKitTest, HeaderMovesTheChipsUnderTheTitleRatherThanWidenTheWindow
     column->addStretch(1);
     window.resize(1100, 300);
     window.show();
-    QCoreApplication::processEvents();
+    QTest::qWait(30); // a move of the chips lays the header out again on a later turn
     EXPECT_TRUE(header->chipsBeside());
     const int rowHeight = header->height();
 
     // Narrower than title, chips and button together: the chips take a line of their own, and
     // the window is still allowed this narrow.
     window.resize(statusChips->sizeHint().width() + 120, 300);
-    QCoreApplication::processEvents();
+    QTest::qWait(30); // a move of the chips lays the header out again on a later turn
     EXPECT_FALSE(header->chipsBeside());
     EXPECT_LE(window.minimumSizeHint().width(), window.width());
     EXPECT_GT(header->height(), rowHeight);
     EXPECT_GT(statusChips->geometry().top(), header->countLabel()->geometry().top());
 
     window.resize(1100, 300);
-    QCoreApplication::processEvents();
+    QTest::qWait(30); // a move of the chips lays the header out again on a later turn
     EXPECT_TRUE(header->chipsBeside());
 }
 
