@@ -1,8 +1,10 @@
 // The pieces of document lists and forms: status chips over shared filter and page holders, the
 // date field with its calendar, the catalogue suggestions and the detail dialog.
 #include "widgets/catalog_line_edit.h"
+#include "widgets/chips_header.h"
 #include "widgets/date_field.h"
 #include "widgets/doc_detail_dialog.h"
+#include "widgets/primary_button.h"
 #include "widgets/status_chips.h"
 
 #include "widget_test_util.h"
@@ -63,6 +65,37 @@ TEST_F(DocumentKitTest, ChipsToggleTheFilterAndEveryTapGoesToPageOne)
     EXPECT_EQ(row.selectedIndex(), 0);
     filter.set(QStringLiteral("cancelled"));
     EXPECT_EQ(row.selectedIndex(), -1);
+}
+
+TEST_F(DocumentKitTest, HeaderMovesTheChipsUnderTheTitleRatherThanWidenTheWindow)
+{
+    StateCell<std::optional<QString>> filter;
+    StateCell<int> page{1};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* statusChips = new StatusChips(chips(), filter, page);
+    auto* header = new ChipsHeader(QStringLiteral("Quotations"), statusChips, &window);
+    header->addButton(new PrimaryButton(QStringLiteral("New Quotation"), Icon::Add, [] {}, true));
+    column->addWidget(header);
+    column->addStretch(1);
+    window.resize(1100, 300);
+    window.show();
+    QTest::qWait(30); // a move of the chips lays the header out again on a later turn
+    EXPECT_TRUE(header->chipsBeside());
+    const int rowHeight = header->height();
+
+    // Narrower than title, chips and button together: the chips take a line of their own, and
+    // the window is still allowed this narrow.
+    window.resize(statusChips->sizeHint().width() + 120, 300);
+    QTest::qWait(30); // a move of the chips lays the header out again on a later turn
+    EXPECT_FALSE(header->chipsBeside());
+    EXPECT_LE(window.minimumSizeHint().width(), window.width());
+    EXPECT_GT(header->height(), rowHeight);
+    EXPECT_GT(statusChips->geometry().top(), header->countLabel()->geometry().top());
+
+    window.resize(1100, 300);
+    QTest::qWait(30); // a move of the chips lays the header out again on a later turn
+    EXPECT_TRUE(header->chipsBeside());
 }
 
 TEST_F(DocumentKitTest, DateFieldShowsItsDayOrTheHint)

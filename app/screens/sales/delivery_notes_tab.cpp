@@ -12,6 +12,7 @@
 #include "theme/app_theme.h"
 #include "widgets/badge_chip.h"
 #include "widgets/busy_slot.h"
+#include "widgets/chips_header.h"
 #include "widgets/date_field.h"
 #include "widgets/delete_flow.h"
 #include "widgets/doc_detail_dialog.h"
@@ -66,44 +67,22 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(16);
 
-    // The header never holds the window wider than it is: past a width the chips move under the title.
-    m_headerBox = new QWidget(this);
-    m_headerBox->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* headerColumn = new QVBoxLayout(m_headerBox);
-    headerColumn->setContentsMargins(0, 0, 0, 0);
-    headerColumn->setSpacing(10);
-    auto* header = new QHBoxLayout;
-    m_header = header;
-    header->setSpacing(16);
-    auto* titles = new QVBoxLayout;
-    m_titles = titles;
-    titles->setSpacing(2);
-    titles->addWidget(plainLabel(QStringLiteral("Delivery Notes"), theme::font(theme::fontSizeTitle + 2, QFont::Bold),
-                                 theme::onSurface, m_headerBox));
-    m_count = plainLabel(QStringLiteral("Loading…"), theme::font(theme::fontSizeCaption), theme::textMuted, this);
-    m_count->setObjectName(QStringLiteral("deliveryNotesCount"));
-    titles->addWidget(m_count);
-    header->addLayout(titles);
     m_chips = new StatusChips(delivery_notes::statuses(), state.deliveryNotesStatusFilterProvider,
                               state.deliveryNotesPageProvider, this);
-    header->addWidget(m_chips, 0, Qt::AlignVCenter);
-    m_chipsRow = new QHBoxLayout;
-    m_chipsRow->addStretch(1);
-    header->addStretch(1);
+    m_header = new ChipsHeader(QStringLiteral("Delivery Notes"), m_chips, this);
+    m_count = m_header->countLabel();
+    m_count->setObjectName(QStringLiteral("deliveryNotesCount"));
     m_cancelEditButton = new SecondaryButton(QStringLiteral("Cancel Edit"), Icon::Close, [this] { cancelEdit(); }, this);
     m_cancelEditButton->setObjectName(QStringLiteral("cancelDeliveryNoteEdit"));
-    header->addWidget(m_cancelEditButton, 0, Qt::AlignVCenter);
+    m_header->addButton(m_cancelEditButton);
     m_cancelButton = new SecondaryButton(QStringLiteral("Cancel"), Icon::Close, [this] { cancelCreate(); }, this);
     m_cancelButton->setObjectName(QStringLiteral("cancelDeliveryNoteForm"));
-    header->addWidget(m_cancelButton, 0, Qt::AlignVCenter);
+    m_header->addButton(m_cancelButton);
     m_createButton =
         new PrimaryButton(QStringLiteral("New Delivery Note"), Icon::Add, [this] { openCreate(); }, true, this);
     m_createButton->setObjectName(QStringLiteral("openDeliveryNoteForm"));
-    header->addWidget(m_createButton, 0, Qt::AlignVCenter);
-    headerColumn->addLayout(header);
-    headerColumn->addLayout(m_chipsRow);
-    m_headerBox->installEventFilter(this);
-    outer->addWidget(m_headerBox);
+    m_header->addButton(m_createButton);
+    outer->addWidget(m_header);
 
     auto* modes = new QWidget(this);
     m_modes = new QStackedLayout(modes);
@@ -186,31 +165,6 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
 }
 
 DeliveryNotesTab::~DeliveryNotesTab() = default;
-
-bool DeliveryNotesTab::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_headerBox && event->type() == QEvent::Resize)
-        placeChips();
-    return QWidget::eventFilter(watched, event);
-}
-
-void DeliveryNotesTab::placeChips()
-{
-    const int button = std::max({m_createButton->sizeHint().width(), m_cancelEditButton->sizeHint().width(),
-                                 m_cancelButton->sizeHint().width()});
-    const int needed = m_titles->sizeHint().width() + m_chips->sizeHint().width() + button + 3 * m_header->spacing();
-    const bool beside = m_headerBox->width() >= needed;
-    if (beside == m_chipsBeside)
-        return;
-    m_chipsBeside = beside;
-    if (beside) {
-        m_chipsRow->removeWidget(m_chips);
-        m_header->insertWidget(1, m_chips, 0, Qt::AlignVCenter);
-    } else {
-        m_header->removeWidget(m_chips);
-        m_chipsRow->insertWidget(0, m_chips, 0, Qt::AlignLeft);
-    }
-}
 
 void DeliveryNotesTab::showList()
 {

@@ -13,8 +13,6 @@
 #include <vector>
 
 class QComboBox;
-class QHBoxLayout;
-class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -23,6 +21,7 @@ class QStackedLayout;
 
 namespace orv {
 
+class ChipsHeader;
 class DateField;
 class DocTable;
 class EditPanel;
@@ -74,10 +73,8 @@ public:
     const std::vector<ApiDeliveryNote>& shownNotes() const { return m_notes; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void placeChips();
     QCoro::Task<> save(QString id, Json body, std::uint64_t session);
     void showList();
     void showHeaderButton();
@@ -86,11 +83,7 @@ private:
     std::optional<ApiDeliveryNote> m_editing;
     std::uint64_t m_editSession = 0;
     std::vector<ApiDeliveryNote> m_notes;
-    QWidget* m_headerBox;
-    QHBoxLayout* m_header;
-    QVBoxLayout* m_titles;
-    QHBoxLayout* m_chipsRow;
-    bool m_chipsBeside = true;
+    ChipsHeader* m_header;
     QLabel* m_count;
     StatusChips* m_chips;
     SecondaryButton* m_cancelEditButton;

@@ -12,6 +12,7 @@
 #include "theme/app_theme.h"
 #include "widgets/badge_chip.h"
 #include "widgets/busy_slot.h"
+#include "widgets/chips_header.h"
 #include "widgets/date_field.h"
 #include "widgets/delete_flow.h"
 #include "widgets/doc_detail_dialog.h"
@@ -71,30 +72,21 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(16);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(16);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(plainLabel(QStringLiteral("Quotations"), theme::font(theme::fontSizeTitle + 2, QFont::Bold),
-                                 theme::onSurface, this));
-    m_count = plainLabel(QStringLiteral("Loading…"), theme::font(theme::fontSizeCaption), theme::textMuted, this);
-    m_count->setObjectName(QStringLiteral("quotationsCount"));
-    titles->addWidget(m_count);
-    header->addLayout(titles);
     m_chips = new StatusChips(quotations::statuses(), state.quotationsStatusFilterProvider, state.quotationsPageProvider,
                               this);
-    header->addWidget(m_chips, 0, Qt::AlignVCenter);
-    header->addStretch(1);
+    auto* header = new ChipsHeader(QStringLiteral("Quotations"), m_chips, this);
+    m_count = header->countLabel();
+    m_count->setObjectName(QStringLiteral("quotationsCount"));
     m_cancelEditButton = new SecondaryButton(QStringLiteral("Cancel Edit"), Icon::Close, [this] { cancelEdit(); }, this);
     m_cancelEditButton->setObjectName(QStringLiteral("cancelQuotationEdit"));
-    header->addWidget(m_cancelEditButton, 0, Qt::AlignVCenter);
+    header->addButton(m_cancelEditButton);
     m_cancelButton = new SecondaryButton(QStringLiteral("Cancel"), Icon::Close, [this] { cancelCreate(); }, this);
     m_cancelButton->setObjectName(QStringLiteral("cancelQuotationForm"));
-    header->addWidget(m_cancelButton, 0, Qt::AlignVCenter);
+    header->addButton(m_cancelButton);
     m_createButton = new PrimaryButton(QStringLiteral("New Quotation"), Icon::Add, [this] { openCreate(); }, true, this);
     m_createButton->setObjectName(QStringLiteral("openQuotationForm"));
-    header->addWidget(m_createButton, 0, Qt::AlignVCenter);
-    column->addLayout(header);
+    header->addButton(m_createButton);
+    column->addWidget(header);
 
     auto* modes = new QWidget(this);
     m_modes = new QStackedLayout(modes);

@@ -136,6 +136,18 @@ TEST_F(StockTabTest, RecordSendsTheBodyAndRefreshesBothLists)
 {
     server.on("POST", "/stock-adjustments", Reply::json(Json{{"id", "a9"}}, 201));
     showTab();
+    // The products tab's page, held as that tab holds it: a record must fetch it again.
+    Query<ProductsListResponse> productsPage = appState().productsFamily(PageSearch{1, QString()});
+    const Subscription productsWatch = productsPage.subscribe([] {});
+    ASSERT_TRUE(spinUntil([&] { return !productsPage.get().isLoading(); }));
+    const auto productPageGets = [&] {
+        int n = 0;
+        for (const auto& r : server.requests())
+            n += r.method == "GET" && r.path == "/products" && r.query != "page=1&page_size=500";
+        return n;
+    };
+    const int pageGetsBefore = productPageGets();
+    ASSERT_GE(pageGetsBefore, 1);
     openWithProducts();
     tab->productBox()->setChosenId(QStringLiteral("p1"));
     tab->typeBox()->setCurrentIndex(2);
@@ -149,6 +161,7 @@ TEST_F(StockTabTest, RecordSendsTheBodyAndRefreshesBothLists)
     ASSERT_EQ(posts().size(), 1u);
     EXPECT_EQ(posts()[0], R"({"product_id":"p1","type":"CORRECTION","quantity":5.0,"reason":"Count"})");
     EXPECT_TRUE(spinUntil([&] { return gets("/stock-adjustments") > adjustmentsBefore; }));
+    EXPECT_TRUE(spinUntil([&] { return productPageGets() > pageGetsBefore; }));
     settle();
     EXPECT_EQ(gets("/products", "page=1&page_size=500"), pickLists);
 
