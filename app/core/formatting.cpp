@@ -77,6 +77,22 @@ QString monthAbbrev(int month)
     return QString::fromLatin1(names[month - 1]);
 }
 
+QString monthName(int month)
+{
+    static const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+    if (month < 1 || month > 12)
+        return {};
+    return QString::fromLatin1(names[month - 1]);
+}
+
+QString longDate(const DateTime& value)
+{
+    const DateTime local = value.toLocal();
+    return QString::number(local.day()) + QLatin1Char(' ') + monthName(local.month()) + QLatin1Char(' ')
+        + QString::number(local.year());
+}
+
 QString date(const QDate& value)
 {
     if (!value.isValid())

@@ -38,10 +38,15 @@ QString firstCharacterUpper(const QString& text);
 // English month abbreviation for 1..12 ("Jan" ... "Dec"), empty otherwise.
 QString monthAbbrev(int month);
 
+// English month name for 1..12 ("January" ... "December"), empty otherwise.
+QString monthName(int month);
+
 // "d MMM yyyy", e.g. "3 Mar 2026". A DateTime is first converted to local time.
 QString date(const DateTime& value);
 QString date(const std::optional<DateTime>& value);
 QString date(const QDate& value); // date-only values ("yyyy-MM-dd" on the wire)
+// "d MMMM yyyy", e.g. "3 March 2026", in local time.
+QString longDate(const DateTime& value);
 // "d MMM yyyy, HH:mm", e.g. "3 Mar 2026, 09:05", in local time.
 QString dateTime(const DateTime& value);
 QString dateTime(const std::optional<DateTime>& value);

@@ -5,7 +5,9 @@
 #include "screens/inventory/colors_tab.h"
 #include "screens/inventory/movements_tab.h"
 #include "screens/inventory/products_tab.h"
+#include "screens/inventory/purchases_tab.h"
 #include "screens/inventory/stock_tab.h"
+#include "screens/inventory/suppliers_tab.h"
 
 namespace orv {
 
@@ -41,6 +43,10 @@ QWidget* InventoryScreen::buildTab(const SectionTab& tab)
         return new ColorsTab;
     if (tab.slug == QLatin1String("stock"))
         return new StockTab;
+    if (tab.slug == QLatin1String("suppliers"))
+        return new SuppliersTab;
+    if (tab.slug == QLatin1String("purchases"))
+        return new PurchasesTab;
     if (tab.slug == QLatin1String("stock-movements"))
         return new MovementsTab;
     return SectionedScreen::buildTab(tab);

@@ -2,6 +2,7 @@
 
 #include "providers/app_state.h"
 #include "screens/sales/credit_notes_tab.h"
+#include "screens/sales/delivery_notes_tab.h"
 #include "screens/sales/invoices_tab.h"
 #include "screens/sales/make_sale_tab.h"
 #include "screens/sales/quotations_tab.h"
@@ -37,6 +38,8 @@ QWidget* SalesScreen::buildTab(const SectionTab& tab)
         return new sales::CreditNotesTab;
     if (tab.slug == QLatin1String("quotations"))
         return new sales::QuotationsTab;
+    if (tab.slug == QLatin1String("delivery-notes"))
+        return new sales::DeliveryNotesTab;
     return SectionedScreen::buildTab(tab);
 }
 

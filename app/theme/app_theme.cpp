@@ -108,6 +108,11 @@ QFrame[orvRole="card"] { background: @surface; border: 1px solid @border; border
 QFrame[orvRole="formCard"] { background: @surface; border: 1px solid @selectedEdge; border-radius: @radiusCardpx; }
 QFrame[orvRole="paleBox"] { background: @pageBackground; border: 1px solid @border; border-radius: 8px; }
 QFrame[orvRole="chosenBox"] { background: @selectedFill; border: 1px solid @selectedEdge; border-radius: 10px; }
+QFrame#divider { background: @border; border: none; min-height: 1px; max-height: 1px; }
+QFrame[orvRole="greenCard"] { background: #E7F6EE; border: 1px solid @selectedEdge; border-radius: 14px; }
+QFrame[orvRole="panelCard"] { background: @surface; border: 1px solid @border; border-radius: 16px; }
+QFrame[orvRole="headerBand"] { background: @surface; border: none; border-bottom: 1px solid @border; }
+QFrame[orvRole="tabStrip"] { background: @surface; border: none; border-bottom: 1px solid @border; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox, QDateEdit {
     background: @fieldFill; color: @onSurface; border: 1px solid @border; border-radius: @radiusFieldpx;
@@ -122,6 +127,7 @@ QTextEdit[fieldLook="form"] {
     background: @fieldFill; border: 1px solid @fieldEdge; border-radius: 8px; padding: 8px 12px;
 }
 QLineEdit[fieldLook="form"][fieldInvalid="true"], QComboBox[fieldLook="form"][fieldInvalid="true"] { border-color: @danger; }
+QLineEdit[fieldLook="form"][lineTotal="true"] { background: @hoverFill; color: @textDarkGrey; }
 QLineEdit[fieldLook="compact"], QComboBox[fieldLook="compact"], QDateEdit[fieldLook="compact"] {
     background: @surface; border: 1px solid @fieldEdge; border-radius: 6px; padding: 4px 8px;
 }

@@ -96,6 +96,8 @@ enum class Icon : char16_t {
     LinkOff = 0xE16F,
     RemoveCircleOutline = 0xE15D,
     CalendarToday = 0xE935,
+    Phone = 0xE0CD,
+    LockReset = 0xEADE,
     // Settings
     Construction = 0xEA3C,
     Devices = 0xE1B1,

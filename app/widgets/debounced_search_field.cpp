@@ -29,6 +29,8 @@ void DebouncedSearchField::setTextSilently(const QString& value)
     m_timer->stop();
 }
 
+void DebouncedSearchField::restart() { m_timer->start(); }
+
 bool DebouncedSearchField::isPending() const { return m_timer->isActive(); }
 
 } // namespace orv

@@ -15,6 +15,8 @@ public:
 
     // Fills the box without starting the timer (and without emitting anything).
     void setTextSilently(const QString& text);
+    // Starts the wait as an edit does, for a search asked for without typing.
+    void restart();
     bool isPending() const;
     int delayMs() const { return m_delayMs; }
 

@@ -104,6 +104,17 @@ DocCell DocCell::avatar(QString name)
     return c;
 }
 
+DocCell DocCell::avatar(QString name, QString initials, int size, int radius, int fontPx, std::optional<PillLook> tag)
+{
+    DocCell c = avatar(std::move(name));
+    c.initials = std::move(initials);
+    c.avatarPx = size;
+    c.avatarRadius = radius;
+    c.avatarFontPx = fontPx;
+    c.tag = std::move(tag);
+    return c;
+}
+
 DocTableModel::DocTableModel(std::vector<DocColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns))
 {
@@ -183,6 +194,8 @@ public:
         const DocCell& c = m_model->cell(index.row(), index.column());
         const Qt::Alignment align = m_model->columns()[std::size_t(index.column())].align;
         const QRect r = option.rect;
+        if (c.ground)
+            p->fillRect(r, *c.ground);
         if (m_table->rowHover() && index.row() == m_hoverRow)
             p->fillRect(r, DocTable::kHoverRow);
         // Row rule along the bottom.
@@ -206,17 +219,39 @@ public:
                 paintWrapped(p, inner, align, f, c);
                 break;
             }
-            p->drawText(inner, int(align | Qt::AlignVCenter), theme::fitText(f, c.text, inner.width()));
+            // A text a little too wide for the padded cell uses the padding on its open side
+            // before it is cut; its aligned edge stays in line with the rows above and below.
+            QRect area = inner;
+            if (QFontMetrics(f).horizontalAdvance(c.text) > inner.width()) {
+                const int spare = DocTable::kCellPadX - 4;
+                if (align & Qt::AlignRight)
+                    area.adjust(-spare, 0, 0, 0);
+                else if (align & Qt::AlignHCenter)
+                    area.adjust(-spare, 0, spare, 0);
+                else
+                    area.adjust(0, 0, spare, 0);
+            }
+            p->drawText(area, int(align | Qt::AlignVCenter), theme::fitText(f, c.text, area.width()));
             break;
         }
         case CellKind::Avatar: {
-            const int size = DocTable::kAvatarSize;
+            const int size = c.avatarPx > 0 ? c.avatarPx : DocTable::kAvatarSize;
+            const int radius = c.avatarPx > 0 ? c.avatarRadius : DocTable::kAvatarRadius;
             const QRect square(inner.left(), inner.top() + (inner.height() - size) / 2, size, size);
-            InitialsAvatar::paint(*p, square, InitialsAvatar::letterOf(c.text), DocTable::kAvatarRadius);
+            const QString initials = c.initials.isEmpty() ? InitialsAvatar::letterOf(c.text) : c.initials;
+            const std::optional<QFont> avatarFont =
+                c.avatarFontPx > 0 ? std::optional<QFont>(theme::font(c.avatarFontPx, QFont::Bold)) : std::nullopt;
+            InitialsAvatar::paint(*p, square, initials, radius, avatarFont);
             const QRect text = inner.adjusted(size + 10, 0, 0, 0);
+            const int tagW = c.tag ? TintedPill::sizeFor(*c.tag).width() : 0;
+            const QString shown = theme::fitText(m_bold, c.text, std::max(0, text.width() - (c.tag ? tagW + kPillGap : 0)));
             p->setFont(m_bold);
             p->setPen(c.color.value_or(theme::onSurface));
-            p->drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter), theme::fitText(m_bold, c.text, text.width()));
+            p->drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter), shown);
+            if (c.tag) {
+                const int x = text.left() + theme::textWidth(m_bold, shown) + kPillGap;
+                TintedPill::paint(*p, QRect(x, text.top(), std::max(0, text.right() + 1 - x), text.height()), *c.tag);
+            }
             break;
         }
         case CellKind::Badge: {
@@ -261,14 +296,15 @@ private:
     void paintTitled(QPainter* p, const QRect& inner, Qt::Alignment align, const QFont& f, const DocCell& c) const
     {
         const int top = QFontMetrics(f).height();
-        const int bottom = QFontMetrics(m_small).height();
+        const QFont& under = c.monoSubtitle ? m_smallMono : m_small;
+        const int bottom = QFontMetrics(under).height();
         const int y = inner.top() + (inner.height() - top - bottom - 2) / 2;
         const QRect first(inner.left(), y, inner.width(), top);
         const QRect second(inner.left(), y + top + 2, inner.width(), bottom);
         p->drawText(first, int(align | Qt::AlignVCenter), theme::fitText(f, c.text, inner.width()));
-        p->setFont(m_small);
+        p->setFont(under);
         p->setPen(theme::textMuted);
-        p->drawText(second, int(align | Qt::AlignVCenter), theme::fitText(m_small, c.subtitle, inner.width()));
+        p->drawText(second, int(align | Qt::AlignVCenter), theme::fitText(under, c.subtitle, inner.width()));
     }
 
     // Up to maxLines lines, wrapped at word breaks and at the text's own line breaks, centred
@@ -324,6 +360,7 @@ private:
     static constexpr int kPillPadX = 6;
     static constexpr int kPillGap = 6;
     QFont m_small = theme::font(theme::fontSizeSmall);
+    QFont m_smallMono = theme::monoFont(theme::fontSizeSmall);
     QFont m_pillFont = theme::font(11, QFont::DemiBold);
 
     const DocTable* m_table;
@@ -364,6 +401,8 @@ DocTable::DocTable(std::vector<DocColumn> columns, QWidget* parent) : QFrame(par
     header->setFixedHeight(kHeaderHeight);
     header->setFont(theme::font(theme::fontSizeSmall, QFont::DemiBold));
     m_view->viewport()->installEventFilter(this);
+    // The sideways bar comes and goes with the width; a table grown to its rows makes room for it.
+    connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitHeight(); });
     layout->addWidget(m_view);
     fitColumns();
 }
@@ -419,7 +458,7 @@ void DocTable::fitHeight()
         setMaximumHeight(QWIDGETSIZE_MAX);
         return;
     }
-    const int sideways = m_minContentWidth > 0 && m_view->horizontalScrollBar()->isVisible()
+    const int sideways = m_minContentWidth > 0 && m_view->horizontalScrollBar()->maximum() > 0
                              ? m_view->horizontalScrollBar()->sizeHint().height()
                              : 0;
     setFixedHeight(kHeaderHeight + rowCount() * kRowHeight + 2 + 2 + sideways);
@@ -428,33 +467,48 @@ void DocTable::fitHeight()
 void DocTable::fitColumns()
 {
     const auto& columns = m_model->columns();
-    double sum = 0;
-    int fixed = 0;
-    for (const DocColumn& c : columns) {
-        if (c.fixedPx > 0)
-            fixed += c.fixedPx;
-        else
-            sum += c.ratio;
-    }
     const int width = std::max(m_view->viewport()->width(), m_minContentWidth);
     if (width <= 0)
         return;
-    // Fixed columns take their pixels; the others share what is left by their ratios.
-    const int flexible = std::max(0, width - fixed);
-    int used = 0;
-    double acc = 0;
-    for (int i = 0; i < int(columns.size()); ++i) {
-        const DocColumn& c = columns[std::size_t(i)];
-        if (c.fixedPx > 0) {
-            m_view->setColumnWidth(i, c.fixedPx);
-            continue;
+    // Fixed columns take their pixels; the others share what is left by their ratios. A share
+    // below a column's minimum is raised to it and the rest is shared again among the others.
+    std::vector<int> pinned(columns.size(), 0);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        pinned[i] = columns[i].fixedPx;
+    for (std::size_t round = 0; round <= columns.size(); ++round) {
+        double sum = 0;
+        int fixed = 0;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (pinned[i] > 0)
+                fixed += pinned[i];
+            else
+                sum += columns[i].ratio;
         }
-        if (sum <= 0)
+        const int flexible = std::max(0, width - fixed);
+        bool raised = false;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (pinned[i] == 0 && sum > 0 && columns[i].minPx > 0 && columns[i].ratio / sum * flexible < columns[i].minPx) {
+                pinned[i] = columns[i].minPx;
+                raised = true;
+            }
+        if (raised)
             continue;
-        acc += c.ratio;
-        const int edge = int(std::lround(acc / sum * flexible));
-        m_view->setColumnWidth(i, edge - used);
-        used = edge;
+        int used = 0;
+        double acc = 0;
+        for (int i = 0; i < int(columns.size()); ++i) {
+            const DocColumn& c = columns[std::size_t(i)];
+            if (pinned[std::size_t(i)] > 0) {
+                m_view->setColumnWidth(i, pinned[std::size_t(i)]);
+                continue;
+            }
+            if (sum <= 0)
+                continue;
+            acc += c.ratio;
+            const int edge = int(std::lround(acc / sum * flexible));
+            m_view->setColumnWidth(i, edge - used);
+            used = edge;
+        }
+        return;
     }
 }
 

@@ -35,9 +35,18 @@ struct DocCell {
     BadgeVariant variant = BadgeVariant::neutral;
     std::vector<RowIcon> icons;
     QString subtitle; // a text cell: one grey line under the text, cut with an ellipsis
+    bool monoSubtitle = false; // that line is a code (a SKU), in the monospaced face
     QString pill;     // a text cell: a small green pill after the text ("+2")
     PillLook look;    // a tinted pill cell
     int maxLines = 1; // a text cell: wraps onto this many lines, the last cut with an ellipsis
+    std::optional<QColor> ground; // the cell's ground (a marked row sets it on each of its cells)
+    // An avatar cell with a look of its own: the initials shown (else the text's first letter),
+    // the square's size, corner radius and text size (0: the table's), and a pill after the name.
+    QString initials;
+    int avatarPx = 0;
+    int avatarRadius = 0;
+    int avatarFontPx = 0;
+    std::optional<PillLook> tag;
 
     static DocCell plain(QString text, bool bold = false);
     static DocCell muted(QString text);
@@ -58,6 +67,9 @@ struct DocCell {
     static DocCell wrapped(QString text, int lines, bool bold = false);
     // A name in bold after its initials avatar (a 32 px gradient square with its first letter).
     static DocCell avatar(QString name);
+    // A name in semi-bold after an avatar of size px showing initials, then the tag when given.
+    static DocCell avatar(QString name, QString initials, int size, int radius, int fontPx,
+                          std::optional<PillLook> tag = std::nullopt);
 };
 
 struct DocColumn {
@@ -65,6 +77,7 @@ struct DocColumn {
     double ratio = 1.0; // share of the width left by the fixed columns
     Qt::Alignment align = Qt::AlignLeft;
     int fixedPx = 0;    // above 0: this many pixels whatever the table's width
+    int minPx = 0;      // a relative column never gets fewer pixels than this
 };
 
 using DocRow = std::vector<DocCell>;

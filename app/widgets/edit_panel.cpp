@@ -22,6 +22,10 @@ EditPanel::EditPanel(QWidget* parent) : QFrame(parent)
     m_heading = plainLabel(QString(), theme::font(theme::fontSizeBody + 2, QFont::Bold), theme::onSurface, this);
     m_heading->setObjectName(QStringLiteral("editPanelHeading"));
     column->addWidget(m_heading);
+    m_note = plainLabel(QString(), theme::font(theme::fontSizeSmall), theme::textMuted, this);
+    m_note->setObjectName(QStringLiteral("editPanelNote"));
+    m_note->hide();
+    column->addWidget(m_note);
     m_error = new FormBanner(FormBanner::Kind::Error, QString(), true, this);
     m_error->setObjectName(QStringLiteral("editPanelError"));
     m_error->hide();
@@ -40,6 +44,14 @@ EditPanel::EditPanel(QWidget* parent) : QFrame(parent)
 void EditPanel::setHeading(const QString& text) { m_heading->setText(text); }
 
 QString EditPanel::heading() const { return m_heading->text(); }
+
+void EditPanel::setNote(const QString& text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+}
+
+QString EditPanel::note() const { return m_note->text(); }
 
 void EditPanel::addField(const QString& label, QWidget* field, int stretch)
 {

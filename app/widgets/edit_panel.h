@@ -21,6 +21,9 @@ public:
 
     void setHeading(const QString& text);
     QString heading() const;
+    // A small grey line under the heading; an empty text hides it.
+    void setNote(const QString& text);
+    QString note() const;
     // Adds field under its grey label to the row, taking stretch parts of its width.
     void addField(const QString& label, QWidget* field, int stretch);
 
@@ -36,6 +39,7 @@ signals:
 
 private:
     QLabel* m_heading;
+    QLabel* m_note;
     FormBanner* m_error;
     QHBoxLayout* m_row;
     PrimaryButton* m_saveButton;

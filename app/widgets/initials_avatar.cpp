@@ -27,7 +27,13 @@ void InitialsAvatar::setText(const QString& text)
 
 QFont InitialsAvatar::textFont(int size) { return theme::font(qMax(8, size * 7 / 16), QFont::Bold); }
 
-void InitialsAvatar::paint(QPainter& p, const QRect& rect, const QString& text, int radius)
+void InitialsAvatar::setTextFont(const QFont& font)
+{
+    m_font = font;
+    update();
+}
+
+void InitialsAvatar::paint(QPainter& p, const QRect& rect, const QString& text, int radius, const std::optional<QFont>& font)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -39,7 +45,7 @@ void InitialsAvatar::paint(QPainter& p, const QRect& rect, const QString& text, 
     p.drawRoundedRect(QRectF(rect), radius, radius);
     if (!text.isEmpty()) {
         p.setPen(Qt::white);
-        p.setFont(textFont(rect.height()));
+        p.setFont(font ? *font : textFont(rect.height()));
         p.drawText(rect, Qt::AlignCenter, text);
     }
     p.restore();
@@ -48,7 +54,7 @@ void InitialsAvatar::paint(QPainter& p, const QRect& rect, const QString& text, 
 void InitialsAvatar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, rect(), m_text, m_radius);
+    paint(p, rect(), m_text, m_radius, m_font);
 }
 
 } // namespace orv

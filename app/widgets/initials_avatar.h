@@ -2,7 +2,10 @@
 // A square of the green diagonal gradient with rounded corners, showing a short text (a first
 // letter, initials) in bold white. An empty text shows the square alone. Lists that paint their
 // rows themselves draw the same picture through paint().
+#include <QFont>
 #include <QWidget>
+
+#include <optional>
 
 class QPainter;
 
@@ -21,10 +24,15 @@ public:
     int avatarSize() const { return m_size; }
     int radius() const { return m_radius; }
 
-    // Draws the avatar into rect (a square) with its text centred.
-    static void paint(QPainter& painter, const QRect& rect, const QString& text, int radius);
+    // Draws the avatar into rect (a square) with its text centred, in font when given, else in
+    // textFont of the square's size.
+    static void paint(QPainter& painter, const QRect& rect, const QString& text, int radius,
+                      const std::optional<QFont>& font = std::nullopt);
     // The text's font for an avatar of size pixels.
     static QFont textFont(int size);
+
+    // The text in this font instead of textFont(size).
+    void setTextFont(const QFont& font);
 
     QSize sizeHint() const override { return {m_size, m_size}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -36,6 +44,7 @@ private:
     QString m_text;
     int m_size;
     int m_radius;
+    std::optional<QFont> m_font;
 };
 
 } // namespace orv

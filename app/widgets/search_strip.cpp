@@ -36,9 +36,17 @@ SearchStrip::SearchStrip(const QString& hint, const QString& addLabel, TapButton
     m_count->setObjectName(QStringLiteral("stripCount"));
     m_count->hide();
     row->addWidget(m_count);
+    if (addLabel.isEmpty())
+        return; // a read-only list
     m_add = new PrimaryButton(addLabel, Icon::Add, std::move(onAdd), true, this);
     m_add->setObjectName(QStringLiteral("stripAdd"));
     row->addWidget(m_add);
+}
+
+void SearchStrip::addTool(QWidget* tool)
+{
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->insertWidget(row->indexOf(m_count), tool);
 }
 
 void SearchStrip::setAppliedSearch(const QString& text)

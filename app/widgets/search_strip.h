@@ -1,6 +1,6 @@
 #pragma once
 // The strip at the head of a paged list tab: the debounced search field (taking the free width),
-// the list's count and the compact add button, on a pale ground. A search is applied as typed
+// the list's count and the compact add button (none without a label), on a pale ground. A search is applied as typed
 // (never trimmed) once the typing pauses; the clear action, shown only while a search is
 // applied, empties the field and applies the empty search at once, cancelling a pending one.
 // The pending search dies with the strip.
@@ -36,7 +36,10 @@ public:
     DebouncedSearchField* field() const { return m_field; }
     QAction* clearAction() const { return m_clear; }
     QLabel* countLabel() const { return m_count; }
-    PrimaryButton* addButton() const { return m_add; }
+    PrimaryButton* addButton() const { return m_add; } // null for a read-only list
+
+    // Puts a control of the list's own (a filter) between the search field and the count.
+    void addTool(QWidget* tool);
 
     // Empties the field and applies the empty search at once.
     void clear();
@@ -52,7 +55,7 @@ private:
     DebouncedSearchField* m_field;
     QAction* m_clear;
     QLabel* m_count;
-    PrimaryButton* m_add;
+    PrimaryButton* m_add = nullptr;
     QString m_applied;
 };
 

@@ -7,10 +7,16 @@
 namespace orv {
 
 SecondaryButton::SecondaryButton(const QString& label, Icon icon, Callback onTap, QWidget* parent)
-    : TapButton(label, icon, std::move(onTap), parent)
+    : TapButton(label, icon, std::move(onTap), parent), m_ink(theme::textDarkGrey)
 {
     setFont(theme::font(kFontPx, QFont::Medium));
     setProperty("orvFocusRadius", theme::radiusButton);
+}
+
+void SecondaryButton::setInk(const QColor& ink)
+{
+    m_ink = ink;
+    update();
 }
 
 QSize SecondaryButton::sizeHint() const
@@ -41,9 +47,9 @@ void SecondaryButton::paintEvent(QPaintEvent*)
     const int groupW = kIconPx + (shown.isEmpty() ? 0 : kGap + textW);
     const int x = (width() - groupW) / 2;
     const int cy = height() / 2;
-    icons::paint(p, QRect(x, cy - kIconPx / 2, kIconPx, kIconPx), glyph(), theme::textDarkGrey, kIconPx);
+    icons::paint(p, QRect(x, cy - kIconPx / 2, kIconPx, kIconPx), glyph(), m_ink, kIconPx);
     if (!shown.isEmpty()) {
-        p.setPen(theme::textDarkGrey);
+        p.setPen(m_ink);
         p.setFont(font());
         p.drawText(QRect(x + kIconPx + kGap, 0, textW + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     }

@@ -3,12 +3,18 @@
 // content. No disabled look: without a tap callback it ignores presses.
 #include "widgets/tap_button.h"
 
+#include <QColor>
+
 namespace orv {
 
 class SecondaryButton : public TapButton {
     Q_OBJECT
 public:
     SecondaryButton(const QString& label, Icon icon, Callback onTap, QWidget* parent = nullptr);
+
+    // The icon and label in ink instead of dark grey.
+    void setInk(const QColor& ink);
+    QColor ink() const { return m_ink; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -21,6 +27,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor m_ink;
 };
 
 } // namespace orv

@@ -4,10 +4,13 @@
 #include "router.h"
 #include "screens/inventory_screen.h"
 #include "screens/settings_screen.h"
+#include "screens/users/my_account_tab.h"
+#include "screens/users/users_tab.h"
 #include "screens/users_screen.h"
 #include "shell/app_shell.h"
 #include "state/change_notifier.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QStackedWidget>
 
@@ -147,19 +150,32 @@ TEST_F(RouterTest, UsersScreenOpensOnTheTabOfItsLocation)
     struct Step {
         const char* location;
         QString tabTitle;
+        int pill;
     };
     const Step steps[] = {
-        {"/users", QStringLiteral("Users")},
-        {"/users?tab=1", QStringLiteral("My Account")},
-        {"/users?tab=x", QStringLiteral("Users")},
-        {"/users?tab=1", QStringLiteral("My Account")},
+        {"/users", QStringLiteral("Users"), 0},
+        {"/users?tab=1", QStringLiteral("My Account"), 1},
+        {"/users?tab=x", QStringLiteral("Users"), 0},
+        {"/users?tab=0", QStringLiteral("Users"), 0},
+        {"/users?tab=2", QStringLiteral("Users"), -1},
+        {"/users?tab=1", QStringLiteral("My Account"), 1},
     };
     for (const Step& s : steps) {
         router->go(QString::fromLatin1(s.location));
         ASSERT_NE(usersScreen(), nullptr) << s.location;
         EXPECT_EQ(usersScreen()->tabTitle(), s.tabTitle) << s.location;
         EXPECT_EQ(usersScreen()->title(), QStringLiteral("Users"));
+        EXPECT_EQ(usersScreen()->selectedPill(), s.pill) << s.location;
+        const bool account = s.pill == UsersScreen::kMyAccountTab;
+        EXPECT_EQ(qobject_cast<MyAccountTab*>(usersScreen()->currentTab()) != nullptr, account) << s.location;
+        EXPECT_EQ(qobject_cast<UsersTab*>(usersScreen()->currentTab()) != nullptr, !account) << s.location;
     }
+    // A pill changes the tab, never the location.
+    usersScreen()->pill(0)->click();
+    EXPECT_NE(qobject_cast<UsersTab*>(usersScreen()->currentTab()), nullptr);
+    EXPECT_EQ(usersScreen()->selectedPill(), 0);
+    EXPECT_EQ(router->location(), QStringLiteral("/users?tab=1"));
+    usersScreen()->pill(1)->click();
     // Switching back by index shows the branch at its last location, as it was left.
     UsersScreen* left = usersScreen();
     router->goBranch(0);

@@ -76,7 +76,8 @@ inline void shoot(QWidget& root, const QString& name)
 {
     for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
         root.resize(size);
-        QCoreApplication::processEvents();
+        // Layouts settle over a few turns (a dialog over the window follows the window's content).
+        QTest::qWait(60);
         saveShot(root.grab().toImage(), QStringLiteral("%1_%2x%3").arg(name).arg(size.width()).arg(size.height()));
     }
 }

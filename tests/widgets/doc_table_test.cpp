@@ -66,6 +66,29 @@ TEST_F(DocTableTest, ColumnsFollowTheirRatiosAndCellsTheirKinds)
     EXPECT_GT(test::countNear(cellImg, badgeColors(BadgeVariant::red).background, 4), 100);
 }
 
+TEST_F(DocTableTest, AShareBelowAColumnsMinimumIsRaisedAndTheOthersShareTheRest)
+{
+    // 600 px by ratios 3/1/1.5: 327, 109, 164. A minimum of 200 on the middle column holds, and
+    // the two others split the remaining 400 as 3 to 1.5; a minimum already met changes nothing.
+    struct Case {
+        int minMiddle;
+        int first, middle, last;
+    };
+    for (const Case c : {Case{200, 267, 200, 133}, Case{100, 327, 109, 164}}) {
+        DocTable table({{QStringLiteral("Item"), 3.0},
+                        {QStringLiteral("Qty"), 1.0, Qt::AlignLeft, 0, c.minMiddle},
+                        {QStringLiteral("Total"), 1.5}});
+        table.setRows({{DocCell::plain(QStringLiteral("a")), DocCell::plain(QStringLiteral("1")), DocCell::money(1)}});
+        table.show();
+        table.resize(table.width() - table.view()->viewport()->width() + 600, 300);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(table.view()->viewport()->width(), 600);
+        EXPECT_NEAR(table.view()->columnWidth(0), c.first, 1) << c.minMiddle;
+        EXPECT_NEAR(table.view()->columnWidth(1), c.middle, 1) << c.minMiddle;
+        EXPECT_NEAR(table.view()->columnWidth(2), c.last, 1) << c.minMiddle;
+    }
+}
+
 TEST_F(DocTableTest, IconsReportTheirClicks)
 {
     DocTable table(columns());

@@ -33,6 +33,13 @@ struct DevData {
         auto [it, added] = collections.try_emplace(name, Json::array());
         return it->second;
     }
+    // The same for reading: an empty array when nothing was stored under the name.
+    const Json& collection(const std::string& name) const
+    {
+        static const Json kNone = Json::array();
+        const auto it = collections.find(name);
+        return it == collections.end() ? kNone : it->second;
+    }
 };
 
 // Builds the data set; `nowIso` is the current UTC time as ISO 8601 text.

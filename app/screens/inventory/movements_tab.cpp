@@ -35,7 +35,6 @@ MovementsTab::MovementsTab(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_strip = new SearchStrip(QStringLiteral("Search stock movements…"), QString(), {}, SearchStrip::kDelayMs, this);
-    m_strip->addButton()->hide(); // read-only: nothing to add
     connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { applySearch(text); });
     column->addWidget(m_strip);
 

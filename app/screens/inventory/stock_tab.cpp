@@ -35,6 +35,7 @@ namespace {
 DocRow rowOf(const ApiStockAdjustment& a)
 {
     DocCell product = DocCell::titled(a.productName.value_or(QStringLiteral("—")), a.productSku.value_or(QString()));
+    product.monoSubtitle = true;
     DocCell quantity = DocCell::plain(st::quantityText(a.quantity), true);
     return {
         DocCell::wrapped(st::dateText(a.createdAt), 2),

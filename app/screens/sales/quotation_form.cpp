@@ -36,6 +36,44 @@ QLabel* heading(const QString& text, QWidget* parent)
     return plainLabel(text, theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::textMuted, parent);
 }
 
+// The line columns, shared by the header and every line. The two text cells keep a readable
+// width; below it the form scrolls sideways instead of squeezing them.
+constexpr int kQtyWidth = 64, kPriceWidth = 100, kDiscountWidth = 80, kRemoveWidth = 32;
+constexpr int kNameMinWidth = 150, kDescriptionMinWidth = 100;
+
+QFont totalFont() { return theme::font(theme::fontSizeBody, QFont::Bold); }
+
+// Wide enough for a five-figure amount in this face.
+int totalWidth()
+{
+    return std::max(90, QFontMetrics(totalFont()).horizontalAdvance(format::money(99999.99)) + 4);
+}
+
+QWidget* lineHeader(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("quotationLineHeader"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    const auto cell = [&](const QString& text, int stretch, int width, Qt::Alignment align = Qt::AlignLeft) {
+        QLabel* label = heading(text, box);
+        label->setAlignment(align | Qt::AlignVCenter);
+        if (width > 0)
+            label->setFixedWidth(width);
+        row->addWidget(label, stretch);
+        return label;
+    };
+    cell(QStringLiteral("Product / Name"), 4, 0)->setMinimumWidth(kNameMinWidth);
+    cell(QStringLiteral("Description"), 3, 0)->setMinimumWidth(kDescriptionMinWidth);
+    cell(QStringLiteral("Qty"), 0, kQtyWidth);
+    cell(QStringLiteral("Unit Price"), 0, kPriceWidth);
+    cell(QStringLiteral("Discount"), 0, kDiscountWidth);
+    cell(QStringLiteral("Total"), 0, totalWidth(), Qt::AlignRight);
+    row->addSpacing(kRemoveWidth);
+    return box;
+}
+
 } // namespace
 
 QuotLineRow::QuotLineRow(QWidget* parent) : QWidget(parent)
@@ -45,6 +83,7 @@ QuotLineRow::QuotLineRow(QWidget* parent) : QWidget(parent)
     row->setSpacing(8);
     m_name = new CatalogLineEdit(this);
     m_name->setPlaceholderText(QStringLiteral("Type name or search catalog…"));
+    m_name->setMinimumWidth(kNameMinWidth);
     row->addWidget(m_name, 4);
     m_chosenBox = new QWidget(this);
     auto* chosen = new QHBoxLayout(m_chosenBox);
@@ -55,27 +94,29 @@ QuotLineRow::QuotLineRow(QWidget* parent) : QWidget(parent)
     m_swap = new RowIconButton(Icon::SwapHoriz, theme::primary, QStringLiteral("Change product"), [this] { swap(); },
                                m_chosenBox);
     chosen->addWidget(m_swap);
+    m_chosenBox->setMinimumWidth(kNameMinWidth);
     row->addWidget(m_chosenBox, 4);
     m_chosenBox->hide();
     m_description = new QLineEdit(this);
     m_description->setPlaceholderText(QStringLiteral("Optional"));
+    m_description->setMinimumWidth(kDescriptionMinWidth);
     row->addWidget(m_description, 3);
     m_qty = new DecimalLineEdit(QStringLiteral("1"), this);
-    m_qty->setFixedWidth(64);
+    m_qty->setFixedWidth(kQtyWidth);
     row->addWidget(m_qty);
     m_price = new DecimalLineEdit(this);
-    m_price->setFixedWidth(100);
+    m_price->setFixedWidth(kPriceWidth);
     row->addWidget(m_price);
     m_discount = new DecimalLineEdit(QStringLiteral("0.00"), this);
-    m_discount->setFixedWidth(80);
+    m_discount->setFixedWidth(kDiscountWidth);
     row->addWidget(m_discount);
-    m_total = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::Bold), theme::primary, this);
-    m_total->setFixedWidth(90);
+    m_total = plainLabel(QString(), totalFont(), theme::primary, this);
+    m_total->setFixedWidth(totalWidth());
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_total);
     m_remove = new RowIconButton(Icon::RemoveCircleOutline, kRemoveRed, QStringLiteral("Remove line"),
                                  [this] { emit removeRequested(); }, this);
-    m_remove->setFixedWidth(32);
+    m_remove->setFixedWidth(kRemoveWidth);
     row->addWidget(m_remove);
     connect(m_name, &CatalogLineEdit::chosen, this, [this](int i) {
         if (m_products && i >= 0 && i < int(m_products->size()))
@@ -142,7 +183,10 @@ void QuotLineRow::setRemovable(bool removable) { m_remove->setVisible(removable)
 
 void QuotLineRow::refresh()
 {
-    m_total->setText(format::money(line().lineTotal()));
+    // A larger total is cut with an ellipsis, not clipped at its front; the tooltip has it whole.
+    const QString total = format::money(line().lineTotal());
+    m_total->setText(theme::fitText(m_total->font(), total, m_total->width()));
+    m_total->setToolTip(total);
     emit edited();
 }
 
@@ -180,6 +224,7 @@ QuotationForm::QuotationForm(Created onCreated, QWidget* parent) : QFrame(parent
     column->addLayout(top);
 
     column->addWidget(heading(QStringLiteral("LINE ITEMS"), this));
+    column->addWidget(lineHeader(this));
     m_rows = new QVBoxLayout;
     m_rows->setSpacing(8);
     column->addLayout(m_rows);

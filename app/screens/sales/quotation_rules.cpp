@@ -64,11 +64,12 @@ DocRow row(const ApiQuotation& q)
 
 std::vector<DocColumn> itemColumns()
 {
+    // The amounts keep room for a five-figure sum in the dialog's narrow table.
     return {{QStringLiteral("Item"), 3.0},
             {QStringLiteral("Qty"), 1.0},
-            {QStringLiteral("Unit Price"), 1.5},
-            {QStringLiteral("Discount"), 1.0},
-            {QStringLiteral("Total"), 1.5}};
+            {QStringLiteral("Unit Price"), 1.5, Qt::AlignLeft, 0, 112},
+            {QStringLiteral("Discount"), 1.0, Qt::AlignLeft, 0, 96},
+            {QStringLiteral("Total"), 1.5, Qt::AlignLeft, 0, 120}};
 }
 
 std::vector<DocRow> itemRows(const std::vector<ApiQuotationItem>& items)

@@ -1,6 +1,8 @@
 // The logins tab and the credentials dialog against the loopback service.
 #include "customers_fixture.h"
 
+#include "support/log_capture.h"
+
 #include "screens/customers/customer_logins_tab.h"
 #include "screens/customers/dialog_parts.h"
 #include "screens/customers/login_credentials_dialog.h"
@@ -29,36 +31,6 @@ using namespace std::chrono_literals;
 
 namespace orv::test {
 namespace {
-
-// Everything logged through Qt while it lives.
-class LogCapture {
-public:
-    LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::record); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QString all()
-    {
-        std::lock_guard lock(mutex());
-        return lines().join(QLatin1Char('\n'));
-    }
-
-private:
-    static void record(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        std::lock_guard lock(mutex());
-        lines() << message;
-    }
-    static std::mutex& mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static QStringList& lines()
-    {
-        static QStringList l;
-        return l;
-    }
-    QtMessageHandler m_previous;
-};
 
 class CustomerLoginsTest : public CustomersTest {
 protected:

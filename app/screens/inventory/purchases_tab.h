@@ -1,0 +1,97 @@
+#pragma once
+// The purchases tab: purchase orders fifteen to a page with a debounced search and a status
+// filter, and an inline form above them that creates or edits one. The form and the list scroll
+// together under a fixed tool row. Each opening of the form is its own session: a reply for a
+// form closed or replaced meanwhile still refreshes the list, and shows its failure in the red
+// message bar.
+#include "models/catalogue_models.h"
+#include "models/inventory_models.h"
+#include "state/query.h"
+#include "state/subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+
+namespace orv {
+
+namespace purchases {
+struct Order;
+}
+
+class DocTable;
+class ListStateView;
+class Pager;
+class PurchaseForm;
+class SearchStrip;
+
+class PurchasesTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit PurchasesTab(QWidget* parent = nullptr);
+    ~PurchasesTab() override;
+
+    std::int64_t page() const { return m_page; }
+    QString appliedSearch() const { return m_search; }
+    QString statusFilter() const { return m_status; }
+    void setPage(std::int64_t page);
+    void applySearch(const QString& text);
+    void setStatusFilter(const QString& status);
+
+    SearchStrip* strip() const { return m_strip; }
+    QComboBox* statusFilterBox() const { return m_filter; }
+    ListStateView* body() const { return m_body; }
+    DocTable* table() const { return m_table; }
+    Pager* pager() const { return m_pager; }
+    QLabel* countLabel() const { return m_count; }
+
+    // The inline form. Opening one while another is open replaces it.
+    bool isFormOpen() const { return m_form != nullptr; }
+    void openCreate();
+    void openEdit(const ApiPurchase& purchase);
+    void closeForm();
+    void submit();
+    PurchaseForm* form() const { return m_form; }
+
+    QCoro::Task<> deletePurchase(ApiPurchase purchase);
+
+private:
+    void watch();
+    void refresh();
+    void fillPickLists();
+    void openForm(std::optional<QString> editingId, const purchases::Order& order);
+    static QCoro::Task<> save(QPointer<PurchasesTab> tab, QPointer<QWidget> window, std::uint64_t session,
+                              std::optional<QString> id, Json body);
+
+    std::int64_t m_page = 1;
+    QString m_search;
+    QString m_status;
+    SearchStrip* m_strip;
+    QComboBox* m_filter;
+    QWidget* m_formSlot;
+    QLabel* m_count;
+    ListStateView* m_body;
+    DocTable* m_table;
+    Pager* m_pager;
+    std::vector<ApiPurchase> m_rows;
+    std::optional<Query<ApiPurchasesResponse>> m_query;
+    Subscription m_subscription;
+    Query<std::vector<ApiSupplier>> m_suppliers;
+    Query<std::vector<ApiPaymentMethod>> m_methods;
+    Query<std::vector<ApiProduct>> m_products;
+    Subscription m_suppliersWatch;
+    Subscription m_methodsWatch;
+    Subscription m_productsWatch;
+
+    std::uint64_t m_session = 0; // the form opening a reply belongs to
+    PurchaseForm* m_form = nullptr;
+};
+
+} // namespace orv

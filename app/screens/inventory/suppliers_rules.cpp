@@ -1,0 +1,57 @@
+#include "screens/inventory/suppliers_rules.h"
+
+#include "core/formatting.h"
+#include "services/api_exception.h"
+
+namespace orv::suppliers {
+
+QString countText(std::int64_t count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" supplier") : QStringLiteral(" suppliers"));
+}
+
+QString emptyText(const QString& appliedSearch)
+{
+    if (appliedSearch.isEmpty())
+        return QStringLiteral("No suppliers yet.");
+    return QStringLiteral("No results for \"") + appliedSearch + QLatin1Char('"');
+}
+
+QString orDash(const std::optional<QString>& value) { return value ? *value : format::kMissing; }
+
+QString nameError(const QString& name) { return name.trimmed().isEmpty() ? QStringLiteral("Required") : QString(); }
+
+Json body(const Input& input)
+{
+    Json j = Json::object();
+    j["name"] = input.name.trimmed().toStdString();
+    const auto optional = [&j](const char* key, const QString& text) {
+        if (!text.isEmpty())
+            j[key] = text.trimmed().toStdString();
+    };
+    optional("pin_number", input.pinNumber);
+    optional("email", input.email);
+    optional("phone_number", input.phoneNumber);
+    optional("notes", input.notes);
+    return j;
+}
+
+Input inputOf(const ApiSupplier& s)
+{
+    return {s.name, s.pinNumber.value_or(QString()), s.email.value_or(QString()), s.phoneNumber.value_or(QString()),
+            s.notes.value_or(QString())};
+}
+
+QString failureText(const std::exception_ptr& failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const ApiException& e) {
+        return e.message();
+    } catch (...) {
+    }
+    return kFailed;
+}
+
+} // namespace orv::suppliers

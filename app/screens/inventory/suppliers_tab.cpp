@@ -1,0 +1,331 @@
+#include "screens/inventory/suppliers_tab.h"
+
+#include "providers/app_state.h"
+#include "screens/inventory/suppliers_rules.h"
+#include "services/api_client.h"
+#include "services/api_path.h"
+#include "theme/app_theme.h"
+#include "widgets/delete_flow.h"
+#include "widgets/doc_table.h"
+#include "widgets/form_field.h"
+#include "widgets/inline_form_card.h"
+#include "widgets/labels.h"
+#include "widgets/list_state_view.h"
+#include "widgets/message_bar.h"
+#include "widgets/pager.h"
+#include "widgets/primary_button.h"
+#include "widgets/search_strip.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace orv {
+
+namespace sp = suppliers;
+
+namespace {
+
+const QString kAdd = QStringLiteral("Add Supplier");
+constexpr int kEdit = 0;
+constexpr int kDelete = 1;
+
+DocRow rowOf(const ApiSupplier& s)
+{
+    return {
+        DocCell::plain(s.name, true),
+        DocCell::plain(sp::orDash(s.pinNumber)),
+        DocCell::plain(sp::orDash(s.email)),
+        DocCell::plain(sp::orDash(s.phoneNumber)),
+        DocCell::wrapped(sp::orDash(s.notes), 2),
+        DocCell::actions({{Icon::Edit, theme::textMuted, QStringLiteral("Edit")},
+                          {Icon::Delete, theme::danger, QStringLiteral("Delete")}}),
+    };
+}
+
+void invalidateSuppliers()
+{
+    appState().suppliersFamily.invalidateAll();
+    appState().allSuppliersProvider.invalidate();
+}
+
+QLineEdit* textField(const QString& name, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    return field;
+}
+
+} // namespace
+
+SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("suppliersTab"));
+    setAccessibleName(QStringLiteral("Suppliers"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_strip = new SearchStrip(QStringLiteral("Search suppliers by name, email, phone…"), kAdd, [this] { openCreate(); },
+                              SearchStrip::kDelayMs, this);
+    connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { applySearch(text); });
+    m_strip->setMinimumHeight(m_strip->sizeHint().height()); // the row keeps its height while the button is hidden
+    column->addWidget(m_strip);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(20, 8, 20, 16);
+    pageColumn->setSpacing(12);
+    m_formSlot = new QWidget(page);
+    auto* slotLayout = new QVBoxLayout(m_formSlot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    m_formSlot->hide();
+    pageColumn->addWidget(m_formSlot);
+
+    auto* content = new QWidget(page);
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(8);
+    m_count = plainLabel(QString(), theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::textMuted, content);
+    m_count->setObjectName(QStringLiteral("suppliersCount"));
+    contentColumn->addWidget(m_count);
+    m_table = new DocTable({{QStringLiteral("Name"), 2.2}, {QStringLiteral("KRA PIN"), 1.5}, {QStringLiteral("Email"), 2.2},
+                            {QStringLiteral("Phone"), 1.5}, {QStringLiteral("Notes"), 2.4}, {QStringLiteral("Actions"), 1}},
+                           content);
+    m_table->setObjectName(QStringLiteral("suppliersTable"));
+    m_table->setFitToRows(true);
+    m_table->setMinimumContentWidth(760);
+    connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) {
+        if (row < 0 || std::size_t(row) >= m_rows.size())
+            return;
+        const ApiSupplier supplier = m_rows[std::size_t(row)];
+        if (icon == kEdit)
+            openEdit(supplier);
+        else if (icon == kDelete)
+            deleteSupplier(supplier);
+    });
+    contentColumn->addWidget(m_table);
+    m_pager = new Pager(Pager::Form::PageOf, content);
+    connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t p) { setPage(p); });
+    contentColumn->addWidget(m_pager);
+
+    m_body = new ListStateView(content, page);
+    m_body->setFailureIcon(Icon::CloudOff);
+    m_body->setEmptyIcon(Icon::LocalShipping);
+    m_body->setEmptyAction(new PrimaryButton(kAdd, Icon::Add, [this] { openCreate(); }, true));
+    connect(m_body, &ListStateView::retryRequested, this, [] { appState().suppliersFamily.invalidateAll(); });
+    pageColumn->addWidget(m_body);
+    pageColumn->addStretch(1);
+    scroll->setWidget(page);
+    column->addWidget(scroll, 1);
+    watch();
+}
+
+SuppliersTab::~SuppliersTab() = default;
+
+void SuppliersTab::setPage(std::int64_t page)
+{
+    if (page == m_page)
+        return;
+    m_page = page;
+    watch();
+}
+
+void SuppliersTab::applySearch(const QString& text)
+{
+    const bool changed = text != m_search || m_page != 1;
+    m_search = text;
+    m_page = 1;
+    m_strip->setAppliedSearch(text);
+    if (changed)
+        watch();
+}
+
+void SuppliersTab::watch()
+{
+    Query<ApiSuppliersResponse> query = appState().suppliersFamily(PageSearch{int(m_page), m_search});
+    Subscription next = query.subscribe([this] { refresh(); });
+    m_query = query;
+    m_subscription = std::move(next);
+    refresh();
+}
+
+void SuppliersTab::refresh()
+{
+    if (!m_query)
+        return;
+    const auto& value = m_query->get();
+    m_count->hide();
+    if (value.hasError()) {
+        m_rows.clear();
+        m_body->showError(value.errorMessage());
+        return;
+    }
+    const ApiSuppliersResponse* reply = value.valueOrNull();
+    if (!reply) {
+        m_body->showLoading();
+        return;
+    }
+    const std::int64_t pages = pageCount(reply->count, reply->per);
+    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->suppliers.size()), pages)) {
+        setPage(*back);
+        return;
+    }
+    m_rows = reply->suppliers;
+    if (m_rows.empty()) {
+        // The invitation's button does not depend on the form: it turns an open one into a new one.
+        m_body->showEmpty(sp::emptyText(m_search), m_search.isEmpty());
+        return;
+    }
+    m_count->setText(sp::countText(reply->count));
+    m_count->show();
+    std::vector<DocRow> rows;
+    rows.reserve(m_rows.size());
+    for (const auto& s : m_rows)
+        rows.push_back(rowOf(s));
+    m_table->setRows(std::move(rows));
+    m_pager->setPages(m_page, pages);
+    m_body->showContent();
+}
+
+void SuppliersTab::openCreate() { openForm(std::nullopt); }
+
+void SuppliersTab::openEdit(const ApiSupplier& supplier) { openForm(supplier); }
+
+std::optional<QString> SuppliersTab::editingId() const
+{
+    if (!m_form || !m_editing)
+        return std::nullopt;
+    return m_editing->id;
+}
+
+void SuppliersTab::openForm(std::optional<ApiSupplier> editing)
+{
+    closeForm();
+    ++m_session;
+    m_editing = std::move(editing);
+    const bool edit = m_editing.has_value();
+    m_form = new InlineFormCard(edit ? Icon::Edit : Icon::Business, edit ? QStringLiteral("Edit Supplier") : QStringLiteral("New Supplier"),
+                                edit ? QStringLiteral("Save Changes") : kAdd, edit ? Icon::Save : Icon::Add, m_formSlot);
+    m_form->setObjectName(QStringLiteral("supplierForm"));
+    connect(m_form, &InlineFormCard::cancelRequested, this, &SuppliersTab::closeForm);
+    connect(m_form, &InlineFormCard::saveRequested, this, &SuppliersTab::submit);
+
+    const sp::Input input = edit ? sp::inputOf(*m_editing) : sp::Input{};
+    m_name = textField(QStringLiteral("supplierName"), m_form);
+    m_name->setText(input.name);
+    m_pin = textField(QStringLiteral("supplierPin"), m_form);
+    m_pin->setText(input.pinNumber);
+    m_email = textField(QStringLiteral("supplierEmail"), m_form);
+    m_email->setText(input.email);
+    m_phone = textField(QStringLiteral("supplierPhone"), m_form);
+    m_phone->setText(input.phoneNumber);
+    m_notes = new QPlainTextEdit(m_form);
+    m_notes->setObjectName(QStringLiteral("supplierNotes"));
+    m_notes->setTabChangesFocus(true);
+    m_notes->setPlainText(input.notes);
+    m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 2 + 22); // two lines
+
+    const auto pair = [this](QWidget* left, QWidget* right) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        row->addWidget(left, 1);
+        row->addWidget(right, 1);
+        m_form->body()->addLayout(row);
+    };
+    m_nameBox = labelledField(QStringLiteral("Supplier Name *"), m_name, m_form);
+    pair(m_nameBox, labelledField(QStringLiteral("KRA PIN (optional)"), m_pin, m_form));
+    pair(labelledField(QStringLiteral("Email (optional)"), m_email, m_form),
+         labelledField(QStringLiteral("Phone (optional)"), m_phone, m_form));
+    m_form->body()->addWidget(labelledField(QStringLiteral("Notes (optional)"), m_notes, m_form));
+
+    m_formSlot->layout()->addWidget(m_form);
+    m_formSlot->show();
+    m_strip->addButton()->hide();
+    m_name->setFocus(Qt::OtherFocusReason);
+}
+
+void SuppliersTab::closeForm()
+{
+    if (!m_form)
+        return;
+    ++m_session; // a reply still on its way belongs to a closed form
+    m_form->hide();
+    m_form->deleteLater();
+    m_form = nullptr;
+    m_editing.reset();
+    m_name = m_pin = m_email = m_phone = nullptr;
+    m_nameBox = nullptr;
+    m_notes = nullptr;
+    m_formSlot->hide();
+    m_strip->addButton()->show();
+}
+
+void SuppliersTab::submit()
+{
+    if (!m_form || m_form->isSaving())
+        return;
+    const QString nameCheck = sp::nameError(m_name->text());
+    setFieldError(m_nameBox, nameCheck);
+    if (!nameCheck.isEmpty())
+        return;
+    const Json body = sp::body({m_name->text(), m_pin->text(), m_email->text(), m_phone->text(), m_notes->toPlainText()});
+    if (!m_form->begin())
+        return;
+    m_form->setError(QString());
+    save(QPointer<SuppliersTab>(this), QPointer<QWidget>(window()), m_session,
+         m_editing ? std::optional<QString>(m_editing->id) : std::nullopt, body);
+}
+
+QCoro::Task<> SuppliersTab::save(QPointer<SuppliersTab> tab, QPointer<QWidget> window, std::uint64_t session,
+                                 std::optional<QString> id, Json body)
+{
+    std::exception_ptr failure;
+    try {
+        const QString token = appState().auth.token();
+        if (id)
+            (void)co_await ApiClient::put(pathWithId(QStringLiteral("/suppliers"), *id), std::move(body), token);
+        else
+            (void)co_await ApiClient::post(QStringLiteral("/suppliers"), std::move(body), token);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        invalidateSuppliers();
+    const bool same = tab && tab->m_form && tab->m_session == session;
+    if (!failure) {
+        if (same)
+            tab->closeForm();
+        co_return;
+    }
+    const QString text = sp::failureText(failure);
+    if (same) {
+        tab->m_form->end();
+        tab->m_form->setError(text);
+    } else if (window) {
+        MessageBar::error(window, text);
+    }
+}
+
+QCoro::Task<> SuppliersTab::deleteSupplier(ApiSupplier supplier)
+{
+    QPointer<SuppliersTab> self(this);
+    DeleteRequest request;
+    request.title = QStringLiteral("Delete Supplier");
+    request.sentence = deleteSentence(supplier.name);
+    request.prefix = QStringLiteral("/suppliers");
+    request.id = supplier.id;
+    request.serviceMessageAlone = true;
+    const bool deleted = co_await deleteWithConfirmation(this, std::move(request), [] { invalidateSuppliers(); });
+    // The form closes only when it holds the supplier just deleted.
+    if (deleted && self && self->editingId() == supplier.id)
+        self->closeForm();
+}
+
+} // namespace orv

@@ -1,0 +1,94 @@
+#pragma once
+// The suppliers tab: the organisation's suppliers fifteen to a page with a debounced search, and
+// an inline form above them that adds or edits one. The form and the list scroll together under
+// a fixed tool row. Each opening of the form is its own session: a reply for a form closed or
+// replaced meanwhile still refreshes the lists, and shows its failure in the red message bar.
+#include "models/inventory_models.h"
+#include "state/query.h"
+#include "state/subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace orv {
+
+class DocTable;
+class InlineFormCard;
+class ListStateView;
+class Pager;
+class SearchStrip;
+
+class SuppliersTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit SuppliersTab(QWidget* parent = nullptr);
+    ~SuppliersTab() override;
+
+    std::int64_t page() const { return m_page; }
+    QString appliedSearch() const { return m_search; }
+    void setPage(std::int64_t page);
+    void applySearch(const QString& text);
+
+    SearchStrip* strip() const { return m_strip; }
+    ListStateView* body() const { return m_body; }
+    DocTable* table() const { return m_table; }
+    Pager* pager() const { return m_pager; }
+    QLabel* countLabel() const { return m_count; }
+
+    // The inline form. Opening one while another is open replaces it.
+    bool isFormOpen() const { return m_form != nullptr; }
+    void openCreate();
+    void openEdit(const ApiSupplier& supplier);
+    void closeForm();
+    void submit();
+    InlineFormCard* form() const { return m_form; }
+    std::optional<QString> editingId() const;
+    QLineEdit* nameField() const { return m_name; }
+    QLineEdit* pinField() const { return m_pin; }
+    QLineEdit* emailField() const { return m_email; }
+    QLineEdit* phoneField() const { return m_phone; }
+    QPlainTextEdit* notesField() const { return m_notes; }
+    QWidget* nameBox() const { return m_nameBox; }
+
+    QCoro::Task<> deleteSupplier(ApiSupplier supplier);
+
+private:
+    void watch();
+    void refresh();
+    void openForm(std::optional<ApiSupplier> editing);
+    static QCoro::Task<> save(QPointer<SuppliersTab> tab, QPointer<QWidget> window, std::uint64_t session,
+                              std::optional<QString> id, Json body);
+
+    std::int64_t m_page = 1;
+    QString m_search;
+    SearchStrip* m_strip;
+    QWidget* m_formSlot;
+    QLabel* m_count;
+    ListStateView* m_body;
+    DocTable* m_table;
+    Pager* m_pager;
+    std::vector<ApiSupplier> m_rows;
+    std::optional<Query<ApiSuppliersResponse>> m_query;
+    Subscription m_subscription;
+
+    std::uint64_t m_session = 0; // the form opening a reply belongs to
+    std::optional<ApiSupplier> m_editing;
+    InlineFormCard* m_form = nullptr;
+    QLineEdit* m_name = nullptr;
+    QWidget* m_nameBox = nullptr;
+    QLineEdit* m_pin = nullptr;
+    QLineEdit* m_email = nullptr;
+    QLineEdit* m_phone = nullptr;
+    QPlainTextEdit* m_notes = nullptr;
+};
+
+} // namespace orv

@@ -1,0 +1,713 @@
+#include "screens/sales/delivery_note_form.h"
+
+#include "core/clock.h"
+#include "core/formatting.h"
+#include "providers/app_state.h"
+#include "screens/sales/invoice_rules.h"
+#include "services/api_client.h"
+#include "services/api_path.h"
+#include "state/async_value.h"
+#include "theme/app_theme.h"
+#include "widgets/busy_slot.h"
+#include "widgets/catalog_line_edit.h"
+#include "widgets/debounced_search_field.h"
+#include "widgets/decimal_line_edit.h"
+#include "widgets/form_banner.h"
+#include "widgets/form_field.h"
+#include "widgets/id_combo_box.h"
+#include "widgets/labels.h"
+#include "widgets/line_rows.h"
+#include "widgets/message_bar.h"
+#include "widgets/primary_button.h"
+#include "widgets/spinner.h"
+#include "widgets/text_button.h"
+#include "widgets/totals_block.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace orv::sales {
+
+namespace dn = delivery_notes;
+
+namespace {
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = plainLabel(text, theme::font(theme::fontSizeSmall, QFont::Medium), theme::textMuted, parent);
+    l->setObjectName(QStringLiteral("fieldLabel"));
+    return l;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* rule = new QFrame(parent);
+    rule->setObjectName(QStringLiteral("divider"));
+    rule->setFrameShape(QFrame::HLine);
+    return rule;
+}
+
+// One entry of the invoice result box: number, customer and date, total at the right.
+class InvoiceEntry : public QFrame {
+public:
+    InvoiceEntry(const ApiSale& sale, std::function<void()> onTap, QWidget* parent)
+        : QFrame(parent), m_onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("invoiceEntry"));
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 8, 12, 8);
+        auto* text = new QVBoxLayout;
+        text->setSpacing(2);
+        text->addWidget(plainLabel(QStringLiteral("Invoice #") + QString::number(sale.saleNumber),
+                                   theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, this));
+        text->addWidget(plainLabel(customerName(sale.customer) + QStringLiteral(" · ") + format::date(sale.createdAt),
+                                   theme::font(theme::fontSizeSmall), theme::textMuted, this));
+        row->addLayout(text, 1);
+        row->addWidget(plainLabel(format::money(sale.total), theme::font(theme::fontSizeBody, QFont::DemiBold),
+                                  theme::onSurface, this),
+                       0, Qt::AlignVCenter);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+} // namespace
+
+DateField::Bounds deliveryDateBounds(const std::optional<QDate>& current)
+{
+    const QDate today = clock::nowLocal().toQDateTime().date();
+    return {today.addDays(-365), today.addDays(730), current.value_or(today)};
+}
+
+DnLineRow::DnLineRow(const dn::DnLine& line, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("deliveryNoteLine"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    const auto compact = [](QLineEdit* field, const QString& name) {
+        field->setAccessibleName(name);
+        AppTheme::setFieldLook(field, FieldLook::Compact);
+        return field;
+    };
+    m_name = new CatalogLineEdit(this);
+    m_name->setPlaceholderText(QStringLiteral("Name or search catalog…"));
+    compact(m_name, QStringLiteral("Product / Name"));
+    m_name->setMinimumWidth(120);
+    row->addWidget(m_name, 4);
+    m_chosenBox = new QWidget(this);
+    auto* chosen = new QHBoxLayout(m_chosenBox);
+    chosen->setContentsMargins(0, 0, 0, 0);
+    m_chosen = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, m_chosenBox);
+    m_chosen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    chosen->addWidget(m_chosen, 1);
+    m_swap = new RowIconButton(Icon::SwapHoriz, theme::primary, QStringLiteral("Change product"), [this] { swap(); },
+                               m_chosenBox);
+    chosen->addWidget(m_swap);
+    m_chosenBox->setMinimumWidth(120);
+    row->addWidget(m_chosenBox, 4);
+    m_chosenBox->hide();
+    m_itemCode = compact(new QLineEdit(this), QStringLiteral("Item Code"));
+    m_itemCode->setPlaceholderText(QStringLiteral("SKU"));
+    m_itemCode->setFixedWidth(kItemCodeWidth);
+    row->addWidget(m_itemCode);
+    m_description = compact(new QLineEdit(this), QStringLiteral("Description"));
+    m_description->setPlaceholderText(QStringLiteral("Optional"));
+    m_description->setMinimumWidth(70);
+    row->addWidget(m_description, 2);
+    const auto number = [&](int width, const QString& name) {
+        auto* field = new DecimalLineEdit(QString(), this);
+        compact(field, name);
+        field->setFixedWidth(width);
+        row->addWidget(field);
+        connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
+        return field;
+    };
+    m_qty = number(kQtyWidth, QStringLiteral("Qty"));
+    m_unit = compact(new QLineEdit(this), QStringLiteral("Unit"));
+    m_unit->setFixedWidth(kUnitWidth);
+    row->addWidget(m_unit);
+    m_price = number(kPriceWidth, QStringLiteral("Unit Price"));
+    m_discount = number(kDiscountWidth, QStringLiteral("Discount"));
+    m_tax = number(kTaxWidth, QStringLiteral("Tax"));
+    m_total = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::Bold), theme::primary, this);
+    m_total->setObjectName(QStringLiteral("deliveryLineTotal"));
+    m_total->setFixedWidth(kTotalWidth);
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_total);
+    connect(m_name, &CatalogLineEdit::chosen, this, [this](int i) {
+        if (m_products && i >= 0 && i < int(m_products->size()))
+            choose((*m_products)[std::size_t(i)]);
+    });
+    connect(m_name, &QLineEdit::textChanged, this, [this] { refresh(); });
+    apply(line);
+}
+
+void DnLineRow::apply(const dn::DnLine& l)
+{
+    m_productId = l.productId;
+    m_name->setText(l.name);
+    m_chosen->setText(l.name);
+    m_chosen->setToolTip(plainToolTip(l.name));
+    m_itemCode->setText(l.itemCodeText);
+    m_description->setText(l.description);
+    m_qty->setText(l.qtyText);
+    m_unit->setText(l.unit);
+    m_price->setText(l.priceText);
+    m_discount->setText(l.discountText);
+    m_tax->setText(l.taxText);
+    m_name->setVisible(!m_productId);
+    m_chosenBox->setVisible(m_productId.has_value());
+    refresh();
+}
+
+dn::DnLine DnLineRow::line() const
+{
+    dn::DnLine l;
+    l.productId = m_productId;
+    l.name = m_name->text();
+    l.itemCodeText = m_itemCode->text();
+    l.description = m_description->text();
+    l.qtyText = m_qty->text();
+    l.unit = m_unit->text();
+    l.priceText = m_price->text();
+    l.discountText = m_discount->text();
+    l.taxText = m_tax->text();
+    return l;
+}
+
+void DnLineRow::setCatalog(const std::vector<ApiProduct>* products)
+{
+    m_products = products;
+    QStringList names;
+    if (products)
+        for (const ApiProduct& p : *products)
+            names << p.name;
+    m_name->setCatalog(names);
+}
+
+void DnLineRow::choose(const ApiProduct& product)
+{
+    dn::DnLine l = line();
+    l.setProduct(product);
+    apply(l);
+}
+
+void DnLineRow::swap()
+{
+    dn::DnLine l = line();
+    l.swap();
+    apply(l);
+    m_name->setFocus();
+}
+
+void DnLineRow::refresh()
+{
+    m_total->setText(format::money(line().lineTotal()));
+    emit edited();
+}
+
+DeliveryNoteForm::DeliveryNoteForm(Created onCreated, QWidget* parent) : QFrame(parent), m_onCreated(std::move(onCreated))
+{
+    setObjectName(QStringLiteral("deliveryNoteForm"));
+    setProperty("orvRole", QStringLiteral("formCard"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(14);
+    column->addWidget(plainLabel(QStringLiteral("New Delivery Note"), theme::font(theme::fontSizeTitle, QFont::Bold),
+                                 theme::onSurface, this));
+    m_error = new FormBanner(FormBanner::Kind::Error, QString(), true, this);
+    m_error->setObjectName(QStringLiteral("deliveryNoteError"));
+    m_error->hide();
+    connect(m_error, &FormBanner::closeRequested, this, [this] { setError({}); });
+    column->addWidget(m_error);
+
+    // Invoice and customer, side by side.
+    auto* top = new QHBoxLayout;
+    top->setSpacing(16);
+    auto* invoiceColumn = new QVBoxLayout;
+    invoiceColumn->setSpacing(4);
+    invoiceColumn->addWidget(caption(QStringLiteral("Link Invoice (optional)"), this));
+    m_unlinkedBox = new QWidget(this);
+    auto* unlinked = new QVBoxLayout(m_unlinkedBox);
+    unlinked->setContentsMargins(0, 0, 0, 0);
+    unlinked->setSpacing(4);
+    m_search = new DebouncedSearchField(kSearchDelayMs, QStringLiteral("Search by invoice # or customer…"), m_unlinkedBox);
+    m_search->setObjectName(QStringLiteral("invoiceSearch"));
+    AppTheme::setFieldLook(m_search, FieldLook::Form);
+    m_search->installEventFilter(this);
+    auto* searchLine = new QHBoxLayout(m_search);
+    searchLine->setContentsMargins(0, 0, 10, 0);
+    searchLine->addStretch(1);
+    m_searchSpinner = new Spinner(16, m_search);
+    m_searchSpinner->hide();
+    searchLine->addWidget(m_searchSpinner, 0, Qt::AlignVCenter);
+    connect(m_search, &QLineEdit::textChanged, this, [this] {
+        m_resultsOpen = true;
+        showResults();
+    });
+    connect(m_search, &DebouncedSearchField::searchRequested, this,
+            [this](const QString& text) { search(text, ++m_searchGeneration); });
+    unlinked->addWidget(m_search);
+    m_resultBox = new QFrame(m_unlinkedBox);
+    m_resultBox->setObjectName(QStringLiteral("invoiceResults"));
+    m_resultBox->setProperty("orvRole", QStringLiteral("paleBox"));
+    auto* resultColumn = new QVBoxLayout(m_resultBox);
+    resultColumn->setContentsMargins(1, 1, 1, 1);
+    m_resultArea = new QScrollArea(m_resultBox);
+    m_resultArea->setWidgetResizable(true);
+    m_resultArea->setFrameShape(QFrame::NoFrame);
+    auto* resultInner = new QWidget(m_resultArea);
+    m_resultList = new QVBoxLayout(resultInner);
+    m_resultList->setContentsMargins(0, 0, 0, 0);
+    m_resultList->setSpacing(0);
+    m_resultArea->setWidget(resultInner);
+    m_resultArea->viewport()->setAutoFillBackground(false);
+    // Entries show a turn after they are added; the box takes their height then.
+    resultInner->installEventFilter(this);
+    resultColumn->addWidget(m_resultArea);
+    m_resultBox->hide();
+    unlinked->addWidget(m_resultBox);
+    invoiceColumn->addWidget(m_unlinkedBox);
+
+    auto* linked = new QFrame(this);
+    linked->setObjectName(QStringLiteral("linkedInvoice"));
+    linked->setProperty("orvRole", QStringLiteral("chosenBox"));
+    auto* linkedRow = new QHBoxLayout(linked);
+    linkedRow->setContentsMargins(12, 8, 8, 8);
+    linkedRow->setSpacing(10);
+    linkedRow->addWidget(new IconLabel(Icon::ReceiptLong, 20, theme::primary, linked), 0, Qt::AlignVCenter);
+    auto* linkedText = new QVBoxLayout;
+    linkedText->setSpacing(2);
+    m_linkedTitle = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::Bold), theme::primary, linked);
+    m_linkedTitle->setObjectName(QStringLiteral("linkedInvoiceTitle"));
+    linkedText->addWidget(m_linkedTitle);
+    m_linkedLine = plainLabel(QString(), theme::font(theme::fontSizeSmall), theme::textMuted, linked);
+    m_linkedLine->setObjectName(QStringLiteral("linkedInvoiceLine"));
+    linkedText->addWidget(m_linkedLine);
+    linkedRow->addLayout(linkedText, 1);
+    auto* unlinkButton = new TextButton(QStringLiteral("Unlink"), Icon::LinkOff, theme::primary, [this] { unlink(); }, linked);
+    unlinkButton->setObjectName(QStringLiteral("unlinkInvoice"));
+    linkedRow->addWidget(unlinkButton, 0, Qt::AlignVCenter);
+    m_linkedBox = linked;
+    linked->hide();
+    invoiceColumn->addWidget(linked);
+    invoiceColumn->addStretch(1);
+    top->addLayout(invoiceColumn, 1);
+
+    auto* customerColumn = new QVBoxLayout;
+    customerColumn->setSpacing(4);
+    customerColumn->addWidget(caption(QStringLiteral("Customer *"), this));
+    m_customer = new IdComboBox(QStringLiteral("Select customer"), this);
+    m_customer->setObjectName(QStringLiteral("deliveryNoteCustomer"));
+    AppTheme::setFieldLook(m_customer, FieldLook::Form);
+    connect(m_customer, &IdComboBox::idChosen, this, [this](const QString& id) { m_customerId = id; });
+    customerColumn->addWidget(m_customer);
+    auto* locked = new QFrame(this);
+    locked->setObjectName(QStringLiteral("lockedCustomer"));
+    locked->setProperty("orvRole", QStringLiteral("paleBox"));
+    auto* lockedRow = new QHBoxLayout(locked);
+    lockedRow->setContentsMargins(12, 10, 12, 10);
+    lockedRow->addWidget(new IconLabel(Icon::Lock, 16, theme::textMuted, locked));
+    m_lockedName = plainLabel(QString(), theme::font(theme::fontSizeBody), theme::onSurface, locked);
+    m_lockedName->setObjectName(QStringLiteral("lockedCustomerName"));
+    lockedRow->addWidget(m_lockedName, 1);
+    m_lockedBox = locked;
+    locked->hide();
+    customerColumn->addWidget(locked);
+    customerColumn->addStretch(1);
+    top->addLayout(customerColumn, 1);
+    column->addLayout(top);
+
+    auto* details = new QHBoxLayout;
+    details->setSpacing(16);
+    m_date = new DateField(this);
+    m_date->setObjectName(QStringLiteral("deliveryNoteDate"));
+    m_date->setBounds([this] { return deliveryDateBounds(m_date->date()); });
+    details->addWidget(labelledField(QStringLiteral("Delivery Date (optional)"), m_date, this), 1, Qt::AlignTop);
+    m_shipping = new QLineEdit(this);
+    m_shipping->setObjectName(QStringLiteral("deliveryNoteShipping"));
+    details->addWidget(labelledField(QStringLiteral("Shipping Method (optional)"), m_shipping, this), 1, Qt::AlignTop);
+    m_address = new QLineEdit(this);
+    m_address->setObjectName(QStringLiteral("deliveryNoteAddress"));
+    details->addWidget(labelledField(QStringLiteral("Delivery Address (optional)"), m_address, this), 2, Qt::AlignTop);
+    column->addLayout(details);
+
+    column->addWidget(plainLabel(QStringLiteral("LINE ITEMS"), theme::font(theme::fontSizeSmall, QFont::DemiBold),
+                                 theme::textMuted, this));
+    // The line table scrolls sideways on its own when the form is narrower than its columns.
+    m_linesArea = new QScrollArea(this);
+    m_linesArea->setObjectName(QStringLiteral("deliveryNoteLinesArea"));
+    m_linesArea->setWidgetResizable(true);
+    m_linesArea->setFrameShape(QFrame::NoFrame);
+    m_linesArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* table = new QWidget(m_linesArea);
+    auto* tableColumn = new QVBoxLayout(table);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->setSpacing(8);
+    auto* headings = new QHBoxLayout;
+    headings->setSpacing(8);
+    const auto heading = [&](const QString& text, int stretch, int width, Qt::Alignment align = Qt::AlignLeft) {
+        auto* h = plainLabel(text, theme::font(theme::fontSizeSmall, QFont::DemiBold), theme::textMuted, table);
+        h->setAlignment(align | Qt::AlignVCenter);
+        if (width > 0)
+            h->setFixedWidth(width);
+        else
+            h->setMinimumWidth(stretch == 4 ? 120 : 70);
+        headings->addWidget(h, stretch);
+    };
+    heading(QStringLiteral("Product / Name"), 4, 0);
+    heading(QStringLiteral("Item Code"), 0, DnLineRow::kItemCodeWidth);
+    heading(QStringLiteral("Description"), 2, 0);
+    heading(QStringLiteral("Qty"), 0, DnLineRow::kQtyWidth);
+    heading(QStringLiteral("Unit"), 0, DnLineRow::kUnitWidth);
+    heading(QStringLiteral("Unit Price"), 0, DnLineRow::kPriceWidth);
+    heading(QStringLiteral("Discount"), 0, DnLineRow::kDiscountWidth);
+    heading(QStringLiteral("Tax"), 0, DnLineRow::kTaxWidth);
+    heading(QStringLiteral("Total"), 0, DnLineRow::kTotalWidth, Qt::AlignRight);
+    headings->addSpacing(LineRows::kRemoveSlotWidth - headings->spacing());
+    tableColumn->addLayout(headings);
+    m_rows = new LineRows(Icon::RemoveCircleOutline, table);
+    connect(m_rows, &LineRows::addRequested, this, &DeliveryNoteForm::addLine);
+    connect(m_rows, &LineRows::rowRemoving, this,
+            [this](QWidget* content) { std::erase(m_lines, static_cast<DnLineRow*>(content)); });
+    connect(m_rows, &LineRows::rowsChanged, this, &DeliveryNoteForm::refreshTotals);
+    tableColumn->addWidget(m_rows);
+    m_linesArea->setWidget(table);
+    m_linesArea->viewport()->setAutoFillBackground(false);
+    table->setAutoFillBackground(false);
+    table->installEventFilter(this);
+    m_linesArea->installEventFilter(this);
+    column->addWidget(m_linesArea);
+
+    column->addWidget(divider(this));
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(20);
+    m_notes = new QPlainTextEdit(this);
+    m_notes->setObjectName(QStringLiteral("deliveryNoteNotes"));
+    m_notes->setPlaceholderText(QStringLiteral("Notes (optional)"));
+    m_notes->setTabChangesFocus(true);
+    m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 4 + 22);
+    AppTheme::setFieldLook(m_notes, FieldLook::Form);
+    bottom->addWidget(m_notes, 1, Qt::AlignTop);
+    auto* side = new QVBoxLayout;
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(14);
+    m_totals = new TotalsBlock(this);
+    m_totals->setObjectName(QStringLiteral("deliveryNoteFormTotals"));
+    side->addWidget(m_totals);
+    auto* create = new PrimaryButton(QStringLiteral("Create Delivery Note"), Icon::LocalShipping, [this] { submit(); }, false);
+    create->setObjectName(QStringLiteral("createDeliveryNote"));
+    create->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_submit = new BusySlot(create, this);
+    side->addWidget(m_submit);
+    auto* sideBox = new QWidget(this);
+    sideBox->setLayout(side);
+    sideBox->setFixedWidth(280);
+    bottom->addWidget(sideBox, 0, Qt::AlignTop);
+    column->addLayout(bottom);
+    column->addStretch(1);
+
+    setLines({dn::DnLine{}});
+    m_productsWatch = appState().allProductsProvider.subscribe([this] { showProducts(); });
+    m_customersWatch = appState().allCustomersProvider.subscribe([this] { showCustomers(); });
+    showProducts();
+    showCustomers();
+    showLink();
+}
+
+DeliveryNoteForm::~DeliveryNoteForm() = default;
+
+bool DeliveryNoteForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search && event->type() == QEvent::MouseButtonPress && !m_resultsOpen)
+        tapSearch();
+    if (m_linesArea && (watched == m_linesArea || watched == m_linesArea->widget()) &&
+        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        fitLines();
+    if (m_resultArea && watched == m_resultArea->widget() && event->type() == QEvent::LayoutRequest)
+        m_resultArea->setFixedHeight(std::min(kResultsMaxHeight, m_resultArea->widget()->sizeHint().height()));
+    return QFrame::eventFilter(watched, event);
+}
+
+void DeliveryNoteForm::fitLines()
+{
+    QWidget* table = m_linesArea->widget();
+    const bool sideways = table->minimumSizeHint().width() > m_linesArea->width();
+    const int bar = sideways ? m_linesArea->horizontalScrollBar()->sizeHint().height() : 0;
+    m_linesArea->setFixedHeight(table->sizeHint().height() + bar);
+}
+
+void DeliveryNoteForm::tapSearch()
+{
+    if (m_resultsOpen)
+        return;
+    m_resultsOpen = true;
+    showResults();
+    // The box is closed only with an empty search text, so this searches "".
+    m_search->restart();
+}
+
+QCoro::Task<> DeliveryNoteForm::search(QString text, std::uint64_t generation)
+{
+    QPointer<DeliveryNoteForm> self(this);
+    m_searching = true;
+    showResults();
+    std::optional<SalesListResponse> found;
+    try {
+        QueryParams params{{QStringLiteral("page"), QStringLiteral("1")},
+                           {QStringLiteral("page_size"), QString::number(kSearchPageSize)}};
+        if (!text.isEmpty())
+            params.emplace_back(QStringLiteral("search"), text);
+        QCoro::Task<Json> fetching = ApiClient::get(QStringLiteral("/sales"), appState().auth.token(), std::move(params));
+        const Json reply = co_await std::move(fetching);
+        found = SalesListResponse::fromJson(reply);
+    } catch (...) {
+        // Silent: the results found before stay.
+    }
+    if (!self || generation != self->m_searchGeneration)
+        co_return; // the form is gone, or a newer search is on its way
+    self->m_searching = false;
+    if (found)
+        self->m_results = std::move(found->sales);
+    self->showResults();
+}
+
+void DeliveryNoteForm::showResults()
+{
+    m_searchSpinner->setVisible(m_searching);
+    m_resultBox->setVisible(m_resultsOpen && !m_linked);
+    while (QLayoutItem* item = m_resultList->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (!m_resultsOpen)
+        return;
+    if (m_results.empty() && !m_searching) {
+        auto* none = plainLabel(QStringLiteral("No invoices found."), theme::font(theme::fontSizeCaption), theme::textMuted,
+                                m_resultArea->widget());
+        none->setObjectName(QStringLiteral("noInvoicesFound"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setContentsMargins(12, 16, 12, 16);
+        m_resultList->addWidget(none);
+    }
+    for (std::size_t i = 0; i < m_results.size(); ++i) {
+        if (i > 0)
+            m_resultList->addWidget(divider(m_resultArea->widget()));
+        const QString id = m_results[i].id;
+        m_resultList->addWidget(new InvoiceEntry(m_results[i], [this, id] { selectInvoice(id); }, m_resultArea->widget()));
+    }
+}
+
+void DeliveryNoteForm::selectInvoice(const QString& saleId)
+{
+    if (m_linked)
+        return;
+    setError({});
+    load(saleId, ++m_pickGeneration);
+}
+
+QCoro::Task<> DeliveryNoteForm::load(QString id, std::uint64_t generation)
+{
+    QPointer<DeliveryNoteForm> self(this);
+    std::optional<ApiSale> sale;
+    try {
+        const QString path = pathWithId(QStringLiteral("/sales"), id);
+        QCoro::Task<Json> fetching = ApiClient::get(path, appState().auth.token());
+        const Json reply = co_await std::move(fetching);
+        sale = ApiSale::fromJson(reply);
+    } catch (...) {
+    }
+    if (!self || generation != self->m_pickGeneration)
+        co_return; // the form is gone, or a newer pick (or "Unlink") replaced this one
+    if (!sale) {
+        self->setError(dn::kLoadFailed);
+        co_return;
+    }
+    self->link(*sale);
+}
+
+void DeliveryNoteForm::link(const ApiSale& invoice)
+{
+    setLines(dn::linesFrom(invoice));
+    m_linked = invoice;
+    m_customerId = invoice.customer ? std::optional<QString>(invoice.customer->id) : std::nullopt;
+    m_notes->setPlainText(dn::notesFor(invoice));
+    m_resultsOpen = false;
+    m_search->setTextSilently(QString());
+    m_results.clear();
+    showResults();
+    showLink();
+}
+
+void DeliveryNoteForm::unlink()
+{
+    ++m_pickGeneration;
+    m_linked.reset();
+    m_customerId.reset();
+    m_customer->setChosenId(std::nullopt);
+    m_search->setTextSilently(QString());
+    m_resultsOpen = false;
+    m_results.clear();
+    setLines({dn::DnLine{}});
+    m_notes->clear();
+    showResults();
+    showLink();
+}
+
+void DeliveryNoteForm::showLink()
+{
+    const bool linked = m_linked.has_value();
+    m_unlinkedBox->setVisible(!linked);
+    m_linkedBox->setVisible(linked);
+    m_customer->setVisible(!linked);
+    m_lockedBox->setVisible(linked);
+    if (!linked) {
+        m_customer->setChosenId(m_customerId);
+        return;
+    }
+    const QString name = customerName(m_linked->customer);
+    m_linkedTitle->setText(QStringLiteral("Invoice #") + QString::number(m_linked->saleNumber));
+    m_linkedLine->setText(name + QStringLiteral(" · ") + format::money(m_linked->total));
+    m_lockedName->setText(name);
+}
+
+void DeliveryNoteForm::showProducts()
+{
+    const auto& value = appState().allProductsProvider.get();
+    m_products = value.hasValue() ? value.value() : std::vector<ApiProduct>{};
+    for (DnLineRow* row : m_lines)
+        row->setCatalog(&m_products);
+}
+
+void DeliveryNoteForm::showCustomers()
+{
+    const auto& value = appState().allCustomersProvider.get();
+    std::vector<IdComboBox::Item> items;
+    if (value.hasValue())
+        for (const ApiCustomer& c : value.value())
+            items.push_back({c.id, c.name});
+    m_customer->setItems(items);
+}
+
+DnLineRow* DeliveryNoteForm::appendLine(const dn::DnLine& line)
+{
+    auto* row = new DnLineRow(line);
+    row->setCatalog(&m_products);
+    connect(row, &DnLineRow::edited, this, &DeliveryNoteForm::refreshTotals);
+    m_lines.push_back(row);
+    m_rows->addRow(row);
+    return row;
+}
+
+void DeliveryNoteForm::setLines(const std::vector<dn::DnLine>& lines)
+{
+    m_rows->clear();
+    m_lines.clear();
+    for (const dn::DnLine& line : lines)
+        appendLine(line);
+    refreshTotals();
+}
+
+void DeliveryNoteForm::addLine() { appendLine(dn::DnLine{}); }
+
+void DeliveryNoteForm::refreshTotals()
+{
+    std::vector<dn::DnLine> lines;
+    for (const DnLineRow* row : m_lines)
+        lines.push_back(row->line());
+    m_totals->setRows(quotations::totalsRows(dn::totals(lines)));
+}
+
+void DeliveryNoteForm::setError(const QString& text)
+{
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+}
+
+dn::CreateForm DeliveryNoteForm::form() const
+{
+    dn::CreateForm f;
+    f.customerId = m_customerId;
+    if (m_linked)
+        f.invoiceId = m_linked->id;
+    f.deliveryDate = m_date->date();
+    f.shippingMethod = m_shipping->text();
+    f.deliveryAddress = m_address->text();
+    f.notes = m_notes->toPlainText();
+    for (const DnLineRow* row : m_lines)
+        f.lines.push_back(row->line());
+    return f;
+}
+
+void DeliveryNoteForm::submit()
+{
+    if (m_submit->isBusy())
+        return;
+    const dn::CreateForm f = form();
+    if (const std::optional<QString> refused = dn::createRefusal(f)) {
+        setError(*refused);
+        return;
+    }
+    if (!m_submit->begin())
+        return;
+    setError({});
+    send(dn::createBody(f));
+}
+
+QCoro::Task<> DeliveryNoteForm::send(Json body)
+{
+    QPointer<DeliveryNoteForm> self(this);
+    QPointer<QWidget> window(this->window());
+    Created onCreated = m_onCreated;
+    std::exception_ptr failure;
+    bool refused = false;
+    try {
+        QCoro::Task<Json> posting =
+            ApiClient::post(QStringLiteral("/delivery-notes"), std::move(body), appState().auth.token());
+        co_await std::move(posting);
+    } catch (const ApiException&) {
+        failure = std::current_exception();
+        refused = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        appState().deliveryNotesListProvider.invalidate();
+        if (self)
+            self->m_submit->end();
+        if (onCreated)
+            onCreated(self.data());
+        co_return;
+    }
+    const QString text = refused ? errorMessage(failure) : dn::kCreateFailed;
+    if (!self) {
+        if (window)
+            MessageBar::error(window, text);
+        co_return;
+    }
+    self->m_submit->end();
+    self->setError(text);
+}
+
+} // namespace orv::sales

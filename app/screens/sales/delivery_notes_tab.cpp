@@ -1,0 +1,447 @@
+#include "screens/sales/delivery_notes_tab.h"
+
+#include "core/formatting.h"
+#include "providers/app_state.h"
+#include "screens/sales/delivery_note_form.h"
+#include "screens/sales/delivery_note_rules.h"
+#include "screens/sales/invoice_rules.h"
+#include "screens/sales/sales_badges.h"
+#include "services/api_client.h"
+#include "services/api_path.h"
+#include "state/async_value.h"
+#include "theme/app_theme.h"
+#include "widgets/badge_chip.h"
+#include "widgets/busy_slot.h"
+#include "widgets/date_field.h"
+#include "widgets/delete_flow.h"
+#include "widgets/doc_detail_dialog.h"
+#include "widgets/doc_table.h"
+#include "widgets/edit_panel.h"
+#include "widgets/form_banner.h"
+#include "widgets/labels.h"
+#include "widgets/list_state_view.h"
+#include "widgets/message_bar.h"
+#include "widgets/pager.h"
+#include "widgets/primary_button.h"
+#include "widgets/secondary_button.h"
+#include "widgets/status_chips.h"
+#include "widgets/totals_block.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orv::sales {
+
+namespace {
+
+// A small grey label over a bold value.
+QWidget* meta(const QString& label, const QString& value, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(plainLabel(label, theme::font(theme::fontSizeCaption), theme::textMuted, box));
+    auto* shown = wrappingLabel(value, theme::font(theme::fontSizeBody, QFont::Bold), theme::onSurface, box);
+    column->addWidget(shown);
+    return box;
+}
+
+} // namespace
+
+DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("deliveryNotesTab"));
+    AppState& state = appState();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 16);
+    outer->setSpacing(16);
+
+    // The header never holds the window wider than it is: past a width the chips move under the title.
+    m_headerBox = new QWidget(this);
+    m_headerBox->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* headerColumn = new QVBoxLayout(m_headerBox);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(10);
+    auto* header = new QHBoxLayout;
+    m_header = header;
+    header->setSpacing(16);
+    auto* titles = new QVBoxLayout;
+    m_titles = titles;
+    titles->setSpacing(2);
+    titles->addWidget(plainLabel(QStringLiteral("Delivery Notes"), theme::font(theme::fontSizeTitle + 2, QFont::Bold),
+                                 theme::onSurface, m_headerBox));
+    m_count = plainLabel(QStringLiteral("Loading…"), theme::font(theme::fontSizeCaption), theme::textMuted, this);
+    m_count->setObjectName(QStringLiteral("deliveryNotesCount"));
+    titles->addWidget(m_count);
+    header->addLayout(titles);
+    m_chips = new StatusChips(delivery_notes::statuses(), state.deliveryNotesStatusFilterProvider,
+                              state.deliveryNotesPageProvider, this);
+    header->addWidget(m_chips, 0, Qt::AlignVCenter);
+    m_chipsRow = new QHBoxLayout;
+    m_chipsRow->addStretch(1);
+    header->addStretch(1);
+    m_cancelEditButton = new SecondaryButton(QStringLiteral("Cancel Edit"), Icon::Close, [this] { cancelEdit(); }, this);
+    m_cancelEditButton->setObjectName(QStringLiteral("cancelDeliveryNoteEdit"));
+    header->addWidget(m_cancelEditButton, 0, Qt::AlignVCenter);
+    m_cancelButton = new SecondaryButton(QStringLiteral("Cancel"), Icon::Close, [this] { cancelCreate(); }, this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelDeliveryNoteForm"));
+    header->addWidget(m_cancelButton, 0, Qt::AlignVCenter);
+    m_createButton =
+        new PrimaryButton(QStringLiteral("New Delivery Note"), Icon::Add, [this] { openCreate(); }, true, this);
+    m_createButton->setObjectName(QStringLiteral("openDeliveryNoteForm"));
+    header->addWidget(m_createButton, 0, Qt::AlignVCenter);
+    headerColumn->addLayout(header);
+    headerColumn->addLayout(m_chipsRow);
+    m_headerBox->installEventFilter(this);
+    outer->addWidget(m_headerBox);
+
+    auto* modes = new QWidget(this);
+    m_modes = new QStackedLayout(modes);
+    m_modes->setContentsMargins(0, 0, 0, 0);
+    auto* listPage = new QWidget(modes);
+    auto* column = new QVBoxLayout(listPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_modes->addWidget(listPage);
+    m_createArea = new QScrollArea(modes);
+    m_createArea->setObjectName(QStringLiteral("deliveryNoteFormArea"));
+    m_createArea->setWidgetResizable(true);
+    m_createArea->setFrameShape(QFrame::NoFrame);
+    m_modes->addWidget(m_createArea);
+    outer->addWidget(modes, 1);
+
+    m_success = new FormBanner(FormBanner::Kind::Success, QString(), true, this);
+    m_success->setObjectName(QStringLiteral("deliveryNotesSuccess"));
+    m_success->hide();
+    connect(m_success, &FormBanner::closeRequested, this, [this] { setSuccess({}); });
+    column->addWidget(m_success);
+
+    m_edit = new EditPanel(this);
+    m_edit->setObjectName(QStringLiteral("deliveryNoteEditPanel"));
+    m_edit->setNote(delivery_notes::kItemsFixed);
+    m_editStatus = new QComboBox(m_edit);
+    m_editStatus->setObjectName(QStringLiteral("deliveryNoteEditStatus"));
+    m_edit->addField(QStringLiteral("Status"), m_editStatus, 2);
+    m_editDate = new DateField(m_edit);
+    m_editDate->setObjectName(QStringLiteral("deliveryNoteEditDate"));
+    m_editDate->setBounds([this] { return deliveryDateBounds(m_editDate->date()); });
+    m_edit->addField(QStringLiteral("Delivery Date"), m_editDate, 2);
+    m_editShipping = new QLineEdit(m_edit);
+    m_editShipping->setObjectName(QStringLiteral("deliveryNoteEditShipping"));
+    m_edit->addField(QStringLiteral("Shipping Method"), m_editShipping, 2);
+    m_editAddress = new QLineEdit(m_edit);
+    m_editAddress->setObjectName(QStringLiteral("deliveryNoteEditAddress"));
+    m_edit->addField(QStringLiteral("Delivery Address"), m_editAddress, 3);
+    m_editNotes = new QPlainTextEdit(m_edit);
+    m_editNotes->setObjectName(QStringLiteral("deliveryNoteEditNotes"));
+    m_editNotes->setTabChangesFocus(true);
+    m_editNotes->setFixedHeight(QFontMetrics(m_editNotes->font()).lineSpacing() * 2 + 22);
+    m_edit->addField(QStringLiteral("Notes"), m_editNotes, 3);
+    m_edit->hide();
+    connect(m_edit, &EditPanel::saveRequested, this, &DeliveryNotesTab::submitEdit);
+    column->addWidget(m_edit);
+
+    auto* content = new QWidget(this);
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(0);
+    m_table = new DocTable(delivery_notes::columns(), content);
+    m_table->setObjectName(QStringLiteral("deliveryNotesTable"));
+    m_table->setMinimumContentWidth(kTableMinWidth);
+    m_table->setBadgeFontPx(12);
+    contentColumn->addWidget(m_table, 1);
+    m_pager = new Pager(content);
+    contentColumn->addWidget(m_pager);
+    connect(m_pager, &Pager::pageRequested, this,
+            [](std::int64_t page) { appState().deliveryNotesPageProvider.set(int(page)); });
+    connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int icon) {
+        if (col != delivery_notes::kActionsColumn || row < 0 || row >= int(m_notes.size()))
+            return;
+        const ApiDeliveryNote n = m_notes[std::size_t(row)];
+        if (icon == delivery_notes::kViewIcon)
+            viewNote(n);
+        else if (icon == delivery_notes::kEditIcon)
+            startEdit(n);
+        else if (icon == delivery_notes::kDeleteIcon)
+            confirmDelete(n);
+    });
+    m_state = new ListStateView(content, this);
+    m_state->setEmptyIcon(Icon::LocalShipping);
+    connect(m_state, &ListStateView::retryRequested, this, [] { appState().deliveryNotesListProvider.invalidate(); });
+    column->addWidget(m_state, 1);
+
+    showHeaderButton();
+    m_listWatch = state.deliveryNotesListProvider.subscribe([this] { showList(); });
+    showList();
+}
+
+DeliveryNotesTab::~DeliveryNotesTab() = default;
+
+bool DeliveryNotesTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_headerBox && event->type() == QEvent::Resize)
+        placeChips();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DeliveryNotesTab::placeChips()
+{
+    const int button = std::max({m_createButton->sizeHint().width(), m_cancelEditButton->sizeHint().width(),
+                                 m_cancelButton->sizeHint().width()});
+    const int needed = m_titles->sizeHint().width() + m_chips->sizeHint().width() + button + 3 * m_header->spacing();
+    const bool beside = m_headerBox->width() >= needed;
+    if (beside == m_chipsBeside)
+        return;
+    m_chipsBeside = beside;
+    if (beside) {
+        m_chipsRow->removeWidget(m_chips);
+        m_header->insertWidget(1, m_chips, 0, Qt::AlignVCenter);
+    } else {
+        m_header->removeWidget(m_chips);
+        m_chipsRow->insertWidget(0, m_chips, 0, Qt::AlignLeft);
+    }
+}
+
+void DeliveryNotesTab::showList()
+{
+    AppState& state = appState();
+    const AsyncValue<DeliveryNotesListResponse>& value = state.deliveryNotesListProvider.get();
+    if (value.isLoading()) {
+        m_count->setText(QStringLiteral("Loading…"));
+        m_state->showLoading();
+        return;
+    }
+    if (value.hasError()) {
+        m_count->clear();
+        m_state->showError(errorMessage(value.error()));
+        return;
+    }
+    const DeliveryNotesListResponse& reply = value.value();
+    const std::int64_t page = state.deliveryNotesPageProvider.get();
+    const std::int64_t pages = pageCount(reply.count, reply.per);
+    // A page past the last (notes deleted meanwhile) steps back instead of showing nothing.
+    if (const auto back = pageAfterEmptyReply(page, std::int64_t(reply.deliveryNotes.size()), pages)) {
+        QTimer::singleShot(0, this, [target = *back] { appState().deliveryNotesPageProvider.set(int(target)); });
+        m_state->showLoading();
+        return;
+    }
+    m_count->setText(delivery_notes::countLine(reply.count));
+    m_notes = reply.deliveryNotes;
+    std::vector<DocRow> rows;
+    rows.reserve(m_notes.size());
+    for (const ApiDeliveryNote& n : m_notes)
+        rows.push_back(delivery_notes::row(n));
+    m_table->setRows(std::move(rows));
+    m_pager->setPages(page, pages);
+    if (m_notes.empty())
+        m_state->showEmpty(delivery_notes::kEmpty);
+    else
+        m_state->showContent();
+}
+
+void DeliveryNotesTab::showHeaderButton()
+{
+    const bool creating = m_form != nullptr;
+    m_chips->setVisible(!creating);
+    m_cancelButton->setVisible(creating);
+    m_createButton->setVisible(!creating && !m_editing);
+    m_cancelEditButton->setVisible(!creating && m_editing.has_value());
+}
+
+void DeliveryNotesTab::openCreate()
+{
+    if (m_form || m_editing)
+        return;
+    setSuccess({});
+    QPointer<DeliveryNotesTab> self(this);
+    m_form = new DeliveryNoteForm([self](DeliveryNoteForm* form) {
+        if (!self)
+            return;
+        // A form closed meanwhile still reports its success here.
+        if (form && form == self->m_form)
+            self->cancelCreate();
+        self->setSuccess(delivery_notes::kCreated);
+    });
+    m_createArea->setWidget(m_form);
+    m_modes->setCurrentIndex(1);
+    showHeaderButton();
+}
+
+void DeliveryNotesTab::cancelCreate()
+{
+    if (!m_form)
+        return;
+    // The form goes with its opening, so the next one starts empty; a request it sent ends on its own.
+    DeliveryNoteForm* form = m_form;
+    m_form = nullptr;
+    m_modes->setCurrentIndex(0);
+    m_createArea->takeWidget();
+    form->hide();
+    form->deleteLater();
+    showHeaderButton();
+}
+
+void DeliveryNotesTab::setSuccess(const QString& text)
+{
+    m_success->setText(text);
+    m_success->setVisible(!text.isEmpty());
+}
+
+void DeliveryNotesTab::viewNote(const ApiDeliveryNote& n)
+{
+    auto* dialog = new DocDetailDialog(this, 700, 560);
+    dialog->setObjectName(QStringLiteral("deliveryNoteDetailDialog"));
+    QWidget* panel = dialog->panel();
+    QHBoxLayout* head = dialog->headerLayout();
+    head->insertWidget(0, new IconLabel(Icon::LocalShipping, 22, theme::primary, panel));
+    head->insertWidget(1, plainLabel(QStringLiteral("Delivery Note #") + QString::number(n.deliveryNoteNumber),
+                                     theme::font(theme::fontSizeTitle, QFont::Bold), theme::onSurface, panel));
+    head->insertWidget(2, new BadgeChip(delivery_notes::statusLabel(n.status), deliveryNoteStatusVariant(n.status), 12, panel));
+
+    QVBoxLayout* body = dialog->bodyLayout();
+    auto* facts = new QHBoxLayout;
+    facts->setSpacing(24);
+    facts->addWidget(meta(QStringLiteral("Customer"), customerName(n.customer, delivery_notes::kNoCustomerName), panel), 1);
+    facts->addWidget(meta(QStringLiteral("Created"), format::date(n.createdAt), panel), 1);
+    facts->addWidget(meta(QStringLiteral("Delivery Date"), format::date(n.deliveryDate), panel), 1);
+    if (n.invoice)
+        facts->addWidget(meta(QStringLiteral("Invoice"), QStringLiteral("#") + QString::number(n.invoice->saleNumber), panel), 1);
+    body->addLayout(facts);
+    // Present counts, even when empty: the label then stands over nothing.
+    if (n.shippingMethod || n.deliveryAddress) {
+        auto* shipping = new QHBoxLayout;
+        shipping->setSpacing(24);
+        if (n.shippingMethod)
+            shipping->addWidget(meta(QStringLiteral("Shipping Method"), *n.shippingMethod, panel), 1);
+        if (n.deliveryAddress)
+            shipping->addWidget(meta(QStringLiteral("Delivery Address"), *n.deliveryAddress, panel), 2);
+        body->addLayout(shipping);
+    }
+    if (n.notes && !n.notes->isEmpty())
+        body->addWidget(meta(QStringLiteral("Notes"), *n.notes, panel));
+    if (!n.items.empty()) {
+        auto* line = new QFrame(panel);
+        line->setFrameShape(QFrame::HLine);
+        line->setObjectName(QStringLiteral("divider"));
+        body->addWidget(line);
+        auto* items = new DocTable(delivery_notes::itemColumns(), panel);
+        items->setObjectName(QStringLiteral("deliveryNoteItems"));
+        items->setFitToRows(true);
+        items->setRows(delivery_notes::itemRows(n.items));
+        body->addWidget(items);
+    }
+    auto* totals = new TotalsBlock(panel);
+    totals->setObjectName(QStringLiteral("deliveryNoteTotals"));
+    totals->setFixedWidth(260);
+    totals->setRows(delivery_notes::totalsRows(n));
+    body->addWidget(totals, 0, Qt::AlignRight);
+    dialog->open();
+}
+
+QString DeliveryNotesTab::editStatus() const { return m_editStatus->currentData().toString(); }
+
+void DeliveryNotesTab::startEdit(const ApiDeliveryNote& n)
+{
+    // Each edit is a session of its own: a save still running for another note stays with it.
+    ++m_editSession;
+    m_editing = n;
+    m_edit->setHeading(QStringLiteral("Edit Delivery Note #") + QString::number(n.deliveryNoteNumber));
+    m_editStatus->clear();
+    bool known = false;
+    for (const StatusToggle::Segment& s : delivery_notes::statuses()) {
+        m_editStatus->addItem(s.label, s.value);
+        known = known || s.value == n.status;
+    }
+    // A stored status outside the four is offered as it is, so saving sends it back unchanged.
+    if (!known)
+        m_editStatus->addItem(n.status, n.status);
+    m_editStatus->setCurrentIndex(m_editStatus->findData(n.status));
+    m_editDate->setDate(quotations::heldDay(n.deliveryDate));
+    m_editShipping->setText(n.shippingMethod.value_or(QString()));
+    m_editAddress->setText(n.deliveryAddress.value_or(QString()));
+    m_editNotes->setPlainText(n.notes.value_or(QString()));
+    m_edit->setError({});
+    m_edit->saveSlot()->end();
+    m_edit->show();
+    showHeaderButton();
+}
+
+void DeliveryNotesTab::cancelEdit()
+{
+    ++m_editSession;
+    m_editing.reset();
+    m_edit->setError({});
+    m_edit->saveSlot()->end();
+    m_edit->hide();
+    showHeaderButton();
+}
+
+void DeliveryNotesTab::submitEdit()
+{
+    if (!m_editing || !m_edit->saveSlot()->begin())
+        return;
+    m_edit->setError({});
+    save(m_editing->id,
+         delivery_notes::editBody(editStatus(), m_editDate->date(), m_editShipping->text(), m_editAddress->text(),
+                                  m_editNotes->toPlainText()),
+         m_editSession);
+}
+
+QCoro::Task<> DeliveryNotesTab::save(QString id, Json body, std::uint64_t session)
+{
+    QPointer<DeliveryNotesTab> self(this);
+    QPointer<QWidget> window(this->window());
+    std::exception_ptr failure;
+    bool refused = false;
+    try {
+        const QString path = pathWithId(QStringLiteral("/delivery-notes"), id);
+        QCoro::Task<Json> putting = ApiClient::put(path, std::move(body), appState().auth.token());
+        co_await std::move(putting);
+    } catch (const ApiException&) {
+        failure = std::current_exception();
+        refused = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        appState().deliveryNotesListProvider.invalidate();
+    const bool current = self && self->m_editSession == session;
+    if (!failure) {
+        // No message: the panel closing is the confirmation.
+        if (current)
+            self->cancelEdit();
+        co_return;
+    }
+    const QString text = refused ? errorMessage(failure) : delivery_notes::kUpdateFailed;
+    if (!current) {
+        if (window)
+            MessageBar::error(window, text);
+        co_return;
+    }
+    self->m_edit->saveSlot()->end();
+    self->m_edit->setError(text);
+}
+
+QCoro::Task<> DeliveryNotesTab::confirmDelete(ApiDeliveryNote n)
+{
+    DeleteRequest request;
+    request.title = delivery_notes::deleteTitle(n);
+    request.sentence = delivery_notes::deleteSentence();
+    request.prefix = QStringLiteral("/delivery-notes");
+    request.id = n.id;
+    std::function<void()> onDeleted = [] { appState().deliveryNotesListProvider.invalidate(); };
+    QCoro::Task<bool> deleting = deleteWithConfirmation(this, std::move(request), std::move(onDeleted));
+    co_await std::move(deleting);
+}
+
+} // namespace orv::sales

@@ -1,0 +1,117 @@
+#pragma once
+// The Delivery Notes tab: the list one server page at a time under its status chips, the edit
+// panel above it (status, delivery date, shipping method, address and notes), one note in a
+// dialog, deleting after a question, and the creation form in place of the list.
+#include "models/sales_documents_models.h"
+#include "state/subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QHBoxLayout;
+class QVBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollArea;
+class QStackedLayout;
+
+namespace orv {
+
+class DateField;
+class DocTable;
+class EditPanel;
+class FormBanner;
+class ListStateView;
+class Pager;
+class PrimaryButton;
+class SecondaryButton;
+class StatusChips;
+
+namespace sales {
+
+class DeliveryNoteForm;
+
+class DeliveryNotesTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeliveryNotesTab(QWidget* parent = nullptr);
+    ~DeliveryNotesTab() override;
+
+    static constexpr int kTableMinWidth = 1040;
+
+    void viewNote(const ApiDeliveryNote& note);
+    void startEdit(const ApiDeliveryNote& note);
+    void cancelEdit();
+    void submitEdit();
+    QCoro::Task<> confirmDelete(ApiDeliveryNote note);
+    // The status the edit panel will send.
+    QString editStatus() const;
+    void openCreate();
+    void cancelCreate();
+    DeliveryNoteForm* form() const { return m_form; }
+
+    QLabel* countLabel() const { return m_count; }
+    StatusChips* chips() const { return m_chips; }
+    ListStateView* listState() const { return m_state; }
+    DocTable* table() const { return m_table; }
+    Pager* pager() const { return m_pager; }
+    FormBanner* successBanner() const { return m_success; }
+    EditPanel* editPanel() const { return m_edit; }
+    QComboBox* editStatusBox() const { return m_editStatus; }
+    DateField* editDeliveryDate() const { return m_editDate; }
+    QLineEdit* editShipping() const { return m_editShipping; }
+    QLineEdit* editAddress() const { return m_editAddress; }
+    QPlainTextEdit* editNotes() const { return m_editNotes; }
+    PrimaryButton* createButton() const { return m_createButton; }
+    SecondaryButton* cancelEditButton() const { return m_cancelEditButton; }
+    const std::optional<ApiDeliveryNote>& editing() const { return m_editing; }
+    const std::vector<ApiDeliveryNote>& shownNotes() const { return m_notes; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeChips();
+    QCoro::Task<> save(QString id, Json body, std::uint64_t session);
+    void showList();
+    void showHeaderButton();
+    void setSuccess(const QString& text);
+
+    std::optional<ApiDeliveryNote> m_editing;
+    std::uint64_t m_editSession = 0;
+    std::vector<ApiDeliveryNote> m_notes;
+    QWidget* m_headerBox;
+    QHBoxLayout* m_header;
+    QVBoxLayout* m_titles;
+    QHBoxLayout* m_chipsRow;
+    bool m_chipsBeside = true;
+    QLabel* m_count;
+    StatusChips* m_chips;
+    SecondaryButton* m_cancelEditButton;
+    SecondaryButton* m_cancelButton;
+    PrimaryButton* m_createButton;
+    QStackedLayout* m_modes;
+    QScrollArea* m_createArea;
+    DeliveryNoteForm* m_form = nullptr;
+    FormBanner* m_success;
+    EditPanel* m_edit;
+    QComboBox* m_editStatus;
+    DateField* m_editDate;
+    QLineEdit* m_editShipping;
+    QLineEdit* m_editAddress;
+    QPlainTextEdit* m_editNotes;
+    ListStateView* m_state;
+    DocTable* m_table;
+    Pager* m_pager;
+    Subscription m_listWatch;
+};
+
+
+} // namespace sales
+} // namespace orv

@@ -1,0 +1,75 @@
+#pragma once
+// The signed-in user's own account: the profile as the sign-in holds it, and the change of their
+// password on the server. The typed passwords live only in the three fields, which are emptied
+// after a change and when the tab goes.
+#include "core/json.h"
+#include "state/subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+
+namespace orv {
+
+class BusySlot;
+class FormBanner;
+class InitialsAvatar;
+class PasswordField;
+class PrimaryButton;
+
+class MyAccountTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit MyAccountTab(QWidget* parent = nullptr);
+    ~MyAccountTab() override;
+
+    InitialsAvatar* avatar() const { return m_avatar; }
+    QLabel* nameLabel() const { return m_name; }
+    QLabel* emailLabel() const { return m_email; }
+    QLabel* organizationLabel() const { return m_organization; }
+    QWidget* profileCard() const { return m_profileCard; }
+    QWidget* passwordCard() const { return m_passwordCard; }
+    PasswordField* currentField() const { return m_current; }
+    PasswordField* newField() const { return m_new; }
+    PasswordField* confirmField() const { return m_confirm; }
+    FormBanner* successBanner() const { return m_success; }
+    FormBanner* errorBanner() const { return m_error; }
+    PrimaryButton* updateButton() const { return m_update; }
+    BusySlot* updateSlot() const { return m_updateSlot; }
+
+    void changePassword();
+
+    static constexpr int kAvatarPx = 72;
+    static constexpr int kCardGap = 28;
+
+private:
+    void showProfile();
+    void setBanners(const std::optional<QString>& success, const std::optional<QString>& error);
+    // Runs on after the tab is gone: it touches the tab only through self.
+    static QCoro::Task<> send(QPointer<MyAccountTab> self, QPointer<QWidget> window, Json body);
+
+    InitialsAvatar* m_avatar;
+    QLabel* m_name;
+    QLabel* m_email;
+    QLabel* m_organization;
+    QLabel* m_rowEmail;
+    QWidget* m_profileCard;
+    QWidget* m_passwordCard;
+    PasswordField* m_current;
+    PasswordField* m_new;
+    PasswordField* m_confirm;
+    QWidget* m_banners;
+    FormBanner* m_success;
+    FormBanner* m_error;
+    PrimaryButton* m_update;
+    BusySlot* m_updateSlot;
+    std::optional<QString> m_successText;
+    std::optional<QString> m_errorText;
+    Subscription m_auth;
+};
+
+} // namespace orv

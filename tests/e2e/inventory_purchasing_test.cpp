@@ -1,0 +1,142 @@
+// End to end against the stand-in service: a supplier added through the suppliers tab is
+// offered by the purchase form, and a purchase order typed line by line reaches the service
+// with its totals and shows at the head of the list; the status filter narrows the list.
+#include "stand_in_service.h"
+
+#include "orvanta_erp_app.h"
+#include "router.h"
+#include "screens/inventory/purchase_form.h"
+#include "screens/inventory/purchase_line_row.h"
+#include "screens/inventory/purchases_tab.h"
+#include "screens/inventory/suppliers_tab.h"
+#include "screens/inventory_screen.h"
+#include "shell/branch_stack.h"
+#include "support/ui_fixture.h"
+#include "widgets/decimal_line_edit.h"
+#include "widgets/doc_table.h"
+#include "widgets/list_state_view.h"
+#include "widgets/pager.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace orv::test {
+namespace {
+
+class InventoryPurchasingTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ApiConfig::setBaseUrlForTesting(service.baseUrl());
+    }
+
+    const Json& collection(const char* name) const { return service.data().collections.at(name); }
+
+    template <class Tab>
+    Tab* showSection(OrvantaErpApp& root, const char* section)
+    {
+        appState().inventorySectionProvider.set(QString::fromUtf8(section));
+        root.router().go(QStringLiteral("/inventory"));
+        auto* screen = qobject_cast<InventoryScreen*>(
+            root.router().branches()->branch(Router::branchOf(QStringLiteral("/inventory"))));
+        if (!screen)
+            return nullptr;
+        settle();
+        return qobject_cast<Tab*>(screen->currentTab());
+    }
+
+    static void choose(QComboBox* box, const QString& label)
+    {
+        const int at = box->findText(label);
+        ASSERT_GE(at, 0) << label.toStdString();
+        box->setCurrentIndex(at);
+        emit box->activated(at);
+    }
+
+    StandInService service;
+};
+
+TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)
+{
+    OrvantaErpApp root;
+    ASSERT_TRUE(showAndSignIn(root));
+
+    auto* suppliers = showSection<SuppliersTab>(root, "suppliers");
+    ASSERT_NE(suppliers, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return suppliers->body()->state() == ListStateView::State::Content; }));
+    const std::size_t supplierCount = collection("suppliers").size();
+    EXPECT_EQ(suppliers->countLabel()->text(), QString::number(supplierCount) + QStringLiteral(" suppliers"));
+    EXPECT_EQ(suppliers->table()->rowCount(), 15);
+    EXPECT_EQ(suppliers->pager()->text(), QStringLiteral("Page 1 of 2"));
+    suppliers->openCreate();
+    suppliers->nameField()->setText(QStringLiteral(" Kakamega Millers "));
+    suppliers->phoneField()->setText(QStringLiteral("+254 700 000 111"));
+    shoot(root, QStringLiteral("inventory_suppliers_form"));
+    root.resize(1280, 720);
+    suppliers->submit();
+    ASSERT_TRUE(spinUntil([&] { return !suppliers->isFormOpen() && collection("suppliers").size() == supplierCount + 1; }));
+    EXPECT_EQ(collection("suppliers").back()["name"], "Kakamega Millers");
+    EXPECT_FALSE(collection("suppliers").back().contains("email"));
+    suppliers->applySearch(QStringLiteral("Kakamega"));
+    ASSERT_TRUE(spinUntil([&] { return suppliers->countLabel()->text() == QStringLiteral("1 supplier"); }));
+
+    auto* purchases = showSection<PurchasesTab>(root, "purchases");
+    ASSERT_NE(purchases, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return purchases->body()->state() == ListStateView::State::Content; }));
+    const std::size_t purchaseCount = collection("purchases").size();
+    EXPECT_EQ(purchases->countLabel()->text(), QString::number(purchaseCount) + QStringLiteral(" purchases"));
+
+    purchases->openCreate();
+    PurchaseForm* form = purchases->form();
+    ASSERT_TRUE(spinUntil([&] {
+        return form->supplierBox()->findText(QStringLiteral("Kakamega Millers")) >= 0 && form->paymentBox()->count() > 0 &&
+               form->lines()[0]->productBox()->count() > 0;
+    }));
+    choose(form->supplierBox(), QStringLiteral("Kakamega Millers"));
+    choose(form->paymentBox(), QStringLiteral("M-Pesa"));
+    QTest::keyClicks(form->invoiceField(), QStringLiteral("0770"));
+    form->purchaseDateField()->setText(QStringLiteral("2026-03-05"));
+    PurchaseLineRow* line = form->lines()[0];
+    choose(line->productBox(), QStringLiteral("Jogoo Maize Flour 2kg"));
+    line->qtyField()->selectAll();
+    QTest::keyClicks(line->qtyField(), QStringLiteral("3"));
+    line->costField()->selectAll();
+    QTest::keyClicks(line->costField(), QStringLiteral("150"));
+    line->taxField()->selectAll();
+    QTest::keyClicks(line->taxField(), QStringLiteral("72"));
+    line->discountField()->selectAll();
+    QTest::keyClicks(line->discountField(), QStringLiteral("10"));
+    EXPECT_EQ(line->totalField()->text(), QStringLiteral("512.00"));
+    EXPECT_EQ(form->orderTotalLabel()->text(), QStringLiteral("Order Total: Ksh 512.00"));
+    shoot(root, QStringLiteral("inventory_purchase_form"));
+    root.resize(1280, 720);
+    purchases->submit();
+    ASSERT_TRUE(spinUntil([&] { return !purchases->isFormOpen() && collection("purchases").size() == purchaseCount + 1; }));
+    const Json& saved = collection("purchases").back();
+    EXPECT_EQ(saved["supplier_invoice_number"], 770);
+    EXPECT_EQ(saved["status"], "ordered");
+    EXPECT_EQ(saved["total_amount"], 512.0);
+    ASSERT_TRUE(spinUntil([&] { return purchases->table()->rowCount() > 0 && purchases->table()->cellText(0, 0) == QStringLiteral("#770"); }));
+    EXPECT_EQ(purchases->table()->cellText(0, 1), QStringLiteral("Kakamega Millers"));
+    EXPECT_EQ(purchases->table()->cellText(0, 3), QStringLiteral("Mar 5, 2026"));
+    EXPECT_EQ(purchases->table()->cellText(0, 4), QStringLiteral("Ksh 512.00"));
+
+    // The filter narrows the list to one status.
+    std::size_t cancelled = 0;
+    for (const auto& p : collection("purchases"))
+        cancelled += p["status"] == "cancelled";
+    choose(purchases->statusFilterBox(), QStringLiteral("Cancelled"));
+    ASSERT_TRUE(spinUntil([&] {
+        return purchases->countLabel()->text() == QString::number(cancelled) + QStringLiteral(" purchases");
+    }));
+    for (int r = 0; r < purchases->table()->rowCount(); ++r)
+        EXPECT_EQ(purchases->table()->cell(r, 5).look.label, QStringLiteral("Cancelled"));
+}
+
+} // namespace
+} // namespace orv::test

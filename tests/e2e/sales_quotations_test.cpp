@@ -1,0 +1,143 @@
+// End to end against the stand-in service: raise a quotation with a catalogue line found by typing
+// and a free-text line, find it first in the list, open it, mark it sent through the edit panel,
+// then delete it.
+#include "stand_in_service.h"
+
+#include "orvanta_erp_app.h"
+#include "providers/app_state.h"
+#include "router.h"
+#include "screens/sales/quotation_form.h"
+#include "screens/sales/quotations_tab.h"
+#include "screens/sales_screen.h"
+#include "support/ui_fixture.h"
+#include "widgets/busy_slot.h"
+#include "widgets/catalog_line_edit.h"
+#include "widgets/confirm_delete_dialog.h"
+#include "widgets/decimal_line_edit.h"
+#include "widgets/doc_detail_dialog.h"
+#include "widgets/doc_table.h"
+#include "widgets/edit_panel.h"
+#include "widgets/form_banner.h"
+#include "widgets/list_state_view.h"
+#include "widgets/text_button.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace orv::test {
+namespace {
+
+class SalesQuotationsTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ApiConfig::setBaseUrlForTesting(service.baseUrl());
+    }
+
+    StandInService service;
+};
+
+} // namespace
+
+TEST_F(SalesQuotationsTest, RaiseOpenMarkSentAndDelete)
+{
+    OrvantaErpApp root;
+    ASSERT_TRUE(showAndSignIn(root));
+    Router& router = root.router();
+    appState().salesSectionProvider.set(QStringLiteral("quotations"));
+    router.go(QStringLiteral("/sales"));
+    auto* screen = qobject_cast<SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return qobject_cast<sales::QuotationsTab*>(screen->currentTab()); }));
+    auto* tab = qobject_cast<sales::QuotationsTab*>(screen->currentTab());
+    ASSERT_TRUE(spinUntil([&] { return tab->listState()->state() == ListStateView::State::Content; }));
+    const std::size_t before = service.data().collection("quotations").size();
+    shoot(root, QStringLiteral("quotations_list"));
+
+    tab->openCreate();
+    sales::QuotationForm* form = tab->form();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return form->customerBox()->count() > 1 && !form->line(0)->nameField()->catalog().isEmpty(); }));
+    form->customerBox()->setCurrentIndex(form->customerBox()->findText(QStringLiteral("Grace Njeri")));
+
+    // Typed as a cashier would: the suggestions follow the keys.
+    sales::QuotLineRow* first = form->line(0);
+    first->nameField()->setFocus();
+    QTest::keyClicks(first->nameField(), QStringLiteral("oil"));
+    ASSERT_FALSE(first->nameField()->suggestions().empty());
+    QAbstractItemView* popup = first->nameField()->suggester()->popup();
+    ASSERT_TRUE(spinUntil([&] { return popup->isVisible(); }));
+    saveShot(root.grab().toImage(), QStringLiteral("quotation_suggestions_form"));
+    saveShot(popup->grab().toImage(), QStringLiteral("quotation_suggestions_popup"));
+    const QString picked = first->nameField()->catalog()[first->nameField()->suggestions().front()];
+    first->nameField()->chooseSuggestion(0);
+    ASSERT_TRUE(first->chosenName()->isVisible());
+    EXPECT_EQ(first->chosenName()->text(), picked);
+    first->qtyField()->setText(QStringLiteral("3"));
+
+    form->addLine();
+    sales::QuotLineRow* second = form->line(1);
+    second->nameField()->setText(QStringLiteral("Site visit"));
+    second->qtyField()->setText(QStringLiteral("1"));
+    second->priceField()->setText(QStringLiteral("1500"));
+    form->notesField()->setPlainText(QStringLiteral("Prices hold for two weeks."));
+    shoot(root, QStringLiteral("quotation_form"));
+
+    form->submit();
+    ASSERT_TRUE(spinUntil([&] { return tab->form() == nullptr; }));
+    EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Quotation created successfully."));
+    const Json& all = service.data().collection("quotations");
+    ASSERT_EQ(all.size(), before + 1);
+    const Json made = all.back();
+    EXPECT_EQ(made["items"].size(), 2u);
+    EXPECT_EQ(made["items"][0]["product_name"].get<std::string>(), picked.toStdString());
+    EXPECT_EQ(made["items"][1]["product_name"].get<std::string>(), "Site visit");
+    ASSERT_TRUE(spinUntil([&] {
+        return tab->listState()->state() == ListStateView::State::Content && !tab->shownQuotations().empty() &&
+               tab->shownQuotations().front().id == toQString(made["id"].get<std::string>());
+    }));
+    EXPECT_EQ(tab->table()->cellText(0, 2), QStringLiteral("Grace Njeri"));
+
+    const ApiQuotation shown = tab->shownQuotations().front();
+    tab->viewQuotation(shown);
+    auto* dialog = root.findChild<DocDetailDialog*>(QStringLiteral("quotationDetailDialog"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return dialog->isVisible(); }));
+    shoot(root, QStringLiteral("quotation_detail"));
+    dialog->close();
+    ASSERT_TRUE(spinUntil([&] { return !root.findChild<DocDetailDialog*>(QStringLiteral("quotationDetailDialog")); }));
+
+    tab->startEdit(shown);
+    ASSERT_TRUE(tab->editPanel()->isVisible());
+    tab->editStatusBox()->setCurrentIndex(tab->editStatusBox()->findData(QStringLiteral("sent")));
+    ASSERT_EQ(tab->editStatus(), QStringLiteral("sent"));
+    shoot(root, QStringLiteral("quotation_edit"));
+    tab->submitEdit();
+    ASSERT_TRUE(spinUntil([&] {
+        const Json& now = service.data().collection("quotations");
+        return !now.empty() && now.back()["status"] == "sent";
+    }));
+    ASSERT_TRUE(spinUntil([&] {
+        return !tab->editing() && !tab->shownQuotations().empty() && tab->shownQuotations().front().status == QStringLiteral("sent");
+    }));
+
+    tab->confirmDelete(tab->shownQuotations().front());
+    ConfirmDeleteDialog* confirm = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (confirm = root.findChild<ConfirmDeleteDialog*>()) && confirm->isVisible(); }));
+    confirm->deleteButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return service.data().collection("quotations").size() == before; }));
+    ASSERT_TRUE(spinUntil([&] {
+        return tab->listState()->state() == ListStateView::State::Content && !tab->shownQuotations().empty() &&
+               tab->shownQuotations().front().id != shown.id;
+    }));
+}
+
+} // namespace orv::test

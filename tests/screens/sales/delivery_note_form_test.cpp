@@ -1,0 +1,253 @@
+// Creating a delivery note at the loopback server: the debounced invoice search (one request
+// for a burst, the text as typed, no "search" for an empty text, a failure keeping the results),
+// linking an invoice (its lines, customer and notes; none for a walk-in; no items), unlinking,
+// the newest of two picks winning, and the optional keys of a catalogue line.
+#include "screens/sales/delivery_note_form.h"
+#include "screens/sales/delivery_notes_tab.h"
+
+#include "providers/app_state.h"
+#include "sales_fixture.h"
+#include "widgets/busy_slot.h"
+#include "widgets/catalog_line_edit.h"
+#include "widgets/debounced_search_field.h"
+#include "widgets/decimal_line_edit.h"
+#include "widgets/form_banner.h"
+#include "widgets/id_combo_box.h"
+#include "widgets/line_rows.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace orv::test {
+namespace {
+
+using sales::DeliveryNoteForm;
+using sales::DeliveryNotesTab;
+
+Json customerJson(const char* id, const char* name) { return Json{{"id", id}, {"name", name}}; }
+
+Json invoiceWithItems(int number, Json customer)
+{
+    Json extra{{"items", Json::array({Json{{"id", "i1"}, {"product_id", "prd_1"}, {"product", {{"name", "Milk"}, {"sku", "MLK"}}},
+                                           {"quantity", 2}, {"unit_price", 55.5}, {"discount", 1}, {"tax", 7.6552}},
+                                      Json{{"id", "i2"}, {"product_id", "prd_2"}, {"product", {{"name", "Rice"}}},
+                                           {"quantity", 1.5}, {"unit_price", 80}, {"discount", 0}, {"tax", 0}}})}};
+    if (!customer.is_null())
+        extra["customer"] = std::move(customer);
+    return saleJson(number, "COMPLETED", std::move(extra));
+}
+
+class DeliveryNoteFormTest : public SalesTabTest {
+protected:
+    void SetUp() override
+    {
+        SalesTabTest::SetUp();
+        server.on("GET", "/products",
+                  Reply::json(Json{{"products", Json::array({Json{{"id", "prd_9"}, {"name", "Bulk Salt"}, {"sku", ""},
+                                                                  {"selling_price", 45.0}, {"tax_rate", 16.0}}})},
+                                   {"total", 1}}));
+        server.on("GET", "/customers",
+                  Reply::json(Json{{"customers", Json::array({customerJson("c_1", "Grace Njeri"),
+                                                              customerJson("c_2", "Otieno Hardware")})}}));
+        server.on("GET", "/delivery-notes",
+                  Reply::json(Json{{"delivery_notes", Json::array()}, {"pagination", {{"count", 0}, {"per", 20}}}}));
+        server.on("GET", "/sales", [](const RecordedRequest& r) {
+            if (queryValue(r, "search") == "boom")
+                return Reply::json(Json{{"message", "Search is down"}}, 500);
+            return Reply::json(salesPage(Json::array({invoiceWithItems(1012, customerJson("c_1", "Grace Njeri")),
+                                                      saleJson(1013, "COMPLETED")}),
+                                         2, 10));
+        });
+        server.on("GET", "/sales/sal_1012", Reply::json(invoiceWithItems(1012, customerJson("c_1", "Grace Njeri"))));
+        server.on("GET", "/sales/sal_1013", Reply::json(saleJson(1013, "COMPLETED")));
+        server.on("GET", "/sales/sal_1014", Reply::json(invoiceWithItems(1014, Json())));
+        server.on("POST", "/delivery-notes", Reply::json(Json::object(), 201));
+        tab = new DeliveryNotesTab(&window);
+        tab->resize(window.size());
+        tab->show();
+    }
+    DeliveryNoteForm& openForm()
+    {
+        tab->openCreate();
+        EXPECT_TRUE(spinUntil([&] {
+            return appState().allProductsProvider.get().hasValue() && tab->form()->customerBox()->count() == 2;
+        }));
+        return *tab->form();
+    }
+    std::vector<RecordedRequest> searches() const
+    {
+        std::vector<RecordedRequest> out;
+        for (const auto& r : server.requests())
+            if (r.method == "GET" && r.path == "/sales")
+                out.push_back(r);
+        return out;
+    }
+    std::vector<RecordedRequest> posts() const
+    {
+        std::vector<RecordedRequest> out;
+        for (const auto& r : server.requests())
+            if (r.method == "POST")
+                out.push_back(r);
+        return out;
+    }
+    static bool hasKey(const RecordedRequest& r, const std::string& key)
+    {
+        for (const auto& [k, v] : r.queryItems)
+            if (k == key)
+                return true;
+        return false;
+    }
+    void link(DeliveryNoteForm& form, const char* id)
+    {
+        form.selectInvoice(QString::fromLatin1(id));
+        ASSERT_TRUE(spinUntil([&] { return form.linkedInvoice().has_value(); }));
+    }
+
+    DeliveryNotesTab* tab = nullptr;
+};
+
+} // namespace
+
+TEST_F(DeliveryNoteFormTest, ABurstOfTypingSendsOneSearchWithTheTextAsTyped)
+{
+    DeliveryNoteForm& form = openForm();
+    form.invoiceSearch()->setFocus();
+    QTest::keyClicks(form.invoiceSearch(), QStringLiteral(" gr"));
+    QTest::qWait(150);
+    QTest::keyClicks(form.invoiceSearch(), QStringLiteral("ace "));
+    EXPECT_TRUE(form.resultsOpen());
+    QTest::qWait(250);
+    EXPECT_TRUE(searches().empty());
+    ASSERT_TRUE(spinUntil([&] { return !searches().empty() && !form.isSearching(); }));
+    QTest::qWait(450);
+    ASSERT_EQ(searches().size(), 1u);
+    EXPECT_EQ(queryValue(searches()[0], "page"), "1");
+    EXPECT_EQ(queryValue(searches()[0], "page_size"), "10");
+    EXPECT_EQ(queryValue(searches()[0], "search"), " grace ");
+    EXPECT_EQ(form.invoiceResults().size(), 2u);
+
+    // A failure is silent and keeps what was found.
+    form.invoiceSearch()->setText(QStringLiteral("boom"));
+    ASSERT_TRUE(spinUntil([&] { return searches().size() == 2u && !form.isSearching(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(form.invoiceResults().size(), 2u);
+    EXPECT_FALSE(form.errorBanner()->isVisible());
+}
+
+TEST_F(DeliveryNoteFormTest, ATapOnTheClosedBoxSearchesWithoutText)
+{
+    DeliveryNoteForm& form = openForm();
+    QTest::mouseClick(form.invoiceSearch(), Qt::LeftButton);
+    EXPECT_TRUE(form.resultsOpen());
+    ASSERT_TRUE(spinUntil([&] { return !searches().empty() && !form.isSearching(); }));
+    EXPECT_FALSE(hasKey(searches()[0], "search"));
+    // Tapping the open box does nothing more.
+    QTest::mouseClick(form.invoiceSearch(), Qt::LeftButton);
+    QTest::qWait(500);
+    EXPECT_EQ(searches().size(), 1u);
+}
+
+TEST_F(DeliveryNoteFormTest, LinkingCopiesTheLinesCustomerAndNotesAndUnlinkClearsThem)
+{
+    DeliveryNoteForm& form = openForm();
+    form.tapSearch();
+    ASSERT_TRUE(spinUntil([&] { return form.invoiceResults().size() == 2u; }));
+    link(form, "sal_1012");
+    EXPECT_FALSE(form.resultsOpen());
+    EXPECT_TRUE(form.invoiceSearch()->text().isEmpty());
+    EXPECT_TRUE(form.invoiceResults().empty());
+    EXPECT_EQ(form.customerId(), QStringLiteral("c_1"));
+    EXPECT_EQ(form.lockedCustomer()->text(), QStringLiteral("Grace Njeri"));
+    EXPECT_EQ(form.linkedTitle()->text(), QStringLiteral("Invoice #1012"));
+    EXPECT_EQ(form.notesField()->toPlainText(), QStringLiteral("Delivery for Invoice #1012"));
+    ASSERT_EQ(form.lineCount(), 2);
+    EXPECT_EQ(form.line(0)->chosenName()->text(), QStringLiteral("Milk"));
+    EXPECT_EQ(form.line(0)->itemCodeField()->text(), QStringLiteral("MLK"));
+    EXPECT_EQ(form.line(0)->qtyField()->text(), QStringLiteral("2"));
+    EXPECT_EQ(form.line(0)->unitField()->text(), QStringLiteral("PCS"));
+    EXPECT_EQ(form.line(0)->priceField()->text(), QStringLiteral("55.50"));
+    EXPECT_EQ(form.line(0)->discountField()->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(form.line(0)->taxField()->text(), QStringLiteral("7.66"));
+    EXPECT_EQ(form.line(1)->qtyField()->text(), QStringLiteral("1.50"));
+    EXPECT_TRUE(form.line(1)->itemCodeField()->text().isEmpty());
+
+    form.submit();
+    ASSERT_TRUE(spinUntil([&] { return posts().size() == 1u; }));
+    const Json body = Json::parse(posts()[0].body);
+    EXPECT_EQ(body["customer_id"], "c_1");
+    EXPECT_EQ(body["invoice_id"], "sal_1012");
+    EXPECT_EQ(body["notes"], "Delivery for Invoice #1012");
+    EXPECT_EQ(body["items"].size(), 2u);
+    EXPECT_FALSE(body["items"][1].contains("item_code"));
+    ASSERT_TRUE(spinUntil([&] { return tab->form() == nullptr; }));
+    EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Delivery note created successfully."));
+
+    // Unlink clears the customer, notes typed after linking, and the lines.
+    DeliveryNoteForm& next = openForm();
+    link(next, "sal_1012");
+    next.notesField()->setPlainText(QStringLiteral("typed later"));
+    next.unlink();
+    EXPECT_FALSE(next.linkedInvoice());
+    EXPECT_EQ(next.customerId(), std::nullopt);
+    EXPECT_TRUE(next.notesField()->toPlainText().isEmpty());
+    ASSERT_EQ(next.lineCount(), 1);
+    EXPECT_TRUE(next.line(0)->nameField()->text().isEmpty());
+    EXPECT_TRUE(next.customerBox()->isVisibleTo(&next));
+}
+
+TEST_F(DeliveryNoteFormTest, AWalkInInvoiceLocksNoCustomerAndAnInvoiceWithoutItemsGivesOneEmptyLine)
+{
+    DeliveryNoteForm& form = openForm();
+    link(form, "sal_1014");
+    EXPECT_EQ(form.lockedCustomer()->text(), QStringLiteral("Walk-in Customer"));
+    EXPECT_EQ(form.customerId(), std::nullopt);
+    form.submit();
+    EXPECT_EQ(form.errorBanner()->text(), QStringLiteral("Please select a customer."));
+    EXPECT_TRUE(posts().empty());
+
+    form.unlink();
+    link(form, "sal_1013");
+    ASSERT_EQ(form.lineCount(), 1);
+    EXPECT_TRUE(form.line(0)->nameField()->text().isEmpty());
+    EXPECT_EQ(form.line(0)->qtyField()->text(), QStringLiteral("1"));
+}
+
+TEST_F(DeliveryNoteFormTest, OfTwoPicksTheNewestWins)
+{
+    server.on("GET", "/sales/sal_1014", Reply::json(invoiceWithItems(1014, Json())).after(std::chrono::milliseconds(300)));
+    DeliveryNoteForm& form = openForm();
+    form.selectInvoice(QStringLiteral("sal_1014"));
+    form.selectInvoice(QStringLiteral("sal_1013"));
+    ASSERT_TRUE(spinUntil([&] { return form.linkedInvoice().has_value(); }));
+    QTest::qWait(450);
+    EXPECT_EQ(form.linkedInvoice()->saleNumber, 1013);
+    EXPECT_EQ(form.notesField()->toPlainText(), QStringLiteral("Delivery for Invoice #1013"));
+    EXPECT_EQ(form.lineCount(), 1);
+}
+
+TEST_F(DeliveryNoteFormTest, AnEmptySkuAndAClearedUnitAreLeftOut)
+{
+    DeliveryNoteForm& form = openForm();
+    form.customerBox()->setCurrentIndex(1);
+    emit form.customerBox()->activated(1);
+    EXPECT_EQ(form.customerId(), QStringLiteral("c_2"));
+    auto* row = form.line(0);
+    row->nameField()->setFocus();
+    QTest::keyClicks(row->nameField(), QStringLiteral("salt"));
+    ASSERT_EQ(row->nameField()->suggestions().size(), 1u);
+    row->nameField()->chooseSuggestion(0);
+    EXPECT_EQ(row->chosenName()->text(), QStringLiteral("Bulk Salt"));
+    EXPECT_EQ(row->priceField()->text(), QStringLiteral("45.00"));
+    EXPECT_EQ(row->taxField()->text(), QStringLiteral("0")); // the rate is not used
+    row->unitField()->clear();
+    row->qtyField()->setText(QStringLiteral("2"));
+    form.submit();
+    ASSERT_TRUE(spinUntil([&] { return posts().size() == 1u; }));
+    EXPECT_EQ(posts()[0].body,
+              R"({"customer_id":"c_2","subtotal":90.0,"tax":0.0,"discount":0.0,"total":90.0,"items":[{"product_id":"prd_9",)"
+              R"("product_name":"Bulk Salt","quantity":2.0,"unit_price":45.0,"discount":0.0,"tax":0.0,"total":90.0}]})");
+}
+
+} // namespace orv::test

@@ -1,0 +1,168 @@
+// My Account against the loopback service: the profile from the sign-in, the password checks in
+// their order, the request as typed, what a success and a failure leave, and no password in a log.
+#include "users_fixture.h"
+
+#include "screens/users/my_account_tab.h"
+#include "screens/users_screen.h"
+#include "support/log_capture.h"
+#include "widgets/busy_slot.h"
+#include "widgets/form_banner.h"
+#include "widgets/initials_avatar.h"
+#include "widgets/password_field.h"
+#include "widgets/primary_button.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace orv::test {
+namespace {
+
+class MyAccountTest : public UsersTest {
+protected:
+    MyAccountTab* openTab()
+    {
+        tab = place(new MyAccountTab);
+        return tab;
+    }
+    void type(const QString& current, const QString& next, const QString& confirmation)
+    {
+        tab->currentField()->setText(current);
+        tab->newField()->setText(next);
+        tab->confirmField()->setText(confirmation);
+    }
+    std::optional<QString> shownError() const
+    {
+        return tab->errorBanner()->isVisible() ? std::optional<QString>(tab->errorBanner()->text()) : std::nullopt;
+    }
+    MyAccountTab* tab = nullptr;
+};
+
+TEST_F(MyAccountTest, ShowsTheProfileOfTheSignIn)
+{
+    openTab();
+    EXPECT_EQ(tab->avatar()->text(), QStringLiteral("AO"));
+    EXPECT_EQ(tab->nameLabel()->text(), QStringLiteral("Amina Otieno"));
+    EXPECT_EQ(tab->emailLabel()->text(), QStringLiteral("amina@duka.co.ke"));
+    EXPECT_EQ(tab->organizationLabel()->text(), QStringLiteral("Duka Ltd"));
+    EXPECT_FALSE(tab->successBanner()->isVisible());
+    EXPECT_FALSE(tab->errorBanner()->isVisible());
+    for (PasswordField* f : {tab->currentField(), tab->newField(), tab->confirmField()})
+        EXPECT_TRUE(f->isObscured());
+    // Each field has its own eye.
+    tab->newField()->toggleAction()->trigger();
+    EXPECT_FALSE(tab->newField()->isObscured());
+    EXPECT_TRUE(tab->currentField()->isObscured());
+    EXPECT_TRUE(tab->confirmField()->isObscured());
+}
+
+TEST_F(MyAccountTest, ChecksBeforeSending)
+{
+    openTab();
+    struct Case {
+        QString current, next, confirmation;
+        std::optional<QString> error;
+    };
+    const QString emoji = QStringLiteral("abcdef") + QString::fromUtf8("\xF0\x9F\x98\x80");
+    const Case cases[] = {
+        {"", "newpass12", "newpass12", QStringLiteral("All fields are required.")},
+        {"old-pass", "newpass12", "", QStringLiteral("New passwords do not match.")},
+        {"old-pass", "abc", "abd", QStringLiteral("New passwords do not match.")},
+        {"old-pass", "seven77", "seven77", QStringLiteral("Password must be at least 8 characters.")},
+    };
+    for (const Case& c : cases) {
+        type(c.current, c.next, c.confirmation);
+        tab->updateButton()->click();
+        EXPECT_EQ(shownError(), c.error) << c.next.toStdString();
+        EXPECT_FALSE(tab->updateSlot()->isBusy());
+        EXPECT_EQ(tab->newField()->text(), c.next) << "a failed check changes only the error";
+    }
+    EXPECT_TRUE(requests("PUT", "/profile/password").empty());
+
+    server.on("PUT", "/profile/password", Reply::json(Json{{"message", "ok"}}));
+    for (const QString& next : {QStringLiteral("eight888"), QStringLiteral("        "), emoji}) {
+        type(QStringLiteral(" old pass "), next, next);
+        tab->updateButton()->click();
+        ASSERT_TRUE(spinUntil([&] { return !tab->updateSlot()->isBusy(); }));
+        const auto sent = requests("PUT", "/profile/password");
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().body, Json({{"current_password", " old pass "}, {"new_password", toStd(next)}}).dump())
+            << "as typed, without the confirmation";
+    }
+    EXPECT_EQ(requests("PUT", "/profile/password").size(), 3u);
+}
+
+TEST_F(MyAccountTest, ASuccessEmptiesTheFieldsAndKeepsTheSession)
+{
+    server.on("PUT", "/profile/password", Reply::json(Json{{"message", "ok"}}).after(200ms));
+    openTab();
+    const auto session = appState().auth.get();
+    const LogCapture log;
+    type(QStringLiteral("correct horse"), QStringLiteral("battery staple"), QStringLiteral("battery staple"));
+    tab->updateButton()->click();
+    tab->updateButton()->click(); // ignored while saving
+    EXPECT_TRUE(tab->updateSlot()->isBusy());
+    ASSERT_TRUE(spinUntil([&] { return !tab->updateSlot()->isBusy(); }));
+    EXPECT_EQ(requests("PUT", "/profile/password").size(), 1u);
+    for (PasswordField* f : {tab->currentField(), tab->newField(), tab->confirmField()})
+        EXPECT_TRUE(f->text().isEmpty());
+    EXPECT_TRUE(tab->successBanner()->isVisible());
+    EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Password changed successfully."));
+    EXPECT_EQ(shownError(), std::nullopt);
+    EXPECT_EQ(appState().auth.get(), session) << "the sign-in is not touched";
+    EXPECT_EQ(appState().auth.token(), QStringLiteral("tok-1"));
+
+    tab->updateButton()->click();
+    EXPECT_EQ(shownError(), QStringLiteral("All fields are required."));
+    EXPECT_TRUE(tab->successBanner()->isVisible()) << "the green banner stays above the red one";
+    EXPECT_LT(tab->successBanner()->y(), tab->errorBanner()->y());
+    EXPECT_FALSE(LogCapture::all().contains(QStringLiteral("correct horse")));
+    EXPECT_FALSE(LogCapture::all().contains(QStringLiteral("battery staple")));
+}
+
+TEST_F(MyAccountTest, AFailureKeepsWhatWasTyped)
+{
+    server.on("PUT", "/profile/password", Reply::json(Json{{"error_message", "Current password is incorrect"}}, 400));
+    openTab();
+    type(QStringLiteral("wrong-one"), QStringLiteral("newpass12"), QStringLiteral("newpass12"));
+    tab->updateButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !tab->updateSlot()->isBusy(); }));
+    EXPECT_EQ(shownError(), QStringLiteral("Current password is incorrect"));
+    EXPECT_FALSE(tab->successBanner()->isVisible());
+    EXPECT_EQ(tab->currentField()->text(), QStringLiteral("wrong-one"));
+    EXPECT_EQ(tab->newField()->text(), QStringLiteral("newpass12"));
+
+    server.on("PUT", "/profile/password", Reply::raw(200, "not json", "application/json"));
+    tab->updateButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !tab->updateSlot()->isBusy(); }));
+    EXPECT_EQ(shownError(), QStringLiteral("Failed to change password."));
+}
+
+TEST_F(MyAccountTest, SwitchingTabsStartsAfresh)
+{
+    fillTeam(2);
+    auto* screen = place(new UsersScreen(UsersScreen::kMyAccountTab));
+    auto* first = qobject_cast<MyAccountTab*>(screen->currentTab());
+    ASSERT_NE(first, nullptr);
+    first->currentField()->setText(QStringLiteral("half typed"));
+    first->updateButton()->click();
+    EXPECT_TRUE(first->errorBanner()->isVisible());
+    screen->pill(0)->click();
+    screen->pill(1)->click();
+    settle();
+    flushDeletes();
+    auto* again = qobject_cast<MyAccountTab*>(screen->currentTab());
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->currentField()->text().isEmpty());
+    EXPECT_FALSE(again->errorBanner()->isVisible());
+    EXPECT_EQ(screen->selectedPill(), 1);
+}
+
+} // namespace
+} // namespace orv::test
