@@ -93,7 +93,6 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
     m_slotStack = new QStackedLayout(m_formSlot);
     m_form = new NewEntryForm(m_formSlot);
     connect(m_form, &NewEntryForm::cancelRequested, this, &JournalEntriesTab::closeForm);
-    QPointer<JournalEntriesTab> self(this);
     connect(m_form, &NewEntryForm::posted, this, [this] {
         closeForm();
         MessageBar::success(this, journal::kPosted);

@@ -218,13 +218,11 @@ TEST_F(JournalEntriesTabTest, OpeningResetsCancelKeepsAndLinesNeverDropBelowTwo)
     EXPECT_EQ(form->lineCount(), 2);
     // The calendar opens at today, within 2000 to 2100.
     form->dateField()->setDate(QDate(2001, 5, 5));
-    DateField::Bounds b{};
     OverlayDialog* picker = form->dateField()->openPicker();
     ASSERT_NE(form->dateField()->calendar(), nullptr);
     EXPECT_EQ(form->dateField()->calendar()->selectedDate(), QDate::currentDate());
     EXPECT_EQ(form->dateField()->calendar()->minimumDate(), QDate(2000, 1, 1));
     EXPECT_EQ(form->dateField()->calendar()->maximumDate(), QDate(2100, 1, 1));
-    (void)b;
     picker->reject();
 }
 
