@@ -1,6 +1,8 @@
 #include "screens/expenses_screen.h"
 
 #include "providers/app_state.h"
+#include "screens/expenses/all_expenses_tab.h"
+#include "screens/expenses/new_expense_tab.h"
 
 namespace orv {
 
@@ -19,6 +21,17 @@ ExpensesScreen::ExpensesScreen(QWidget* parent)
     : SectionedScreen(appState().expensesSectionProvider, sectionTabs(), QStringLiteral("all"), QStringLiteral("Expenses"), parent)
 {
     setObjectName(QStringLiteral("expensesScreen"));
+    refresh();
+}
+
+QWidget* ExpensesScreen::buildTab(const SectionTab& tab)
+{
+    // A tab shown again starts afresh: what was typed is dropped with the old one.
+    if (tab.slug == QLatin1String("new"))
+        return new expenses::NewExpenseTab;
+    if (tab.slug == QLatin1String("all"))
+        return new expenses::AllExpensesTab;
+    return SectionedScreen::buildTab(tab);
 }
 
 } // namespace orv

@@ -10,6 +10,9 @@ public:
     explicit ExpensesScreen(QWidget* parent = nullptr);
 
     static const std::vector<SectionTab>& sectionTabs();
+
+protected:
+    QWidget* buildTab(const SectionTab& tab) override;
 };
 
 } // namespace orv

@@ -1,0 +1,88 @@
+#pragma once
+// "Edit Expense": the type, amount, merchant, date and note of one recorded expense. The account
+// that paid it is shown, not edited. Each opening is one session: a reply for an earlier one
+// still refreshes the list and reports in the message bar, but changes no form.
+#include "core/json.h"
+#include "models/accounting_models.h"
+#include "state/subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStackedWidget;
+
+namespace orv {
+
+class BusySlot;
+class DateField;
+class FormBanner;
+class IdComboBox;
+class TapButton;
+class TextButton;
+
+namespace expenses {
+
+class ExpenseEditForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit ExpenseEditForm(QWidget* parent = nullptr);
+
+    // Starts a session on expense: its values in the fields, no messages.
+    void start(const ApiExpense& expense);
+    void submit();
+
+    QString typeId() const { return m_typeId; }
+    IdComboBox* typeBox() const { return m_type; }
+    QLineEdit* amountField() const { return m_amount; }
+    QLineEdit* merchantField() const { return m_merchant; }
+    QPlainTextEdit* descriptionField() const { return m_description; }
+    DateField* dateField() const { return m_date; }
+    QLabel* accountText() const { return m_accountText; }
+    QWidget* typeCell() const { return m_typeCell; }
+    QWidget* amountCell() const { return m_amountCell; }
+    FormBanner* errorBanner() const { return m_error; }
+    BusySlot* saveSlot() const { return m_save; }
+    TextButton* cancelButton() const { return m_cancel; }
+    TapButton* backButton() const { return m_back; }
+    bool isSaving() const;
+    bool typeListShown() const;
+
+signals:
+    void closeRequested();
+    // An update this form sent was accepted while its session was still open.
+    void saved();
+
+private:
+    void refreshTypes();
+    void setError(const QString& text);
+    void setSaving(bool saving);
+    QCoro::Task<> send(QString id, Json body, std::uint64_t session);
+
+    std::uint64_t m_session = 0;
+    QString m_id;
+    QString m_typeId;
+    QString m_typeName;
+    QStackedWidget* m_typeStack;
+    QLabel* m_typeError;
+    IdComboBox* m_type;
+    QLineEdit* m_amount;
+    QLineEdit* m_merchant;
+    QPlainTextEdit* m_description;
+    DateField* m_date;
+    QLabel* m_accountText;
+    QWidget* m_typeCell;
+    QWidget* m_amountCell;
+    FormBanner* m_error;
+    BusySlot* m_save;
+    TextButton* m_cancel;
+    TapButton* m_back;
+    Subscription m_typesWatch;
+};
+
+} // namespace expenses
+} // namespace orv

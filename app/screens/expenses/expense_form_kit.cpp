@@ -1,0 +1,72 @@
+#include "screens/expenses/expense_form_kit.h"
+
+#include "core/clock.h"
+#include "screens/expenses/expense_rules.h"
+#include "theme/app_theme.h"
+#include "widgets/date_field.h"
+#include "widgets/finance_kit.h"
+#include "widgets/form_banner.h"
+#include "widgets/form_field.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace orv::expenses {
+
+QWidget* field(const QString& caption, QWidget* input, QWidget* parent)
+{
+    return labelledField(finance::fieldCaption(caption), input, FieldLook::Finance, parent);
+}
+
+QBoxLayout* halves(QWidget* left, QWidget* right)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addWidget(left, 1, Qt::AlignTop);
+    if (right)
+        row->addWidget(right, 1, Qt::AlignTop);
+    else
+        row->addStretch(1);
+    return row;
+}
+
+QLineEdit* line(const QString& hint, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setPlaceholderText(hint);
+    return edit;
+}
+
+QPlainTextEdit* noteField(QWidget* parent)
+{
+    auto* note = new QPlainTextEdit(parent);
+    note->setPlaceholderText(QStringLiteral("Add a note…"));
+    note->setTabChangesFocus(true);
+    AppTheme::setFieldLook(note, FieldLook::Finance);
+    note->setFixedHeight(QFontMetrics(note->font()).lineSpacing() * 3 + 20);
+    return note;
+}
+
+DateField* dateField(QWidget* parent)
+{
+    auto* date = new DateField(parent);
+    date->setDisplayFormat(kDateFormat);
+    date->setHint(QStringLiteral("YYYY-MM-DD"));
+    date->setBounds([date] {
+        const QDate today = clock::nowLocal().toQDateTime().date();
+        return DateField::Bounds{QDate(2000, 1, 1), QDate(2100, 1, 1), date->date().value_or(today)};
+    });
+    return date;
+}
+
+FormBanner* errorBanner(QWidget* parent)
+{
+    auto* banner = new FormBanner(FormBanner::Kind::Error, QString(), false, parent);
+    banner->hide();
+    return banner;
+}
+
+} // namespace orv::expenses

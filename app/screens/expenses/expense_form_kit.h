@@ -1,0 +1,33 @@
+#pragma once
+// The few pieces every expense form is built from: a captioned field, a row of two halves, the
+// text and date inputs in the finance look, and the red banner over a form.
+#include <QString>
+
+class QBoxLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace orv {
+
+class DateField;
+class FormBanner;
+
+namespace expenses {
+
+inline constexpr int kCardRadius = 16;
+
+// The caption over the field, 5 px apart; a check's message shows under the field.
+QWidget* field(const QString& caption, QWidget* input, QWidget* parent);
+// Two equal halves side by side; a null right half leaves room.
+QBoxLayout* halves(QWidget* left, QWidget* right);
+QLineEdit* line(const QString& hint, QWidget* parent);
+// A three-line note with the hint "Add a note…".
+QPlainTextEdit* noteField(QWidget* parent);
+// A "yyyy-MM-dd" day, hint "YYYY-MM-DD"; the calendar opens on the field's day, else today.
+DateField* dateField(QWidget* parent);
+// The form's red banner, hidden until given a text.
+FormBanner* errorBanner(QWidget* parent);
+
+} // namespace expenses
+} // namespace orv

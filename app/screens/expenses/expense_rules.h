@@ -1,0 +1,72 @@
+#pragma once
+// The rules of the expense tabs, apart from their widgets: the amount check, the bodies sent,
+// the texts the list shows, and the summary's groups and bars.
+#include "core/json.h"
+#include "models/accounting_models.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace orv::expenses {
+
+inline const QString kRecorded = QStringLiteral("Expense recorded");
+inline const QString kRecordFailed = QStringLiteral("Failed to record expense.");
+inline const QString kUpdated = QStringLiteral("Expense updated");
+inline const QString kUpdateFailed = QStringLiteral("Failed to update expense.");
+inline const QString kDeleted = QStringLiteral("Expense deleted");
+inline const QString kPickType = QStringLiteral("Please select an expense type.");
+inline const QString kPickAccount = QStringLiteral("Please select which account this expense was paid from.");
+inline const QString kNewAmountInvalid = QStringLiteral("Enter a valid amount > 0");
+inline const QString kEditAmountInvalid = QStringLiteral("Must be > 0");
+inline const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+// "Required" for a text empty after trimming; invalidText when it is no strict decimal above 0.
+std::optional<QString> amountError(const QString& text, const QString& invalidText);
+
+// The new expense: type, amount and account always; merchant, description and date only when
+// their text is not empty, then trimmed (so blanks alone send an empty text).
+Json newExpenseBody(const QString& typeId, const QString& amountText, const QString& accountId,
+                    const QString& merchant, const QString& description, const QString& date);
+// An update sends all five keys, trimmed; an empty text clears the value. Never the account.
+Json editBody(const QString& typeId, const QString& amountText, const QString& merchant,
+              const QString& description, const QString& date);
+
+// "code — name"; "—" for none.
+QString accountText(const std::optional<ApiGLAccount>& account);
+QString accountText(const ApiGLAccount& account);
+// The amount as the edit field starts: exactly two decimals.
+QString editAmountText(double amount);
+// The part of a date-time before the first "T".
+QString datePart(const QString& dateTime);
+// The list's date: "d MMM yyyy" as written (no time-zone shift); "—" when empty; unchanged when
+// it does not read as a date.
+QString listDate(const QString& dateTime);
+QString countText(std::int64_t count);
+QString emptyText(bool filtered);
+QString deleteQuestion(double amount);
+
+// The first of the month of day.
+QDate monthStart(QDate day);
+
+struct TypeTotal {
+    QString name;
+    double total = 0;
+    bool operator==(const TypeTotal&) const = default;
+};
+// Sums by the embedded type's name ("Uncategorized" without a type), in first-seen order, then
+// sorted by total, largest first; ties keep their order.
+std::vector<TypeTotal> groupByType(const std::vector<ApiExpense>& expenses);
+// The bar's share of the track: total ÷ largest in 0..1; 0 when largest is not above 0.
+double barFraction(double total, double largest);
+
+// The summary reads at most this many pages of the period.
+inline constexpr int kSummaryMaxPages = 50;
+inline constexpr int kSummaryPageSize = 20;
+// The grey line when the period holds more than the summary read; empty otherwise.
+QString cappedText(std::int64_t read, std::int64_t count);
+
+} // namespace orv::expenses

@@ -1,0 +1,200 @@
+// The all-expenses tab against the loopback server: the query keys, the count and pager, the
+// rows, the edit form and its update, and deleting.
+#include "screens/expenses/all_expenses_tab.h"
+
+#include "expenses_fixture.h"
+#include "providers/app_state.h"
+#include "screens/expenses/expense_edit_form.h"
+#include "screens/expenses/expense_rules.h"
+#include "widgets/busy_slot.h"
+#include "widgets/confirm_delete_dialog.h"
+#include "widgets/date_field.h"
+#include "widgets/doc_table.h"
+#include "widgets/form_banner.h"
+#include "widgets/form_field.h"
+#include "widgets/id_combo_box.h"
+#include "widgets/list_state_view.h"
+#include "widgets/pager.h"
+#include "widgets/search_strip.h"
+#include "widgets/tap_button.h"
+#include "widgets/text_button.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace orv::test {
+namespace {
+
+using expenses::AllExpensesTab;
+
+Json manyExpenses(int n)
+{
+    Json list = Json::array();
+    for (int i = 0; i < std::min(n, 20); ++i)
+        list.push_back(expenseRecord(i + 1, 100));
+    return list;
+}
+
+class AllExpensesTabTest : public ExpensesTest {
+protected:
+    AllExpensesTab* open()
+    {
+        tab = showInWindow(new AllExpensesTab);
+        EXPECT_TRUE(settled());
+        return tab;
+    }
+    bool settled()
+    {
+        return spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; });
+    }
+    std::vector<RecordedRequest> gets() const { return requestsTo("GET", "/expenses"); }
+    void update() { static_cast<TapButton*>(tab->editForm()->saveSlot()->button())->click(); }
+
+    QPointer<AllExpensesTab> tab;
+};
+
+TEST_F(AllExpensesTabTest, QueryKeysAreSentOnlyWhenSetAndEachChangeGoesToPageOne)
+{
+    open();
+    RecordedRequest first = gets().back();
+    EXPECT_EQ(queryValue(first, "page"), "1");
+    EXPECT_EQ(queryValue(first, "per"), "20");
+    for (const auto& [k, v] : first.queryItems)
+        EXPECT_TRUE(k == "page" || k == "per") << k;
+    EXPECT_EQ(tab->strip()->count(), std::optional<QString>(QStringLiteral("1 expenses")));
+    tab->setPage(3);
+    tab->setFromDate(QStringLiteral("2026-03-01"));
+    EXPECT_EQ(tab->page(), 1);
+    tab->setToDate(QStringLiteral("2026-03-31"));
+    tab->setSearch(QStringLiteral("  naivas "));
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(spinUntil([&] { return queryValue(gets().back(), "search") == "  naivas "; }));
+    const RecordedRequest last = gets().back();
+    EXPECT_EQ(queryValue(last, "start_date"), "2026-03-01");
+    EXPECT_EQ(queryValue(last, "end_date"), "2026-03-31");
+    EXPECT_FALSE(tab->fromClear()->isHidden());
+    tab->fromClear()->click();
+    EXPECT_TRUE(tab->fromClear()->isHidden());
+    EXPECT_EQ(tab->key().startDate, QString());
+}
+
+TEST_F(AllExpensesTabTest, RowsShowAsWrittenAndThePagerOnlyPastOnePage)
+{
+    server.on("GET", "/expenses",
+              Reply::json(expensesPage(Json::array({expenseRecord(1, 1500),
+                                                    Json{{"id", "ex_2"}, {"amount", 20}, {"expense_date", ""}}}),
+                                       2)));
+    open();
+    DocTable* t = tab->table();
+    ASSERT_EQ(t->rowCount(), 2);
+    EXPECT_EQ(t->cellText(0, 0), QStringLiteral("5 Mar 2026"));
+    EXPECT_EQ(t->cellText(0, 1), QStringLiteral("Merchant 1"));
+    EXPECT_EQ(t->cellText(0, 2), QStringLiteral("Rent"));
+    EXPECT_EQ(t->cellText(0, 3), QStringLiteral("1000 — Cash"));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(t->cellText(1, c), QStringLiteral("—")) << c;
+    const std::pair<int, bool> cases[] = {{0, false}, {20, false}, {21, true}};
+    for (const auto& [count, shown] : cases) {
+        server.on("GET", "/expenses", Reply::json(expensesPage(manyExpenses(count), count)));
+        appState().expensesFamily.invalidateAll();
+        ASSERT_TRUE(spinUntil([&] { return tab->strip()->count() == expenses::countText(count); })) << count;
+        EXPECT_EQ(tab->pager()->isShown() && !tab->pager()->isHidden(), shown) << count;
+        if (count == 0)
+            EXPECT_EQ(tab->body()->message(), QStringLiteral("No expenses recorded yet."));
+    }
+}
+
+TEST_F(AllExpensesTabTest, AnEmptyPagePastTheLastStepsBack)
+{
+    server.on("GET", "/expenses", Reply::json(expensesPage(manyExpenses(21), 21)));
+    open();
+    tab->setPage(2);
+    ASSERT_TRUE(settled());
+    // The only row of page 2 was deleted meanwhile.
+    server.on("GET", "/expenses", Reply::json(expensesPage(Json::array(), 20)));
+    appState().expensesFamily.invalidateAll();
+    ASSERT_TRUE(spinUntil([&] { return tab->page() == 1; }));
+}
+
+TEST_F(AllExpensesTabTest, EditStartsFromTheExpenseAndSendsAllFiveKeys)
+{
+    open();
+    tab->startEdit(tab->shownExpenses()[0]);
+    ASSERT_TRUE(tab->isEditing());
+    expenses::ExpenseEditForm* form = tab->editForm();
+    EXPECT_EQ(form->amountField()->text(), QStringLiteral("1500.00"));
+    EXPECT_EQ(form->dateField()->text(), QStringLiteral("2026-03-05"));
+    EXPECT_EQ(form->accountText()->text(), QStringLiteral("1000 — Cash"));
+    ASSERT_TRUE(spinUntil([&] { return form->typeListShown(); }));
+    form->merchantField()->clear();
+    form->descriptionField()->clear();
+    form->amountField()->setText(QStringLiteral("0"));
+    update();
+    EXPECT_EQ(fieldError(form->amountCell()), expenses::kEditAmountInvalid);
+    form->amountField()->setText(QStringLiteral(" 75 "));
+    server.on("PUT", "/expenses/ex_1", Reply::json(Json::object()));
+    update();
+    ASSERT_TRUE(spinUntil([&] { return !tab->isEditing(); }));
+    const auto puts = requestsTo("PUT", "/expenses/ex_1");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(Json::parse(puts[0].body).dump(),
+              R"({"expense_type_id":"t1","amount":75.0,"merchant_name":"","description":"","expense_date":"2026-03-05"})");
+    EXPECT_EQ(barText(), expenses::kUpdated);
+}
+
+TEST_F(AllExpensesTabTest, AnUnlistedTypeIsKeptAndShownByItsName)
+{
+    server.on("GET", "/expenses",
+              Reply::json(expensesPage(Json::array({expenseRecord(1, 10, "Legacy", {{"expense_type_id", "t9"}})}), 1)));
+    open();
+    tab->startEdit(tab->shownExpenses()[0]);
+    ASSERT_TRUE(spinUntil([&] { return tab->editForm()->typeListShown(); }));
+    EXPECT_EQ(tab->editForm()->typeBox()->chosenId(), std::optional<QString>(QStringLiteral("t9")));
+    EXPECT_EQ(tab->editForm()->typeBox()->currentText(), QStringLiteral("Legacy"));
+}
+
+TEST_F(AllExpensesTabTest, LeavingDuringASlowUpdateReportsInTheBarAndTheNextEditStartsClean)
+{
+    open();
+    tab->startEdit(tab->shownExpenses()[0]);
+    server.on("PUT", "/expenses/ex_1", Reply::json(Json{{"error_message", "Locked"}}, 422).after(300ms));
+    update();
+    ASSERT_TRUE(tab->editForm()->isSaving());
+    EXPECT_TRUE(tab->editForm()->backButton()->isEnabled());
+    EXPECT_FALSE(tab->editForm()->cancelButton()->isEnabled());
+    tab->editForm()->backButton()->click();
+    EXPECT_FALSE(tab->isEditing());
+    tab->startEdit(tab->shownExpenses()[0]);
+    EXPECT_FALSE(tab->editForm()->isSaving());
+    ASSERT_TRUE(spinUntil([&] { return barText() == QStringLiteral("Locked"); }));
+    EXPECT_TRUE(tab->editForm()->errorBanner()->isHidden());
+}
+
+TEST_F(AllExpensesTabTest, DeleteAsksWithTheAmountThenRefetches)
+{
+    open();
+    server.on("DELETE", "/expenses/ex_1", Reply::json(Json::object()));
+    QString asked;
+    QTimer::singleShot(50, [&] {
+        auto* d = window.findChild<ConfirmDeleteDialog*>();
+        ASSERT_NE(d, nullptr);
+        for (QLabel* l : d->findChildren<QLabel*>())
+            asked += l->text() + QLatin1Char('|');
+        d->accept();
+    });
+    const std::size_t before = gets().size();
+    tab->deleteExpense(tab->shownExpenses()[0]);
+    ASSERT_TRUE(spinUntil([&] { return requestsTo("DELETE", "/expenses/ex_1").size() == 1u && gets().size() > before; }));
+    EXPECT_TRUE(asked.contains(QStringLiteral("Delete Expense|"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Delete expense of Ksh 1,500.00? This cannot be undone.")));
+    EXPECT_TRUE(spinUntil([&] { return barText() == expenses::kDeleted; }));
+}
+
+} // namespace
+} // namespace orv::test

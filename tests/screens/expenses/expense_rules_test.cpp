@@ -1,0 +1,86 @@
+// The expense rules without widgets: the amount check, the bodies, the list texts and the
+// summary's groups and bars.
+#include "screens/expenses/expense_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::test {
+namespace {
+
+using namespace orv::expenses;
+
+ApiExpense expense(double amount, std::optional<QString> type)
+{
+    ApiExpense e;
+    e.amount = amount;
+    if (type)
+        e.expenseType = ApiExpenseTypeEmbed{*type};
+    return e;
+}
+
+TEST(ExpenseRules, AmountsAreReadStrictly)
+{
+    const std::pair<const char*, std::optional<QString>> cases[] = {
+        {"", QStringLiteral("Required")},    {"   ", QStringLiteral("Required")}, {"0", kNewAmountInvalid},
+        {"-5", kNewAmountInvalid},           {"abc", kNewAmountInvalid},          {"1e3", kNewAmountInvalid},
+        {"0x10", kNewAmountInvalid},         {" 12.5 ", std::nullopt},            {"1500", std::nullopt},
+    };
+    for (const auto& [text, want] : cases)
+        EXPECT_EQ(amountError(QString::fromUtf8(text), kNewAmountInvalid), want) << text;
+    EXPECT_EQ(amountError(QStringLiteral("0"), kEditAmountInvalid), kEditAmountInvalid);
+}
+
+TEST(ExpenseRules, NewBodySendsOptionalKeysOnlyWhenTyped)
+{
+    const Json body = newExpenseBody("t1", " 12.5 ", "a1", "  ", "", "2026-03-05");
+    EXPECT_EQ(body.dump(), R"({"expense_type_id":"t1","amount":12.5,"paid_from_account_id":"a1","merchant_name":"","expense_date":"2026-03-05"})");
+    const Json full = newExpenseBody("t1", "7", "a1", " Naivas ", " milk ", "");
+    EXPECT_EQ(full["merchant_name"], "Naivas");
+    EXPECT_EQ(full["description"], "milk");
+    EXPECT_FALSE(full.contains("expense_date"));
+    EXPECT_TRUE(full["amount"].is_number_float());
+}
+
+TEST(ExpenseRules, EditBodySendsAllFiveKeys)
+{
+    EXPECT_EQ(editBody("t2", "1500.00", "", " ", "").dump(),
+              R"({"expense_type_id":"t2","amount":1500.0,"merchant_name":"","description":"","expense_date":""})");
+}
+
+TEST(ExpenseRules, ListAndEditTexts)
+{
+    EXPECT_EQ(editAmountText(1500), QStringLiteral("1500.00"));
+    EXPECT_EQ(datePart(QStringLiteral("2026-03-05T10:30:00Z")), QStringLiteral("2026-03-05"));
+    EXPECT_EQ(datePart(QString()), QString());
+    EXPECT_EQ(listDate(QStringLiteral("2026-03-05T23:30:00Z")), QStringLiteral("5 Mar 2026"));
+    EXPECT_EQ(listDate(QString()), QStringLiteral("—"));
+    EXPECT_EQ(listDate(QStringLiteral("soon")), QStringLiteral("soon"));
+    EXPECT_EQ(countText(1), QStringLiteral("1 expenses"));
+    EXPECT_EQ(deleteQuestion(1500), QStringLiteral("Delete expense of Ksh 1,500.00? This cannot be undone."));
+    EXPECT_EQ(accountText(std::nullopt), QStringLiteral("—"));
+    EXPECT_EQ(accountText(ApiGLAccount{"a1", "1000", "Cash"}), QStringLiteral("1000 — Cash"));
+    EXPECT_EQ(monthStart(QDate(2026, 3, 17)), QDate(2026, 3, 1));
+}
+
+TEST(ExpenseRules, GroupsInFirstSeenOrderThenByTotalWithTiesKept)
+{
+    const std::vector<ApiExpense> list{expense(100, "Rent"), expense(50, "Fuel"), expense(30, std::nullopt),
+                                       expense(50, "Rent"), expense(150, "Power"), expense(20, std::nullopt),
+                                       expense(5, QString())};
+    const std::vector<TypeTotal> want{{"Rent", 150}, {"Power", 150}, {"Fuel", 50}, {"Uncategorized", 50}, {"", 5}};
+    EXPECT_EQ(groupByType(list), want);
+}
+
+TEST(ExpenseRules, BarsAreClamped)
+{
+    EXPECT_DOUBLE_EQ(barFraction(50, 200), 0.25);
+    EXPECT_DOUBLE_EQ(barFraction(200, 200), 1);
+    EXPECT_DOUBLE_EQ(barFraction(-10, 200), 0);
+    EXPECT_DOUBLE_EQ(barFraction(10, 0), 0);
+    EXPECT_DOUBLE_EQ(barFraction(10, -5), 0);
+    EXPECT_EQ(cappedText(1000, 1000), QString());
+    EXPECT_EQ(cappedText(1000, 1200), QStringLiteral("Summary of the first 1000 of 1200 expenses."));
+}
+
+} // namespace
+} // namespace orv::test
