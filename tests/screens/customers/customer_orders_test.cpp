@@ -3,6 +3,7 @@
 #include "customers_fixture.h"
 
 #include "screens/customers/customer_orders_tab.h"
+#include "screens/customers/order_rules.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 
 #include <chrono>
@@ -156,6 +158,23 @@ TEST_F(CustomerOrdersTest, AFailureShowsItsTextAndRetryFetchesAgain)
     const int before = count("GET", "/org-orders");
     emit tab->stateView()->retryRequested();
     ASSERT_TRUE(spinUntil([&] { return count("GET", "/org-orders") == before + 1; }));
+}
+
+// At both window sizes the chips keep their whole label; ORVANTA_SHOT_DIR keeps a picture of each.
+TEST_F(CustomerOrdersTest, ChipsFitAtBothWindowSizes)
+{
+    openTab();
+    for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
+        window.resize(size);
+        tab->setGeometry(window.rect());
+        settle();
+        const int statusWidth = tab->table()->view()->columnWidth(3);
+        EXPECT_GE(statusWidth, TintedPill::sizeFor(customers::orderStatusLook(QStringLiteral("payment_confirmed"))).width())
+            << size.width();
+        if (const QByteArray dir = qgetenv("ORVANTA_SHOT_DIR"); !dir.isEmpty())
+            window.grab().save(QDir(QString::fromLocal8Bit(dir))
+                                   .filePath(QStringLiteral("orders-%1x%2.png").arg(size.width()).arg(size.height())));
+    }
 }
 
 } // namespace
