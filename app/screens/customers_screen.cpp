@@ -3,6 +3,7 @@
 #include "providers/app_state.h"
 #include "screens/customers/add_customer_tab.h"
 #include "screens/customers/customer_logins_tab.h"
+#include "screens/customers/customer_orders_tab.h"
 #include "screens/customers/customers_list_tab.h"
 
 namespace orv {
@@ -33,6 +34,8 @@ QWidget* CustomersScreen::buildTab(const SectionTab& tab)
         return new AddCustomerTab;
     if (tab.slug == QLatin1String("logins"))
         return new CustomerLoginsTab;
+    if (tab.slug == QLatin1String("orders"))
+        return new CustomerOrdersTab;
     return SectionedScreen::buildTab(tab);
 }
 

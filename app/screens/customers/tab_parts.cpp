@@ -60,7 +60,7 @@ QWidget* headerBand(const QString& title, const QString& subtitle, QWidget* acti
     return band;
 }
 
-QWidget* searchBand(QLineEdit* search, TapButton* clear, QLabel* counts, QWidget* parent)
+QWidget* searchBand(QLineEdit* search, TapButton* clear, QLabel* counts, QWidget* parent, QWidget* filter)
 {
     auto* band = new Band(theme::pageBackground, false, parent);
     band->setObjectName(QStringLiteral("customersSearchBand"));
@@ -73,6 +73,11 @@ QWidget* searchBand(QLineEdit* search, TapButton* clear, QLabel* counts, QWidget
     row->addWidget(search, 1);
     clear->setParent(band);
     row->addWidget(clear, 0, Qt::AlignVCenter);
+    if (filter) {
+        filter->setParent(band);
+        row->addSpacing(6);
+        row->addWidget(filter, 0, Qt::AlignVCenter);
+    }
     row->addStretch(1);
     counts->setParent(band);
     row->addWidget(counts, 0, Qt::AlignVCenter);

@@ -18,7 +18,8 @@ namespace customers {
 // The title label is named headingName, so a tab's heading can be found by name.
 QWidget* headerBand(const QString& title, const QString& subtitle, QWidget* action, const QString& headingName,
                    QWidget* parent);
-QWidget* searchBand(QLineEdit* search, TapButton* clear, QLabel* counts, QWidget* parent);
+// filter, when given, stands right of the clear button.
+QWidget* searchBand(QLineEdit* search, TapButton* clear, QLabel* counts, QWidget* parent, QWidget* filter = nullptr);
 QWidget* tableWithPager(DocTable* table, Pager* pager);
 QWidget* bodyArea(QWidget* content, QWidget* parent);
 

@@ -1,13 +1,13 @@
 // The customers screen picks its tab by the section: the list for "customers" and any unknown
-// value, the add form, the logins, and a placeholder for the orders still to come.
+// value, the add form, the logins and the online orders.
 #include "customers_fixture.h"
 
 #include "screens/customers/add_customer_tab.h"
 #include "screens/customers/customer_form.h"
 #include "screens/customers/customer_logins_tab.h"
+#include "screens/customers/customer_orders_tab.h"
 #include "screens/customers/customers_list_tab.h"
 #include "screens/customers_screen.h"
-#include "screens/placeholder_page.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST_F(CustomersScreenTest, EachSectionShowsItsTab)
         {"customers", "Customers", [](QWidget* w) { return qobject_cast<CustomersListTab*>(w) != nullptr; }},
         {"add", "Add Customer", [](QWidget* w) { return qobject_cast<AddCustomerTab*>(w) != nullptr; }},
         {"logins", "Customer Logins", [](QWidget* w) { return qobject_cast<CustomerLoginsTab*>(w) != nullptr; }},
-        {"orders", "Orders", [](QWidget* w) { return qobject_cast<PlaceholderPage*>(w) != nullptr; }},
+        {"orders", "Orders", [](QWidget* w) { return qobject_cast<CustomerOrdersTab*>(w) != nullptr; }},
         {"no-such-tab", "Customers", [](QWidget* w) { return qobject_cast<CustomersListTab*>(w) != nullptr; }},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,181 @@
+// The online orders tab against the loopback service: what each filter, search and page sends,
+// the empty texts, the chips and the retry.
+#include "customers_fixture.h"
+
+#include "screens/customers/customer_orders_tab.h"
+#include "screens/customers/order_rules.h"
+#include "widgets/debounced_search_field.h"
+#include "widgets/doc_table.h"
+#include "widgets/list_state_view.h"
+#include "widgets/pager.h"
+#include "widgets/tap_button.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace orv::test {
+namespace {
+
+Json orderJson(int n, const char* status)
+{
+    return Json{{"id", "ord_" + std::to_string(n)},
+                {"customer", {{"name", "Buyer " + std::to_string(n)}}},
+                {"invoice_number", "INV-" + std::to_string(1000 + n)},
+                {"total_amount", 250.0 * n},
+                {"status", status},
+                {"created_at", "2025-06-0" + std::to_string(n % 9 + 1) + "T10:00:00Z"}};
+}
+
+class CustomerOrdersTest : public CustomersTest {
+protected:
+    void SetUp() override
+    {
+        CustomersTest::SetUp();
+        const char* statuses[] = {"pending", "shipped", "pending_payment", "ON_HOLD"};
+        for (int i = 1; i <= 45; ++i)
+            orders.push_back(orderJson(i, statuses[i % 4]));
+        server.on("GET", "/org-orders", [this](const RecordedRequest& r) {
+            const std::string status = param(r, "status");
+            Json found = Json::array();
+            for (const auto& o : orders)
+                if (status.empty() || o["status"] == status)
+                    found.push_back(o);
+            const long long page = std::stoll(param(r, "page"));
+            Json rows = Json::array();
+            for (long long i = (page - 1) * 20; i < (long long)found.size() && i < page * 20; ++i)
+                rows.push_back(found[std::size_t(i)]);
+            return Reply::json(
+                Json{{"orders", rows}, {"pagination", {{"count", found.size()}, {"page", page}, {"per", 20}}}});
+        });
+    }
+    CustomerOrdersTab* openTab()
+    {
+        tab = place(new CustomerOrdersTab);
+        EXPECT_TRUE(spinUntil([&] { return tab->stateView()->state() != ListStateView::State::Loading; }));
+        return tab;
+    }
+    void choose(int index)
+    {
+        tab->statusFilter()->setCurrentIndex(index);
+        emit tab->statusFilter()->activated(index);
+    }
+    bool settledOn(int page)
+    {
+        return spinUntil([&] {
+            return tab->key().page == page && tab->stateView()->state() != ListStateView::State::Loading;
+        });
+    }
+
+    Json orders = Json::array();
+    QPointer<CustomerOrdersTab> tab;
+};
+
+TEST_F(CustomerOrdersTest, FirstPageOfTwentyWithCountAndChips)
+{
+    openTab();
+    const auto gets = requests("GET", "/org-orders");
+    ASSERT_EQ(gets.size(), 1u);
+    EXPECT_EQ(gets[0].queryItems, (std::vector<std::pair<std::string, std::string>>{{"page", "1"}, {"page_size", "20"}}));
+    EXPECT_EQ(tab->countsLabel()->text(), QStringLiteral("45 orders"));
+    EXPECT_EQ(tab->table()->rowCount(), 20);
+    EXPECT_EQ(tab->table()->cellText(0, 0), QStringLiteral("Buyer 1"));
+    EXPECT_EQ(tab->table()->cell(0, 3).look.label, QStringLiteral("Shipped"));
+    EXPECT_EQ(tab->table()->cell(2, 3).look.label, QStringLiteral("ON HOLD"));
+    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 3"));
+}
+
+TEST_F(CustomerOrdersTest, EachStatusChoiceReturnsToPageOneAndAllSendsNoStatus)
+{
+    openTab();
+    emit tab->pager()->pageRequested(2);
+    ASSERT_TRUE(settledOn(2));
+    choose(5); // "Shipped"
+    ASSERT_TRUE(settledOn(1));
+    auto gets = requests("GET", "/org-orders");
+    EXPECT_EQ(param(gets.back(), "status"), "shipped");
+    EXPECT_EQ(param(gets.back(), "page"), "1");
+    EXPECT_EQ(tab->table()->rowCount(), 12);
+
+    emit tab->pager()->pageRequested(1); // same key: nothing new
+    choose(0); // "All"
+    ASSERT_TRUE(spinUntil([&] { return tab->key().status.isEmpty(); }));
+    ASSERT_TRUE(settledOn(1));
+    gets = requests("GET", "/org-orders");
+    EXPECT_FALSE(hasParam(gets.back(), "status"));
+    EXPECT_EQ(tab->table()->rowCount(), 20);
+}
+
+TEST_F(CustomerOrdersTest, TheSearchGoesUntrimmedAndTheClearCancelsAPendingOne)
+{
+    openTab();
+    emit tab->pager()->pageRequested(3);
+    ASSERT_TRUE(settledOn(3));
+    QTest::keyClicks(tab->searchField(), QStringLiteral(" Buyer "));
+    ASSERT_TRUE(spinUntil([&] { return tab->key().search == QStringLiteral(" Buyer "); }));
+    ASSERT_TRUE(settledOn(1));
+    EXPECT_EQ(param(requests("GET", "/org-orders").back(), "search"), " Buyer ");
+    EXPECT_TRUE(tab->clearButton()->isVisible());
+
+    QTest::keyClicks(tab->searchField(), QStringLiteral("9"));
+    ASSERT_TRUE(tab->searchField()->isPending());
+    const int before = count("GET", "/org-orders");
+    QTest::mouseClick(tab->clearButton(), Qt::LeftButton);
+    EXPECT_FALSE(tab->searchField()->isPending());
+    EXPECT_TRUE(tab->searchField()->text().isEmpty());
+    EXPECT_TRUE(tab->key().search.isEmpty());
+    spinFor(500ms);
+    const auto gets = requests("GET", "/org-orders");
+    ASSERT_EQ(int(gets.size()), before + 1) << "the cleared search, and nothing after it";
+    EXPECT_FALSE(hasParam(gets.back(), "search"));
+    EXPECT_FALSE(tab->clearButton()->isVisible());
+}
+
+TEST_F(CustomerOrdersTest, EmptyTextsFollowTheFilters)
+{
+    orders = Json::array();
+    openTab();
+    EXPECT_EQ(tab->stateView()->message(), QStringLiteral("No orders yet."));
+    choose(1);
+    ASSERT_TRUE(spinUntil([&] { return tab->key().status == QStringLiteral("pending"); }));
+    ASSERT_TRUE(settledOn(1));
+    EXPECT_EQ(tab->stateView()->message(), QStringLiteral("No orders match the current filter."));
+}
+
+TEST_F(CustomerOrdersTest, AFailureShowsItsTextAndRetryFetchesAgain)
+{
+    server.on("GET", "/org-orders", Reply::json(Json{{"message", "Orders are down"}}, 503));
+    openTab();
+    EXPECT_EQ(tab->stateView()->state(), ListStateView::State::Error);
+    EXPECT_EQ(tab->stateView()->message(), QStringLiteral("Orders are down"));
+    EXPECT_TRUE(tab->countsLabel()->text().isEmpty());
+    const int before = count("GET", "/org-orders");
+    emit tab->stateView()->retryRequested();
+    ASSERT_TRUE(spinUntil([&] { return count("GET", "/org-orders") == before + 1; }));
+}
+
+// At both window sizes the chips keep their whole label; ORVANTA_SHOT_DIR keeps a picture of each.
+TEST_F(CustomerOrdersTest, ChipsFitAtBothWindowSizes)
+{
+    openTab();
+    for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
+        window.resize(size);
+        tab->setGeometry(window.rect());
+        settle();
+        const int statusWidth = tab->table()->view()->columnWidth(3);
+        EXPECT_GE(statusWidth, TintedPill::sizeFor(customers::orderStatusLook(QStringLiteral("payment_confirmed"))).width())
+            << size.width();
+        if (const QByteArray dir = qgetenv("ORVANTA_SHOT_DIR"); !dir.isEmpty())
+            window.grab().save(QDir(QString::fromLocal8Bit(dir))
+                                   .filePath(QStringLiteral("orders-%1x%2.png").arg(size.width()).arg(size.height())));
+    }
+}
+
+} // namespace
+} // namespace orv::test
