@@ -78,24 +78,20 @@ TEST_F(DocumentKitTest, HeaderMovesTheChipsUnderTheTitleRatherThanWidenTheWindow
     header->addButton(new PrimaryButton(QStringLiteral("New Quotation"), Icon::Add, [] {}, true));
     column->addWidget(header);
     column->addStretch(1);
+    // The chips sit beside the title, or on the line under its count.
+    const auto below = [&] { return statusChips->geometry().top() > header->countLabel()->geometry().top(); };
     window.resize(1100, 300);
     window.show();
-    QTest::qWait(30); // a move of the chips lays the header out again on a later turn
-    EXPECT_TRUE(header->chipsBeside());
-    const int rowHeight = header->height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return header->chipsBeside() && !below(); }));
 
     // Narrower than title, chips and button together: the chips take a line of their own, and
     // the window is still allowed this narrow.
     window.resize(statusChips->sizeHint().width() + 120, 300);
-    QTest::qWait(30); // a move of the chips lays the header out again on a later turn
-    EXPECT_FALSE(header->chipsBeside());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !header->chipsBeside() && below(); }));
     EXPECT_LE(window.minimumSizeHint().width(), window.width());
-    EXPECT_GT(header->height(), rowHeight);
-    EXPECT_GT(statusChips->geometry().top(), header->countLabel()->geometry().top());
 
     window.resize(1100, 300);
-    QTest::qWait(30); // a move of the chips lays the header out again on a later turn
-    EXPECT_TRUE(header->chipsBeside());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return header->chipsBeside() && !below(); }));
 }
 
 TEST_F(DocumentKitTest, DateFieldShowsItsDayOrTheHint)
