@@ -67,7 +67,7 @@ std::vector<DocColumn> orderColumns()
         DocColumn{QStringLiteral("CUSTOMER"), 3},
         DocColumn{QStringLiteral("INVOICE #"), 2},
         DocColumn{QStringLiteral("TOTAL"), 2},
-        DocColumn{QStringLiteral("STATUS"), 2, Qt::AlignLeft, 0, 150},
+        DocColumn{QStringLiteral("STATUS"), 2, Qt::AlignLeft, 0, 175},
         DocColumn{QStringLiteral("DATE"), 2},
     };
 }

@@ -27,7 +27,7 @@ QColor orderStatusColor(const QString& status);
 PillLook orderStatusLook(const QString& status);
 
 inline constexpr int kOrdersSearchDelayMs = 350;
-inline constexpr int kOrdersMinWidth = 760;
+inline constexpr int kOrdersMinWidth = 790;
 
 // "No orders match the current filter." while a search or a status is applied, else
 // "No orders yet.".

@@ -168,9 +168,14 @@ TEST_F(CustomerOrdersTest, ChipsFitAtBothWindowSizes)
         window.resize(size);
         tab->setGeometry(window.rect());
         settle();
-        const int statusWidth = tab->table()->view()->columnWidth(3);
-        EXPECT_GE(statusWidth, TintedPill::sizeFor(customers::orderStatusLook(QStringLiteral("payment_confirmed"))).width())
-            << size.width();
+        // The pill is painted inside the cell's padding, so every label must fit what is left.
+        const int inner = tab->table()->view()->columnWidth(3) - 2 * DocTable::kCellPadX;
+        for (const auto& choice : customers::orderStatusChoices()) {
+            if (choice.value.isEmpty())
+                continue;
+            EXPECT_LE(TintedPill::sizeFor(customers::orderStatusLook(choice.value)).width(), inner)
+                << choice.label.toStdString() << " at " << size.width();
+        }
         if (const QByteArray dir = qgetenv("ORVANTA_SHOT_DIR"); !dir.isEmpty())
             window.grab().save(QDir(QString::fromLocal8Bit(dir))
                                    .filePath(QStringLiteral("orders-%1x%2.png").arg(size.width()).arg(size.height())));
