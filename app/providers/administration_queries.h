@@ -6,6 +6,9 @@
 #include "providers/state_holders.h"
 #include "state/query.h"
 #include "state/query_family.h"
+#include "state/state_cell.h"
+
+#include <optional>
 
 namespace orv {
 
@@ -19,6 +22,12 @@ struct AdministrationQueries {
     // "/messages/unread", "/messages/read" or "/messages", by the inbox filter.
     Query<ApiMessagesResponse> inboxMessagesProvider;
     Query<ApiOrgDetail> orgDetailsProvider;
+};
+
+// The message open in the inbox, kept as it was listed when it was tapped (nothing refreshes it),
+// for the life of the process: leaving the inbox, another filter or page keeps it.
+struct InboxSelection {
+    StateCell<std::optional<ApiMessage>> selectedMessageProvider;
 };
 
 } // namespace orv

@@ -25,7 +25,8 @@ class AppState final : public SessionState,
                        public PosState,
                        public InventoryQueries,
                        public FinanceQueries,
-                       public AdministrationQueries {
+                       public AdministrationQueries,
+                       public InboxSelection {
 public:
     AppState();
     AppState(const AppState&) = delete;

@@ -1,11 +1,31 @@
 #include "screens/inbox_screen.h"
 
-#include "screens/placeholder_page.h"
+#include "screens/inbox/message_detail.h"
+#include "screens/inbox/message_list.h"
 #include "shell/top_bar.h"
 
+#include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace orv {
+
+namespace {
+
+// The 1 px line between the list and the open message.
+class PaneDivider : public QWidget {
+public:
+    explicit PaneDivider(QWidget* parent) : QWidget(parent) { setFixedWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), inbox::MessageList::kRule);
+    }
+};
+
+} // namespace
 
 InboxScreen::InboxScreen(QWidget* parent) : QWidget(parent)
 {
@@ -14,7 +34,14 @@ InboxScreen::InboxScreen(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new AppTopBar(kTitle, this));
-    layout->addWidget(new PlaceholderPage(kTitle, this), 1);
+    auto* panes = new QHBoxLayout;
+    panes->setSpacing(0);
+    m_list = new inbox::MessageList(this);
+    panes->addWidget(m_list);
+    panes->addWidget(new PaneDivider(this));
+    m_detail = new inbox::MessageDetail(this);
+    panes->addWidget(m_detail, 1);
+    layout->addLayout(panes, 1);
 }
 
 } // namespace orv

@@ -14,10 +14,10 @@ QColor transparentOf(const QColor& c)
 }
 } // namespace
 
-HoverFill::HoverFill(QObject* parent, std::function<void()> repaint)
+HoverFill::HoverFill(QObject* parent, std::function<void()> repaint, int durationMs)
     : QObject(parent), m_animation(new QVariantAnimation(this)), m_repaint(std::move(repaint))
 {
-    m_animation->setDuration(kDurationMs);
+    m_animation->setDuration(durationMs);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_current = v.value<QColor>();
         if (m_repaint)

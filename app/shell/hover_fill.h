@@ -1,6 +1,6 @@
 #pragma once
-// A background colour that moves to each new target over 120 ms, for the chrome's rows and
-// buttons. The owner repaints on every step.
+// A background colour that moves to each new target over 120 ms (or the owner's own
+// duration), for the chrome's rows and buttons. The owner repaints on every step.
 #include <QColor>
 #include <QObject>
 
@@ -16,7 +16,7 @@ public:
     static constexpr int kDurationMs = 120;
 
     // repaint runs on every step of the animation.
-    HoverFill(QObject* parent, std::function<void()> repaint);
+    HoverFill(QObject* parent, std::function<void()> repaint, int durationMs = kDurationMs);
 
     QColor current() const { return m_current; }
     QColor target() const { return m_target; }

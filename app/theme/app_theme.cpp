@@ -154,6 +154,8 @@ QLineEdit[fieldLook="finance"]:focus, QComboBox[fieldLook="finance"]:focus, QPla
 }
 QLineEdit[fieldLook="finance"][fieldInvalid="true"], QComboBox[fieldLook="finance"][fieldInvalid="true"] { border-color: @danger; }
 QLineEdit[stripField="true"] { background: @surface; }
+QLineEdit[stripField="true"][dense="true"] { padding: 6px 10px; }
+QLineEdit[stripField="true"][dense="true"]:focus { border: 2px solid @primary; padding: 5px 9px; }
 QComboBox::drop-down { border: none; width: 24px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 12px; height: 12px; }
 QComboBox::down-arrow:disabled { image: url(:/theme/chevron_down_muted.svg); }

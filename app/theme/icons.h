@@ -80,6 +80,7 @@ enum class Icon : char16_t {
     Money = 0xE57D,
     Payment = 0xE8A1,
     Refresh = 0xE5D5,
+    Schedule = 0xE8B5,         // a clock face
     OpenInNew = 0xE89E,
     Block = 0xE14B,
     Add = 0xE145,

@@ -11,9 +11,18 @@ namespace orv {
 
 namespace {
 
-QFont pillFont(int px) { return theme::font(px, QFont::DemiBold); }
+QFont pillFont(const PillLook& look) { return theme::font(look.fontPx, look.weight); }
 
 } // namespace
+
+PillLook PillLook::edged(int alpha) const
+{
+    PillLook out = *this;
+    QColor c = text;
+    c.setAlpha(alpha);
+    out.edge = c;
+    return out;
+}
 
 TintedPill::TintedPill(PillLook look, QWidget* parent) : QWidget(parent), m_look(std::move(look))
 {
@@ -34,7 +43,7 @@ void TintedPill::setLook(PillLook look)
 
 QSize TintedPill::sizeFor(const PillLook& look)
 {
-    const QFont f = pillFont(look.fontPx);
+    const QFont f = pillFont(look);
     return {theme::textWidth(f, look.label) + 2 * kPadX, QFontMetrics(f).height() + 2 * kPadY};
 }
 
@@ -42,13 +51,18 @@ void TintedPill::paint(QPainter& p, const QRect& area, const PillLook& look, Qt:
 {
     const QSize want = sizeFor(look).boundedTo(area.size());
     const QRect box = QStyle::alignedRect(Qt::LeftToRight, alignment, want, area);
-    const QFont f = pillFont(look.fontPx);
+    const QFont f = pillFont(look);
     const qreal radius = std::min<qreal>(look.radius, box.height() / 2.0);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
     p.setBrush(look.background);
-    p.drawRoundedRect(QRectF(box), radius, radius);
+    if (look.edge) {
+        p.setPen(QPen(*look.edge, 1));
+        p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(box), radius, radius);
+    }
     p.setPen(look.text);
     p.setFont(f);
     p.drawText(box.adjusted(kPadX, 0, -kPadX, 0), Qt::AlignCenter, theme::fitText(f, look.label, box.width() - 2 * kPadX));

@@ -3,8 +3,11 @@
 // screen's look), unlike BadgeChip's five shared colour sets. Tables paint the same look through
 // TintedPill::paint. The label is shown exactly as given.
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QPainter;
 
@@ -16,6 +19,11 @@ struct PillLook {
     QColor text;
     int radius = 6;
     int fontPx = 12;
+    QFont::Weight weight = QFont::DemiBold;
+    std::optional<QColor> edge; // a 1 px border, when given
+
+    // The look with a 1 px border in the text colour at alpha of 255.
+    PillLook edged(int alpha) const;
 
     bool operator==(const PillLook&) const = default;
 };

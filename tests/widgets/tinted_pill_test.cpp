@@ -78,3 +78,24 @@ TEST_F(TintedPillTest, TableCellsPaintPillsAndSwatches)
     EXPECT_GT(test::countNear(img, look.background, 4), 50);
     EXPECT_GT(test::countNear(img, QColor(0x02, 0x84, 0xC7), 4), 300); // most of a 28 px disc
 }
+
+TEST_F(TintedPillTest, EdgedLookDrawsItsBorderAndBoldTakesMoreRoom)
+{
+    PillLook look{QStringLiteral("Unread"), QColor(0xFF, 0xF7, 0xED), QColor(0xEA, 0x58, 0x0C), 5, 10};
+    look.edge = QColor(0xFE, 0xD7, 0xAA);
+    TintedPill pill(look);
+    const QImage img = test::render(pill);
+    test::saveShot(img, QStringLiteral("tinted_pill_edged"));
+    // The left edge at mid-height is the border colour, just inside it the ground.
+    EXPECT_LE(test::colorDistance(img.pixelColor(0, img.height() / 2), *look.edge), 24);
+    EXPECT_LE(test::colorDistance(img.pixelColor(3, img.height() / 2), look.background), 8);
+
+    const PillLook semi{QStringLiteral("CUSTOMER ORDER"), Qt::white, Qt::black, 5, 10};
+    PillLook bold = semi;
+    bold.weight = QFont::Bold;
+    EXPECT_LE(TintedPill::sizeFor(semi).width(), TintedPill::sizeFor(bold).width());
+    const PillLook tinted = bold.edged(60);
+    ASSERT_TRUE(tinted.edge.has_value());
+    EXPECT_EQ(tinted.edge->alpha(), 60);
+    EXPECT_EQ(tinted.edge->rgb(), bold.text.rgb());
+}

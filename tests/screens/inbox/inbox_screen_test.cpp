@@ -1,0 +1,406 @@
+// The inbox against the loopback service: what the filters, the search and the pager send, the
+// mark-read on opening an unread message (and its silent failure), the selection that outlives
+// the screen, and the open message's card.
+#include "screens/inbox_screen.h"
+
+#include "screens/inbox/message_detail.h"
+#include "screens/inbox/message_list.h"
+#include "screens/inbox/message_tile.h"
+#include "support/ui_fixture.h"
+#include "widgets/debounced_search_field.h"
+#include "widgets/list_state_view.h"
+#include "widgets/message_bar.h"
+#include "widgets/pager.h"
+#include "widgets/text_button.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace orv::test {
+namespace {
+
+Json messageJson(int n, bool read)
+{
+    Json m{{"id", "msg_" + std::to_string(n)},
+           {"sender", n % 2 ? "Online Store" : "Stock Monitor"},
+           {"subject", "Order #" + std::to_string(1000 + n) + " placed"},
+           {"body", "Body of message " + std::to_string(n)},
+           {"topic", "CUSTOMER_ORDER"},
+           {"entity_type", "ORDER"},
+           {"entity_data", {{"order_number", 1000 + n}, {"status", "pending"}, {"total", 100.0 * n}}},
+           {"created_at", "2025-03-31T23:30:00Z"}};
+    m["read_at"] = read ? Json("2025-04-01T08:00:00Z") : Json(nullptr);
+    return m;
+}
+
+std::string param(const RecordedRequest& r, const std::string& key)
+{
+    for (const auto& [k, v] : r.queryItems)
+        if (k == key)
+            return v;
+    return {};
+}
+
+class InboxScreenTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        serveDashboard(figures(3));
+        const auto list = [this](const char* which) {
+            return [this, which](const RecordedRequest& r) {
+                Json found = Json::array();
+                for (const auto& m : messages) {
+                    const bool read = !m["read_at"].is_null();
+                    if (std::string(which) == "all" || (std::string(which) == "read") == read)
+                        found.push_back(m);
+                }
+                const long long page = std::stoll(param(r, "page"));
+                const long long per = std::stoll(param(r, "per"));
+                Json rows = Json::array();
+                for (long long i = (page - 1) * per; i < (long long)found.size() && i < page * per; ++i)
+                    rows.push_back(found[std::size_t(i)]);
+                return Reply::json(
+                    Json{{"messages", rows}, {"pagination", {{"count", found.size()}, {"page", page}, {"per", per}}}});
+            };
+        };
+        server.on("GET", "/messages", list("all"));
+        server.on("GET", "/messages/unread", list("unread"));
+        server.on("GET", "/messages/read", list("read"));
+        server.onRegex("PUT", "^/messages/[^/]+/read$", [this](const RecordedRequest& r) {
+            if (putStatus != 200)
+                return Reply::json(Json{{"message", "Could not mark the message"}}, putStatus);
+            static const std::regex id("^/messages/([^/]+)/read$");
+            std::smatch match;
+            if (std::regex_match(r.path, match, id))
+                for (auto& m : messages)
+                    if (m["id"] == match[1].str())
+                        m["read_at"] = "2025-04-02T09:00:00Z";
+            return Reply::json(Json{{"success", true}});
+        });
+        for (int i = 1; i <= 25; ++i)
+            messages.push_back(messageJson(i, i > 12));
+        startSignedIn();
+        window.resize(1280, 720);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    void TearDown() override
+    {
+        delete screen;
+        settle();
+        server.stop(); // its handlers read this fixture's members
+        UiTest::TearDown();
+    }
+
+    InboxScreen* open()
+    {
+        screen = new InboxScreen(&window);
+        screen->setGeometry(window.rect());
+        screen->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return listState() != ListStateView::State::Loading; }, 5000));
+        return screen;
+    }
+
+    inbox::MessageList* list() const { return screen->messageList(); }
+    inbox::MessageDetail* detail() const { return screen->messageDetail(); }
+    ListStateView::State listState() const { return list()->stateView()->state(); }
+
+    std::vector<RecordedRequest> requests(const std::string& method, const std::string& path) const
+    {
+        std::vector<RecordedRequest> out;
+        for (auto& r : server.requests())
+            if (r.method == method && r.path == path)
+                out.push_back(r);
+        return out;
+    }
+    int messageGets() const
+    {
+        int n = 0;
+        for (auto& r : server.requests())
+            n += r.method == "GET" && r.path.rfind("/messages", 0) == 0;
+        return n;
+    }
+    int puts() const
+    {
+        int n = 0;
+        for (auto& r : server.requests())
+            n += r.method == "PUT";
+        return n;
+    }
+
+    inbox::MessageTile* tile(const QString& id) const
+    {
+        for (auto* t : list()->tiles())
+            if (t->message().id == id)
+                return t;
+        return nullptr;
+    }
+    void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    void search(const QString& text)
+    {
+        list()->searchField()->setText(text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list()->searchField()->isPending(); }, 2000));
+        settle();
+    }
+    // Waits until the list has been fetched n times in all.
+    bool fetched(int n) const
+    {
+        return QTest::qWaitFor([&] { return messageGets() >= n && listState() != ListStateView::State::Loading; }, 5000);
+    }
+
+    Json messages = Json::array();
+    int putStatus = 200;
+    QWidget window;
+    QPointer<InboxScreen> screen;
+};
+
+TEST_F(InboxScreenTest, EachFilterTabSendsOneRequestAtPageOneAndKeepsTheSearch)
+{
+    for (int i = 26; i <= 50; ++i)
+        messages.push_back(messageJson(i, i % 2)); // every filter has a second page
+    appState().inboxPageProvider.set(2);
+    open();
+    ASSERT_EQ(listState(), ListStateView::State::Content);
+    search(QStringLiteral("Order"));
+    const struct {
+        int tab;
+        std::string path;
+    } cases[] = {{1, "/messages/unread"}, {2, "/messages/read"}, {0, "/messages"}};
+    for (const auto& c : cases) {
+        server.clearRequests();
+        tap(list()->filterTabs()[std::size_t(c.tab)]);
+        ASSERT_TRUE(fetched(1)) << c.path;
+        spinFor(150ms); // a second request would have arrived by now
+        ASSERT_EQ(messageGets(), 1) << c.path;
+        const auto sent = requests("GET", c.path);
+        ASSERT_EQ(sent.size(), 1u) << c.path;
+        EXPECT_EQ(param(sent[0], "page"), "1");
+        EXPECT_EQ(param(sent[0], "per"), "20");
+        EXPECT_EQ(appState().inboxPageProvider.get(), 1);
+        EXPECT_TRUE(list()->filterTabs()[std::size_t(c.tab)]->isSelected());
+        EXPECT_EQ(list()->searchField()->text(), QStringLiteral("Order"));
+        EXPECT_EQ(list()->appliedSearch(), QStringLiteral("order"));
+        appState().inboxPageProvider.set(2); // the next tab starts away from page 1
+        ASSERT_TRUE(fetched(2));
+    }
+}
+
+TEST_F(InboxScreenTest, SearchFiltersTheLoadedPageWithoutARequestAndHidesThePager)
+{
+    open();
+    ASSERT_EQ(list()->tiles().size(), 20u);
+    ASSERT_NE(list()->pager(), nullptr);
+    EXPECT_EQ(list()->pager()->text(), QStringLiteral("1 / 2"));
+    server.clearRequests();
+
+    // Lower-cased, untrimmed, over subject, sender and body.
+    search(QStringLiteral("STOCK MONITOR"));
+    EXPECT_EQ(list()->tiles().size(), 10u);
+    EXPECT_NE(list()->pager(), nullptr);
+    search(QStringLiteral("message 7"));
+    ASSERT_EQ(list()->tiles().size(), 1u);
+    EXPECT_EQ(list()->tiles()[0]->message().id, QStringLiteral("msg_7"));
+    search(QStringLiteral(" message 7"));
+    EXPECT_EQ(list()->tiles().size(), 1u);
+    search(QStringLiteral("message 7 "));
+    EXPECT_EQ(listState(), ListStateView::State::Empty);
+
+    search(QStringLiteral("nothing like this"));
+    EXPECT_EQ(listState(), ListStateView::State::Empty);
+    EXPECT_EQ(list()->stateView()->message(), QStringLiteral("No messages"));
+    EXPECT_EQ(list()->pager(), nullptr);
+    EXPECT_EQ(appState().inboxPageProvider.get(), 1);
+    spinFor(100ms);
+    EXPECT_EQ(server.requestCount(), 0);
+
+    search(QString());
+    EXPECT_EQ(list()->tiles().size(), 20u);
+    EXPECT_NE(list()->pager(), nullptr);
+}
+
+TEST_F(InboxScreenTest, OpeningAnUnreadMessagePutsOnceThenRefetchesWhileTheDetailStaysAsTapped)
+{
+    open();
+    server.clearRequests();
+    inbox::MessageTile* unread = tile(QStringLiteral("msg_3"));
+    ASSERT_NE(unread, nullptr);
+    tap(unread);
+    ASSERT_TRUE(detail()->shown().has_value());
+    EXPECT_EQ(detail()->shown()->id, QStringLiteral("msg_3"));
+    ASSERT_TRUE(fetched(1));
+    spinFor(150ms);
+    const auto sent = requests("PUT", "/messages/msg_3/read");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, "{}");
+    EXPECT_EQ(puts(), 1);
+    EXPECT_EQ(messageGets(), 1);
+    // The refreshed list shows it read; the open message is the object as tapped.
+    ASSERT_NE(tile(QStringLiteral("msg_3")), nullptr);
+    EXPECT_TRUE(tile(QStringLiteral("msg_3"))->message().readAt.has_value());
+    EXPECT_TRUE(tile(QStringLiteral("msg_3"))->isSelected());
+    ASSERT_NE(detail()->unreadPill(), nullptr);
+    EXPECT_TRUE(detail()->unreadPill()->isVisible());
+
+    // A message already read is only selected.
+    server.clearRequests();
+    tap(tile(QStringLiteral("msg_15")));
+    spinFor(150ms);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(detail()->shown()->id, QStringLiteral("msg_15"));
+    EXPECT_EQ(detail()->unreadPill(), nullptr);
+}
+
+TEST_F(InboxScreenTest, AFailedMarkReadIsSilentAndRefetchesNothing)
+{
+    putStatus = 500;
+    open();
+    server.clearRequests();
+    tap(tile(QStringLiteral("msg_2")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() >= 1; }, 5000));
+    spinFor(200ms);
+    EXPECT_EQ(puts(), 1);
+    EXPECT_EQ(messageGets(), 0);
+    EXPECT_EQ(MessageBar::current(&window), nullptr);
+    EXPECT_EQ(listState(), ListStateView::State::Content);
+    EXPECT_FALSE(tile(QStringLiteral("msg_2"))->message().readAt.has_value());
+    ASSERT_NE(detail()->unreadPill(), nullptr);
+    // Tapped again, it is marked again.
+    tap(tile(QStringLiteral("msg_2")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return puts() == 2; }, 5000));
+    EXPECT_EQ(puts(), 2);
+}
+
+TEST_F(InboxScreenTest, TheSelectionSurvivesLeavingTheInbox)
+{
+    appState().inboxFilterProvider.set(QStringLiteral("read"));
+    open();
+    tap(tile(QStringLiteral("msg_14")));
+    ASSERT_EQ(detail()->shown()->id, QStringLiteral("msg_14"));
+    delete screen;
+    settle();
+    open();
+    ASSERT_TRUE(detail()->shown().has_value());
+    EXPECT_EQ(detail()->shown()->id, QStringLiteral("msg_14"));
+    EXPECT_EQ(detail()->subjectLabel()->text(), QStringLiteral("Order #1014 placed"));
+    ASSERT_NE(tile(QStringLiteral("msg_14")), nullptr);
+    EXPECT_TRUE(tile(QStringLiteral("msg_14"))->isSelected());
+    EXPECT_TRUE(list()->filterTabs()[2]->isSelected());
+    // Another filter no longer lists it; it stays open with no tile marked.
+    tap(list()->filterTabs()[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile(QStringLiteral("msg_1")) != nullptr; }, 5000));
+    EXPECT_EQ(detail()->shown()->id, QStringLiteral("msg_14"));
+    for (auto* t : list()->tiles())
+        EXPECT_FALSE(t->isSelected());
+}
+
+TEST_F(InboxScreenTest, AnUnreadPageEmptiedByReadingStepsBack)
+{
+    for (int i = 26; i <= 34; ++i)
+        messages.push_back(messageJson(i, false)); // 21 unread
+    appState().inboxFilterProvider.set(QStringLiteral("unread"));
+    appState().inboxPageProvider.set(2);
+    open();
+    ASSERT_EQ(list()->tiles().size(), 1u);
+    ASSERT_NE(list()->pager(), nullptr);
+    EXPECT_EQ(list()->pager()->text(), QStringLiteral("2 / 2"));
+    server.clearRequests();
+    tap(list()->tiles()[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return appState().inboxPageProvider.get() == 1 && list()->tiles().size() == 20u; }, 5000));
+    const auto sent = requests("GET", "/messages/unread");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(param(sent[0], "page"), "2");
+    EXPECT_EQ(param(sent[1], "page"), "1");
+    EXPECT_EQ(list()->pager(), nullptr); // 20 unread left: one page
+}
+
+TEST_F(InboxScreenTest, TheOpenMessageShowsItsStampPlainBodyAndDataCard)
+{
+    messages = Json::array();
+    Json order = messageJson(1, true);
+    order["body"] = "<b>Pay</b> on delivery.\nThank you.";
+    messages.push_back(order);
+    Json invoice = messageJson(2, true);
+    invoice["entity_type"] = "INVOICE";
+    invoice["entity_data"] = Json::parse(R"({"sale_id": "s_42", "balance": 5.0, "lines": [1, 2]})");
+    messages.push_back(invoice);
+    Json bare = messageJson(3, true);
+    bare["entity_type"] = nullptr;
+    bare["entity_data"] = Json::object();
+    messages.push_back(bare);
+    open();
+
+    EXPECT_NE(detail()->placeholder(), nullptr);
+    EXPECT_TRUE(detail()->placeholder()->isVisible());
+    tap(tile(QStringLiteral("msg_1")));
+    EXPECT_EQ(detail()->stampLabel()->text(), QString::fromUtf8("Mar 31, 2025 \u2013 11:30 PM"));
+    EXPECT_EQ(detail()->bodyText()->accessibleName(), QStringLiteral("<b>Pay</b> on delivery.\nThank you."));
+    ASSERT_NE(detail()->dataCard(), nullptr);
+    auto* title = detail()->dataCard()->findChild<QLabel*>(QStringLiteral("dataCardTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Order Details"));
+    auto* total = detail()->dataCard()->findChild<QLabel*>(QStringLiteral("orderTotal"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text(), QStringLiteral("Total: KES 100.00"));
+
+    tap(tile(QStringLiteral("msg_2")));
+    ASSERT_NE(detail()->dataCard(), nullptr);
+    EXPECT_EQ(detail()->dataCard()->findChild<QLabel*>(QStringLiteral("dataCardTitle"))->text(), QStringLiteral("INVOICE"));
+    QStringList values;
+    for (auto* v : detail()->dataCard()->findChildren<QLabel*>(QStringLiteral("dataValue")))
+        values << v->text();
+    EXPECT_EQ(values, QStringList({QStringLiteral("s_42"), QStringLiteral("5.0")}));
+
+    tap(tile(QStringLiteral("msg_3")));
+    EXPECT_EQ(detail()->dataCard(), nullptr);
+}
+
+TEST_F(InboxScreenTest, RetryAndRefreshFetchAgain)
+{
+    server.on("GET", "/messages", Reply::json(Json{{"message", "Inbox unavailable"}}, 500));
+    open();
+    ASSERT_EQ(listState(), ListStateView::State::Error);
+    EXPECT_EQ(list()->stateView()->message(), QStringLiteral("Inbox unavailable"));
+    server.clearRequests();
+    tap(list()->stateView()->retryButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listState() == ListStateView::State::Error; }, 5000));
+    server.clearRequests();
+    tap(list()->refreshButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() >= 1; }, 5000));
+    spinFor(100ms);
+    EXPECT_EQ(requests("GET", "/messages").size(), 1u);
+}
+
+TEST_F(InboxScreenTest, LooksRightAtBothWindowSizes)
+{
+    open();
+    tap(tile(QStringLiteral("msg_14")));
+    for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
+        window.resize(size);
+        screen->setGeometry(window.rect());
+        settle();
+        // The open message keeps a readable width beside the list.
+        EXPECT_GE(detail()->width(), size.width() - inbox::MessageList::kWidth - 1 - 240) << size.width();
+        EXPECT_LE(detail()->subjectLabel()->geometry().right(), detail()->width());
+        if (const QByteArray dir = qgetenv("ORVANTA_SHOT_DIR"); !dir.isEmpty())
+            window.grab().save(QDir(QString::fromLocal8Bit(dir))
+                                   .filePath(QStringLiteral("inbox-%1x%2.png").arg(size.width()).arg(size.height())));
+    }
+}
+
+} // namespace
+} // namespace orv::test
