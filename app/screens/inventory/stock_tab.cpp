@@ -82,9 +82,8 @@ StockTab::StockTab(QWidget* parent) : QWidget(parent), m_products(appState().all
     contentColumn->addWidget(m_count);
     // On a narrow window the date's first line and the widest type pill keep their width; the
     // product and the reason give it up (they wrap or cut).
-    const int pad = 2 * DocTable::kCellPadX;
-    const int dateMin = theme::textWidth(theme::font(theme::fontSizeCaption + 1), QStringLiteral("Sep 30, 2026")) + pad + 4;
-    const int typeMin = TintedPill::sizeFor(stock_tab::typeLook(QStringLiteral("CORRECTION"))).width() + pad;
+    const int dateMin = DocTable::widthFor(QStringLiteral("Sep 30, 2026"));
+    const int typeMin = DocTable::widthFor(stock_tab::typeLook(QStringLiteral("CORRECTION")));
     m_table = new DocTable({{QStringLiteral("Date"), 1.6, Qt::AlignLeft, 0, dateMin},
                             {QStringLiteral("Product"), 2.4},
                             {QStringLiteral("Type"), 1.4, Qt::AlignLeft, 0, typeMin},
