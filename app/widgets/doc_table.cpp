@@ -604,4 +604,13 @@ bool DocTable::eventFilter(QObject* watched, QEvent* event)
     return QFrame::eventFilter(watched, event);
 }
 
+int DocTable::widthFor(const QString& sample, bool bold)
+{
+    const QFont f = theme::font(theme::fontSizeCaption + 1, bold ? QFont::DemiBold : QFont::Normal);
+    // A few pixels over the text, as the painted width can round up.
+    return theme::textWidth(f, sample) + 2 * kCellPadX + 4;
+}
+
+int DocTable::widthFor(const PillLook& look) { return TintedPill::sizeFor(look).width() + 2 * kCellPadX; }
+
 } // namespace orv

@@ -130,6 +130,10 @@ public:
     // Where icon i of a cell is drawn, in viewport coordinates.
     QRect iconRect(int row, int column, int icon) const;
 
+    // The least width of a column whose cells must show sample, or a pill of look, whole.
+    static int widthFor(const QString& sample, bool bold = false);
+    static int widthFor(const PillLook& look);
+
     static constexpr int kRowHeight = 52;
     static constexpr int kHeaderHeight = 42;
     static constexpr int kCellPadX = 12;
