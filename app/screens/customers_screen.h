@@ -1,6 +1,6 @@
 #pragma once
 // The customers screen: the tab chosen by its section holder, under the tab's title. The list,
-// the add form and the logins have their tabs; the orders wait for their own.
+// the add form, the logins and the online orders each have their tab.
 #include "screens/sectioned_screen.h"
 
 namespace orv {

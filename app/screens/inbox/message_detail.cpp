@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/card_box.h"
+#include "widgets/elided_text.h"
 #include "widgets/labels.h"
 #include "widgets/tinted_pill.h"
 
@@ -72,6 +73,64 @@ private:
     mutable QTextDocument m_doc;
 };
 
+// Two parts side by side with a gap when the width holds both, else the second under the first.
+class WrapRow : public QWidget {
+public:
+    WrapRow(QWidget* first, QWidget* second, int gap, int lineGap, QWidget* parent)
+        : QWidget(parent), m_first(first), m_second(second), m_gap(gap), m_lineGap(lineGap)
+    {
+        first->setParent(this);
+        second->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QSize a = m_first->sizeHint();
+        const QSize b = m_second->sizeHint();
+        return fits(width) ? std::max(a.height(), b.height()) : a.height() + m_lineGap + b.height();
+    }
+    QSize sizeHint() const override
+    {
+        const QSize a = m_first->sizeHint();
+        const QSize b = m_second->sizeHint();
+        return {a.width() + m_gap + b.width(), std::max(a.height(), b.height())};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int w = std::max(m_first->minimumSizeHint().width(), m_second->sizeHint().width());
+        return {w, heightForWidth(w)};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const QSize a = m_first->sizeHint();
+        const QSize b = m_second->sizeHint();
+        if (fits(width())) {
+            const int h = std::max(a.height(), b.height());
+            m_first->setGeometry(0, (h - a.height()) / 2, a.width(), a.height());
+            m_second->setGeometry(a.width() + m_gap, (h - b.height()) / 2, b.width(), b.height());
+        } else {
+            m_first->setGeometry(0, 0, std::min(a.width(), width()), a.height());
+            m_second->setGeometry(0, a.height() + m_lineGap, std::min(b.width(), width()), b.height());
+        }
+        if (height() != heightForWidth(width()))
+            updateGeometry();
+    }
+
+private:
+    bool fits(int width) const { return m_first->sizeHint().width() + m_gap + m_second->sizeHint().width() <= width; }
+
+    QWidget* m_first;
+    QWidget* m_second;
+    int m_gap;
+    int m_lineGap;
+};
+
 QLabel* wrapped(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
     QLabel* l = wrappingLabel(text, font, color, parent);
@@ -113,12 +172,8 @@ QWidget* rule(QWidget* parent)
 void fillOrder(QVBoxLayout* column, const Json& data, QWidget* parent)
 {
     const OrderSummary order = orderSummary(data);
-    auto* pills = new QHBoxLayout;
-    pills->setSpacing(8);
-    pills->addWidget(dataPill(order.number, kDarkGreen, parent));
-    pills->addWidget(dataPill(order.status, theme::primary, parent));
-    pills->addStretch(1);
-    column->addLayout(pills);
+    column->addWidget(new WrapRow(dataPill(order.number, kDarkGreen, parent), dataPill(order.status, theme::primary, parent),
+                                  8, 6, parent));
     if (!order.items.empty()) {
         column->addSpacing(12);
         column->addWidget(plainLabel(QStringLiteral("Items"), theme::font(12, QFont::DemiBold), theme::textMuted, parent));
@@ -281,20 +336,27 @@ void MessageDetail::render()
     column->addWidget(m_subject);
     column->addSpacing(10);
 
-    auto* meta = new QHBoxLayout;
-    meta->setSpacing(6);
-    meta->addWidget(new IconLabel(Icon::Person, 15, kLightGrey, m_page));
-    meta->addWidget(plainLabel(QStringLiteral("From: "), theme::font(13), kLightGrey, m_page));
-    auto* sender = plainLabel(m.sender, theme::font(13, QFont::DemiBold), theme::onSurface, m_page);
+    auto* from = new QWidget(m_page);
+    auto* fromRow = new QHBoxLayout(from);
+    fromRow->setContentsMargins(0, 0, 0, 0);
+    fromRow->setSpacing(6);
+    fromRow->addWidget(new IconLabel(Icon::Person, 15, kLightGrey, from));
+    fromRow->addWidget(plainLabel(QStringLiteral("From: "), theme::font(13), kLightGrey, from));
+    auto* sender = new ElidedText(m.sender, theme::font(13, QFont::DemiBold), theme::onSurface, from);
     sender->setObjectName(QStringLiteral("detailSender"));
-    meta->addWidget(sender);
-    meta->addSpacing(18 - 6);
-    meta->addWidget(new IconLabel(Icon::Schedule, 15, kLightGrey, m_page));
-    m_stamp = plainLabel(stamp(m.createdAt), theme::font(13), theme::textMuted, m_page);
+    // Its whole width when there is room; cut with an ellipsis in a narrow pane.
+    sender->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    sender->setMinimumWidth(std::min(sender->sizeHint().width(), 60));
+    fromRow->addWidget(sender, 1);
+    auto* when = new QWidget(m_page);
+    auto* whenRow = new QHBoxLayout(when);
+    whenRow->setContentsMargins(0, 0, 0, 0);
+    whenRow->setSpacing(6);
+    whenRow->addWidget(new IconLabel(Icon::Schedule, 15, kLightGrey, when));
+    m_stamp = plainLabel(stamp(m.createdAt), theme::font(13), theme::textMuted, when);
     m_stamp->setObjectName(QStringLiteral("detailStamp"));
-    meta->addWidget(m_stamp);
-    meta->addStretch(1);
-    column->addLayout(meta);
+    whenRow->addWidget(m_stamp);
+    column->addWidget(new WrapRow(from, when, 18, 6, m_page));
     column->addSpacing(20);
     column->addWidget(rule(m_page));
     column->addSpacing(20);

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -396,9 +395,7 @@ TEST_F(InboxScreenTest, LooksRightAtBothWindowSizes)
         // The open message keeps a readable width beside the list.
         EXPECT_GE(detail()->width(), size.width() - inbox::MessageList::kWidth - 1 - 240) << size.width();
         EXPECT_LE(detail()->subjectLabel()->geometry().right(), detail()->width());
-        if (const QByteArray dir = qgetenv("ORVANTA_SHOT_DIR"); !dir.isEmpty())
-            window.grab().save(QDir(QString::fromLocal8Bit(dir))
-                                   .filePath(QStringLiteral("inbox-%1x%2.png").arg(size.width()).arg(size.height())));
+        saveShot(window.grab().toImage(), QStringLiteral("inbox_screen_%1x%2").arg(size.width()).arg(size.height()));
     }
 }
 
