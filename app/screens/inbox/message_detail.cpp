@@ -275,6 +275,7 @@ MessageDetail::MessageDetail(QWidget* parent) : QWidget(parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->hide();
     stack->addWidget(m_scroll);
 
     m_selection = appState().selectedMessageProvider.subscribe([this] { render(); });

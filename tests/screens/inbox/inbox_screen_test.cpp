@@ -344,7 +344,9 @@ TEST_F(InboxScreenTest, TheOpenMessageShowsItsStampPlainBodyAndDataCard)
 
     EXPECT_NE(detail()->placeholder(), nullptr);
     EXPECT_TRUE(detail()->placeholder()->isVisible());
+    EXPECT_EQ(detail()->placeholder()->height(), detail()->height()); // the whole pane
     tap(tile(QStringLiteral("msg_1")));
+    EXPECT_FALSE(detail()->placeholder()->isVisible());
     EXPECT_EQ(detail()->stampLabel()->text(), QString::fromUtf8("Mar 31, 2025 \u2013 11:30 PM"));
     EXPECT_EQ(detail()->bodyText()->accessibleName(), QStringLiteral("<b>Pay</b> on delivery.\nThank you."));
     ASSERT_NE(detail()->dataCard(), nullptr);
