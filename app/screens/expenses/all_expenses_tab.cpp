@@ -32,11 +32,12 @@ constexpr int kActionsWidth = 80;
 std::vector<DocColumn> listColumns()
 {
     return {
-        {QStringLiteral("DATE"), 2},
+        // The day and the amount stay whole on a narrow window; the names give way first.
+        {QStringLiteral("DATE"), 2, Qt::AlignLeft, 0, 100},
         {QStringLiteral("MERCHANT"), 3},
         {QStringLiteral("TYPE"), 3},
         {QStringLiteral("PAID FROM"), 3},
-        {QStringLiteral("AMOUNT"), 2},
+        {QStringLiteral("AMOUNT"), 2, Qt::AlignLeft, 0, 124},
         {QStringLiteral("ACTIONS"), 0, Qt::AlignCenter, kActionsWidth},
     };
 }
