@@ -100,7 +100,7 @@ ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent)
             deleteType(type);
     });
     contentColumn->addWidget(m_table);
-    m_pager = new Pager(Pager::Form::Centred, content);
+    m_pager = new Pager(Pager::Form::CentredPageOf, content);
     connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t p) { setPage(p); });
     contentColumn->addWidget(m_pager);
 

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace std::chrono_literals;
+
 namespace orv::test {
 namespace {
 
@@ -86,7 +88,7 @@ TEST_F(ExpenseTypesTabTest, ListsTypesWithADashForNoDescriptionAndThePagerOnlyPa
         ASSERT_TRUE(spinUntil([&] { return t->rowCount() == 20 && tab->pager()->pages() == pages; })) << count;
         EXPECT_EQ(!tab->pager()->isHidden() && tab->pager()->isShown(), shown) << count;
     }
-    EXPECT_EQ(tab->pager()->pages(), 2);
+    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 2"));
 }
 
 TEST_F(ExpenseTypesTabTest, ASearchGoesToPageOneAndNamesItselfWhenNothingMatches)
@@ -189,6 +191,21 @@ TEST_F(ExpenseTypesTabTest, AFailedSaveKeepsTheFormWithItsReason)
         settle();
         EXPECT_EQ(listGets(), before); // nothing refreshed
     }
+}
+
+TEST_F(ExpenseTypesTabTest, AReplyForAFormReplacedMeanwhileReportsInTheBar)
+{
+    open();
+    server.on("POST", "/expense-types", Reply::json(Json{{"error_message", "Name already taken"}}, 422).after(300ms));
+    tab->openAdd();
+    tab->nameField()->setText(QStringLiteral("Rent"));
+    press();
+    ASSERT_TRUE(tab->form()->isSaving());
+    tab->openEdit(tab->shownTypes()[1]); // another row's edit while the add is on its way
+    EXPECT_FALSE(tab->form()->isSaving());
+    ASSERT_TRUE(spinUntil([&] { return barText() == QStringLiteral("Name already taken"); }));
+    EXPECT_EQ(tab->form()->error(), QString());
+    EXPECT_EQ(tab->nameField()->text(), QStringLiteral("Fuel"));
 }
 
 TEST_F(ExpenseTypesTabTest, DeleteAsksByNameThenRefreshesAndConfirms)
