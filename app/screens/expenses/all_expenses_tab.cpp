@@ -122,7 +122,7 @@ AllExpensesTab::AllExpensesTab(QWidget* parent) : QWidget(parent)
             deleteExpense(expense);
     });
     contentColumn->addWidget(new CardBox(m_table, 0), 1);
-    m_pager = new Pager(Pager::Form::Centred, content);
+    m_pager = new Pager(Pager::Form::CentredPageOf, content);
     connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t page) { setPage(page); });
     contentColumn->addWidget(m_pager);
     m_body = new ListStateView(content, m_listMode);
