@@ -11,7 +11,7 @@ namespace orv {
 
 namespace {
 
-QFont pillFont(int px) { return theme::font(px, QFont::DemiBold); }
+QFont pillFont(const PillLook& look) { return theme::font(look.fontPx, look.bold ? QFont::Bold : QFont::DemiBold); }
 
 } // namespace
 
@@ -34,7 +34,7 @@ void TintedPill::setLook(PillLook look)
 
 QSize TintedPill::sizeFor(const PillLook& look)
 {
-    const QFont f = pillFont(look.fontPx);
+    const QFont f = pillFont(look);
     return {theme::textWidth(f, look.label) + 2 * kPadX, QFontMetrics(f).height() + 2 * kPadY};
 }
 
@@ -42,13 +42,15 @@ void TintedPill::paint(QPainter& p, const QRect& area, const PillLook& look, Qt:
 {
     const QSize want = sizeFor(look).boundedTo(area.size());
     const QRect box = QStyle::alignedRect(Qt::LeftToRight, alignment, want, area);
-    const QFont f = pillFont(look.fontPx);
+    const QFont f = pillFont(look);
     const qreal radius = std::min<qreal>(look.radius, box.height() / 2.0);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
+    p.setPen(look.border.isValid() ? QPen(look.border, 1) : QPen(Qt::NoPen));
     p.setBrush(look.background);
-    p.drawRoundedRect(QRectF(box), radius, radius);
+    // Inset by half a pixel so a 1 px edge falls on whole pixels.
+    const QRectF shape = look.border.isValid() ? QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(box);
+    p.drawRoundedRect(shape, radius, radius);
     p.setPen(look.text);
     p.setFont(f);
     p.drawText(box.adjusted(kPadX, 0, -kPadX, 0), Qt::AlignCenter, theme::fitText(f, look.label, box.width() - 2 * kPadX));

@@ -16,6 +16,8 @@ struct PillLook {
     QColor text;
     int radius = 6;
     int fontPx = 12;
+    QColor border; // a 1 px edge in this colour; none while invalid
+    bool bold = false; // bold instead of semi-bold text
 
     bool operator==(const PillLook&) const = default;
 };
