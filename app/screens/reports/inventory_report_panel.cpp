@@ -10,9 +10,14 @@ namespace {
 
 std::vector<DocColumn> inventoryColumns()
 {
-    return {{QStringLiteral("PRODUCT"), 3},       {QStringLiteral("CATEGORY"), 2},
-            {QStringLiteral("STOCK"), 0, Qt::AlignLeft, 80}, {QStringLiteral("MIN STOCK"), 0, Qt::AlignLeft, 80},
-            {QStringLiteral("VALUE"), 0, Qt::AlignLeft, 100}, {QStringLiteral("STATUS"), 0, Qt::AlignLeft, 90}};
+    // The fixed columns are wide enough for a whole amount and the widest pill in the table's
+    // 14 px text with its cell padding; names and categories share the rest, cut when narrow.
+    return {{QStringLiteral("PRODUCT"), 3},
+            {QStringLiteral("CATEGORY"), 2},
+            {QStringLiteral("STOCK"), 0, Qt::AlignLeft, 80},
+            {QStringLiteral("MIN STOCK"), 0, Qt::AlignLeft, 90},
+            {QStringLiteral("VALUE"), 0, Qt::AlignLeft, 130},
+            {QStringLiteral("STATUS"), 0, Qt::AlignLeft, 112}};
 }
 
 std::vector<DocRow> inventoryRows(const ApiInventoryReport& r)
@@ -42,6 +47,7 @@ QWidget* inventoryReportView(const ApiInventoryReport& r)
         // One model-painted table however many products there are; the page scrolls it.
         auto* table = new DocTable(inventoryColumns());
         table->setObjectName(QStringLiteral("inventoryTable"));
+        useReportHeadings(table);
         table->setFitToRows(true);
         table->setRows(inventoryRows(r));
         page.addSection(QStringLiteral("Product Inventory"), table);

@@ -2,9 +2,14 @@
 
 #include "theme/app_theme.h"
 #include "widgets/card_box.h"
+#include "widgets/doc_table.h"
 #include "widgets/elided_text.h"
 #include "widgets/labels.h"
 
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -46,6 +51,48 @@ private:
     int m_iconPx;
 };
 
+} // namespace
+
+// A figure on one line at the largest size from its normal one down to its smallest that fits
+// the width, cut with an ellipsis only below that.
+class FigureText : public QWidget {
+public:
+    FigureText(const QString& text, int largestPx, int smallestPx, QWidget* parent)
+        : QWidget(parent), m_text(text), m_largest(largestPx), m_smallest(smallestPx)
+    {
+        setAccessibleName(text);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(QFontMetrics(fontAt(largestPx)).height() + 2);
+    }
+
+    QString text() const { return m_text; }
+    int smallestWidth() const { return theme::textWidth(fontAt(m_smallest), m_text); }
+    QSize sizeHint() const override { return {theme::textWidth(fontAt(m_largest), m_text), height()}; }
+    QSize minimumSizeHint() const override { return {0, height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        int px = m_largest;
+        while (px > m_smallest && theme::textWidth(fontAt(px), m_text) > width())
+            --px;
+        const QFont f = fontAt(px);
+        QPainter p(this);
+        p.setPen(theme::onSurface);
+        p.setFont(f);
+        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, theme::fitText(f, m_text, width()));
+    }
+
+private:
+    static QFont fontAt(int px) { return theme::font(px, QFont::ExtraBold); }
+
+    QString m_text;
+    int m_largest;
+    int m_smallest;
+};
+
+namespace {
+
 QFont spaced(QFont f, qreal spacing)
 {
     f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
@@ -69,7 +116,7 @@ ReportStatCard::ReportStatCard(const QString& label, const QString& value, Icon 
     texts->setSpacing(2);
     m_label = new ElidedText(label, theme::font(compact ? 11 : 12, QFont::Medium), theme::textMuted, inner);
     m_label->setObjectName(QStringLiteral("statLabel"));
-    m_value = new ElidedText(value, theme::font(compact ? 16 : 20, QFont::ExtraBold), theme::onSurface, inner);
+    m_value = new FigureText(value, compact ? 16 : 20, compact ? 13 : 15, inner);
     m_value->setObjectName(QStringLiteral("statValue"));
     m_value->setToolTip(plainToolTip(value));
     texts->addWidget(m_label);
@@ -83,19 +130,67 @@ ReportStatCard::ReportStatCard(const QString& label, const QString& value, Icon 
 QString ReportStatCard::label() const { return m_label->text(); }
 QString ReportStatCard::value() const { return m_value->text(); }
 
-QWidget* statRow(const std::vector<StatSpec>& cards, bool compact)
+int ReportStatCard::neededWidth() const
 {
-    auto* w = new QWidget;
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    for (const StatSpec& c : cards) {
-        auto* card = new ReportStatCard(c.label, c.value, c.icon, c.accent, compact, w);
-        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row->addWidget(card, 1);
-    }
-    return w;
+    const int pad = m_compact ? 14 : 18;
+    const int box = m_compact ? 38 : 44;
+    const int gap = m_compact ? 12 : 14;
+    // The label may be cut before the figure is; the figure may shrink to its smallest size.
+    const int text = std::max(std::min(m_label->sizeHint().width(), 60), m_value->smallestWidth());
+    return 2 * (pad + 1) + CardBox::kShadowRoom + box + gap + text + 4;
 }
+
+StatGrid::StatGrid(const std::vector<StatSpec>& cards, bool compact, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("reportStatGrid"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(kGap);
+    grid->setVerticalSpacing(kGap);
+    for (const StatSpec& c : cards) {
+        auto* card = new ReportStatCard(c.label, c.value, c.icon, c.accent, compact, this);
+        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_cards.push_back(card);
+    }
+    arrange(int(m_cards.size()));
+}
+
+int StatGrid::columnsFor(int width) const
+{
+    const int n = int(m_cards.size());
+    int needed = 0;
+    for (const ReportStatCard* c : m_cards)
+        needed = std::max(needed, c->neededWidth());
+    for (int columns : {n, (n + 1) / 2}) {
+        if (columns >= 1 && columns * needed + (columns - 1) * kGap <= width)
+            return columns;
+    }
+    return 1;
+}
+
+void StatGrid::arrange(int columns)
+{
+    if (columns == m_columns || columns < 1)
+        return;
+    m_columns = columns;
+    auto* grid = static_cast<QGridLayout*>(layout());
+    for (ReportStatCard* c : m_cards)
+        grid->removeWidget(c);
+    for (int i = 0; i < grid->columnCount(); ++i)
+        grid->setColumnStretch(i, 0);
+    for (int i = 0; i < int(m_cards.size()); ++i)
+        grid->addWidget(m_cards[std::size_t(i)], i / columns, i % columns);
+    for (int i = 0; i < columns; ++i)
+        grid->setColumnStretch(i, 1);
+}
+
+void StatGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange(columnsFor(width()));
+}
+
+QWidget* statRow(const std::vector<StatSpec>& cards, bool compact) { return new StatGrid(cards, compact); }
 
 QLabel* sectionTitle(const QString& text)
 {
@@ -214,6 +309,16 @@ CardBox* shareCard(const std::vector<ShareLine>& lines, QMargins padding)
         column->addSpacing(14);
     }
     return plainCard(content);
+}
+
+void useReportHeadings(DocTable* table)
+{
+    // The style sheet owns the heading font (a font set here would be replaced when it polishes).
+    table->view()->setProperty("headingLook", QStringLiteral("report"));
+    // Polished now, so the headings are cut to their columns by the font they are drawn in.
+    QHeaderView* header = table->view()->horizontalHeader();
+    header->style()->unpolish(header);
+    header->style()->polish(header);
 }
 
 PillLook statusBadgeLook(const QString& status)

@@ -19,6 +19,7 @@ class QLabel;
 namespace orv {
 
 class CardBox;
+class DocTable;
 class ElidedText;
 
 namespace reports {
@@ -40,6 +41,8 @@ inline const QColor kDeepGreen{0x15, 0x80, 0x3D};
 inline const QColor kHeadingGrey{0x8B, 0x97, 0x8F};
 inline const QColor kBand{0xF8, 0xFA, 0xFC};
 
+class FigureText;
+
 // A figure card: a tinted icon square, the label above the value. Compact is the smaller size.
 class ReportStatCard : public QWidget {
     Q_OBJECT
@@ -50,10 +53,12 @@ public:
     QString label() const;
     QString value() const;
     bool isCompact() const { return m_compact; }
+    // The width that shows the label and value whole.
+    int neededWidth() const;
 
 private:
     ElidedText* m_label;
-    ElidedText* m_value;
+    FigureText* m_value;
     bool m_compact;
 };
 
@@ -63,7 +68,27 @@ struct StatSpec {
     Icon icon;
     QColor accent;
 };
-// Cards side by side in equal widths, 16 px apart.
+// Cards side by side in equal widths, 16 px apart; when the row is too narrow to show every
+// figure whole, two rows of half as many (or one card a row).
+class StatGrid : public QWidget {
+    Q_OBJECT
+public:
+    StatGrid(const std::vector<StatSpec>& cards, bool compact, QWidget* parent = nullptr);
+    int columns() const { return m_columns; }
+    const std::vector<ReportStatCard*>& cards() const { return m_cards; }
+
+    static constexpr int kGap = 16;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int columnsFor(int width) const;
+    void arrange(int columns);
+
+    std::vector<ReportStatCard*> m_cards;
+    int m_columns = 0;
+};
 QWidget* statRow(const std::vector<StatSpec>& cards, bool compact = false);
 
 // A section heading: 16 px extra bold.
@@ -126,6 +151,9 @@ private:
 
 // A card of share blocks, 14 px after each; padding is the room around each block.
 CardBox* shareCard(const std::vector<ShareLine>& lines, QMargins padding);
+
+// Gives a list table the reports' column headings: 10 px bold grey with a little letter spacing.
+void useReportHeadings(DocTable* table);
 
 // The stock status pill: 10 px bold text, a 1 px edge in the text colour, 5 px corners.
 PillLook statusBadgeLook(const QString& status);

@@ -11,10 +11,14 @@ namespace {
 
 std::vector<DocColumn> rankingColumns()
 {
-    return {{QStringLiteral("#"), 0, Qt::AlignLeft, 40},          {QStringLiteral("PRODUCT"), 3},
-            {QStringLiteral("CATEGORY"), 2},                       {QStringLiteral("UNITS SOLD"), 0, Qt::AlignLeft, 90},
-            {QStringLiteral("REVENUE"), 0, Qt::AlignLeft, 110},    {QStringLiteral("PROFIT"), 0, Qt::AlignLeft, 110},
-            {QStringLiteral("MARGIN"), 0, Qt::AlignLeft, 80}};
+    // Amounts get the room a whole figure needs in the table's text; see the inventory report.
+    return {{QStringLiteral("#"), 0, Qt::AlignLeft, 52},
+            {QStringLiteral("PRODUCT"), 3},
+            {QStringLiteral("CATEGORY"), 2},
+            {QStringLiteral("UNITS SOLD"), 0, Qt::AlignLeft, 96},
+            {QStringLiteral("REVENUE"), 0, Qt::AlignLeft, 130},
+            {QStringLiteral("PROFIT"), 0, Qt::AlignLeft, 130},
+            {QStringLiteral("MARGIN"), 0, Qt::AlignLeft, 84}};
 }
 
 std::vector<DocRow> rankingRows(const ApiTopProductsReport& r)
@@ -44,8 +48,10 @@ QWidget* topProductsReport(const ApiTopProductsReport& r)
     if (!r.topProducts.empty()) {
         auto* table = new DocTable(rankingColumns());
         table->setObjectName(QStringLiteral("rankingTable"));
+        useReportHeadings(table);
         table->setFitToRows(true);
-        table->setMinimumContentWidth(720);
+        // Twenty lines at most: below this width they scroll sideways rather than cut names.
+        table->setMinimumContentWidth(780);
         table->setRows(rankingRows(r));
         page.addSection(QStringLiteral("Product Rankings"), table);
     }
