@@ -18,6 +18,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace orv::test {
 namespace {
@@ -72,6 +74,10 @@ TEST_F(ReportsEndToEndTest, EachReportFromTheStandInsFiguresAtBothSizes)
             << page->body()->message().toStdString();
         EXPECT_EQ(titlesOf(page), r.titles);
         shoot(root, QStringLiteral("report_") + QString::fromUtf8(r.key));
+        // And the end of the report.
+        page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+        shoot(root, QStringLiteral("report_") + QString::fromUtf8(r.key) + QStringLiteral("_end"));
+        page->scrollArea()->verticalScrollBar()->setValue(0);
     }
 
     // The inventory report lists the stand-in's stock items (services hold no stock).
