@@ -55,9 +55,44 @@ QString wholeNumber(double value)
     return QString::number(whole, 'f', 0);
 }
 
+QString groupedWhole(double value)
+{
+    const QString plain = wholeNumber(value);
+    if (plain == kMissing)
+        return kMissing;
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    const QString digits = negative ? plain.mid(1) : plain;
+    QString grouped;
+    grouped.reserve(digits.size() + digits.size() / 3 + 1);
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += QLatin1Char(',');
+        grouped += digits[i];
+    }
+    return negative ? QLatin1Char('-') + grouped : grouped;
+}
+
+QString percent1(double value)
+{
+    if (!std::isfinite(value))
+        return kMissing;
+    // Rounded as printf rounds; a value that rounds to zero shows no sign.
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.1f", value);
+    QString text = QString::fromLatin1(buf);
+    if (text == QLatin1String("-0.0"))
+        text = QStringLiteral("0.0");
+    return text + QLatin1Char('%');
+}
+
 QString money(double value) { return withSymbol(QStringLiteral("Ksh "), value); }
 QString money(std::optional<double> value) { return value ? money(*value) : kMissing; }
-QString kes(double value) { return withSymbol(QStringLiteral("KES "), value); }
+// The minus stays with the digits here, after the prefix.
+QString kes(double value)
+{
+    const QString digits = groupedDecimal2(value);
+    return digits == kMissing ? kMissing : QStringLiteral("KES ") + digits;
+}
 QString kes(std::optional<double> value) { return value ? kes(*value) : kMissing; }
 QString receiptMoney(double value) { return withSymbol(QStringLiteral("KSh "), value); }
 QString receiptMoney(std::optional<double> value) { return value ? receiptMoney(*value) : kMissing; }

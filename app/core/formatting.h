@@ -21,10 +21,18 @@ QString groupedDecimal2(double value);
 // a value that rounds to zero shows as "0", never "-0". NaN and infinities give kMissing.
 QString wholeNumber(double value);
 
+// A whole number grouped with commas, rounded to the nearest like wholeNumber: 12.6 gives "13",
+// 1234 "1,234". NaN and infinities give kMissing.
+QString groupedWhole(double value);
+
+// A percentage with exactly one decimal and "%": 25 gives "25.0%", 150 "150.0%" (not clamped).
+// NaN and infinities give kMissing.
+QString percent1(double value);
+
 // The screens' money format: "Ksh 1,234.50".
 QString money(double value);
 QString money(std::optional<double> value);
-// Reports and order details: "KES 1,234.50".
+// Reports and order details: "KES 1,234.50", a negative amount as "KES -1,234.50".
 QString kes(double value);
 QString kes(std::optional<double> value);
 // The receipt: "KSh 1,234.50".

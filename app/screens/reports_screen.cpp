@@ -1,6 +1,10 @@
 #include "screens/reports_screen.h"
 
 #include "providers/app_state.h"
+#include "screens/reports/financial_report_panel.h"
+#include "screens/reports/inventory_report_panel.h"
+#include "screens/reports/sales_report_panel.h"
+#include "screens/reports/top_products_panel.h"
 
 namespace orv {
 
@@ -19,6 +23,23 @@ ReportsScreen::ReportsScreen(QWidget* parent)
     : SectionedScreen(appState().reportsSectionProvider, sectionTabs(), QStringLiteral("sales"), QStringLiteral("Reports"), parent)
 {
     setObjectName(QStringLiteral("reportsScreen"));
+    refresh();
+}
+
+QWidget* ReportsScreen::buildTab(const SectionTab& tab)
+{
+    QWidget* panel = nullptr;
+    if (tab.slug == QLatin1String("inventory"))
+        panel = new reports::InventoryReportPanel;
+    else if (tab.slug == QLatin1String("financial"))
+        panel = new reports::FinancialReportPanel;
+    else if (tab.slug == QLatin1String("top-products"))
+        panel = new reports::TopProductsPanel;
+    else
+        panel = new reports::SalesReportPanel;
+    // The top bar names the report; the panel carries the name for assistive tools.
+    panel->setAccessibleName(tab.title);
+    return panel;
 }
 
 } // namespace orv

@@ -1,5 +1,5 @@
 #pragma once
-// The reports screen: the tab chosen by its section holder, under the tab's title.
+// The reports screen: the report chosen by its section holder, under the report's title.
 #include "screens/sectioned_screen.h"
 
 namespace orv {
@@ -10,6 +10,9 @@ public:
     explicit ReportsScreen(QWidget* parent = nullptr);
 
     static const std::vector<SectionTab>& sectionTabs();
+
+protected:
+    QWidget* buildTab(const SectionTab& tab) override;
 };
 
 } // namespace orv

@@ -183,6 +183,10 @@ QHeaderView::section {
     background: @pageBackground; color: @textMuted; border: none; border-bottom: 1px solid @border;
     padding: 8px 12px; font-weight: 600;
 }
+/* The reports' column headings: small bold grey capitals. */
+QTableView[headingLook="report"] QHeaderView, QTableView[headingLook="report"] QHeaderView::section {
+    font-size: 10px; font-weight: 700; color: #8B978F;
+}
 QTableView, QListView, QTreeView {
     background: @surface; border: none; gridline-color: @border; selection-background-color: @hoverFill;
     selection-color: @onSurface; outline: none;

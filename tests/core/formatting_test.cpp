@@ -86,6 +86,38 @@ TEST_F(FormattingTest, CurrencySymbolsAndMissingValues)
     EXPECT_TRUE(huge.endsWith(QStringLiteral(".00")));
 }
 
+TEST_F(FormattingTest, ReportFiguresAmountsWholeNumbersAndPercentages)
+{
+    const struct {
+        QString (*format)(double);
+        double value;
+        const char* shown;
+    } cases[] = {
+        {format::kes, 1234.5, "KES 1,234.50"},
+        {format::kes, -1234.5, "KES -1,234.50"},
+        {format::kes, 2500, "KES 2,500.00"},
+        {format::kes, -0.001, "KES 0.00"},
+        {format::kes, std::numeric_limits<double>::quiet_NaN(), "\u2014"},
+        {format::groupedWhole, 12.6, "13"},
+        {format::groupedWhole, 12.4, "12"},
+        {format::groupedWhole, 1234, "1,234"},
+        {format::groupedWhole, 1234567.5, "1,234,568"},
+        {format::groupedWhole, -1234, "-1,234"},
+        {format::groupedWhole, -0.2, "0"},
+        {format::groupedWhole, 999, "999"},
+        {format::groupedWhole, std::numeric_limits<double>::infinity(), "\u2014"},
+        {format::percent1, 25, "25.0%"},
+        {format::percent1, 150, "150.0%"},
+        {format::percent1, 33.333, "33.3%"},
+        {format::percent1, 0, "0.0%"},
+        {format::percent1, -0.01, "0.0%"},
+        {format::percent1, -12.5, "-12.5%"},
+        {format::percent1, std::numeric_limits<double>::quiet_NaN(), "\u2014"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.format(c.value), QString::fromUtf8(c.shown)) << c.value;
+}
+
 TEST_F(FormattingTest, DatesUseEnglishMonthsAndLocalTime)
 {
     struct Case {

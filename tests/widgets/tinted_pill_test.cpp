@@ -64,6 +64,22 @@ TEST_F(TintedPillTest, LargerFontGivesALargerPill)
     EXPECT_EQ(pill.sizeHint(), TintedPill::sizeFor(large));
 }
 
+TEST_F(TintedPillTest, AnEdgeColourDrawsAOnePixelBorder)
+{
+    PillLook look{QStringLiteral("Low Stock"), QColor(0xFF, 0xFB, 0xEB), QColor(0xB4, 0x53, 0x09), 5, 10};
+    look.weight = QFont::Bold;
+    TintedPill plain(look);
+    const QImage without = test::render(plain);
+    look.edge = QColor(0x00, 0x00, 0xFF); // a colour nothing else in the pill uses
+    TintedPill edged(look);
+    const QImage with = test::render(edged);
+    // The size does not change with the edge; the edge shows at mid-height on the left side only.
+    EXPECT_EQ(with.size(), without.size());
+    EXPECT_LE(test::colorDistance(with.pixelColor(0, with.height() / 2), *look.edge), 60);
+    EXPECT_GT(test::colorDistance(without.pixelColor(0, without.height() / 2), *look.edge), 100);
+    EXPECT_LE(test::colorDistance(with.pixelColor(TintedPill::kPadX / 2 + 1, with.height() / 2), look.background), 8);
+}
+
 TEST_F(TintedPillTest, TableCellsPaintPillsAndSwatches)
 {
     DocTable table({{QStringLiteral("Type"), 1}, {QString(), 1}});

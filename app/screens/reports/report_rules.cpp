@@ -1,0 +1,120 @@
+#include "screens/reports/report_rules.h"
+
+#include "core/formatting.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv::reports {
+
+const std::vector<PeriodOption>& periodOptions()
+{
+    static const std::vector<PeriodOption> options{
+        {QStringLiteral("today"), QStringLiteral("Today")},
+        {QStringLiteral("week"), QStringLiteral("This Week")},
+        {QStringLiteral("month"), QStringLiteral("This Month")},
+        {QStringLiteral("quarter"), QStringLiteral("This Quarter")},
+        {QStringLiteral("year"), QStringLiteral("This Year")},
+        {QStringLiteral("all"), QStringLiteral("All Time")},
+    };
+    return options;
+}
+
+int periodIndex(const QString& value)
+{
+    const auto& options = periodOptions();
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (options[i].value == value)
+            return int(i);
+    return -1;
+}
+
+double share(double part, double whole)
+{
+    if (!(whole > 0) || !std::isfinite(part))
+        return 0;
+    return part / whole;
+}
+
+double barFraction(double part, double whole) { return std::clamp(share(part, whole), 0.0, 1.0); }
+
+QString amountText(double amount) { return format::kes(amount); }
+QString wholeText(double value) { return format::groupedWhole(value); }
+QString shareText(double s) { return format::percent1(s * 100.0); }
+QString transactionsText(std::int64_t count) { return QString::number(count) + QStringLiteral(" transactions"); }
+QString rankText(std::int64_t rank) { return QLatin1Char('#') + QString::number(rank); }
+QString categoryText(const std::optional<QString>& category) { return category ? *category : format::kMissing; }
+QString marginText(const QString& margin) { return margin + QLatin1Char('%'); }
+
+QString categoryCountsText(std::int64_t products, double units)
+{
+    return wholeText(double(products)) + QStringLiteral(" products \u00B7 ") + wholeText(units) + QStringLiteral(" units");
+}
+
+StockStatus stockStatus(const QString& status)
+{
+    if (status == QLatin1String("OUT_OF_STOCK"))
+        return {QStringLiteral("Out of Stock"), QColor(0xFE, 0xF2, 0xF2), QColor(0xE1, 0x1D, 0x48)};
+    if (status == QLatin1String("LOW_STOCK"))
+        return {QStringLiteral("Low Stock"), QColor(0xFF, 0xFB, 0xEB), QColor(0xB4, 0x53, 0x09)};
+    return {QStringLiteral("In Stock"), QColor(0xE7, 0xF6, 0xEE), QColor(0x15, 0x80, 0x3D)};
+}
+
+std::vector<ShareLine> paymentMethodLines(const ApiSalesReport& report)
+{
+    std::vector<ShareLine> out;
+    out.reserve(report.paymentMethods.size());
+    for (const ApiPaymentMethodStat& m : report.paymentMethods)
+        out.push_back({m.method, transactionsText(m.count), amountText(m.total), barFraction(m.total, report.totalSales)});
+    return out;
+}
+
+std::vector<ShareLine> revenueByMethodLines(const ApiFinancialReport& report)
+{
+    std::vector<ShareLine> out;
+    out.reserve(report.revenueByPaymentMethod.size());
+    for (const auto& [name, amount] : report.revenueByPaymentMethod) {
+        const double s = share(amount, report.totalRevenue);
+        out.push_back({name, shareText(s), amountText(amount), std::clamp(s, 0.0, 1.0), true});
+    }
+    return out;
+}
+
+std::vector<ShareLine> categoryLines(const ApiTopProductsReport& report)
+{
+    std::vector<ShareLine> out;
+    out.reserve(report.categoryBreakdown.size());
+    for (const ApiCategoryBreakdown& c : report.categoryBreakdown)
+        out.push_back({c.category, categoryCountsText(c.productCount, c.unitsSold), amountText(c.revenue),
+                       barFraction(c.revenue, report.totalRevenue)});
+    return out;
+}
+
+TextTableData salesByDateTable(const ApiSalesReport& report)
+{
+    TextTableData t{{QStringLiteral("Date"), QStringLiteral("Transactions"), QStringLiteral("Total")}, {}};
+    t.rows.reserve(report.salesByDate.size());
+    for (const ApiSalesByDate& d : report.salesByDate)
+        t.rows.push_back({d.date, wholeText(double(d.count)), amountText(d.total)});
+    return t;
+}
+
+TextTableData topProductsTable(const ApiSalesReport& report)
+{
+    TextTableData t{{QStringLiteral("Product"), QStringLiteral("SKU"), QStringLiteral("Qty Sold"), QStringLiteral("Revenue")}, {}};
+    t.rows.reserve(report.topProducts.size());
+    for (const ApiTopProductStat& p : report.topProducts)
+        t.rows.push_back({p.productName, p.productSku, wholeText(p.quantity), amountText(p.revenue)});
+    return t;
+}
+
+TextTableData dailyRevenueTable(const ApiFinancialReport& report)
+{
+    TextTableData t{{QStringLiteral("Date"), QStringLiteral("Transactions"), QStringLiteral("Revenue")}, {}};
+    t.rows.reserve(report.dailyRevenue.size());
+    for (const ApiDailyRevenue& d : report.dailyRevenue)
+        t.rows.push_back({d.date, wholeText(double(d.transactions)), amountText(d.revenue)});
+    return t;
+}
+
+} // namespace orv::reports
