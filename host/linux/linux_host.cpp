@@ -87,8 +87,10 @@ private:
             registry.setDisplayInformation(std::make_shared<QtDisplayInformation>());
             return;
         case NativeService::Sqlite: {
+            // Loads while the window and the screen are made; start-up waits for it before
+            // opening the database, and names this service if it failed.
             auto sqlite = std::make_shared<QtSqliteLibrary>();
-            sqlite->ensureAvailable();
+            sqlite->beginCheck();
             registry.setSqlite(sqlite);
             return;
         }
@@ -132,11 +134,6 @@ public:
         QWidget* widget = window->window();
         widget->setGeometry(origin.x, origin.y, size.width, size.height);
         widget->setWindowTitle(QString::fromStdString(title));
-        widget->setWindowIcon(productIcon());
-        if (FirstFrameProbe::requested()) {
-            auto* probe = new FirstFrameProbe(widget, m_sinceMain);
-            probe->setDetails([widget] { return details(widget); });
-        }
         try {
             QtServiceRegistrar registrar(window);
             registerNativeServices(registrar);
@@ -144,6 +141,11 @@ public:
             platform().clear();
             reportStartupFailure(failure);
             return false;
+        }
+        widget->setWindowIcon(productIcon());
+        if (FirstFrameProbe::requested()) {
+            auto* probe = new FirstFrameProbe(widget, m_sinceMain);
+            probe->setDetails([widget] { return details(widget); });
         }
         // Started inside the loop, so a failing step can end it with its exit code.
         QTimer::singleShot(0, [] { startApplication(); });
