@@ -577,7 +577,8 @@ void LoginScreen::paintEvent(QPaintEvent*)
 // AheadImage), so only the painter is used here.
 QImage LoginScreen::renderBackdrop(QSize size, qreal dpr)
 {
-    QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    // Opaque, so the paint copies it rather than blending it.
+    QImage image(size * dpr, QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
     const int width = size.width();
     const int height = size.height();
