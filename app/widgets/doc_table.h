@@ -90,6 +90,9 @@ public:
     void setRows(std::vector<DocRow> rows);
     const DocCell& cell(int row, int column) const;
     const std::vector<DocColumn>& columns() const { return m_columns; }
+    // The headings as drawn: a title wider than its column ends in "…" (the full title stays
+    // its tooltip). Empty: the titles as they are.
+    void setShownTitles(std::vector<QString> titles);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -98,6 +101,7 @@ public:
 
 private:
     std::vector<DocColumn> m_columns;
+    std::vector<QString> m_shownTitles;
     std::vector<DocRow> m_rows;
 };
 
@@ -130,6 +134,10 @@ public:
     // Where icon i of a cell is drawn, in viewport coordinates.
     QRect iconRect(int row, int column, int icon) const;
 
+    // The least width of a column whose cells must show sample, or a pill of look, whole.
+    static int widthFor(const QString& sample, bool bold = false);
+    static int widthFor(const PillLook& look);
+
     static constexpr int kRowHeight = 52;
     static constexpr int kHeaderHeight = 42;
     static constexpr int kCellPadX = 12;
@@ -148,6 +156,7 @@ protected:
 
 private:
     void fitColumns();
+    void elideHeadings();
     void fitHeight();
 
     DocTableModel* m_model;

@@ -39,7 +39,8 @@ constexpr int kViewWidth = 68;
 std::vector<DocColumn> listColumns()
 {
     return {
-        {QStringLiteral("DATE"), 2},
+        // The date stays whole on a narrow window; the memo gives up the width.
+        {QStringLiteral("DATE"), 2, Qt::AlignLeft, 0, DocTable::widthFor(QStringLiteral("30 Sep 2026"))},
         {QStringLiteral("MEMO"), 4},
         {QStringLiteral("SOURCE"), 2},
         {QStringLiteral("STATUS"), 2},

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orv::accounts {
 
 namespace {
@@ -76,10 +78,19 @@ QWidget* trialBalance(const ApiTrialBalance& tb)
     auto* rows = new QVBoxLayout(inner);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
+    // The type column keeps the widest of the five type pills on a narrow window, in every row
+    // alike so the columns stay under their headings; the account name gives up the width.
+    int typeMin = 0;
+    for (const char* t : {"asset", "liability", "equity", "revenue", "expense"})
+        typeMin = std::max(typeMin, TintedPill::sizeFor(finance::accountTypeLook(QString::fromLatin1(t))).width());
+    const auto typeCell = [typeMin](QWidget* w) {
+        w->setMinimumWidth(typeMin);
+        return w;
+    };
     auto* head = tinted(new QWidget(inner), QColor(0xF8, 0xFA, 0xF9));
     head->setLayout(ratioRow({{finance::columnHeading(QStringLiteral("CODE")), 1},
                               {finance::columnHeading(QStringLiteral("ACCOUNT")), 4},
-                              {finance::columnHeading(QStringLiteral("TYPE")), 1},
+                              {typeCell(finance::columnHeading(QStringLiteral("TYPE"))), 1},
                               {finance::columnHeading(QStringLiteral("DEBIT"), Qt::AlignRight), 2},
                               {finance::columnHeading(QStringLiteral("CREDIT"), Qt::AlignRight), 2}}));
     rows->addWidget(head);
@@ -99,7 +110,7 @@ QWidget* trialBalance(const ApiTrialBalance& tb)
             typeRow->addStretch(1);
             line->setLayout(ratioRow({{plainLabel(r.code, theme::monoFont(12), theme::textMuted), 1},
                                       {new ElidedText(r.name, body, theme::onSurface), 4},
-                                      {type, 1},
+                                      {typeCell(type), 1},
                                       {rightLabel(journal::amountCell(r.debit), body, theme::onSurface), 2},
                                       {rightLabel(journal::amountCell(r.credit), body, theme::onSurface), 2}}));
             rows->addWidget(line);
@@ -110,7 +121,7 @@ QWidget* trialBalance(const ApiTrialBalance& tb)
         // Five cells like the lines above, so the totals stand under their columns.
         totals->setLayout(ratioRow({{plainLabel(QStringLiteral("TOTAL"), bold, theme::onSurface), 1},
                                     {new QWidget, 4},
-                                    {new QWidget, 1},
+                                    {typeCell(new QWidget), 1},
                                     {rightLabel(format::money(tb.totalDebit), bold, theme::onSurface), 2},
                                     {rightLabel(format::money(tb.totalCredit), bold, theme::onSurface), 2}}));
         rows->addWidget(totals);

@@ -80,8 +80,15 @@ StockTab::StockTab(QWidget* parent) : QWidget(parent), m_products(appState().all
     m_count = plainLabel(QString(), theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::textMuted, content);
     m_count->setObjectName(QStringLiteral("stockCount"));
     contentColumn->addWidget(m_count);
-    m_table = new DocTable({{QStringLiteral("Date"), 1.6}, {QStringLiteral("Product"), 2.4}, {QStringLiteral("Type"), 1.4},
-                            {QStringLiteral("Qty"), 0.8}, {QStringLiteral("Reason / Notes"), 3}},
+    // On a narrow window the date's first line and the widest type pill keep their width; the
+    // product and the reason give it up (they wrap or cut).
+    const int dateMin = DocTable::widthFor(QStringLiteral("Sep 30, 2026"));
+    const int typeMin = DocTable::widthFor(stock_tab::typeLook(QStringLiteral("CORRECTION")));
+    m_table = new DocTable({{QStringLiteral("Date"), 1.6, Qt::AlignLeft, 0, dateMin},
+                            {QStringLiteral("Product"), 2.4},
+                            {QStringLiteral("Type"), 1.4, Qt::AlignLeft, 0, typeMin},
+                            {QStringLiteral("Qty"), 0.8, Qt::AlignLeft, 0, 60},
+                            {QStringLiteral("Reason / Notes"), 3}},
                            content);
     m_table->setObjectName(QStringLiteral("adjustmentsTable"));
     m_table->setFitToRows(true);

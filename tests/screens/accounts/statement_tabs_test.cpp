@@ -10,6 +10,7 @@
 #include "widgets/list_state_view.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/text_button.h"
+#include "widgets/tinted_pill.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>
@@ -116,6 +117,22 @@ TEST_F(StatementTabsTest, TrialBalanceCellsTotalsAndTheMissingFlag)
     ASSERT_NE(totals, nullptr);
     EXPECT_EQ(lineTexts(totals), (QStringList{QStringLiteral("TOTAL"), QStringLiteral("Ksh 999.00"), QStringLiteral("Ksh 1,250.00")}));
     EXPECT_EQ(labelText(tab->statement(), "balanceText"), QStringLiteral("Warning: trial balance is NOT balanced"));
+
+    // As narrow as the page of a 900 px window: the type pills stay whole, under their heading.
+    tab->setGeometry(0, 0, 600, 500);
+    const auto* heading = [&]() -> const QLabel* {
+        for (const QLabel* l : tab->statement()->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("TYPE"))
+                return l;
+        return nullptr;
+    }();
+    ASSERT_NE(heading, nullptr);
+    for (QWidget* line : lines) {
+        auto* pill = line->findChild<TintedPill*>();
+        ASSERT_NE(pill, nullptr);
+        EXPECT_TRUE(spinUntil([&] { return pill->width() >= pill->sizeHint().width(); })) << pill->look().label.toStdString();
+        EXPECT_EQ(pill->parentWidget()->mapTo(tab, QPoint()).x(), heading->mapTo(tab, QPoint()).x());
+    }
 }
 
 TEST_F(StatementTabsTest, AnEmptyTrialBalanceHasNoTotals)
