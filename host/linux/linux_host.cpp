@@ -142,13 +142,15 @@ public:
             reportStartupFailure(failure);
             return false;
         }
-        widget->setWindowIcon(productIcon());
         if (FirstFrameProbe::requested()) {
             auto* probe = new FirstFrameProbe(widget, m_sinceMain);
             probe->setDetails([widget] { return details(widget); });
         }
         // Started inside the loop, so a failing step can end it with its exit code.
         QTimer::singleShot(0, [] { startApplication(); });
+        // Drawn once start-up waits on its first step off this thread, still before the window
+        // shows.
+        QTimer::singleShot(0, widget, [widget] { widget->setWindowIcon(productIcon()); });
         return true;
     }
 
