@@ -2,6 +2,7 @@
 
 #include "orvanta_erp_app.h"
 #include "platform/platform_registry.h"
+#include "platform/sqlite_library.h"
 #include "providers/app_state.h"
 #include "services/api_config.h"
 #include "services/auth_storage.h"
@@ -68,6 +69,13 @@ QCoro::Task<OrvantaErpApp*> runApplication()
         ApiConfig::load();
         co_return;
     });
+    // The host began checking the library at registration; a missing driver is named as such.
+    if (std::shared_ptr<SqliteLibrary> sqlite = platform().sqlite()) {
+        co_await runStep(QStringLiteral("the SQLite library"), [&]() -> QCoro::Task<void> {
+            sqlite->ensureAvailable();
+            co_return;
+        });
+    }
     co_await runStep(QStringLiteral("opening the local database"), [] { return DbService::init(); });
     // A folder that cannot be created is retried by the next receipt save.
     co_await ReceiptService().ensureReceiptsFolder();

@@ -8,7 +8,28 @@
 
 namespace orv {
 
+QtSqliteLibrary::~QtSqliteLibrary()
+{
+    if (m_check.valid())
+        m_check.wait();
+}
+
+void QtSqliteLibrary::beginCheck()
+{
+    if (!m_check.valid())
+        m_check = std::async(std::launch::async, [this] { check(); });
+}
+
 void QtSqliteLibrary::ensureAvailable()
+{
+    if (m_check.valid())
+        m_check.get(); // rethrows what the check threw
+    else
+        check();
+}
+
+// The connection is made, used and removed on the calling thread, as Qt requires.
+void QtSqliteLibrary::check()
 {
     static const QString kDriver = QStringLiteral("QSQLITE");
     if (!QSqlDatabase::isDriverAvailable(kDriver))

@@ -41,8 +41,9 @@ void styleField(QLineEdit* field, bool failed)
     field->style()->polish(field);
 }
 
-// The card's soft shadow, painted from an image made once per card size. A live blur effect
-// would render the whole card off screen on every repaint, each caret blink included.
+// The card's soft shadow, painted from an image made once per card size, begun on a pool
+// thread as soon as the card has its size. A live blur effect would render the whole card off
+// screen on every repaint, each caret blink included.
 class CardShadow : public QWidget {
 public:
     static constexpr int kSpread = 26;
@@ -53,7 +54,7 @@ public:
         setObjectName(QStringLiteral("loginCardShadow"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         card->installEventFilter(this);
-        follow();
+        follow(false);
     }
 
 protected:
@@ -61,24 +62,23 @@ protected:
     {
         if (watched == m_card && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
                                   event->type() == QEvent::Show))
-            follow();
+            follow(true);
         return QWidget::eventFilter(watched, event);
     }
     void paintEvent(QPaintEvent*) override
     {
-        const qreal dpr = devicePixelRatioF();
-        if (m_image.size() != size() * dpr)
-            m_image = render(size(), dpr);
         QPainter p(this);
-        p.drawImage(QPoint(0, 0), m_image);
+        p.drawImage(QPoint(0, 0), m_image.image(size(), devicePixelRatioF()));
     }
 
 private:
-    void follow()
+    void follow(bool prepare)
     {
         setGeometry(m_card->geometry().adjusted(-kSpread, -kSpread + kOffsetY, kSpread, kSpread + kOffsetY));
         stackUnder(m_card);
         setVisible(m_card->isVisible());
+        if (prepare)
+            m_image.prepare(size(), devicePixelRatioF());
     }
     // Rounded rings from the card's edge outwards, fading, approximate a blurred shadow.
     static QImage render(QSize size, qreal dpr)
@@ -99,7 +99,7 @@ private:
     }
 
     QWidget* m_card;
-    QImage m_image;
+    AheadImage m_image{&CardShadow::render};
 };
 
 // One of the screen's own window buttons: grey icon, light grey under the pointer (red with a
@@ -561,6 +561,7 @@ QCoro::Task<void> LoginScreen::signIn(QPointer<LoginScreen> self, QString email,
 
 void LoginScreen::resizeEvent(QResizeEvent* event)
 {
+    m_backdrop.prepare(size(), devicePixelRatioF());
     const QSize s = m_controls->sizeHint();
     m_controls->setGeometry(width() - s.width() - 12, 10, s.width(), s.height());
     QWidget::resizeEvent(event);
@@ -569,25 +570,39 @@ void LoginScreen::resizeEvent(QResizeEvent* event)
 void LoginScreen::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    p.drawImage(QPoint(0, 0), m_backdrop.image(size(), devicePixelRatioF()));
+}
+
+// The green-to-white ground with a few large, faint discs; made on a pool thread (see
+// AheadImage), so only the painter is used here.
+QImage LoginScreen::renderBackdrop(QSize size, qreal dpr)
+{
+    // Opaque, so the paint copies it rather than blending it.
+    QImage image(size * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    const int width = size.width();
+    const int height = size.height();
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient ground(0, 0, width(), height());
+    QLinearGradient ground(0, 0, width, height);
     ground.setColorAt(0, QColor(0xDC, 0xF5, 0xE4));
     ground.setColorAt(0.55, QColor(0xF3, 0xFB, 0xF6));
     ground.setColorAt(1, Qt::white);
-    p.fillRect(rect(), ground);
-    // A few large, faint discs.
+    p.fillRect(QRect(QPoint(0, 0), size), ground);
     p.setPen(Qt::NoPen);
     const struct {
         qreal x, y, r;
         int alpha;
     } discs[] = {{0.08, 0.12, 0.30, 22}, {0.92, 0.88, 0.36, 18}, {0.85, 0.10, 0.16, 14}, {0.15, 0.92, 0.20, 12}};
-    const qreal unit = std::max(width(), height());
+    const qreal unit = std::max(width, height);
     for (const auto& d : discs) {
         QColor c = theme::primary;
         c.setAlpha(d.alpha);
         p.setBrush(c);
-        p.drawEllipse(QPointF(d.x * width(), d.y * height()), d.r * unit, d.r * unit);
+        p.drawEllipse(QPointF(d.x * width, d.y * height), d.r * unit, d.r * unit);
     }
+    p.end();
+    return image;
 }
 
 } // namespace orv

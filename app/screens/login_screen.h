@@ -3,6 +3,7 @@
 // checked only when the user asks to sign in. It carries its own window buttons, since the
 // window has no system title bar and this screen has no title bar of its own.
 #include "platform/window_controller.h"
+#include "widgets/ahead_image.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>
@@ -102,6 +103,7 @@ private:
     void setLoading(bool loading);
     void showError(const QString& text);
     static QCoro::Task<void> signIn(QPointer<LoginScreen> self, QString email, QString password);
+    static QImage renderBackdrop(QSize size, qreal dpr);
 
     QLineEdit* m_email;
     QLineEdit* m_password;
@@ -116,6 +118,7 @@ private:
     bool m_obscured = true;
     bool m_loading = false;
     bool m_focusedOnce = false;
+    AheadImage m_backdrop{&LoginScreen::renderBackdrop};
 };
 
 } // namespace orv

@@ -87,8 +87,10 @@ private:
             registry.setDisplayInformation(std::make_shared<QtDisplayInformation>());
             return;
         case NativeService::Sqlite: {
+            // Loads while the window and the screen are made; start-up waits for it before
+            // opening the database, and names this service if it failed.
             auto sqlite = std::make_shared<QtSqliteLibrary>();
-            sqlite->ensureAvailable();
+            sqlite->beginCheck();
             registry.setSqlite(sqlite);
             return;
         }
@@ -132,11 +134,6 @@ public:
         QWidget* widget = window->window();
         widget->setGeometry(origin.x, origin.y, size.width, size.height);
         widget->setWindowTitle(QString::fromStdString(title));
-        widget->setWindowIcon(productIcon());
-        if (FirstFrameProbe::requested()) {
-            auto* probe = new FirstFrameProbe(widget, m_sinceMain);
-            probe->setDetails([widget] { return details(widget); });
-        }
         try {
             QtServiceRegistrar registrar(window);
             registerNativeServices(registrar);
@@ -145,8 +142,15 @@ public:
             reportStartupFailure(failure);
             return false;
         }
+        if (FirstFrameProbe::requested()) {
+            auto* probe = new FirstFrameProbe(widget, m_sinceMain);
+            probe->setDetails([widget] { return details(widget); });
+        }
         // Started inside the loop, so a failing step can end it with its exit code.
         QTimer::singleShot(0, [] { startApplication(); });
+        // Drawn once start-up waits on its first step off this thread, still before the window
+        // shows.
+        QTimer::singleShot(0, widget, [widget] { widget->setWindowIcon(productIcon()); });
         return true;
     }
 

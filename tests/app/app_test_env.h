@@ -56,6 +56,7 @@ public:
     {
         window->setContent(nullptr);
         platform().setWindowController(nullptr);
+        platform().setSqlite(nullptr);
         window.reset();
         settle();
         AppState::resetForTesting();

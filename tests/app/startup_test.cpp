@@ -3,6 +3,8 @@
 #include "app_test_env.h"
 #include "main.h"
 #include "orvanta_erp_app.h"
+#include "platform/platform_error.h"
+#include "platform/sqlite_library.h"
 #include "router.h"
 #include "screens/dashboard_screen.h"
 #include "screens/login_screen.h"
@@ -20,6 +22,13 @@ namespace orv {
 namespace {
 
 using test::AppTestEnv;
+
+// A library whose check, begun at registration, found the driver missing.
+class MissingSqliteLibrary final : public SqliteLibrary {
+public:
+    void ensureAvailable() override { throw PlatformError(QStringLiteral("the Qt SQLite driver (QSQLITE) is not installed")); }
+    QString version() const override { return {}; }
+};
 
 class StartupTest : public AppTestEnv {
 protected:
@@ -119,6 +128,8 @@ TEST_F(StartupTest, FailingStepIsNamedAndTheRootNeverStarts)
          QStringLiteral("the window manager")},
         {"preferences store", [](StartupTest& t) { ASSERT_TRUE(QDir().mkpath(t.prefsPath)); },
          QStringLiteral("restoring the stored session")},
+        {"SQLite library", [](StartupTest&) { platform().setSqlite(std::make_shared<MissingSqliteLibrary>()); },
+         QStringLiteral("the SQLite library")},
         {"database", [](StartupTest& t) {
              QFile file(t.documents); // the Documents root is a plain file
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
