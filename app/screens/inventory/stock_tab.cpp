@@ -46,9 +46,18 @@ DocRow rowOf(const ApiStockAdjustment& a)
     };
 }
 
+PagedList<ApiStockAdjustmentsResponse, ApiStockAdjustment>::Look look()
+{
+    return {[](const ApiStockAdjustmentsResponse& r) {
+                return PagedReply<ApiStockAdjustment>{r.count, r.per, &r.adjustments};
+            },
+            st::countText, st::emptyText, rowOf, false};
+}
+
 } // namespace
 
-StockTab::StockTab(QWidget* parent) : QWidget(parent), m_products(appState().allProductsProvider)
+StockTab::StockTab(QWidget* parent)
+    : QWidget(parent), m_paged(appState().stockAdjustmentsFamily, look()), m_products(appState().allProductsProvider)
 {
     setObjectName(QStringLiteral("stockTab"));
     setAccessibleName(QStringLiteral("Stock Management"));
@@ -107,72 +116,14 @@ StockTab::StockTab(QWidget* parent) : QWidget(parent), m_products(appState().all
     column->addWidget(scroll, 1);
 
     m_productsSubscription = m_products.subscribe([this] { fillProducts(); });
-    watch();
+    m_paged.attach({m_strip, m_body, m_table, m_pager, m_count});
 }
 
 StockTab::~StockTab() = default;
 
-void StockTab::setPage(std::int64_t page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    watch();
-}
+void StockTab::setPage(std::int64_t page) { m_paged.setPage(page); }
 
-void StockTab::applySearch(const QString& text)
-{
-    const bool changed = text != m_search || m_page != 1;
-    m_search = text;
-    m_page = 1;
-    m_strip->setAppliedSearch(text);
-    if (changed)
-        watch();
-}
-
-void StockTab::watch()
-{
-    Query<ApiStockAdjustmentsResponse> query = appState().stockAdjustmentsFamily(PageSearch{m_page, m_search});
-    Subscription next = query.subscribe([this] { refresh(); });
-    m_query = query;
-    m_subscription = std::move(next);
-    refresh();
-}
-
-void StockTab::refresh()
-{
-    if (!m_query)
-        return;
-    const auto& value = m_query->get();
-    m_count->hide();
-    if (value.hasError()) {
-        m_body->showError(value.errorMessage());
-        return;
-    }
-    const ApiStockAdjustmentsResponse* reply = value.valueOrNull();
-    if (!reply) {
-        m_body->showLoading();
-        return;
-    }
-    const std::int64_t pages = pageCount(reply->count, reply->per);
-    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->adjustments.size()), pages)) {
-        setPage(*back);
-        return;
-    }
-    if (reply->adjustments.empty()) {
-        m_body->showEmpty(st::emptyText(m_search), false);
-        return;
-    }
-    m_count->setText(st::countText(reply->count));
-    m_count->show();
-    std::vector<DocRow> rows;
-    rows.reserve(reply->adjustments.size());
-    for (const auto& a : reply->adjustments)
-        rows.push_back(rowOf(a));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(m_page, pages);
-    m_body->showContent();
-}
+void StockTab::applySearch(const QString& text) { m_paged.applySearch(text); }
 
 void StockTab::fillProducts()
 {

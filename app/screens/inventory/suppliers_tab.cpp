@@ -60,9 +60,15 @@ QLineEdit* textField(const QString& name, QWidget* parent)
     return field;
 }
 
+PagedList<ApiSuppliersResponse, ApiSupplier>::Look look()
+{
+    return {[](const ApiSuppliersResponse& r) { return PagedReply<ApiSupplier>{r.count, r.per, &r.suppliers}; },
+            sp::countText, sp::emptyText, rowOf, true};
+}
+
 } // namespace
 
-SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent)
+SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent), m_paged(appState().suppliersFamily, look())
 {
     setObjectName(QStringLiteral("suppliersTab"));
     setAccessibleName(QStringLiteral("Suppliers"));
@@ -102,9 +108,10 @@ SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent)
     m_table->setFitToRows(true);
     m_table->setMinimumContentWidth(760);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) {
-        if (row < 0 || std::size_t(row) >= m_rows.size())
+        const auto& shown = m_paged.rows();
+        if (row < 0 || std::size_t(row) >= shown.size())
             return;
-        const ApiSupplier supplier = m_rows[std::size_t(row)];
+        const ApiSupplier supplier = shown[std::size_t(row)];
         if (icon == kEdit)
             openEdit(supplier);
         else if (icon == kDelete)
@@ -124,75 +131,15 @@ SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent)
     pageColumn->addStretch(1);
     scroll->setWidget(page);
     column->addWidget(scroll, 1);
-    watch();
+    // The invitation's button does not depend on the form: it turns an open one into a new one.
+    m_paged.attach({m_strip, m_body, m_table, m_pager, m_count});
 }
 
 SuppliersTab::~SuppliersTab() = default;
 
-void SuppliersTab::setPage(std::int64_t page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    watch();
-}
+void SuppliersTab::setPage(std::int64_t page) { m_paged.setPage(page); }
 
-void SuppliersTab::applySearch(const QString& text)
-{
-    const bool changed = text != m_search || m_page != 1;
-    m_search = text;
-    m_page = 1;
-    m_strip->setAppliedSearch(text);
-    if (changed)
-        watch();
-}
-
-void SuppliersTab::watch()
-{
-    Query<ApiSuppliersResponse> query = appState().suppliersFamily(PageSearch{int(m_page), m_search});
-    Subscription next = query.subscribe([this] { refresh(); });
-    m_query = query;
-    m_subscription = std::move(next);
-    refresh();
-}
-
-void SuppliersTab::refresh()
-{
-    if (!m_query)
-        return;
-    const auto& value = m_query->get();
-    m_count->hide();
-    if (value.hasError()) {
-        m_rows.clear();
-        m_body->showError(value.errorMessage());
-        return;
-    }
-    const ApiSuppliersResponse* reply = value.valueOrNull();
-    if (!reply) {
-        m_body->showLoading();
-        return;
-    }
-    const std::int64_t pages = pageCount(reply->count, reply->per);
-    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->suppliers.size()), pages)) {
-        setPage(*back);
-        return;
-    }
-    m_rows = reply->suppliers;
-    if (m_rows.empty()) {
-        // The invitation's button does not depend on the form: it turns an open one into a new one.
-        m_body->showEmpty(sp::emptyText(m_search), m_search.isEmpty());
-        return;
-    }
-    m_count->setText(sp::countText(reply->count));
-    m_count->show();
-    std::vector<DocRow> rows;
-    rows.reserve(m_rows.size());
-    for (const auto& s : m_rows)
-        rows.push_back(rowOf(s));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(m_page, pages);
-    m_body->showContent();
-}
+void SuppliersTab::applySearch(const QString& text) { m_paged.applySearch(text); }
 
 void SuppliersTab::openCreate() { openForm(std::nullopt); }
 
