@@ -10,11 +10,13 @@
 #include "widgets/form_banner.h"
 #include "widgets/form_field.h"
 #include "widgets/id_combo_box.h"
+#include "widgets/inline_form_slot.h"
 #include "widgets/labels.h"
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
 #include "widgets/pager.h"
 #include "widgets/primary_button.h"
+#include "widgets/record_send.h"
 #include "widgets/search_strip.h"
 #include "widgets/text_button.h"
 
@@ -76,10 +78,7 @@ StockTab::StockTab(QWidget* parent)
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(20, 8, 20, 16);
     pageColumn->setSpacing(12);
-    m_formSlot = new QWidget(page);
-    auto* slotLayout = new QVBoxLayout(m_formSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    m_formSlot->hide();
+    m_formSlot = new InlineFormSlot(m_strip->addButton(), page);
     pageColumn->addWidget(m_formSlot);
 
     auto* content = new QWidget(page);
@@ -141,7 +140,6 @@ void StockTab::openForm()
 {
     if (m_form)
         return;
-    ++m_session;
     m_form = new QFrame(m_formSlot);
     m_form->setObjectName(QStringLiteral("stockForm"));
     auto* column = new QVBoxLayout(m_form);
@@ -206,20 +204,15 @@ void StockTab::openForm()
     actions->addWidget(m_recordSlot);
     column->addLayout(actions);
 
-    m_formSlot->layout()->addWidget(m_form);
-    m_formSlot->show();
-    m_strip->addButton()->hide();
+    m_formSlot->open(m_form);
     fillProducts();
     m_product->setFocus(Qt::OtherFocusReason);
 }
 
 void StockTab::closeForm()
 {
-    if (!m_form)
+    if (!m_formSlot->close())
         return;
-    ++m_session; // a reply still on its way belongs to a closed form
-    m_form->hide();
-    m_form->deleteLater();
     m_form = nullptr;
     m_error = nullptr;
     m_product = nullptr;
@@ -234,8 +227,6 @@ void StockTab::closeForm()
     m_bottomCancel = nullptr;
     m_record = nullptr;
     m_recordSlot = nullptr;
-    m_formSlot->hide();
-    m_strip->addButton()->show();
 }
 
 QString StockTab::quantityLabel() const { return m_quantityLabel ? m_quantityLabel->text() : QString(); }
@@ -272,24 +263,19 @@ void StockTab::submit()
     m_recordSlot->begin();
     m_bottomCancel->setEnabled(false);
     setFormError(QString());
-    post(QPointer<StockTab>(this), QPointer<QWidget>(window()), m_session, std::get<Json>(body));
+    post(QPointer<StockTab>(this), QPointer<QWidget>(window()), m_formSlot->session(), std::get<Json>(body));
 }
 
 QCoro::Task<> StockTab::post(QPointer<StockTab> tab, QPointer<QWidget> window, std::uint64_t session, Json body)
 {
-    std::exception_ptr failure;
-    try {
-        const QString token = appState().auth.token();
-        (void)co_await ApiClient::post(QStringLiteral("/stock-adjustments"), std::move(body), token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<RecordSent> sending = sendRecord(QStringLiteral("/stock-adjustments"), std::nullopt, std::move(body));
+    const std::exception_ptr failure = (co_await std::move(sending)).failure;
     if (!failure) {
         // The product pick-list keeps what it loaded: only the two lists refresh.
         appState().stockAdjustmentsFamily.invalidateAll();
         appState().productsFamily.invalidateAll();
     }
-    const bool same = tab && tab->m_form && tab->m_session == session;
+    const bool same = tab && tab->m_formSlot->isCurrent(session);
     if (!failure) {
         if (same)
             tab->closeForm();

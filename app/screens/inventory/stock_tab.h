@@ -24,6 +24,7 @@ class QLineEdit;
 
 namespace orv {
 
+class InlineFormSlot;
 class BusySlot;
 class DocTable;
 class FormBanner;
@@ -77,7 +78,7 @@ private:
 
     PagedList<ApiStockAdjustmentsResponse, ApiStockAdjustment> m_paged;
     SearchStrip* m_strip;
-    QWidget* m_formSlot;
+    InlineFormSlot* m_formSlot;
     QLabel* m_count;
     ListStateView* m_body;
     DocTable* m_table;
@@ -85,7 +86,6 @@ private:
     Query<std::vector<ApiProduct>> m_products;
     Subscription m_productsSubscription;
 
-    std::uint64_t m_session = 0; // the form opening a reply belongs to
     QWidget* m_form = nullptr;
     FormBanner* m_error = nullptr;
     IdComboBox* m_product = nullptr;

@@ -9,11 +9,13 @@
 #include "widgets/doc_table.h"
 #include "widgets/form_field.h"
 #include "widgets/inline_form_card.h"
+#include "widgets/inline_form_slot.h"
 #include "widgets/labels.h"
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
 #include "widgets/pager.h"
 #include "widgets/primary_button.h"
+#include "widgets/record_send.h"
 #include "widgets/search_strip.h"
 
 #include <QFrame>
@@ -88,10 +90,7 @@ SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent), m_paged(appState(
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(20, 8, 20, 16);
     pageColumn->setSpacing(12);
-    m_formSlot = new QWidget(page);
-    auto* slotLayout = new QVBoxLayout(m_formSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    m_formSlot->hide();
+    m_formSlot = new InlineFormSlot(m_strip->addButton(), page);
     pageColumn->addWidget(m_formSlot);
 
     auto* content = new QWidget(page);
@@ -155,7 +154,6 @@ std::optional<QString> SuppliersTab::editingId() const
 void SuppliersTab::openForm(std::optional<ApiSupplier> editing)
 {
     closeForm();
-    ++m_session;
     m_editing = std::move(editing);
     const bool edit = m_editing.has_value();
     m_form = new InlineFormCard(edit ? Icon::Edit : Icon::Business, edit ? QStringLiteral("Edit Supplier") : QStringLiteral("New Supplier"),
@@ -192,26 +190,19 @@ void SuppliersTab::openForm(std::optional<ApiSupplier> editing)
          labelledField(QStringLiteral("Phone (optional)"), m_phone, m_form));
     m_form->body()->addWidget(labelledField(QStringLiteral("Notes (optional)"), m_notes, m_form));
 
-    m_formSlot->layout()->addWidget(m_form);
-    m_formSlot->show();
-    m_strip->addButton()->hide();
+    m_formSlot->open(m_form);
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
 void SuppliersTab::closeForm()
 {
-    if (!m_form)
+    if (!m_formSlot->close())
         return;
-    ++m_session; // a reply still on its way belongs to a closed form
-    m_form->hide();
-    m_form->deleteLater();
     m_form = nullptr;
     m_editing.reset();
     m_name = m_pin = m_email = m_phone = nullptr;
     m_nameBox = nullptr;
     m_notes = nullptr;
-    m_formSlot->hide();
-    m_strip->addButton()->show();
 }
 
 void SuppliersTab::submit()
@@ -226,26 +217,18 @@ void SuppliersTab::submit()
     if (!m_form->begin())
         return;
     m_form->setError(QString());
-    save(QPointer<SuppliersTab>(this), QPointer<QWidget>(window()), m_session,
+    save(QPointer<SuppliersTab>(this), QPointer<QWidget>(window()), m_formSlot->session(),
          m_editing ? std::optional<QString>(m_editing->id) : std::nullopt, body);
 }
 
 QCoro::Task<> SuppliersTab::save(QPointer<SuppliersTab> tab, QPointer<QWidget> window, std::uint64_t session,
                                  std::optional<QString> id, Json body)
 {
-    std::exception_ptr failure;
-    try {
-        const QString token = appState().auth.token();
-        if (id)
-            (void)co_await ApiClient::put(pathWithId(QStringLiteral("/suppliers"), *id), std::move(body), token);
-        else
-            (void)co_await ApiClient::post(QStringLiteral("/suppliers"), std::move(body), token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<RecordSent> sending = sendRecord(QStringLiteral("/suppliers"), std::move(id), std::move(body));
+    const std::exception_ptr failure = (co_await std::move(sending)).failure;
     if (!failure)
         invalidateSuppliers();
-    const bool same = tab && tab->m_form && tab->m_session == session;
+    const bool same = tab && tab->m_formSlot->isCurrent(session);
     if (!failure) {
         if (same)
             tab->closeForm();

@@ -20,6 +20,7 @@ class QPlainTextEdit;
 
 namespace orv {
 
+class InlineFormSlot;
 class DocTable;
 class InlineFormCard;
 class ListStateView;
@@ -67,13 +68,12 @@ private:
 
     PagedList<ApiSuppliersResponse, ApiSupplier> m_paged;
     SearchStrip* m_strip;
-    QWidget* m_formSlot;
+    InlineFormSlot* m_formSlot;
     QLabel* m_count;
     ListStateView* m_body;
     DocTable* m_table;
     Pager* m_pager;
 
-    std::uint64_t m_session = 0; // the form opening a reply belongs to
     std::optional<ApiSupplier> m_editing;
     InlineFormCard* m_form = nullptr;
     QLineEdit* m_name = nullptr;
