@@ -2,6 +2,8 @@
 
 #include "providers/app_state.h"
 #include "screens/expenses/all_expenses_tab.h"
+#include "screens/expenses/expense_reports_tab.h"
+#include "screens/expenses/expense_types_tab.h"
 #include "screens/expenses/new_expense_tab.h"
 
 namespace orv {
@@ -31,6 +33,10 @@ QWidget* ExpensesScreen::buildTab(const SectionTab& tab)
         return new expenses::NewExpenseTab;
     if (tab.slug == QLatin1String("all"))
         return new expenses::AllExpensesTab;
+    if (tab.slug == QLatin1String("reports"))
+        return new expenses::ExpenseReportsTab;
+    if (tab.slug == QLatin1String("types"))
+        return new expenses::ExpenseTypesTab;
     return SectionedScreen::buildTab(tab);
 }
 

@@ -154,11 +154,23 @@ QVariant DocTableModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
         return {};
+    const std::size_t i = std::size_t(section);
     if (role == Qt::DisplayRole)
-        return m_columns[std::size_t(section)].title;
+        return i < m_shownTitles.size() ? m_shownTitles[i] : m_columns[i].title;
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
+        return m_columns[i].title;
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(m_columns[std::size_t(section)].align | Qt::AlignVCenter);
     return {};
+}
+
+void DocTableModel::setShownTitles(std::vector<QString> titles)
+{
+    if (titles == m_shownTitles)
+        return;
+    m_shownTitles = std::move(titles);
+    if (!m_columns.empty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
 }
 
 namespace {
@@ -508,8 +520,22 @@ void DocTable::fitColumns()
             m_view->setColumnWidth(i, edge - used);
             used = edge;
         }
+        elideHeadings();
         return;
     }
+}
+
+void DocTable::elideHeadings()
+{
+    // The header's style clips a title at the section's padding; cut it there with "…" instead.
+    const QFontMetrics heading(m_view->horizontalHeader()->font());
+    const auto& columns = m_model->columns();
+    std::vector<QString> shown;
+    shown.reserve(columns.size());
+    for (int i = 0; i < int(columns.size()); ++i)
+        shown.push_back(heading.elidedText(columns[std::size_t(i)].title, Qt::ElideRight,
+                                           m_view->columnWidth(i) - 2 * kCellPadX - 2));
+    m_model->setShownTitles(std::move(shown));
 }
 
 void DocTable::resizeEvent(QResizeEvent* event)

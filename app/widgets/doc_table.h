@@ -90,6 +90,9 @@ public:
     void setRows(std::vector<DocRow> rows);
     const DocCell& cell(int row, int column) const;
     const std::vector<DocColumn>& columns() const { return m_columns; }
+    // The headings as drawn: a title wider than its column ends in "…" (the full title stays
+    // its tooltip). Empty: the titles as they are.
+    void setShownTitles(std::vector<QString> titles);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -98,6 +101,7 @@ public:
 
 private:
     std::vector<DocColumn> m_columns;
+    std::vector<QString> m_shownTitles;
     std::vector<DocRow> m_rows;
 };
 
@@ -152,6 +156,7 @@ protected:
 
 private:
     void fitColumns();
+    void elideHeadings();
     void fitHeight();
 
     DocTableModel* m_model;

@@ -15,6 +15,16 @@ ElidedText::ElidedText(const QString& text, const QFont& font, const QColor& col
     setFixedHeight(QFontMetrics(font).height() + 2);
 }
 
+void ElidedText::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
 QSize ElidedText::sizeHint() const { return {theme::textWidth(font(), m_text), height()}; }
 
 void ElidedText::paintEvent(QPaintEvent*)

@@ -13,6 +13,7 @@ public:
     ElidedText(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    void setText(const QString& text);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {0, height()}; }
 

@@ -99,6 +99,8 @@ void ListStateView::setFailureTone(const QColor& color, int textPx)
     m_errorText->setPalette(palette);
 }
 
+void ListStateView::setRetryOffered(bool offered) { m_retry->setVisible(offered); }
+
 void ListStateView::setEmptyIcon(Icon icon, int size)
 {
     m_emptyIcon->setIcon(icon);

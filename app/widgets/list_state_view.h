@@ -36,6 +36,8 @@ public:
     void setEmptyIcon(Icon icon, int size = kStateIconPx);
     // The failure icon and text in color (grey by default), the text at textPx.
     void setFailureTone(const QColor& color, int textPx);
+    // A list whose failure offers no way out but the controls around it leaves out "Retry".
+    void setRetryOffered(bool offered);
     // The button offered under the empty sentence (taken over); shown only when asked for.
     void setEmptyAction(QWidget* action);
     QWidget* emptyAction() const { return m_emptyAction; }

@@ -22,13 +22,14 @@ std::int64_t pageCount(std::int64_t total, std::int64_t pageSize);
 // the server's row count, never a locally filtered one.
 std::optional<std::int64_t> pageAfterEmptyReply(std::int64_t page, std::int64_t rowsOnPage, std::int64_t pages);
 
-// The strip under a paged list, in one of two forms: "Page p of n" at the left with the two
-// buttons at the right, or the buttons either side of "p / n", centred. With one page or fewer it
+// The strip under a paged list, in one of three forms: "Page p of n" at the left with the two
+// buttons at the right, the buttons either side of "p / n", centred, or either side of
+// "Page p of n", centred. With one page or fewer it
 // is an empty strip, kStripHeight high unless the list asks for another gap.
 class Pager : public QWidget {
     Q_OBJECT
 public:
-    enum class Form { PageOf, Centred };
+    enum class Form { PageOf, Centred, CentredPageOf };
 
     explicit Pager(QWidget* parent = nullptr);
     explicit Pager(Form form, QWidget* parent = nullptr);

@@ -89,6 +89,25 @@ TEST_F(DocTableTest, AShareBelowAColumnsMinimumIsRaisedAndTheOthersShareTheRest)
     }
 }
 
+TEST_F(DocTableTest, AHeadingWiderThanItsColumnEndsInAnEllipsis)
+{
+    DocTable table({{QStringLiteral("Item"), 2.0}, {QStringLiteral("PAID FROM ACCOUNT"), 1.0}});
+    table.show();
+    for (const int width : {300, 1200}) {
+        table.resize(table.width() - table.view()->viewport()->width() + width, 200);
+        QCoreApplication::processEvents();
+        const QString shown = table.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(table.model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("PAID FROM ACCOUNT"));
+        if (width == 1200) {
+            EXPECT_EQ(shown, QStringLiteral("PAID FROM ACCOUNT"));
+            continue;
+        }
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        const QFontMetrics heading(table.view()->horizontalHeader()->font());
+        EXPECT_LE(heading.horizontalAdvance(shown), table.view()->columnWidth(1) - 2 * DocTable::kCellPadX);
+    }
+}
+
 TEST_F(DocTableTest, IconsReportTheirClicks)
 {
     DocTable table(columns());

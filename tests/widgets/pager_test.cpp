@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -91,4 +92,22 @@ TEST_F(PagerTest, SizePlusOneShowsPageOneOfTwoWithOnlyNextEnabled)
     const QImage on = pager.previousButton()->grab().toImage();
     const QPoint corner(4, Pager::kButtonSize / 2);
     EXPECT_NE(off.pixelColor(corner), on.pixelColor(corner));
+}
+
+TEST_F(PagerTest, CentredFormsPutTheTextBetweenTheButtons)
+{
+    const std::pair<Pager::Form, QString> cases[] = {{Pager::Form::Centred, QStringLiteral("2 / 3")},
+                                                     {Pager::Form::CentredPageOf, QStringLiteral("Page 2 of 3")}};
+    for (const auto& [form, text] : cases) {
+        Pager pager(form);
+        pager.setPages(2, 3);
+        pager.resize(600, 44);
+        pager.show();
+        QTest::qWaitForWindowExposed(&pager);
+        EXPECT_EQ(pager.text(), text);
+        auto* label = pager.findChild<QLabel*>(QStringLiteral("pagerText"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LT(pager.previousButton()->geometry().right(), label->geometry().left());
+        EXPECT_LT(label->geometry().right(), pager.nextButton()->geometry().left());
+    }
 }

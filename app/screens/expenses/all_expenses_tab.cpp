@@ -32,11 +32,12 @@ constexpr int kActionsWidth = 80;
 std::vector<DocColumn> listColumns()
 {
     return {
-        {QStringLiteral("DATE"), 2},
+        // Dates and amounts stay whole on a narrow window; the names give up the width.
+        {QStringLiteral("DATE"), 2, Qt::AlignLeft, 0, DocTable::widthFor(QStringLiteral("30 Sep 2026"))},
         {QStringLiteral("MERCHANT"), 3},
         {QStringLiteral("TYPE"), 3},
         {QStringLiteral("PAID FROM"), 3},
-        {QStringLiteral("AMOUNT"), 2},
+        {QStringLiteral("AMOUNT"), 2, Qt::AlignLeft, 0, DocTable::widthFor(QStringLiteral("Ksh 9,999.00"), true)},
         {QStringLiteral("ACTIONS"), 0, Qt::AlignCenter, kActionsWidth},
     };
 }
@@ -121,7 +122,7 @@ AllExpensesTab::AllExpensesTab(QWidget* parent) : QWidget(parent)
             deleteExpense(expense);
     });
     contentColumn->addWidget(new CardBox(m_table, 0), 1);
-    m_pager = new Pager(Pager::Form::Centred, content);
+    m_pager = new Pager(Pager::Form::CentredPageOf, content);
     connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t page) { setPage(page); });
     contentColumn->addWidget(m_pager);
     m_body = new ListStateView(content, m_listMode);

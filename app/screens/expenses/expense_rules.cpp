@@ -2,6 +2,7 @@
 
 #include "core/decimal.h"
 #include "core/formatting.h"
+#include "services/api_exception.h"
 
 #include <QDateTime>
 
@@ -89,6 +90,38 @@ QString deleteQuestion(double amount)
     return QStringLiteral("Delete expense of ") + format::money(amount) + QStringLiteral("? This cannot be undone.");
 }
 
+QString typeNameError(const QString& name)
+{
+    return name.trimmed().isEmpty() ? QStringLiteral("Name is required") : QString();
+}
+
+Json typeBody(const QString& name, const QString& description)
+{
+    Json body = Json::object();
+    body["name"] = name.trimmed().toStdString();
+    body["description"] = description.trimmed().toStdString();
+    return body;
+}
+
+QString typesEmptyText(const QString& search)
+{
+    if (search.isEmpty())
+        return QStringLiteral("No expense types found.");
+    return QStringLiteral("No results for \"") + search + QLatin1Char('"');
+}
+
+QString saveFailureText(const std::exception_ptr& failure, const QString& fallback)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const ApiException& e) {
+        return e.message();
+    } catch (...) {
+    }
+    return fallback;
+}
+
 QDate monthStart(QDate day) { return QDate(day.year(), day.month(), 1); }
 
 std::vector<TypeTotal> groupByType(const std::vector<ApiExpense>& expenses)
@@ -111,6 +144,19 @@ double barFraction(double total, double largest)
     if (!(largest > 0))
         return 0;
     return std::clamp(total / largest, 0.0, 1.0);
+}
+
+QString summaryLine(std::int64_t expenses, std::int64_t groups)
+{
+    return QString::number(expenses) + QStringLiteral(" expenses in ") + QString::number(groups) + QStringLiteral(" categories");
+}
+
+double totalOf(const std::vector<ApiExpense>& expenses)
+{
+    double total = 0;
+    for (const ApiExpense& e : expenses)
+        total += e.amount;
+    return total;
 }
 
 QString cappedText(std::int64_t read, std::int64_t count)

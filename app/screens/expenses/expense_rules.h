@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,18 @@ QString countText(std::int64_t count);
 QString emptyText(bool filtered);
 QString deleteQuestion(double amount);
 
+// Expense types.
+inline const QString kTypeAdded = QStringLiteral("Expense type added");
+inline const QString kTypeUpdated = QStringLiteral("Expense type updated");
+inline const QString kTypeSaveFailed = QStringLiteral("Failed to save expense type.");
+// "Name is required" for a name empty after trimming; empty when it will do.
+QString typeNameError(const QString& name);
+// Both keys always, trimmed: an empty description is how an edit removes it.
+Json typeBody(const QString& name, const QString& description);
+QString typesEmptyText(const QString& search);
+// A refusal by the service gives its message, any other failure the fixed sentence.
+QString saveFailureText(const std::exception_ptr& failure, const QString& fallback);
+
 // The first of the month of day.
 QDate monthStart(QDate day);
 
@@ -62,6 +75,11 @@ struct TypeTotal {
 std::vector<TypeTotal> groupByType(const std::vector<ApiExpense>& expenses);
 // The bar's share of the track: total ÷ largest in 0..1; 0 when largest is not above 0.
 double barFraction(double total, double largest);
+
+// "<n> expenses in <g> categories" (no singular forms).
+QString summaryLine(std::int64_t expenses, std::int64_t groups);
+// The sum of every amount, in the order given.
+double totalOf(const std::vector<ApiExpense>& expenses);
 
 // The summary reads at most this many pages of the period.
 inline constexpr int kSummaryMaxPages = 50;

@@ -2,6 +2,8 @@
 // summary's groups and bars.
 #include "screens/expenses/expense_rules.h"
 
+#include "services/api_exception.h"
+
 #include <gtest/gtest.h>
 
 namespace orv::test {
@@ -80,6 +82,30 @@ TEST(ExpenseRules, BarsAreClamped)
     EXPECT_DOUBLE_EQ(barFraction(10, -5), 0);
     EXPECT_EQ(cappedText(1000, 1000), QString());
     EXPECT_EQ(cappedText(1000, 1200), QStringLiteral("Summary of the first 1000 of 1200 expenses."));
+}
+
+TEST(ExpenseRules, TypeFormSendsBothKeysTrimmed)
+{
+    const std::pair<const char*, QString> names[] = {{"", QStringLiteral("Name is required")},
+                                                     {"   ", QStringLiteral("Name is required")},
+                                                     {" Rent ", QString()}};
+    for (const auto& [name, want] : names)
+        EXPECT_EQ(typeNameError(QString::fromUtf8(name)), want) << name;
+    EXPECT_EQ(typeBody(" Rent ", "  ").dump(), R"({"name":"Rent","description":""})");
+    EXPECT_EQ(typeBody("Fuel", " Diesel ").dump(), R"({"name":"Fuel","description":"Diesel"})");
+    EXPECT_EQ(typesEmptyText(QString()), QStringLiteral("No expense types found."));
+    EXPECT_EQ(typesEmptyText(QStringLiteral(" zz")), QStringLiteral("No results for \" zz\""));
+    EXPECT_EQ(saveFailureText(std::make_exception_ptr(ApiException(QStringLiteral("Taken"))), kTypeSaveFailed),
+              QStringLiteral("Taken"));
+    EXPECT_EQ(saveFailureText(std::make_exception_ptr(std::runtime_error("offline")), kTypeSaveFailed), kTypeSaveFailed);
+}
+
+TEST(ExpenseRules, SummaryTexts)
+{
+    EXPECT_EQ(summaryLine(1, 1), QStringLiteral("1 expenses in 1 categories"));
+    EXPECT_EQ(summaryLine(25, 4), QStringLiteral("25 expenses in 4 categories"));
+    EXPECT_DOUBLE_EQ(totalOf({expense(100.5, "Rent"), expense(20.25, std::nullopt)}), 120.75);
+    EXPECT_DOUBLE_EQ(totalOf({}), 0);
 }
 
 } // namespace

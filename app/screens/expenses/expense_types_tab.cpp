@@ -1,0 +1,303 @@
+#include "screens/expenses/expense_types_tab.h"
+
+#include "providers/app_state.h"
+#include "screens/expenses/expense_form_kit.h"
+#include "screens/expenses/expense_rules.h"
+#include "services/api_client.h"
+#include "services/api_path.h"
+#include "state/async_value.h"
+#include "theme/app_theme.h"
+#include "widgets/delete_flow.h"
+#include "widgets/doc_table.h"
+#include "widgets/finance_kit.h"
+#include "widgets/form_field.h"
+#include "widgets/inline_form_card.h"
+#include "widgets/list_state_view.h"
+#include "widgets/message_bar.h"
+#include "widgets/pager.h"
+#include "widgets/primary_button.h"
+#include "widgets/search_strip.h"
+#include "widgets/text_button.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace orv::expenses {
+
+namespace {
+
+constexpr int kActionsColumn = 2;
+constexpr int kEdit = 0;
+
+DocRow rowOf(const ApiExpenseType& t)
+{
+    return {
+        DocCell::plain(t.name, true),
+        DocCell::plain(t.description.isEmpty() ? QStringLiteral("—") : t.description),
+        DocCell::actions({RowIcon{Icon::Edit, theme::primary, QStringLiteral("Edit")},
+                          RowIcon{Icon::Delete, finance::kRed, QStringLiteral("Delete")}}),
+    };
+}
+
+// The list here and the type pick-lists of the expense forms.
+void invalidateTypes()
+{
+    appState().expenseTypesFamily.invalidateAll();
+    appState().expenseTypesAllProvider.invalidate();
+}
+
+} // namespace
+
+ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("expenseTypesTab"));
+    setAccessibleName(QStringLiteral("Expense Types"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_strip = new SearchStrip(QStringLiteral("Search expense types…"), QStringLiteral("Add Type"), [this] { openAdd(); },
+                              SearchStrip::kDelayMs, this);
+    connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { applySearch(text); });
+    m_strip->setMinimumHeight(m_strip->sizeHint().height()); // the row keeps its height while the button is hidden
+    column->addWidget(m_strip);
+
+    // The form and the list scroll together, so an open form never squeezes the rows away.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget(scroll);
+    page->setObjectName(QStringLiteral("expenseTypesPage"));
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(20, 8, 20, 16);
+    pageColumn->setSpacing(12);
+    m_formSlot = new QWidget(page);
+    auto* slotLayout = new QVBoxLayout(m_formSlot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    m_formSlot->hide();
+    pageColumn->addWidget(m_formSlot);
+
+    auto* content = new QWidget(page);
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(8);
+    m_table = new DocTable({{QStringLiteral("NAME"), 3},
+                            {QStringLiteral("DESCRIPTION"), 4},
+                            {QStringLiteral("ACTIONS"), 0, Qt::AlignCenter, kActionsWidth}},
+                           content);
+    m_table->setObjectName(QStringLiteral("expenseTypesTable"));
+    m_table->setFitToRows(true);
+    m_table->setRowHover(true);
+    connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int icon) {
+        if (col != kActionsColumn || row < 0 || std::size_t(row) >= m_rows.size())
+            return;
+        const ApiExpenseType type = m_rows[std::size_t(row)];
+        if (icon == kEdit)
+            openEdit(type);
+        else
+            deleteType(type);
+    });
+    contentColumn->addWidget(m_table);
+    m_pager = new Pager(Pager::Form::CentredPageOf, content);
+    connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t p) { setPage(p); });
+    contentColumn->addWidget(m_pager);
+
+    m_body = new ListStateView(content, page);
+    m_body->setFailureIcon(Icon::Blank);
+    m_body->setFailureTone(finance::kRed, theme::fontSizeBody);
+    // The search and the form stay usable; there is nothing else to offer.
+    m_body->setRetryOffered(false);
+    m_body->setEmptyIcon(Icon::Label);
+    m_body->setMinimumHeight(180);
+    pageColumn->addWidget(m_body);
+    pageColumn->addStretch(1);
+    scroll->setWidget(page);
+    column->addWidget(scroll, 1);
+    watch();
+}
+
+ExpenseTypesTab::~ExpenseTypesTab() = default;
+
+void ExpenseTypesTab::setPage(std::int64_t page)
+{
+    if (page == m_page)
+        return;
+    m_page = page;
+    watch();
+}
+
+void ExpenseTypesTab::applySearch(const QString& text)
+{
+    const bool changed = text != m_search || m_page != 1;
+    m_search = text;
+    m_page = 1;
+    m_strip->setAppliedSearch(text);
+    if (changed)
+        watch();
+}
+
+void ExpenseTypesTab::watch()
+{
+    Query<ApiExpenseTypesResponse> query = appState().expenseTypesFamily(PageSearch{int(m_page), m_search});
+    Subscription next = query.subscribe([this] { refresh(); });
+    m_query = query;
+    m_listWatch = std::move(next);
+    refresh();
+}
+
+void ExpenseTypesTab::refresh()
+{
+    if (!m_query)
+        return;
+    const auto& value = m_query->get();
+    if (value.hasError()) {
+        m_rows.clear();
+        m_body->showError(QStringLiteral("Error: ") + value.errorMessage());
+        return;
+    }
+    const ApiExpenseTypesResponse* reply = value.valueOrNull();
+    if (!reply) {
+        m_body->showLoading();
+        return;
+    }
+    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->expenseTypes.size()), reply->totalPages)) {
+        setPage(*back);
+        return;
+    }
+    m_rows = reply->expenseTypes;
+    if (m_rows.empty()) {
+        m_body->showEmpty(typesEmptyText(m_search));
+        return;
+    }
+    std::vector<DocRow> rows;
+    rows.reserve(m_rows.size());
+    for (const ApiExpenseType& t : m_rows)
+        rows.push_back(rowOf(t));
+    m_table->setRows(std::move(rows));
+    m_pager->setPages(m_page, reply->totalPages);
+    m_body->showContent();
+}
+
+void ExpenseTypesTab::openAdd() { openForm(std::nullopt); }
+
+void ExpenseTypesTab::openEdit(const ApiExpenseType& type) { openForm(type); }
+
+void ExpenseTypesTab::openForm(std::optional<ApiExpenseType> editing)
+{
+    closeForm();
+    ++m_session;
+    m_editing = std::move(editing);
+    const bool edit = m_editing.has_value();
+    m_form = new InlineFormCard(edit ? Icon::Edit : Icon::Label,
+                                edit ? QStringLiteral("Edit Expense Type") : QStringLiteral("New Expense Type"),
+                                edit ? QStringLiteral("Update") : QStringLiteral("Add"), Icon::Check, m_formSlot);
+    m_form->setObjectName(QStringLiteral("expenseTypeForm"));
+    // The buttons at the foot are the form's only way out; both wait while a save runs.
+    m_form->headerCancel()->hide();
+    connect(m_form, &InlineFormCard::cancelRequested, this, &ExpenseTypesTab::closeForm);
+    connect(m_form, &InlineFormCard::saveRequested, this, &ExpenseTypesTab::save);
+
+    m_name = line(QStringLiteral("e.g. Office Rent and Utilities"), m_form);
+    m_name->setObjectName(QStringLiteral("expenseTypeName"));
+    m_description = line(QStringLiteral("Optional description"), m_form);
+    m_description->setObjectName(QStringLiteral("expenseTypeDescription"));
+    if (edit) {
+        m_name->setText(m_editing->name);
+        m_description->setText(m_editing->description);
+    }
+    m_nameBox = field(QStringLiteral("Name *"), m_name, m_form);
+    m_form->body()->addLayout(halves(m_nameBox, field(QStringLiteral("Description"), m_description, m_form)));
+    connect(m_name, &QLineEdit::returnPressed, this, &ExpenseTypesTab::save);
+    connect(m_description, &QLineEdit::returnPressed, this, &ExpenseTypesTab::save);
+
+    m_formSlot->layout()->addWidget(m_form);
+    m_formSlot->show();
+    m_strip->addButton()->hide();
+    m_name->setFocus(Qt::OtherFocusReason);
+}
+
+void ExpenseTypesTab::closeForm()
+{
+    if (!m_form)
+        return;
+    ++m_session; // a reply still on its way belongs to a closed form
+    m_form->hide();
+    m_form->deleteLater();
+    m_form = nullptr;
+    m_editing.reset();
+    m_name = m_description = nullptr;
+    m_nameBox = nullptr;
+    m_formSlot->hide();
+    m_strip->addButton()->show();
+}
+
+void ExpenseTypesTab::save()
+{
+    if (!m_form || m_form->isSaving())
+        return;
+    const QString nameCheck = typeNameError(m_name->text());
+    setFieldError(m_nameBox, nameCheck);
+    if (!nameCheck.isEmpty())
+        return;
+    Json body = typeBody(m_name->text(), m_description->text());
+    if (!m_form->begin())
+        return;
+    m_form->setError(QString());
+    send(QPointer<ExpenseTypesTab>(this), QPointer<QWidget>(window()), m_session,
+         m_editing ? std::optional<QString>(m_editing->id) : std::nullopt, std::move(body));
+}
+
+QCoro::Task<> ExpenseTypesTab::send(QPointer<ExpenseTypesTab> tab, QPointer<QWidget> window, std::uint64_t session,
+                                    std::optional<QString> id, Json body)
+{
+    std::exception_ptr failure;
+    try {
+        const QString token = appState().auth.token();
+        if (id) {
+            QCoro::Task<Json> putting = ApiClient::put(pathWithId(QStringLiteral("/expense-types"), *id), std::move(body), token);
+            co_await std::move(putting);
+        } else {
+            QCoro::Task<Json> posting = ApiClient::post(QStringLiteral("/expense-types"), std::move(body), token);
+            co_await std::move(posting);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const bool same = tab && tab->m_form && tab->m_session == session;
+    if (!failure) {
+        invalidateTypes();
+        if (same)
+            tab->closeForm();
+        if (window)
+            MessageBar::success(window, id ? kTypeUpdated : kTypeAdded);
+        co_return;
+    }
+    const QString text = saveFailureText(failure, kTypeSaveFailed);
+    if (same) {
+        tab->m_form->end();
+        tab->m_form->setError(text);
+    } else if (window) {
+        MessageBar::error(window, text);
+    }
+}
+
+QCoro::Task<> ExpenseTypesTab::deleteType(ApiExpenseType type)
+{
+    QPointer<ExpenseTypesTab> self(this);
+    DeleteRequest request;
+    request.title = QStringLiteral("Delete Expense Type");
+    request.sentence = deleteSentence(type.name);
+    request.prefix = QStringLiteral("/expense-types");
+    request.id = type.id;
+    request.deletedMessage = type.name + QStringLiteral(" deleted");
+    request.serviceMessageAlone = true;
+    QCoro::Task<bool> deleting = deleteWithConfirmation(this, std::move(request), [] { invalidateTypes(); });
+    const bool deleted = co_await std::move(deleting);
+    // A form still holding the type just deleted has nothing left to update.
+    if (deleted && self && self->m_form && self->m_editing && self->m_editing->id == type.id)
+        self->closeForm();
+}
+
+} // namespace orv::expenses

@@ -1,0 +1,90 @@
+#pragma once
+// The expense types every expense is recorded against: twenty to a page under a search, and an
+// inline form above them that adds or edits one. Each opening of the form is its own session: a
+// reply for a form closed or replaced meanwhile still refreshes the lists and reports in the
+// message bar.
+#include "core/json.h"
+#include "models/accounting_models.h"
+#include "state/query.h"
+#include "state/subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+
+namespace orv {
+
+class DocTable;
+class InlineFormCard;
+class ListStateView;
+class Pager;
+class SearchStrip;
+
+namespace expenses {
+
+class ExpenseTypesTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit ExpenseTypesTab(QWidget* parent = nullptr);
+    ~ExpenseTypesTab() override;
+
+    std::int64_t page() const { return m_page; }
+    QString appliedSearch() const { return m_search; }
+    void setPage(std::int64_t page);
+    void applySearch(const QString& text);
+
+    SearchStrip* strip() const { return m_strip; }
+    ListStateView* body() const { return m_body; }
+    DocTable* table() const { return m_table; }
+    Pager* pager() const { return m_pager; }
+    const std::vector<ApiExpenseType>& shownTypes() const { return m_rows; }
+
+    // The inline form; opening one while another is open fills it anew.
+    bool isFormOpen() const { return m_form != nullptr; }
+    void openAdd();
+    void openEdit(const ApiExpenseType& type);
+    void closeForm();
+    void save();
+    InlineFormCard* form() const { return m_form; }
+    QLineEdit* nameField() const { return m_name; }
+    QLineEdit* descriptionField() const { return m_description; }
+    QWidget* nameBox() const { return m_nameBox; }
+
+    QCoro::Task<> deleteType(ApiExpenseType type);
+
+    static constexpr int kActionsWidth = 90;
+
+private:
+    void watch();
+    void refresh();
+    void openForm(std::optional<ApiExpenseType> editing);
+    static QCoro::Task<> send(QPointer<ExpenseTypesTab> tab, QPointer<QWidget> window, std::uint64_t session,
+                              std::optional<QString> id, Json body);
+
+    std::int64_t m_page = 1;
+    QString m_search;
+    SearchStrip* m_strip = nullptr;
+    QWidget* m_formSlot = nullptr;
+    ListStateView* m_body = nullptr;
+    DocTable* m_table = nullptr;
+    Pager* m_pager = nullptr;
+    std::vector<ApiExpenseType> m_rows;
+    std::optional<Query<ApiExpenseTypesResponse>> m_query;
+    Subscription m_listWatch;
+
+    std::uint64_t m_session = 0; // the form opening a reply belongs to
+    std::optional<ApiExpenseType> m_editing;
+    InlineFormCard* m_form = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_description = nullptr;
+    QWidget* m_nameBox = nullptr;
+};
+
+} // namespace expenses
+} // namespace orv
