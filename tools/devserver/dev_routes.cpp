@@ -96,6 +96,74 @@ long long indexOfId(const Json& all, const std::string& id)
     return -1;
 }
 
+long long nextNumber(const Json& all, const char* numberKey, long long floor)
+{
+    long long top = floor;
+    for (const Json& record : all)
+        top = std::max(top, record.value(numberKey, 0LL));
+    return top + 1;
+}
+
+void replyNewestFirst(const httplib::Request& req, httplib::Response& res, const Json& all, const char* listKey,
+                      bool byStatus)
+{
+    const std::string status = byStatus && req.has_param("status") ? req.get_param_value("status") : "";
+    Json shown = Json::array();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (status.empty() || it->value("status", "") == status)
+            shown.push_back(*it);
+    const long long pageNo = intParam(req, "page", 1), per = intParam(req, "per", 20);
+    reply(res, 200,
+          Json{{listKey, page(shown, pageNo, per)},
+               {"pagination", {{"count", shown.size()}, {"page", pageNo}, {"per", per}}}});
+}
+
+bool hasItems(const Json& body)
+{
+    return body.is_object() && body.contains("items") && body["items"].is_array() && !body["items"].empty();
+}
+
+Json numberedItems(const Json& lines, const std::string& prefix, long long number)
+{
+    Json items = Json::array();
+    for (const Json& line : lines) {
+        Json item = line;
+        item["id"] = prefix + "_" + std::to_string(number) + "_" + std::to_string(items.size() + 1);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+Json* recordOrNotFound(const httplib::Request& req, httplib::Response& res, Json& all, const std::string& noun)
+{
+    const long long at = indexOfId(all, req.matches[1].str());
+    if (at < 0) {
+        reply(res, 404, Json{{"message", noun + " not found"}});
+        return nullptr;
+    }
+    return &all[std::size_t(at)];
+}
+
+void deleteOrNotFound(const httplib::Request& req, httplib::Response& res, Json& all, const std::string& noun)
+{
+    const long long at = indexOfId(all, req.matches[1].str());
+    if (at < 0) {
+        reply(res, 404, Json{{"message", noun + " not found"}});
+        return;
+    }
+    all.erase(all.begin() + at);
+    reply(res, 200, Json{{"message", noun + " deleted"}});
+}
+
+void copyKeys(Json& record, const Json& body, std::initializer_list<const char*> keys)
+{
+    if (!body.is_object())
+        return;
+    for (const char* key : keys)
+        if (body.contains(key))
+            record[key] = body[key];
+}
+
 std::vector<RouteModule>& routeModules()
 {
     static std::vector<RouteModule> modules;

@@ -38,6 +38,23 @@ std::string newId(const std::string& prefix);
 // The index of the record whose "id" is `id` in the array `all`, or -1.
 long long indexOfId(const Json& all, const std::string& id);
 
+// Sales documents. The largest `numberKey` in `all` plus one; `floor` + 1 when there is none higher.
+long long nextNumber(const Json& all, const char* numberKey, long long floor);
+// Replies with `all` newest first in the pagination envelope under `listKey`; with `byStatus`
+// only the records whose "status" is the request's "status", when it names one.
+void replyNewestFirst(const httplib::Request& req, httplib::Response& res, const Json& all, const char* listKey,
+                      bool byStatus);
+// True when the body is an object with a non-empty "items" array.
+bool hasItems(const Json& body);
+// A new document's lines, each given the id "<prefix>_<number>_<n>" (n from 1).
+Json numberedItems(const Json& lines, const std::string& prefix, long long number);
+// The record of the id in the path (`matches[1]`), or null after a 404 "<noun> not found".
+Json* recordOrNotFound(const httplib::Request& req, httplib::Response& res, Json& all, const std::string& noun);
+// Removes the record of the id in the path: 200 "<noun> deleted", or 404 "<noun> not found".
+void deleteOrNotFound(const httplib::Request& req, httplib::Response& res, Json& all, const std::string& noun);
+// Copies those of `keys` the body (an object) holds into `record`.
+void copyKeys(Json& record, const Json& body, std::initializer_list<const char*> keys);
+
 // Everything a module's routes may touch. Handlers lock `mutex` before using `data`.
 struct RouteContext {
     httplib::Server& server;

@@ -62,43 +62,23 @@ void seedCreditNotes(DevData& d)
     }
 }
 
-long long nextNumber(const Json& notes)
-{
-    long long top = 5000;
-    for (const Json& n : notes)
-        top = std::max(top, n.value("sale_number", 0LL));
-    return top + 1;
-}
-
 void creditNoteRoutes(RouteContext& ctx)
 {
     DevData& data = ctx.data;
     std::mutex& mutex = ctx.mutex;
     ctx.server.Get(kBase + "/credit-notes", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex);
-        const Json& all = data.collection("credit-notes");
-        Json newestFirst = Json::array();
-        for (auto it = all.rbegin(); it != all.rend(); ++it)
-            newestFirst.push_back(*it);
-        const long long pageNo = intParam(req, "page", 1), per = intParam(req, "per", 20);
-        reply(res, 200,
-              Json{{"credit_notes", page(newestFirst, pageNo, per)},
-                   {"pagination", {{"count", newestFirst.size()}, {"page", pageNo}, {"per", per}}}});
+        replyNewestFirst(req, res, data.collection("credit-notes"), "credit_notes", false);
     });
     ctx.server.Get(kBase + R"(/credit-notes/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex);
-        const Json& all = data.collection("credit-notes");
-        const long long at = indexOfId(all, req.matches[1].str());
-        if (at < 0) {
-            reply(res, 404, Json{{"message", "Credit note not found"}});
-            return;
-        }
-        reply(res, 200, all[std::size_t(at)]);
+        if (const Json* note = recordOrNotFound(req, res, data.collection("credit-notes"), "Credit note"))
+            reply(res, 200, *note);
     });
     ctx.server.Post(kBase + "/credit-notes", [&](const httplib::Request& req, httplib::Response& res) {
         Json body = parseBody(req);
         std::lock_guard lock(mutex);
-        if (!body.is_object() || !body.contains("items") || !body["items"].is_array() || body["items"].empty()) {
+        if (!hasItems(body)) {
             reply(res, 422, Json{{"error_message", "A credit note needs at least one item"}});
             return;
         }
@@ -108,7 +88,7 @@ void creditNoteRoutes(RouteContext& ctx)
             return;
         }
         Json& all = data.collection("credit-notes");
-        const long long number = nextNumber(all);
+        const long long number = nextNumber(all, "sale_number", 5000);
         Json items = Json::array();
         for (const Json& line : body["items"]) {
             Json item = line;
@@ -140,31 +120,15 @@ void creditNoteRoutes(RouteContext& ctx)
     ctx.server.Put(kBase + R"(/credit-notes/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
         Json body = parseBody(req);
         std::lock_guard lock(mutex);
-        Json& all = data.collection("credit-notes");
-        const long long at = indexOfId(all, req.matches[1].str());
-        if (at < 0) {
-            reply(res, 404, Json{{"message", "Credit note not found"}});
+        Json* note = recordOrNotFound(req, res, data.collection("credit-notes"), "Credit note");
+        if (!note)
             return;
-        }
-        Json& note = all[std::size_t(at)];
-        if (body.is_object()) {
-            if (body.contains("status"))
-                note["status"] = body["status"];
-            if (body.contains("notes"))
-                note["notes"] = body["notes"];
-        }
-        reply(res, 200, note);
+        copyKeys(*note, body, {"status", "notes"});
+        reply(res, 200, *note);
     });
     ctx.server.Delete(kBase + R"(/credit-notes/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex);
-        Json& all = data.collection("credit-notes");
-        const long long at = indexOfId(all, req.matches[1].str());
-        if (at < 0) {
-            reply(res, 404, Json{{"message", "Credit note not found"}});
-            return;
-        }
-        all.erase(all.begin() + at);
-        reply(res, 200, Json{{"message", "Credit note deleted"}});
+        deleteOrNotFound(req, res, data.collection("credit-notes"), "Credit note");
     });
 }
 

@@ -70,35 +70,18 @@ void seedDeliveryNotes(DevData& d)
     }
 }
 
-long long nextNumber(const Json& all)
-{
-    long long top = 5000;
-    for (const Json& n : all)
-        top = std::max(top, n.value("delivery_note_number", 0LL));
-    return top + 1;
-}
-
 void deliveryNoteRoutes(RouteContext& ctx)
 {
     DevData& data = ctx.data;
     std::mutex& mutex = ctx.mutex;
     ctx.server.Get(kBase + "/delivery-notes", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex);
-        const Json& all = data.collection("delivery_notes");
-        const std::string status = req.has_param("status") ? req.get_param_value("status") : "";
-        Json shown = Json::array();
-        for (auto it = all.rbegin(); it != all.rend(); ++it)
-            if (status.empty() || it->value("status", "") == status)
-                shown.push_back(*it);
-        const long long pageNo = intParam(req, "page", 1), per = intParam(req, "per", 20);
-        reply(res, 200,
-              Json{{"delivery_notes", page(shown, pageNo, per)},
-                   {"pagination", {{"count", shown.size()}, {"page", pageNo}, {"per", per}}}});
+        replyNewestFirst(req, res, data.collection("delivery_notes"), "delivery_notes", true);
     });
     ctx.server.Post(kBase + "/delivery-notes", [&](const httplib::Request& req, httplib::Response& res) {
         Json body = parseBody(req);
         std::lock_guard lock(mutex);
-        if (!body.is_object() || !body.contains("items") || !body["items"].is_array() || body["items"].empty()) {
+        if (!hasItems(body)) {
             reply(res, 422, Json{{"error_message", "A delivery note needs at least one item"}});
             return;
         }
@@ -108,13 +91,8 @@ void deliveryNoteRoutes(RouteContext& ctx)
             return;
         }
         Json& all = data.collection("delivery_notes");
-        const long long number = nextNumber(all);
-        Json items = Json::array();
-        for (const Json& line : body["items"]) {
-            Json item = line;
-            item["id"] = "dni_" + std::to_string(number) + "_" + std::to_string(items.size() + 1);
-            items.push_back(std::move(item));
-        }
+        const long long number = nextNumber(all, "delivery_note_number", 5000);
+        const Json items = numberedItems(body["items"], "dni", number);
         Json n{{"id", newId("dn")},
                {"delivery_note_number", number},
                {"status", "pending"},
@@ -125,9 +103,7 @@ void deliveryNoteRoutes(RouteContext& ctx)
                {"total", body.value("total", 0.0)},
                {"created_at", nowIso()},
                {"items", items}};
-        for (const char* key : {"delivery_date", "shipping_method", "delivery_address", "notes"})
-            if (body.contains(key))
-                n[key] = body[key];
+        copyKeys(n, body, {"delivery_date", "shipping_method", "delivery_address", "notes"});
         const long long invoiceAt = indexOfId(data.sales, body.value("invoice_id", ""));
         if (invoiceAt >= 0)
             n["invoice"] = data.sales[std::size_t(invoiceAt)];
@@ -137,29 +113,15 @@ void deliveryNoteRoutes(RouteContext& ctx)
     ctx.server.Put(kBase + R"(/delivery-notes/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
         Json body = parseBody(req);
         std::lock_guard lock(mutex);
-        Json& all = data.collection("delivery_notes");
-        const long long at = indexOfId(all, req.matches[1].str());
-        if (at < 0) {
-            reply(res, 404, Json{{"message", "Delivery note not found"}});
+        Json* n = recordOrNotFound(req, res, data.collection("delivery_notes"), "Delivery note");
+        if (!n)
             return;
-        }
-        Json& n = all[std::size_t(at)];
-        if (body.is_object())
-            for (const char* key : {"status", "delivery_date", "shipping_method", "delivery_address", "notes"})
-                if (body.contains(key))
-                    n[key] = body[key];
-        reply(res, 200, n);
+        copyKeys(*n, body, {"status", "delivery_date", "shipping_method", "delivery_address", "notes"});
+        reply(res, 200, *n);
     });
     ctx.server.Delete(kBase + R"(/delivery-notes/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex);
-        Json& all = data.collection("delivery_notes");
-        const long long at = indexOfId(all, req.matches[1].str());
-        if (at < 0) {
-            reply(res, 404, Json{{"message", "Delivery note not found"}});
-            return;
-        }
-        all.erase(all.begin() + at);
-        reply(res, 200, Json{{"message", "Delivery note deleted"}});
+        deleteOrNotFound(req, res, data.collection("delivery_notes"), "Delivery note");
     });
 }
 

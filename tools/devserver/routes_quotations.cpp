@@ -61,46 +61,24 @@ void seedQuotations(DevData& d)
     }
 }
 
-long long nextNumber(const Json& all)
-{
-    long long top = 3000;
-    for (const Json& q : all)
-        top = std::max(top, q.value("quotation_number", 0LL));
-    return top + 1;
-}
-
 void quotationRoutes(RouteContext& ctx)
 {
     DevData& data = ctx.data;
     std::mutex& mutex = ctx.mutex;
     ctx.server.Get(kBase + "/quotations", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex);
-        const Json& all = data.collection("quotations");
-        const std::string status = req.has_param("status") ? req.get_param_value("status") : "";
-        Json shown = Json::array();
-        for (auto it = all.rbegin(); it != all.rend(); ++it)
-            if (status.empty() || it->value("status", "") == status)
-                shown.push_back(*it);
-        const long long pageNo = intParam(req, "page", 1), per = intParam(req, "per", 20);
-        reply(res, 200,
-              Json{{"quotations", page(shown, pageNo, per)},
-                   {"pagination", {{"count", shown.size()}, {"page", pageNo}, {"per", per}}}});
+        replyNewestFirst(req, res, data.collection("quotations"), "quotations", true);
     });
     ctx.server.Post(kBase + "/quotations", [&](const httplib::Request& req, httplib::Response& res) {
         Json body = parseBody(req);
         std::lock_guard lock(mutex);
-        if (!body.is_object() || !body.contains("items") || !body["items"].is_array() || body["items"].empty()) {
+        if (!hasItems(body)) {
             reply(res, 422, Json{{"error_message", "A quotation needs at least one item"}});
             return;
         }
         Json& all = data.collection("quotations");
-        const long long number = nextNumber(all);
-        Json items = Json::array();
-        for (const Json& line : body["items"]) {
-            Json item = line;
-            item["id"] = "qi_" + std::to_string(number) + "_" + std::to_string(items.size() + 1);
-            items.push_back(std::move(item));
-        }
+        const long long number = nextNumber(all, "quotation_number", 3000);
+        const Json items = numberedItems(body["items"], "qi", number);
         Json q{{"id", newId("quo")},
                {"quotation_number", number},
                {"status", "draft"},
@@ -123,29 +101,15 @@ void quotationRoutes(RouteContext& ctx)
     ctx.server.Put(kBase + R"(/quotations/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
         Json body = parseBody(req);
         std::lock_guard lock(mutex);
-        Json& all = data.collection("quotations");
-        const long long at = indexOfId(all, req.matches[1].str());
-        if (at < 0) {
-            reply(res, 404, Json{{"message", "Quotation not found"}});
+        Json* q = recordOrNotFound(req, res, data.collection("quotations"), "Quotation");
+        if (!q)
             return;
-        }
-        Json& q = all[std::size_t(at)];
-        if (body.is_object())
-            for (const char* key : {"status", "notes", "valid_until"})
-                if (body.contains(key))
-                    q[key] = body[key];
-        reply(res, 200, q);
+        copyKeys(*q, body, {"status", "notes", "valid_until"});
+        reply(res, 200, *q);
     });
     ctx.server.Delete(kBase + R"(/quotations/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex);
-        Json& all = data.collection("quotations");
-        const long long at = indexOfId(all, req.matches[1].str());
-        if (at < 0) {
-            reply(res, 404, Json{{"message", "Quotation not found"}});
-            return;
-        }
-        all.erase(all.begin() + at);
-        reply(res, 200, Json{{"message", "Quotation deleted"}});
+        deleteOrNotFound(req, res, data.collection("quotations"), "Quotation");
     });
 }
 

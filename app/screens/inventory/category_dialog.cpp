@@ -1,19 +1,8 @@
 #include "screens/inventory/category_dialog.h"
 
-#include "providers/app_state.h"
 #include "services/api_client.h"
-#include "services/api_path.h"
-#include "theme/app_theme.h"
-#include "widgets/busy_slot.h"
-#include "widgets/form_banner.h"
 #include "widgets/form_field.h"
-#include "widgets/labels.h"
-#include "widgets/message_bar.h"
-#include "widgets/primary_button.h"
-#include "widgets/text_button.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -53,21 +42,11 @@ CategoryDialog* CategoryDialog::open(QWidget* context, std::optional<ApiCategory
 }
 
 CategoryDialog::CategoryDialog(QWidget* context, std::optional<ApiCategory> editing, std::function<void()> onSaved)
-    : OverlayDialog(context), m_editing(std::move(editing)), m_onSaved(std::move(onSaved))
+    : SaveDialog(context, QStringLiteral("category"), kWidth,
+                 editing ? QStringLiteral("Edit Category") : QStringLiteral("Add Category"), std::move(onSaved)),
+      m_editing(std::move(editing))
 {
-    setObjectName(QStringLiteral("categoryDialog"));
-    setPanelWidth(kWidth);
-    setClosesOnOutsideClick(false);
     QVBoxLayout* column = panelLayout();
-    m_title = plainLabel(m_editing ? QStringLiteral("Edit Category") : QStringLiteral("Add Category"),
-                         theme::font(theme::fontSizeTitle, QFont::Bold), theme::onSurface, panel());
-    column->addWidget(m_title);
-    column->addSpacing(14);
-
-    m_error = new FormBanner(FormBanner::Kind::Error, QString(), false, panel());
-    m_error->hide();
-    column->addWidget(m_error);
-
     m_name = new QLineEdit(m_editing ? m_editing->name : QString(), panel());
     m_name->setObjectName(QStringLiteral("categoryName"));
     column->addWidget(labelledField(QStringLiteral("Name *"), m_name, panel()));
@@ -79,39 +58,7 @@ CategoryDialog::CategoryDialog(QWidget* context, std::optional<ApiCategory> edit
     column->addWidget(labelledField(QStringLiteral("Description (optional)"), m_description, panel()));
     column->addSpacing(20);
     connect(m_name, &QLineEdit::returnPressed, this, [this] { submit(); });
-
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
-    m_cancel = new TextButton(QStringLiteral("Cancel"), Icon::Blank, theme::textDarkGrey, [this] { reject(); }, panel());
-    m_cancel->setObjectName(QStringLiteral("categoryCancel"));
-    actions->addWidget(m_cancel);
-    m_save = new PrimaryButton(m_editing ? QStringLiteral("Save") : QStringLiteral("Add"), Icon::Blank, [this] { submit(); }, true);
-    m_save->setObjectName(QStringLiteral("categorySave"));
-    m_saveSlot = new BusySlot(m_save, panel());
-    actions->addWidget(m_saveSlot);
-    column->addLayout(actions);
-}
-
-QString CategoryDialog::title() const { return m_title->text(); }
-
-QString CategoryDialog::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
-
-bool CategoryDialog::isSaving() const { return m_saveSlot->isBusy(); }
-
-void CategoryDialog::setError(const QString& text)
-{
-    m_error->setText(text);
-    m_error->setVisible(!text.isEmpty());
-}
-
-void CategoryDialog::setSaving(bool saving)
-{
-    if (saving)
-        m_saveSlot->begin();
-    else
-        m_saveSlot->end();
-    m_cancel->setEnabled(!saving);
+    addActions(m_editing ? QStringLiteral("Save") : QStringLiteral("Add"));
 }
 
 void CategoryDialog::submit()
@@ -122,41 +69,8 @@ void CategoryDialog::submit()
         setError(categories::kNameRequired);
         return;
     }
-    setSaving(true);
-    setError(QString());
-    send(QPointer<CategoryDialog>(this), QPointer<QWidget>(parentWidget()), m_editing ? std::optional<QString>(m_editing->id) : std::nullopt,
-         categories::body(m_name->text(), m_description->toPlainText()), m_onSaved);
-}
-
-QCoro::Task<> CategoryDialog::send(QPointer<CategoryDialog> dialog, QPointer<QWidget> window, std::optional<QString> id, Json body,
-                                   std::function<void()> onSaved)
-{
-    std::exception_ptr failure;
-    try {
-        const QString token = appState().auth.token();
-        // pathWithId refuses an empty id: an edit never reaches the whole collection.
-        if (!id)
-            (void)co_await ApiClient::post(QStringLiteral("/categories"), std::move(body), token);
-        else
-            (void)co_await ApiClient::put(pathWithId(QStringLiteral("/categories"), *id), std::move(body), token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const bool open = dialog && !dialog->isAnswered();
-    if (!failure) {
-        if (onSaved)
-            onSaved();
-        if (open)
-            dialog->accept();
-        co_return;
-    }
-    const QString text = failureText(failure);
-    if (open) {
-        dialog->setSaving(false);
-        dialog->setError(text);
-    } else if (window) {
-        MessageBar::error(window, text);
-    }
+    save(QStringLiteral("/categories"), m_editing ? std::optional<QString>(m_editing->id) : std::nullopt,
+         categories::body(m_name->text(), m_description->toPlainText()), failureText);
 }
 
 } // namespace orv

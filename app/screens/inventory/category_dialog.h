@@ -5,23 +5,15 @@
 // message bar once the dialog is gone; a save always runs onSaved.
 #include "core/json.h"
 #include "models/catalogue_models.h"
-#include "widgets/overlay_dialog.h"
-
-#include <QCoro/QCoroTask>
+#include "widgets/save_dialog.h"
 
 #include <functional>
 #include <optional>
 
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace orv {
-
-class BusySlot;
-class FormBanner;
-class PrimaryButton;
-class TextButton;
 
 namespace categories {
 inline const QString kNameRequired = QStringLiteral("Category name is required.");
@@ -30,39 +22,24 @@ inline const QString kFailed = QStringLiteral("Failed to save category.");
 Json body(const QString& name, const QString& description);
 } // namespace categories
 
-class CategoryDialog : public OverlayDialog {
+class CategoryDialog : public SaveDialog {
     Q_OBJECT
 public:
     static CategoryDialog* open(QWidget* context, std::optional<ApiCategory> editing, std::function<void()> onSaved);
 
-    QString title() const;
     QLineEdit* nameField() const { return m_name; }
     QPlainTextEdit* descriptionField() const { return m_description; }
-    QString errorText() const;
-    bool isSaving() const;
-    TextButton* cancelButton() const { return m_cancel; }
-    PrimaryButton* saveButton() const { return m_save; }
 
-    void submit();
+    void submit() override;
 
     static constexpr int kWidth = 360;
 
 private:
     CategoryDialog(QWidget* context, std::optional<ApiCategory> editing, std::function<void()> onSaved);
-    void setError(const QString& text);
-    void setSaving(bool saving);
-    static QCoro::Task<> send(QPointer<CategoryDialog> dialog, QPointer<QWidget> window, std::optional<QString> id, Json body,
-                              std::function<void()> onSaved);
 
     std::optional<ApiCategory> m_editing;
-    std::function<void()> m_onSaved;
-    QLabel* m_title;
-    FormBanner* m_error;
-    QLineEdit* m_name;
-    QPlainTextEdit* m_description;
-    TextButton* m_cancel;
-    PrimaryButton* m_save;
-    BusySlot* m_saveSlot;
+    QLineEdit* m_name = nullptr;
+    QPlainTextEdit* m_description = nullptr;
 };
 
 } // namespace orv

@@ -1,20 +1,8 @@
 #include "screens/inventory/color_dialog.h"
 
-#include "providers/app_state.h"
 #include "screens/inventory/colors_rules.h"
-#include "services/api_client.h"
-#include "services/api_path.h"
-#include "theme/app_theme.h"
-#include "widgets/busy_slot.h"
-#include "widgets/form_banner.h"
 #include "widgets/form_field.h"
-#include "widgets/labels.h"
-#include "widgets/message_bar.h"
-#include "widgets/primary_button.h"
-#include "widgets/text_button.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -29,21 +17,11 @@ ColorDialog* ColorDialog::open(QWidget* context, std::optional<ApiColor> editing
 }
 
 ColorDialog::ColorDialog(QWidget* context, std::optional<ApiColor> editing, std::function<void()> onSaved)
-    : OverlayDialog(context), m_editing(std::move(editing)), m_onSaved(std::move(onSaved))
+    : SaveDialog(context, QStringLiteral("color"), kWidth,
+                 editing ? QStringLiteral("Edit Color") : QStringLiteral("Add Color"), std::move(onSaved)),
+      m_editing(std::move(editing))
 {
-    setObjectName(QStringLiteral("colorDialog"));
-    setPanelWidth(kWidth);
-    setClosesOnOutsideClick(false);
     QVBoxLayout* column = panelLayout();
-    m_title = plainLabel(m_editing ? QStringLiteral("Edit Color") : QStringLiteral("Add Color"),
-                         theme::font(theme::fontSizeTitle, QFont::Bold), theme::onSurface, panel());
-    column->addWidget(m_title);
-    column->addSpacing(14);
-
-    m_error = new FormBanner(FormBanner::Kind::Error, QString(), false, panel());
-    m_error->hide();
-    column->addWidget(m_error);
-
     m_name = new QLineEdit(m_editing ? m_editing->name : QString(), panel());
     m_name->setObjectName(QStringLiteral("colorName"));
     column->addWidget(labelledField(QStringLiteral("Name *"), m_name, panel()));
@@ -55,39 +33,7 @@ ColorDialog::ColorDialog(QWidget* context, std::optional<ApiColor> editing, std:
     column->addSpacing(20);
     connect(m_hex, &QLineEdit::returnPressed, this, [this] { submit(); });
     connect(m_name, &QLineEdit::returnPressed, this, [this] { submit(); });
-
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
-    m_cancel = new TextButton(QStringLiteral("Cancel"), Icon::Blank, theme::textDarkGrey, [this] { reject(); }, panel());
-    m_cancel->setObjectName(QStringLiteral("colorCancel"));
-    actions->addWidget(m_cancel);
-    m_save = new PrimaryButton(m_editing ? QStringLiteral("Save") : QStringLiteral("Add"), Icon::Blank, [this] { submit(); }, true);
-    m_save->setObjectName(QStringLiteral("colorSave"));
-    m_saveSlot = new BusySlot(m_save, panel());
-    actions->addWidget(m_saveSlot);
-    column->addLayout(actions);
-}
-
-QString ColorDialog::title() const { return m_title->text(); }
-
-QString ColorDialog::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
-
-bool ColorDialog::isSaving() const { return m_saveSlot->isBusy(); }
-
-void ColorDialog::setError(const QString& text)
-{
-    m_error->setText(text);
-    m_error->setVisible(!text.isEmpty());
-}
-
-void ColorDialog::setSaving(bool saving)
-{
-    if (saving)
-        m_saveSlot->begin();
-    else
-        m_saveSlot->end();
-    m_cancel->setEnabled(!saving);
+    addActions(m_editing ? QStringLiteral("Save") : QStringLiteral("Add"));
 }
 
 void ColorDialog::submit()
@@ -98,41 +44,8 @@ void ColorDialog::submit()
         setError(colors::kNameRequired);
         return;
     }
-    setSaving(true);
-    setError(QString());
-    send(QPointer<ColorDialog>(this), QPointer<QWidget>(parentWidget()), m_editing ? std::optional<QString>(m_editing->id) : std::nullopt,
-         colors::body(m_name->text(), m_hex->text()), m_onSaved);
-}
-
-QCoro::Task<> ColorDialog::send(QPointer<ColorDialog> dialog, QPointer<QWidget> window, std::optional<QString> id, Json body,
-                                   std::function<void()> onSaved)
-{
-    std::exception_ptr failure;
-    try {
-        const QString token = appState().auth.token();
-        // pathWithId refuses an empty id: an edit never reaches the whole collection.
-        if (!id)
-            (void)co_await ApiClient::post(QStringLiteral("/colors"), std::move(body), token);
-        else
-            (void)co_await ApiClient::put(pathWithId(QStringLiteral("/colors"), *id), std::move(body), token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const bool open = dialog && !dialog->isAnswered();
-    if (!failure) {
-        if (onSaved)
-            onSaved();
-        if (open)
-            dialog->accept();
-        co_return;
-    }
-    const QString text = colors::failureText(failure);
-    if (open) {
-        dialog->setSaving(false);
-        dialog->setError(text);
-    } else if (window) {
-        MessageBar::error(window, text);
-    }
+    save(QStringLiteral("/colors"), m_editing ? std::optional<QString>(m_editing->id) : std::nullopt,
+         colors::body(m_name->text(), m_hex->text()), colors::failureText);
 }
 
 } // namespace orv

@@ -30,9 +30,15 @@ DocRow rowOf(const ApiColor& c)
     };
 }
 
+PagedList<ApiColorsResponse, ApiColor>::Look look()
+{
+    return {[](const ApiColorsResponse& r) { return PagedReply<ApiColor>{r.count, r.per, &r.colors}; },
+            colors::countText, colors::emptyText, rowOf, true};
+}
+
 } // namespace
 
-ColorsTab::ColorsTab(QWidget* parent) : QWidget(parent)
+ColorsTab::ColorsTab(QWidget* parent) : QWidget(parent), m_paged(appState().colorsFamily, look())
 {
     setObjectName(QStringLiteral("colorsTab"));
     setAccessibleName(QStringLiteral("Colors"));
@@ -53,9 +59,10 @@ ColorsTab::ColorsTab(QWidget* parent) : QWidget(parent)
                            content);
     m_table->setObjectName(QStringLiteral("colorsTable"));
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) {
-        if (row < 0 || std::size_t(row) >= m_rows.size())
+        const auto& shown = m_paged.rows();
+        if (row < 0 || std::size_t(row) >= shown.size())
             return;
-        const ApiColor color = m_rows[std::size_t(row)];
+        const ApiColor color = shown[std::size_t(row)];
         if (icon == Edit)
             openDialog(color);
         else if (icon == Delete)
@@ -73,74 +80,14 @@ ColorsTab::ColorsTab(QWidget* parent) : QWidget(parent)
     m_body->setEmptyAction(new PrimaryButton(kAdd, Icon::Add, [this] { openDialog(std::nullopt); }, true));
     connect(m_body, &ListStateView::retryRequested, this, [] { appState().colorsFamily.invalidateAll(); });
     column->addWidget(m_body, 1);
-    watch();
+    m_paged.attach({m_strip, m_body, m_table, m_pager});
 }
 
 ColorsTab::~ColorsTab() = default;
 
-void ColorsTab::setPage(std::int64_t page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    watch();
-}
+void ColorsTab::setPage(std::int64_t page) { m_paged.setPage(page); }
 
-void ColorsTab::applySearch(const QString& text)
-{
-    const bool changed = text != m_search || m_page != 1;
-    m_search = text;
-    m_page = 1;
-    m_strip->setAppliedSearch(text);
-    if (changed)
-        watch();
-}
-
-void ColorsTab::watch()
-{
-    Query<ApiColorsResponse> query = appState().colorsFamily(PageSearch{m_page, m_search});
-    Subscription next = query.subscribe([this] { refresh(); });
-    m_query = query;
-    m_subscription = std::move(next);
-    refresh();
-}
-
-void ColorsTab::refresh()
-{
-    if (!m_query)
-        return;
-    const auto& value = m_query->get();
-    if (value.hasError()) {
-        m_rows.clear();
-        m_strip->setCount(std::nullopt);
-        m_body->showError(value.errorMessage());
-        return;
-    }
-    const ApiColorsResponse* reply = value.valueOrNull();
-    if (!reply) {
-        m_strip->setCount(std::nullopt);
-        m_body->showLoading();
-        return;
-    }
-    const std::int64_t pages = pageCount(reply->count, reply->per);
-    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->colors.size()), pages)) {
-        setPage(*back);
-        return;
-    }
-    m_strip->setCount(colors::countText(reply->count));
-    m_rows = reply->colors;
-    if (m_rows.empty()) {
-        m_body->showEmpty(colors::emptyText(m_search), m_search.isEmpty());
-        return;
-    }
-    std::vector<DocRow> rows;
-    rows.reserve(m_rows.size());
-    for (const auto& c : m_rows)
-        rows.push_back(rowOf(c));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(m_page, pages);
-    m_body->showContent();
-}
+void ColorsTab::applySearch(const QString& text) { m_paged.applySearch(text); }
 
 void ColorsTab::openDialog(std::optional<ApiColor> editing)
 {

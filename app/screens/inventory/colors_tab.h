@@ -2,8 +2,7 @@
 // The colours tab: the product colours fifteen to a page with a debounced search, each with a
 // swatch of its code, its edit and delete actions, and "Add Color".
 #include "models/catalogue_models.h"
-#include "state/query.h"
-#include "state/subscription.h"
+#include "widgets/paged_list.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -25,9 +24,9 @@ public:
     explicit ColorsTab(QWidget* parent = nullptr);
     ~ColorsTab() override;
 
-    std::int64_t page() const { return m_page; }
-    QString appliedSearch() const { return m_search; }
-    const std::vector<ApiColor>& shownColors() const { return m_rows; }
+    std::int64_t page() const { return m_paged.page(); }
+    QString appliedSearch() const { return m_paged.search(); }
+    const std::vector<ApiColor>& shownColors() const { return m_paged.rows(); }
 
     SearchStrip* strip() const { return m_strip; }
     ListStateView* body() const { return m_body; }
@@ -43,18 +42,11 @@ public:
     static constexpr int kActionsColumn = 3;
 
 private:
-    void watch();
-    void refresh();
-
-    std::int64_t m_page = 1;
-    QString m_search;
-    std::vector<ApiColor> m_rows;
+    PagedList<ApiColorsResponse, ApiColor> m_paged;
     SearchStrip* m_strip;
     ListStateView* m_body;
     DocTable* m_table;
     Pager* m_pager;
-    std::optional<Query<ApiColorsResponse>> m_query;
-    Subscription m_subscription;
 };
 
 } // namespace orv

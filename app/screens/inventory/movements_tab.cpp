@@ -25,9 +25,17 @@ DocRow rowOf(const ApiStockMovement& m)
     };
 }
 
+PagedList<ApiStockMovementsResponse, ApiStockMovement>::Look look()
+{
+    return {[](const ApiStockMovementsResponse& r) {
+                return PagedReply<ApiStockMovement>{r.count, r.per, &r.stockMovements};
+            },
+            movements::countText, movements::emptyText, rowOf, false};
+}
+
 } // namespace
 
-MovementsTab::MovementsTab(QWidget* parent) : QWidget(parent)
+MovementsTab::MovementsTab(QWidget* parent) : QWidget(parent), m_paged(appState().stockMovementsFamily, look())
 {
     setObjectName(QStringLiteral("movementsTab"));
     setAccessibleName(QStringLiteral("Stock Movements"));
@@ -57,73 +65,13 @@ MovementsTab::MovementsTab(QWidget* parent) : QWidget(parent)
     m_body->setEmptyIcon(Icon::SwapHoriz);
     connect(m_body, &ListStateView::retryRequested, this, [] { appState().stockMovementsFamily.invalidateAll(); });
     column->addWidget(m_body, 1);
-    watch();
+    m_paged.attach({m_strip, m_body, m_table, m_pager});
 }
 
 MovementsTab::~MovementsTab() = default;
 
-void MovementsTab::setPage(std::int64_t page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    watch();
-}
+void MovementsTab::setPage(std::int64_t page) { m_paged.setPage(page); }
 
-void MovementsTab::applySearch(const QString& text)
-{
-    const bool changed = text != m_search || m_page != 1;
-    m_search = text;
-    m_page = 1;
-    m_strip->setAppliedSearch(text);
-    if (changed)
-        watch();
-}
-
-void MovementsTab::watch()
-{
-    Query<ApiStockMovementsResponse> query = appState().stockMovementsFamily(PageSearch{m_page, m_search});
-    Subscription next = query.subscribe([this] { refresh(); });
-    m_query = query;
-    m_subscription = std::move(next);
-    refresh();
-}
-
-void MovementsTab::refresh()
-{
-    if (!m_query)
-        return;
-    const auto& value = m_query->get();
-    if (value.hasError()) {
-        m_rows.clear();
-        m_strip->setCount(std::nullopt);
-        m_body->showError(value.errorMessage());
-        return;
-    }
-    const ApiStockMovementsResponse* reply = value.valueOrNull();
-    if (!reply) {
-        m_strip->setCount(std::nullopt);
-        m_body->showLoading();
-        return;
-    }
-    const std::int64_t pages = pageCount(reply->count, reply->per);
-    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->stockMovements.size()), pages)) {
-        setPage(*back);
-        return;
-    }
-    m_strip->setCount(movements::countText(reply->count));
-    m_rows = reply->stockMovements;
-    if (m_rows.empty()) {
-        m_body->showEmpty(movements::emptyText(m_search), false);
-        return;
-    }
-    std::vector<DocRow> rows;
-    rows.reserve(m_rows.size());
-    for (const auto& m : m_rows)
-        rows.push_back(rowOf(m));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(m_page, pages);
-    m_body->showContent();
-}
+void MovementsTab::applySearch(const QString& text) { m_paged.applySearch(text); }
 
 } // namespace orv

@@ -2,8 +2,7 @@
 // The stock movements tab: read-only, the transfers of stock between eTIMS branches fifteen to a
 // page with a debounced search, and the centred pager.
 #include "models/inventory_models.h"
-#include "state/query.h"
-#include "state/subscription.h"
+#include "widgets/paged_list.h"
 
 #include <QWidget>
 
@@ -24,9 +23,9 @@ public:
     explicit MovementsTab(QWidget* parent = nullptr);
     ~MovementsTab() override;
 
-    std::int64_t page() const { return m_page; }
-    QString appliedSearch() const { return m_search; }
-    const std::vector<ApiStockMovement>& shownMovements() const { return m_rows; }
+    std::int64_t page() const { return m_paged.page(); }
+    QString appliedSearch() const { return m_paged.search(); }
+    const std::vector<ApiStockMovement>& shownMovements() const { return m_paged.rows(); }
 
     SearchStrip* strip() const { return m_strip; }
     ListStateView* body() const { return m_body; }
@@ -37,18 +36,11 @@ public:
     void applySearch(const QString& text);
 
 private:
-    void watch();
-    void refresh();
-
-    std::int64_t m_page = 1;
-    QString m_search;
-    std::vector<ApiStockMovement> m_rows;
+    PagedList<ApiStockMovementsResponse, ApiStockMovement> m_paged;
     SearchStrip* m_strip;
     ListStateView* m_body;
     DocTable* m_table;
     Pager* m_pager;
-    std::optional<Query<ApiStockMovementsResponse>> m_query;
-    Subscription m_subscription;
 };
 
 } // namespace orv

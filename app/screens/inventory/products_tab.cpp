@@ -58,9 +58,15 @@ DocRow rowOf(const ApiProduct& p)
     };
 }
 
+PagedList<ProductsListResponse, ApiProduct>::Look look()
+{
+    return {[](const ProductsListResponse& r) { return PagedReply<ApiProduct>{r.total, r.pageSize, &r.products}; },
+            products::countText, products::emptyText, rowOf, true};
+}
+
 } // namespace
 
-ProductsTab::ProductsTab(QWidget* parent) : QWidget(parent)
+ProductsTab::ProductsTab(QWidget* parent) : QWidget(parent), m_paged(appState().productsFamily, look())
 {
     setObjectName(QStringLiteral("productsTab"));
     setAccessibleName(QStringLiteral("Products"));
@@ -99,89 +105,21 @@ ProductsTab::ProductsTab(QWidget* parent) : QWidget(parent)
     column->addWidget(m_body, 1);
     m_stack->addWidget(m_list);
 
-    watch();
+    m_paged.attach({m_strip, m_body, m_table, m_pager});
 }
 
 ProductsTab::~ProductsTab() = default;
 
-void ProductsTab::setPage(std::int64_t page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    watch();
-}
+void ProductsTab::setPage(std::int64_t page) { m_paged.setPage(page); }
 
-void ProductsTab::applySearch(const QString& text)
-{
-    const bool changed = text != m_search || m_page != 1;
-    m_search = text;
-    m_page = 1;
-    m_strip->setAppliedSearch(text);
-    if (changed)
-        watch();
-}
-
-void ProductsTab::watch()
-{
-    if (m_form)
-        return; // the form holds the whole tab; the list comes back when it closes
-    Query<ProductsListResponse> query = appState().productsFamily(PageSearch{m_page, m_search});
-    // The new key first, so a query shared with the old one is not dropped in between.
-    Subscription next = query.subscribe([this] { refresh(); });
-    m_query = query;
-    m_subscription = std::move(next);
-    refresh();
-}
-
-void ProductsTab::release()
-{
-    m_subscription = Subscription();
-    m_query.reset();
-}
-
-void ProductsTab::refresh()
-{
-    if (!m_query)
-        return;
-    const auto& value = m_query->get();
-    if (value.hasError()) {
-        m_rows.clear();
-        m_strip->setCount(std::nullopt);
-        m_body->showError(value.errorMessage());
-        return;
-    }
-    const ProductsListResponse* reply = value.valueOrNull();
-    if (!reply) {
-        m_strip->setCount(std::nullopt);
-        m_body->showLoading();
-        return;
-    }
-    const std::int64_t pages = pageCount(reply->total, reply->pageSize);
-    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->products.size()), pages)) {
-        setPage(*back);
-        return;
-    }
-    m_strip->setCount(products::countText(reply->total));
-    m_rows = reply->products;
-    if (m_rows.empty()) {
-        m_body->showEmpty(products::emptyText(m_search), m_search.isEmpty());
-        return;
-    }
-    std::vector<DocRow> rows;
-    rows.reserve(m_rows.size());
-    for (const auto& p : m_rows)
-        rows.push_back(rowOf(p));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(m_page, pages);
-    m_body->showContent();
-}
+void ProductsTab::applySearch(const QString& text) { m_paged.applySearch(text); }
 
 void ProductsTab::onAction(int row, int icon)
 {
-    if (row < 0 || std::size_t(row) >= m_rows.size())
+    const auto& shown = m_paged.rows();
+    if (row < 0 || std::size_t(row) >= shown.size())
         return;
-    const ApiProduct product = m_rows[std::size_t(row)];
+    const ApiProduct product = shown[std::size_t(row)];
     switch (icon) {
     case AdjustStock:
         openStockDialog(product);
@@ -202,7 +140,7 @@ void ProductsTab::openForm(std::optional<ApiProduct> editing)
     if (m_form)
         return;
     m_editing = std::move(editing);
-    release();
+    m_paged.pause();
     // The refresh is not tied to this tab: a save that lands after the form closed still counts.
     m_form = new ProductFormPanel(
         m_editing, [] { appState().productsFamily.invalidateAll(); }, [this] { closeForm(); }, this);
@@ -221,7 +159,7 @@ void ProductsTab::closeForm()
     m_stack->setCurrentWidget(m_list);
     m_stack->removeWidget(form);
     form->deleteLater();
-    watch();
+    m_paged.resume();
 }
 
 void ProductsTab::openStockDialog(const ApiProduct& product)

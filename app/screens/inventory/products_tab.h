@@ -4,8 +4,7 @@
 // editing replaces the whole tab with the product form; closing the form brings the list back
 // on the same page and search.
 #include "models/catalogue_models.h"
-#include "state/query.h"
-#include "state/subscription.h"
+#include "widgets/paged_list.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -29,12 +28,12 @@ public:
     explicit ProductsTab(QWidget* parent = nullptr);
     ~ProductsTab() override;
 
-    std::int64_t page() const { return m_page; }
-    QString appliedSearch() const { return m_search; }
+    std::int64_t page() const { return m_paged.page(); }
+    QString appliedSearch() const { return m_paged.search(); }
     bool isFormOpen() const { return m_form != nullptr; }
     const std::optional<ApiProduct>& editing() const { return m_editing; }
     // The products of the page shown, in table order.
-    const std::vector<ApiProduct>& shownProducts() const { return m_rows; }
+    const std::vector<ApiProduct>& shownProducts() const { return m_paged.rows(); }
 
     SearchStrip* strip() const { return m_strip; }
     ListStateView* body() const { return m_body; }
@@ -54,15 +53,11 @@ public:
     static constexpr int kActionsColumn = 6;
 
 private:
-    void watch();
-    void release();
-    void refresh();
     void onAction(int row, int icon);
 
-    std::int64_t m_page = 1;
-    QString m_search;
+    // Paused while the form holds the whole tab; the list comes back when it closes.
+    PagedList<ProductsListResponse, ApiProduct> m_paged;
     std::optional<ApiProduct> m_editing;
-    std::vector<ApiProduct> m_rows;
 
     QStackedLayout* m_stack;
     QWidget* m_list;
@@ -71,9 +66,6 @@ private:
     DocTable* m_table;
     Pager* m_pager;
     QWidget* m_form = nullptr;
-
-    std::optional<Query<ProductsListResponse>> m_query;
-    Subscription m_subscription;
 };
 
 } // namespace orv

@@ -9,11 +9,13 @@
 #include "theme/app_theme.h"
 #include "widgets/delete_flow.h"
 #include "widgets/doc_table.h"
+#include "widgets/inline_form_slot.h"
 #include "widgets/labels.h"
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
 #include "widgets/pager.h"
 #include "widgets/primary_button.h"
+#include "widgets/record_send.h"
 #include "widgets/search_strip.h"
 
 #include <QComboBox>
@@ -94,10 +96,7 @@ PurchasesTab::PurchasesTab(QWidget* parent)
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(20, 8, 20, 16);
     pageColumn->setSpacing(12);
-    m_formSlot = new QWidget(page);
-    auto* slotLayout = new QVBoxLayout(m_formSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    m_formSlot->hide();
+    m_formSlot = new InlineFormSlot(m_strip->addButton(), page);
     pageColumn->addWidget(m_formSlot);
 
     auto* content = new QWidget(page);
@@ -243,13 +242,10 @@ void PurchasesTab::openEdit(const ApiPurchase& purchase) { openForm(purchase.id,
 void PurchasesTab::openForm(std::optional<QString> editingId, const pu::Order& order)
 {
     closeForm();
-    ++m_session;
     m_form = new PurchaseForm(std::move(editingId), order, m_formSlot);
     connect(m_form, &InlineFormCard::cancelRequested, this, &PurchasesTab::closeForm);
     connect(m_form, &InlineFormCard::saveRequested, this, &PurchasesTab::submit);
-    m_formSlot->layout()->addWidget(m_form);
-    m_formSlot->show();
-    m_strip->addButton()->hide();
+    m_formSlot->open(m_form);
     fillPickLists();
     refresh(); // the empty view's button goes while the form is open
     m_form->supplierBox()->setFocus(Qt::OtherFocusReason);
@@ -257,14 +253,9 @@ void PurchasesTab::openForm(std::optional<QString> editingId, const pu::Order& o
 
 void PurchasesTab::closeForm()
 {
-    if (!m_form)
+    if (!m_formSlot->close())
         return;
-    ++m_session; // a reply still on its way belongs to a closed form
-    m_form->hide();
-    m_form->deleteLater();
     m_form = nullptr;
-    m_formSlot->hide();
-    m_strip->addButton()->show();
     refresh();
 }
 
@@ -282,26 +273,18 @@ void PurchasesTab::submit()
     if (!m_form->begin())
         return;
     m_form->setError(QString());
-    save(QPointer<PurchasesTab>(this), QPointer<QWidget>(window()), m_session, m_form->editingId(), pu::body(order));
+    save(QPointer<PurchasesTab>(this), QPointer<QWidget>(window()), m_formSlot->session(), m_form->editingId(), pu::body(order));
 }
 
 QCoro::Task<> PurchasesTab::save(QPointer<PurchasesTab> tab, QPointer<QWidget> window, std::uint64_t session,
                                  std::optional<QString> id, Json body)
 {
-    std::exception_ptr failure;
-    try {
-        const QString token = appState().auth.token();
-        if (id)
-            (void)co_await ApiClient::put(pathWithId(QStringLiteral("/purchases"), *id), std::move(body), token);
-        else
-            (void)co_await ApiClient::post(QStringLiteral("/purchases"), std::move(body), token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<RecordSent> sending = sendRecord(QStringLiteral("/purchases"), std::move(id), std::move(body));
+    const std::exception_ptr failure = (co_await std::move(sending)).failure;
     // The pick-lists keep what they loaded: only the list refreshes.
     if (!failure)
         appState().purchasesFamily.invalidateAll();
-    const bool same = tab && tab->m_form && tab->m_session == session;
+    const bool same = tab && tab->m_formSlot->isCurrent(session);
     if (!failure) {
         if (same)
             tab->closeForm();

@@ -22,6 +22,7 @@ class QLabel;
 
 namespace orv {
 
+class InlineFormSlot;
 namespace purchases {
 struct Order;
 }
@@ -75,7 +76,7 @@ private:
     QString m_status;
     SearchStrip* m_strip;
     QComboBox* m_filter;
-    QWidget* m_formSlot;
+    InlineFormSlot* m_formSlot;
     QLabel* m_count;
     ListStateView* m_body;
     DocTable* m_table;
@@ -90,7 +91,6 @@ private:
     Subscription m_methodsWatch;
     Subscription m_productsWatch;
 
-    std::uint64_t m_session = 0; // the form opening a reply belongs to
     PurchaseForm* m_form = nullptr;
 };
 

@@ -10,11 +10,13 @@
 #include "widgets/form_banner.h"
 #include "widgets/form_field.h"
 #include "widgets/id_combo_box.h"
+#include "widgets/inline_form_slot.h"
 #include "widgets/labels.h"
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
 #include "widgets/pager.h"
 #include "widgets/primary_button.h"
+#include "widgets/record_send.h"
 #include "widgets/search_strip.h"
 #include "widgets/text_button.h"
 
@@ -46,9 +48,18 @@ DocRow rowOf(const ApiStockAdjustment& a)
     };
 }
 
+PagedList<ApiStockAdjustmentsResponse, ApiStockAdjustment>::Look look()
+{
+    return {[](const ApiStockAdjustmentsResponse& r) {
+                return PagedReply<ApiStockAdjustment>{r.count, r.per, &r.adjustments};
+            },
+            st::countText, st::emptyText, rowOf, false};
+}
+
 } // namespace
 
-StockTab::StockTab(QWidget* parent) : QWidget(parent), m_products(appState().allProductsProvider)
+StockTab::StockTab(QWidget* parent)
+    : QWidget(parent), m_paged(appState().stockAdjustmentsFamily, look()), m_products(appState().allProductsProvider)
 {
     setObjectName(QStringLiteral("stockTab"));
     setAccessibleName(QStringLiteral("Stock Management"));
@@ -67,10 +78,7 @@ StockTab::StockTab(QWidget* parent) : QWidget(parent), m_products(appState().all
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(20, 8, 20, 16);
     pageColumn->setSpacing(12);
-    m_formSlot = new QWidget(page);
-    auto* slotLayout = new QVBoxLayout(m_formSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    m_formSlot->hide();
+    m_formSlot = new InlineFormSlot(m_strip->addButton(), page);
     pageColumn->addWidget(m_formSlot);
 
     auto* content = new QWidget(page);
@@ -107,72 +115,14 @@ StockTab::StockTab(QWidget* parent) : QWidget(parent), m_products(appState().all
     column->addWidget(scroll, 1);
 
     m_productsSubscription = m_products.subscribe([this] { fillProducts(); });
-    watch();
+    m_paged.attach({m_strip, m_body, m_table, m_pager, m_count});
 }
 
 StockTab::~StockTab() = default;
 
-void StockTab::setPage(std::int64_t page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    watch();
-}
+void StockTab::setPage(std::int64_t page) { m_paged.setPage(page); }
 
-void StockTab::applySearch(const QString& text)
-{
-    const bool changed = text != m_search || m_page != 1;
-    m_search = text;
-    m_page = 1;
-    m_strip->setAppliedSearch(text);
-    if (changed)
-        watch();
-}
-
-void StockTab::watch()
-{
-    Query<ApiStockAdjustmentsResponse> query = appState().stockAdjustmentsFamily(PageSearch{m_page, m_search});
-    Subscription next = query.subscribe([this] { refresh(); });
-    m_query = query;
-    m_subscription = std::move(next);
-    refresh();
-}
-
-void StockTab::refresh()
-{
-    if (!m_query)
-        return;
-    const auto& value = m_query->get();
-    m_count->hide();
-    if (value.hasError()) {
-        m_body->showError(value.errorMessage());
-        return;
-    }
-    const ApiStockAdjustmentsResponse* reply = value.valueOrNull();
-    if (!reply) {
-        m_body->showLoading();
-        return;
-    }
-    const std::int64_t pages = pageCount(reply->count, reply->per);
-    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->adjustments.size()), pages)) {
-        setPage(*back);
-        return;
-    }
-    if (reply->adjustments.empty()) {
-        m_body->showEmpty(st::emptyText(m_search), false);
-        return;
-    }
-    m_count->setText(st::countText(reply->count));
-    m_count->show();
-    std::vector<DocRow> rows;
-    rows.reserve(reply->adjustments.size());
-    for (const auto& a : reply->adjustments)
-        rows.push_back(rowOf(a));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(m_page, pages);
-    m_body->showContent();
-}
+void StockTab::applySearch(const QString& text) { m_paged.applySearch(text); }
 
 void StockTab::fillProducts()
 {
@@ -190,7 +140,6 @@ void StockTab::openForm()
 {
     if (m_form)
         return;
-    ++m_session;
     m_form = new QFrame(m_formSlot);
     m_form->setObjectName(QStringLiteral("stockForm"));
     auto* column = new QVBoxLayout(m_form);
@@ -255,20 +204,15 @@ void StockTab::openForm()
     actions->addWidget(m_recordSlot);
     column->addLayout(actions);
 
-    m_formSlot->layout()->addWidget(m_form);
-    m_formSlot->show();
-    m_strip->addButton()->hide();
+    m_formSlot->open(m_form);
     fillProducts();
     m_product->setFocus(Qt::OtherFocusReason);
 }
 
 void StockTab::closeForm()
 {
-    if (!m_form)
+    if (!m_formSlot->close())
         return;
-    ++m_session; // a reply still on its way belongs to a closed form
-    m_form->hide();
-    m_form->deleteLater();
     m_form = nullptr;
     m_error = nullptr;
     m_product = nullptr;
@@ -283,8 +227,6 @@ void StockTab::closeForm()
     m_bottomCancel = nullptr;
     m_record = nullptr;
     m_recordSlot = nullptr;
-    m_formSlot->hide();
-    m_strip->addButton()->show();
 }
 
 QString StockTab::quantityLabel() const { return m_quantityLabel ? m_quantityLabel->text() : QString(); }
@@ -321,24 +263,19 @@ void StockTab::submit()
     m_recordSlot->begin();
     m_bottomCancel->setEnabled(false);
     setFormError(QString());
-    post(QPointer<StockTab>(this), QPointer<QWidget>(window()), m_session, std::get<Json>(body));
+    post(QPointer<StockTab>(this), QPointer<QWidget>(window()), m_formSlot->session(), std::get<Json>(body));
 }
 
 QCoro::Task<> StockTab::post(QPointer<StockTab> tab, QPointer<QWidget> window, std::uint64_t session, Json body)
 {
-    std::exception_ptr failure;
-    try {
-        const QString token = appState().auth.token();
-        (void)co_await ApiClient::post(QStringLiteral("/stock-adjustments"), std::move(body), token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<RecordSent> sending = sendRecord(QStringLiteral("/stock-adjustments"), std::nullopt, std::move(body));
+    const std::exception_ptr failure = (co_await std::move(sending)).failure;
     if (!failure) {
         // The product pick-list keeps what it loaded: only the two lists refresh.
         appState().stockAdjustmentsFamily.invalidateAll();
         appState().productsFamily.invalidateAll();
     }
-    const bool same = tab && tab->m_form && tab->m_session == session;
+    const bool same = tab && tab->m_formSlot->isCurrent(session);
     if (!failure) {
         if (same)
             tab->closeForm();

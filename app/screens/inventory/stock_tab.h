@@ -8,6 +8,7 @@
 #include "models/inventory_models.h"
 #include "state/query.h"
 #include "state/subscription.h"
+#include "widgets/paged_list.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -23,6 +24,7 @@ class QLineEdit;
 
 namespace orv {
 
+class InlineFormSlot;
 class BusySlot;
 class DocTable;
 class FormBanner;
@@ -39,8 +41,8 @@ public:
     explicit StockTab(QWidget* parent = nullptr);
     ~StockTab() override;
 
-    std::int64_t page() const { return m_page; }
-    QString appliedSearch() const { return m_search; }
+    std::int64_t page() const { return m_paged.page(); }
+    QString appliedSearch() const { return m_paged.search(); }
     void setPage(std::int64_t page);
     void applySearch(const QString& text);
 
@@ -70,26 +72,20 @@ public:
     PrimaryButton* recordButton() const { return m_record; }
 
 private:
-    void watch();
-    void refresh();
     void fillProducts();
     void setFormError(const QString& text);
     static QCoro::Task<> post(QPointer<StockTab> tab, QPointer<QWidget> window, std::uint64_t session, Json body);
 
-    std::int64_t m_page = 1;
-    QString m_search;
+    PagedList<ApiStockAdjustmentsResponse, ApiStockAdjustment> m_paged;
     SearchStrip* m_strip;
-    QWidget* m_formSlot;
+    InlineFormSlot* m_formSlot;
     QLabel* m_count;
     ListStateView* m_body;
     DocTable* m_table;
     Pager* m_pager;
-    std::optional<Query<ApiStockAdjustmentsResponse>> m_query;
-    Subscription m_subscription;
     Query<std::vector<ApiProduct>> m_products;
     Subscription m_productsSubscription;
 
-    std::uint64_t m_session = 0; // the form opening a reply belongs to
     QWidget* m_form = nullptr;
     FormBanner* m_error = nullptr;
     IdComboBox* m_product = nullptr;

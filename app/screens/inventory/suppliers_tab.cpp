@@ -9,11 +9,13 @@
 #include "widgets/doc_table.h"
 #include "widgets/form_field.h"
 #include "widgets/inline_form_card.h"
+#include "widgets/inline_form_slot.h"
 #include "widgets/labels.h"
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
 #include "widgets/pager.h"
 #include "widgets/primary_button.h"
+#include "widgets/record_send.h"
 #include "widgets/search_strip.h"
 
 #include <QFrame>
@@ -60,9 +62,15 @@ QLineEdit* textField(const QString& name, QWidget* parent)
     return field;
 }
 
+PagedList<ApiSuppliersResponse, ApiSupplier>::Look look()
+{
+    return {[](const ApiSuppliersResponse& r) { return PagedReply<ApiSupplier>{r.count, r.per, &r.suppliers}; },
+            sp::countText, sp::emptyText, rowOf, true};
+}
+
 } // namespace
 
-SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent)
+SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent), m_paged(appState().suppliersFamily, look())
 {
     setObjectName(QStringLiteral("suppliersTab"));
     setAccessibleName(QStringLiteral("Suppliers"));
@@ -82,10 +90,7 @@ SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent)
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(20, 8, 20, 16);
     pageColumn->setSpacing(12);
-    m_formSlot = new QWidget(page);
-    auto* slotLayout = new QVBoxLayout(m_formSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    m_formSlot->hide();
+    m_formSlot = new InlineFormSlot(m_strip->addButton(), page);
     pageColumn->addWidget(m_formSlot);
 
     auto* content = new QWidget(page);
@@ -102,9 +107,10 @@ SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent)
     m_table->setFitToRows(true);
     m_table->setMinimumContentWidth(760);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) {
-        if (row < 0 || std::size_t(row) >= m_rows.size())
+        const auto& shown = m_paged.rows();
+        if (row < 0 || std::size_t(row) >= shown.size())
             return;
-        const ApiSupplier supplier = m_rows[std::size_t(row)];
+        const ApiSupplier supplier = shown[std::size_t(row)];
         if (icon == kEdit)
             openEdit(supplier);
         else if (icon == kDelete)
@@ -124,75 +130,15 @@ SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent)
     pageColumn->addStretch(1);
     scroll->setWidget(page);
     column->addWidget(scroll, 1);
-    watch();
+    // The invitation's button does not depend on the form: it turns an open one into a new one.
+    m_paged.attach({m_strip, m_body, m_table, m_pager, m_count});
 }
 
 SuppliersTab::~SuppliersTab() = default;
 
-void SuppliersTab::setPage(std::int64_t page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    watch();
-}
+void SuppliersTab::setPage(std::int64_t page) { m_paged.setPage(page); }
 
-void SuppliersTab::applySearch(const QString& text)
-{
-    const bool changed = text != m_search || m_page != 1;
-    m_search = text;
-    m_page = 1;
-    m_strip->setAppliedSearch(text);
-    if (changed)
-        watch();
-}
-
-void SuppliersTab::watch()
-{
-    Query<ApiSuppliersResponse> query = appState().suppliersFamily(PageSearch{int(m_page), m_search});
-    Subscription next = query.subscribe([this] { refresh(); });
-    m_query = query;
-    m_subscription = std::move(next);
-    refresh();
-}
-
-void SuppliersTab::refresh()
-{
-    if (!m_query)
-        return;
-    const auto& value = m_query->get();
-    m_count->hide();
-    if (value.hasError()) {
-        m_rows.clear();
-        m_body->showError(value.errorMessage());
-        return;
-    }
-    const ApiSuppliersResponse* reply = value.valueOrNull();
-    if (!reply) {
-        m_body->showLoading();
-        return;
-    }
-    const std::int64_t pages = pageCount(reply->count, reply->per);
-    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->suppliers.size()), pages)) {
-        setPage(*back);
-        return;
-    }
-    m_rows = reply->suppliers;
-    if (m_rows.empty()) {
-        // The invitation's button does not depend on the form: it turns an open one into a new one.
-        m_body->showEmpty(sp::emptyText(m_search), m_search.isEmpty());
-        return;
-    }
-    m_count->setText(sp::countText(reply->count));
-    m_count->show();
-    std::vector<DocRow> rows;
-    rows.reserve(m_rows.size());
-    for (const auto& s : m_rows)
-        rows.push_back(rowOf(s));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(m_page, pages);
-    m_body->showContent();
-}
+void SuppliersTab::applySearch(const QString& text) { m_paged.applySearch(text); }
 
 void SuppliersTab::openCreate() { openForm(std::nullopt); }
 
@@ -208,7 +154,6 @@ std::optional<QString> SuppliersTab::editingId() const
 void SuppliersTab::openForm(std::optional<ApiSupplier> editing)
 {
     closeForm();
-    ++m_session;
     m_editing = std::move(editing);
     const bool edit = m_editing.has_value();
     m_form = new InlineFormCard(edit ? Icon::Edit : Icon::Business, edit ? QStringLiteral("Edit Supplier") : QStringLiteral("New Supplier"),
@@ -245,26 +190,19 @@ void SuppliersTab::openForm(std::optional<ApiSupplier> editing)
          labelledField(QStringLiteral("Phone (optional)"), m_phone, m_form));
     m_form->body()->addWidget(labelledField(QStringLiteral("Notes (optional)"), m_notes, m_form));
 
-    m_formSlot->layout()->addWidget(m_form);
-    m_formSlot->show();
-    m_strip->addButton()->hide();
+    m_formSlot->open(m_form);
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
 void SuppliersTab::closeForm()
 {
-    if (!m_form)
+    if (!m_formSlot->close())
         return;
-    ++m_session; // a reply still on its way belongs to a closed form
-    m_form->hide();
-    m_form->deleteLater();
     m_form = nullptr;
     m_editing.reset();
     m_name = m_pin = m_email = m_phone = nullptr;
     m_nameBox = nullptr;
     m_notes = nullptr;
-    m_formSlot->hide();
-    m_strip->addButton()->show();
 }
 
 void SuppliersTab::submit()
@@ -279,26 +217,18 @@ void SuppliersTab::submit()
     if (!m_form->begin())
         return;
     m_form->setError(QString());
-    save(QPointer<SuppliersTab>(this), QPointer<QWidget>(window()), m_session,
+    save(QPointer<SuppliersTab>(this), QPointer<QWidget>(window()), m_formSlot->session(),
          m_editing ? std::optional<QString>(m_editing->id) : std::nullopt, body);
 }
 
 QCoro::Task<> SuppliersTab::save(QPointer<SuppliersTab> tab, QPointer<QWidget> window, std::uint64_t session,
                                  std::optional<QString> id, Json body)
 {
-    std::exception_ptr failure;
-    try {
-        const QString token = appState().auth.token();
-        if (id)
-            (void)co_await ApiClient::put(pathWithId(QStringLiteral("/suppliers"), *id), std::move(body), token);
-        else
-            (void)co_await ApiClient::post(QStringLiteral("/suppliers"), std::move(body), token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<RecordSent> sending = sendRecord(QStringLiteral("/suppliers"), std::move(id), std::move(body));
+    const std::exception_ptr failure = (co_await std::move(sending)).failure;
     if (!failure)
         invalidateSuppliers();
-    const bool same = tab && tab->m_form && tab->m_session == session;
+    const bool same = tab && tab->m_formSlot->isCurrent(session);
     if (!failure) {
         if (same)
             tab->closeForm();

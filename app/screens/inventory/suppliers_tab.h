@@ -4,8 +4,7 @@
 // a fixed tool row. Each opening of the form is its own session: a reply for a form closed or
 // replaced meanwhile still refreshes the lists, and shows its failure in the red message bar.
 #include "models/inventory_models.h"
-#include "state/query.h"
-#include "state/subscription.h"
+#include "widgets/paged_list.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -21,6 +20,7 @@ class QPlainTextEdit;
 
 namespace orv {
 
+class InlineFormSlot;
 class DocTable;
 class InlineFormCard;
 class ListStateView;
@@ -33,8 +33,8 @@ public:
     explicit SuppliersTab(QWidget* parent = nullptr);
     ~SuppliersTab() override;
 
-    std::int64_t page() const { return m_page; }
-    QString appliedSearch() const { return m_search; }
+    std::int64_t page() const { return m_paged.page(); }
+    QString appliedSearch() const { return m_paged.search(); }
     void setPage(std::int64_t page);
     void applySearch(const QString& text);
 
@@ -62,25 +62,18 @@ public:
     QCoro::Task<> deleteSupplier(ApiSupplier supplier);
 
 private:
-    void watch();
-    void refresh();
     void openForm(std::optional<ApiSupplier> editing);
     static QCoro::Task<> save(QPointer<SuppliersTab> tab, QPointer<QWidget> window, std::uint64_t session,
                               std::optional<QString> id, Json body);
 
-    std::int64_t m_page = 1;
-    QString m_search;
+    PagedList<ApiSuppliersResponse, ApiSupplier> m_paged;
     SearchStrip* m_strip;
-    QWidget* m_formSlot;
+    InlineFormSlot* m_formSlot;
     QLabel* m_count;
     ListStateView* m_body;
     DocTable* m_table;
     Pager* m_pager;
-    std::vector<ApiSupplier> m_rows;
-    std::optional<Query<ApiSuppliersResponse>> m_query;
-    Subscription m_subscription;
 
-    std::uint64_t m_session = 0; // the form opening a reply belongs to
     std::optional<ApiSupplier> m_editing;
     InlineFormCard* m_form = nullptr;
     QLineEdit* m_name = nullptr;

@@ -4,6 +4,8 @@
 #include "screens/sales/credit_note_detail_view.h"
 #include "screens/sales/credit_note_form.h"
 #include "screens/sales/credit_note_rules.h"
+#include "screens/sales/document_edit_save.h"
+#include "screens/sales/document_list.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
 #include "state/async_value.h"
@@ -31,6 +33,20 @@
 #include <QVBoxLayout>
 
 namespace orv::sales {
+
+namespace {
+
+const DocumentListLook<CreditNotesListResponse, ApiCreditNote>& listLook()
+{
+    static const DocumentListLook<CreditNotesListResponse, ApiCreditNote> look{
+        [](const CreditNotesListResponse& r) {
+            return DocumentPage<ApiCreditNote>{r.count, pageCount(r.count, r.per), &r.creditNotes};
+        },
+        credit_notes::countLine, credit_notes::row, credit_notes::kEmpty, QStringLiteral("Error loading")};
+    return look;
+}
+
+} // namespace
 
 CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
 {
@@ -165,38 +181,9 @@ void CreditNotesTab::watchList(bool on)
 void CreditNotesTab::showList()
 {
     AppState& state = appState();
-    const AsyncValue<CreditNotesListResponse>& value = state.creditNotesListProvider.get();
-    if (value.isLoading()) {
-        m_count->setText(QStringLiteral("Loading…"));
-        m_state->showLoading();
-        return;
-    }
-    if (value.hasError()) {
-        m_count->setText(QStringLiteral("Error loading"));
-        m_state->showError(errorMessage(value.error()));
-        return;
-    }
-    const CreditNotesListResponse& reply = value.value();
-    const std::int64_t page = state.creditNotesPageProvider.get();
-    const std::int64_t pages = pageCount(reply.count, reply.per);
-    // A page past the last (notes deleted meanwhile) steps back instead of showing nothing.
-    if (const auto back = pageAfterEmptyReply(page, std::int64_t(reply.creditNotes.size()), pages)) {
-        QTimer::singleShot(0, this, [target = *back] { appState().creditNotesPageProvider.set(int(target)); });
-        m_state->showLoading();
-        return;
-    }
-    m_count->setText(credit_notes::countLine(reply.count));
-    m_notes = reply.creditNotes;
-    std::vector<DocRow> rows;
-    rows.reserve(m_notes.size());
-    for (const ApiCreditNote& note : m_notes)
-        rows.push_back(credit_notes::row(note));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(page, pages);
-    if (m_notes.empty())
-        m_state->showEmpty(credit_notes::kEmpty);
-    else
-        m_state->showContent();
+    showDocumentList(this, state.creditNotesListProvider.get(), state.creditNotesPageProvider.get(),
+                     [](int page) { appState().creditNotesPageProvider.set(page); }, {m_count, m_state, m_table, m_pager},
+                     listLook(), m_notes);
 }
 
 void CreditNotesTab::showHeaderButton()
@@ -268,18 +255,9 @@ QCoro::Task<> CreditNotesTab::save(QString id, Json body, std::uint64_t session)
 {
     QPointer<CreditNotesTab> self(this);
     QPointer<QWidget> window(this->window());
-    std::exception_ptr failure;
-    bool refused = false;
-    try {
-        const QString path = pathWithId(QStringLiteral("/credit-notes"), id);
-        QCoro::Task<Json> putting = ApiClient::put(path, std::move(body), appState().auth.token());
-        co_await std::move(putting);
-    } catch (const ApiException&) {
-        failure = std::current_exception();
-        refused = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<QString>> saving =
+        putDocumentEdit(QStringLiteral("/credit-notes"), std::move(id), std::move(body), credit_notes::kUpdateFailed);
+    const std::optional<QString> failure = co_await std::move(saving);
     if (!failure)
         appState().creditNotesListProvider.invalidate();
     const bool current = self && self->m_editSession == session;
@@ -288,7 +266,7 @@ QCoro::Task<> CreditNotesTab::save(QString id, Json body, std::uint64_t session)
             self->cancelEdit();
         co_return;
     }
-    const QString text = refused ? errorMessage(failure) : credit_notes::kUpdateFailed;
+    const QString text = *failure;
     if (!current) {
         if (window)
             MessageBar::error(window, text);

@@ -6,6 +6,8 @@
 #include "screens/sales/delivery_note_rules.h"
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/sales_badges.h"
+#include "screens/sales/document_edit_save.h"
+#include "screens/sales/document_list.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
 #include "state/async_value.h"
@@ -55,6 +57,16 @@ QWidget* meta(const QString& label, const QString& value, QWidget* parent)
     auto* shown = wrappingLabel(value, theme::font(theme::fontSizeBody, QFont::Bold), theme::onSurface, box);
     column->addWidget(shown);
     return box;
+}
+
+const DocumentListLook<DeliveryNotesListResponse, ApiDeliveryNote>& listLook()
+{
+    static const DocumentListLook<DeliveryNotesListResponse, ApiDeliveryNote> look{
+        [](const DeliveryNotesListResponse& r) {
+            return DocumentPage<ApiDeliveryNote>{r.count, pageCount(r.count, r.per), &r.deliveryNotes};
+        },
+        delivery_notes::countLine, delivery_notes::row, delivery_notes::kEmpty, QString()};
+    return look;
 }
 
 } // namespace
@@ -169,38 +181,9 @@ DeliveryNotesTab::~DeliveryNotesTab() = default;
 void DeliveryNotesTab::showList()
 {
     AppState& state = appState();
-    const AsyncValue<DeliveryNotesListResponse>& value = state.deliveryNotesListProvider.get();
-    if (value.isLoading()) {
-        m_count->setText(QStringLiteral("Loading…"));
-        m_state->showLoading();
-        return;
-    }
-    if (value.hasError()) {
-        m_count->clear();
-        m_state->showError(errorMessage(value.error()));
-        return;
-    }
-    const DeliveryNotesListResponse& reply = value.value();
-    const std::int64_t page = state.deliveryNotesPageProvider.get();
-    const std::int64_t pages = pageCount(reply.count, reply.per);
-    // A page past the last (notes deleted meanwhile) steps back instead of showing nothing.
-    if (const auto back = pageAfterEmptyReply(page, std::int64_t(reply.deliveryNotes.size()), pages)) {
-        QTimer::singleShot(0, this, [target = *back] { appState().deliveryNotesPageProvider.set(int(target)); });
-        m_state->showLoading();
-        return;
-    }
-    m_count->setText(delivery_notes::countLine(reply.count));
-    m_notes = reply.deliveryNotes;
-    std::vector<DocRow> rows;
-    rows.reserve(m_notes.size());
-    for (const ApiDeliveryNote& n : m_notes)
-        rows.push_back(delivery_notes::row(n));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(page, pages);
-    if (m_notes.empty())
-        m_state->showEmpty(delivery_notes::kEmpty);
-    else
-        m_state->showContent();
+    showDocumentList(this, state.deliveryNotesListProvider.get(), state.deliveryNotesPageProvider.get(),
+                     [](int page) { appState().deliveryNotesPageProvider.set(page); }, {m_count, m_state, m_table, m_pager},
+                     listLook(), m_notes);
 }
 
 void DeliveryNotesTab::showHeaderButton()
@@ -355,18 +338,9 @@ QCoro::Task<> DeliveryNotesTab::save(QString id, Json body, std::uint64_t sessio
 {
     QPointer<DeliveryNotesTab> self(this);
     QPointer<QWidget> window(this->window());
-    std::exception_ptr failure;
-    bool refused = false;
-    try {
-        const QString path = pathWithId(QStringLiteral("/delivery-notes"), id);
-        QCoro::Task<Json> putting = ApiClient::put(path, std::move(body), appState().auth.token());
-        co_await std::move(putting);
-    } catch (const ApiException&) {
-        failure = std::current_exception();
-        refused = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<QString>> saving =
+        putDocumentEdit(QStringLiteral("/delivery-notes"), std::move(id), std::move(body), delivery_notes::kUpdateFailed);
+    const std::optional<QString> failure = co_await std::move(saving);
     if (!failure)
         appState().deliveryNotesListProvider.invalidate();
     const bool current = self && self->m_editSession == session;
@@ -376,7 +350,7 @@ QCoro::Task<> DeliveryNotesTab::save(QString id, Json body, std::uint64_t sessio
             self->cancelEdit();
         co_return;
     }
-    const QString text = refused ? errorMessage(failure) : delivery_notes::kUpdateFailed;
+    const QString text = *failure;
     if (!current) {
         if (window)
             MessageBar::error(window, text);

@@ -6,6 +6,8 @@
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/quotation_rules.h"
 #include "screens/sales/sales_badges.h"
+#include "screens/sales/document_edit_save.h"
+#include "screens/sales/document_list.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
 #include "state/async_value.h"
@@ -60,6 +62,14 @@ QWidget* labelled(const QString& label, const QString& value, QWidget* parent)
     column->addWidget(plainLabel(label, theme::font(theme::fontSizeCaption), theme::textMuted, box));
     column->addWidget(plainLabel(value, theme::font(theme::fontSizeBody, QFont::Bold), theme::onSurface, box));
     return box;
+}
+
+const DocumentListLook<QuotationsListResponse, ApiQuotation>& listLook()
+{
+    static const DocumentListLook<QuotationsListResponse, ApiQuotation> look{
+        [](const QuotationsListResponse& r) { return DocumentPage<ApiQuotation>{r.count, r.totalPages(), &r.quotations}; },
+        quotations::countLine, quotations::row, quotations::kEmpty, QString()};
+    return look;
 }
 
 } // namespace
@@ -166,38 +176,9 @@ QuotationsTab::~QuotationsTab() = default;
 void QuotationsTab::showList()
 {
     AppState& state = appState();
-    const AsyncValue<QuotationsListResponse>& value = state.quotationsListProvider.get();
-    if (value.isLoading()) {
-        m_count->setText(QStringLiteral("Loading…"));
-        m_state->showLoading();
-        return;
-    }
-    if (value.hasError()) {
-        m_count->clear();
-        m_state->showError(errorMessage(value.error()));
-        return;
-    }
-    const QuotationsListResponse& reply = value.value();
-    const std::int64_t page = state.quotationsPageProvider.get();
-    const std::int64_t pages = reply.totalPages();
-    // A page past the last (quotations deleted meanwhile) steps back instead of showing nothing.
-    if (const auto back = pageAfterEmptyReply(page, std::int64_t(reply.quotations.size()), pages)) {
-        QTimer::singleShot(0, this, [target = *back] { appState().quotationsPageProvider.set(int(target)); });
-        m_state->showLoading();
-        return;
-    }
-    m_count->setText(quotations::countLine(reply.count));
-    m_quotations = reply.quotations;
-    std::vector<DocRow> rows;
-    rows.reserve(m_quotations.size());
-    for (const ApiQuotation& q : m_quotations)
-        rows.push_back(quotations::row(q));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(page, pages);
-    if (m_quotations.empty())
-        m_state->showEmpty(quotations::kEmpty);
-    else
-        m_state->showContent();
+    showDocumentList(this, state.quotationsListProvider.get(), state.quotationsPageProvider.get(),
+                     [](int page) { appState().quotationsPageProvider.set(page); }, {m_count, m_state, m_table, m_pager},
+                     listLook(), m_quotations);
 }
 
 void QuotationsTab::showHeaderButton()
@@ -339,18 +320,9 @@ QCoro::Task<> QuotationsTab::save(QString id, Json body, std::uint64_t session)
 {
     QPointer<QuotationsTab> self(this);
     QPointer<QWidget> window(this->window());
-    std::exception_ptr failure;
-    bool refused = false;
-    try {
-        const QString path = pathWithId(QStringLiteral("/quotations"), id);
-        QCoro::Task<Json> putting = ApiClient::put(path, std::move(body), appState().auth.token());
-        co_await std::move(putting);
-    } catch (const ApiException&) {
-        failure = std::current_exception();
-        refused = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<QString>> saving =
+        putDocumentEdit(QStringLiteral("/quotations"), std::move(id), std::move(body), quotations::kUpdateFailed);
+    const std::optional<QString> failure = co_await std::move(saving);
     if (!failure)
         appState().quotationsListProvider.invalidate();
     const bool current = self && self->m_editSession == session;
@@ -362,7 +334,7 @@ QCoro::Task<> QuotationsTab::save(QString id, Json body, std::uint64_t session)
         }
         co_return;
     }
-    const QString text = refused ? errorMessage(failure) : quotations::kUpdateFailed;
+    const QString text = *failure;
     if (!current) {
         if (window)
             MessageBar::error(window, text);

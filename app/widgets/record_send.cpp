@@ -1,0 +1,24 @@
+#include "widgets/record_send.h"
+
+#include "providers/app_state.h"
+#include "services/api_client.h"
+#include "services/api_path.h"
+
+namespace orv {
+
+QCoro::Task<RecordSent> sendRecord(QString collection, std::optional<QString> id, Json body)
+{
+    std::exception_ptr failure;
+    try {
+        const QString token = appState().auth.token();
+        if (id)
+            (void)co_await ApiClient::put(pathWithId(collection, *id), std::move(body), token);
+        else
+            (void)co_await ApiClient::post(collection, std::move(body), token);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return RecordSent{failure};
+}
+
+} // namespace orv
