@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6svg6 qt6-qpa-plugins
   qcoro-qt6-dev qtkeychain-qt6-dev libgl-dev
   # data, documents, printing (xdg-utils opens a receipt PDF when no printer is chosen)
-  nlohmann-json3-dev libhpdf-dev libqrencode-dev libcups2-dev libsqlite3-dev xdg-utils
+  nlohmann-json3-dev libhpdf-dev libqrencode-dev libcups2-dev libsqlite3-dev libfontconfig-dev xdg-utils
   # icons and fonts
   fonts-material-design-icons-iconfont fonts-dejavu-core
   # tests and benchmarks

@@ -24,9 +24,13 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace orv::host {
 
@@ -61,6 +65,31 @@ QIcon productIcon()
         icon.addPixmap(QPixmap::fromImage(ProductMark::image(size)));
     return icon;
 }
+
+// Runs work once, after the window's first frame has been painted.
+class AfterFirstFrame final : public QObject {
+public:
+    AfterFirstFrame(QWidget* window, std::function<void()> work) : QObject(window), m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_work();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
 
 // Provides each service; one that cannot be provided fails start-up with its name.
 class QtServiceRegistrar final : public NativeServiceRegistrar {
@@ -142,15 +171,14 @@ public:
             reportStartupFailure(failure);
             return false;
         }
+        // The first frame does not wait for the icon: the title bar in the window draws its own mark.
+        new AfterFirstFrame(widget, [widget] { widget->setWindowIcon(productIcon()); });
         if (FirstFrameProbe::requested()) {
             auto* probe = new FirstFrameProbe(widget, m_sinceMain);
             probe->setDetails([widget] { return details(widget); });
         }
         // Started inside the loop, so a failing step can end it with its exit code.
         QTimer::singleShot(0, [] { startApplication(); });
-        // Drawn once start-up waits on its first step off this thread, still before the window
-        // shows.
-        QTimer::singleShot(0, widget, [widget] { widget->setWindowIcon(productIcon()); });
         return true;
     }
 
@@ -192,6 +220,10 @@ int runLinuxHost(int argc, char* argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    // Reading the font configuration is the largest single cost before the first text; it runs
+    // beside making the application object, the window and the session. The first reader's
+    // configuration becomes the process's, so Qt finds it made.
+    const std::jthread fontConfiguration([] { FcInit(); });
 
     // Before QApplication takes out its own options; argc outlives it.
     QtHostPlatform hostPlatform(host::entryArguments(argc, argv));
