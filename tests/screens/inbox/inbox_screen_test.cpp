@@ -247,6 +247,9 @@ TEST_F(InboxScreenTest, OpeningAnUnreadMessagePutsOnceThenRefetchesWhileTheDetai
     EXPECT_EQ(sent[0].body, "{}");
     EXPECT_EQ(puts(), 1);
     EXPECT_EQ(messageGets(), 1);
+    // Nothing else is fetched again: the top bar keeps its unread count.
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(appState().unreadMessagesCountProvider.get(), 3);
     // The refreshed list shows it read; the open message is the object as tapped.
     ASSERT_NE(tile(QStringLiteral("msg_3")), nullptr);
     EXPECT_TRUE(tile(QStringLiteral("msg_3"))->message().readAt.has_value());
