@@ -11,7 +11,10 @@
 #include "screens/inbox/message_tile.h"
 #include "screens/inbox_screen.h"
 #include "services/api_client.h"
+#include "shell/app_shell.h"
 #include "shell/branch_stack.h"
+#include "shell/hover_fill.h"
+#include "shell/sidebar.h"
 #include "support/async.h"
 #include "support/ui_fixture.h"
 #include "widgets/doc_table.h"
@@ -20,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 namespace orv::test {
@@ -74,6 +80,16 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
     EXPECT_NE(detail->unreadPill(), nullptr);
     EXPECT_EQ(unreadOnServer(), unreadBefore - 1);
     shoot(root, QStringLiteral("inbox_order_open"));
+    // And the end of the open message, where a narrow pane puts the order's lines.
+    auto* scroll = detail->findChild<QScrollArea*>(QStringLiteral("detailScroll"));
+    ASSERT_NE(scroll, nullptr);
+    for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
+        root.resize(size);
+        settle();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        saveShot(root.grab().toImage(), QStringLiteral("inbox_order_open_end_%1x%2").arg(size.width()).arg(size.height()));
+    }
+    scroll->verticalScrollBar()->setValue(0);
 
     appState().customersSectionProvider.set(QStringLiteral("orders"));
     router.go(QStringLiteral("/customers"));
@@ -82,8 +98,18 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
     auto* orders = qobject_cast<CustomerOrdersTab*>(customers->currentTab());
     ASSERT_NE(orders, nullptr);
     ASSERT_TRUE(spinUntil([&] { return orders->stateView()->state() == ListStateView::State::Content; }));
+    // The shot shows the sidebar once the inbox row has faded out.
+    SidebarRow* inboxRow = router.shell()->sidebar()->row(QStringLiteral("Inbox"));
+    ASSERT_NE(inboxRow, nullptr);
+    auto* fade = inboxRow->findChild<HoverFill*>();
+    ASSERT_NE(fade, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return fade->current().alpha() == 0; }));
     EXPECT_GT(orders->table()->rowCount(), 0);
     shoot(root, QStringLiteral("customers_orders"));
+    // Beside the sidebar of a 900 px window the chips still show whole; only the date is scrolled to.
+    settle();
+    const QTableView* view = orders->table()->view();
+    EXPECT_LE(view->columnViewportPosition(3) + view->columnWidth(3), view->viewport()->width());
 }
 
 } // namespace

@@ -69,6 +69,9 @@ void seedInbox(DevData& d)
         4 * 86400, true);
     add("Orvanta", "Welcome to your inbox", "Notifications about orders, stock and KRA notices arrive here.", nullptr,
         nullptr, Json::object(), 12 * 86400, true);
+    add("Orvanta", "Scheduled maintenance on Sunday", "The service pauses on Sunday night for about two hours.",
+        "SYSTEM_NOTICE", nullptr, Json::parse(R"({"starts_at": "Sunday 02:00", "duration_hours": 2, "affects_till": false})"),
+        13 * 86400, true);
     add("Stock Monitor", "Low stock: Kimbo 1kg", "Kimbo 1kg is running low.", "LOW_STOCK", "PRODUCT",
         Json::parse(R"({"name": "Kimbo 1kg", "sku": "KB-1", "stock": 2, "min_stock_level": null})"), 20 * 86400, false);
     for (int n = 0; n < 18; ++n)

@@ -27,7 +27,9 @@ QColor orderStatusColor(const QString& status);
 PillLook orderStatusLook(const QString& status);
 
 inline constexpr int kOrdersSearchDelayMs = 350;
-inline constexpr int kOrdersMinWidth = 790;
+// The columns' least widths together: narrower, the rows scroll sideways; at 900 px the chips
+// still show whole and only the date is scrolled to.
+inline constexpr int kOrdersMinWidth = 680;
 
 // "No orders match the current filter." while a search or a status is applied, else
 // "No orders yet.".

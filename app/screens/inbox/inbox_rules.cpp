@@ -66,7 +66,14 @@ std::optional<QString> textOrNumber(const Json& data, const char* key)
     return std::nullopt;
 }
 
-QString whole(double value) { return QString::number(static_cast<long long>(std::trunc(value))); }
+// Cut toward zero; a value past the 64-bit range keeps its digits instead of overflowing.
+QString whole(double value)
+{
+    const double cut = std::trunc(value);
+    if (std::fabs(cut) < 9.2e18)
+        return QString::number(static_cast<long long>(cut));
+    return QString::number(cut, 'f', 0);
+}
 
 } // namespace
 

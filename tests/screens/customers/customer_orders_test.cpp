@@ -4,6 +4,7 @@
 
 #include "screens/customers/customer_orders_tab.h"
 #include "screens/customers/order_rules.h"
+#include "screens/customers_screen.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 
 #include <chrono>
@@ -137,6 +137,44 @@ TEST_F(CustomerOrdersTest, TheSearchGoesUntrimmedAndTheClearCancelsAPendingOne)
     EXPECT_FALSE(tab->clearButton()->isVisible());
 }
 
+TEST_F(CustomerOrdersTest, APageEmptiedMeanwhileStepsBackToTheLastPage)
+{
+    openTab();
+    emit tab->pager()->pageRequested(3);
+    ASSERT_TRUE(settledOn(3));
+    orders.erase(orders.begin() + 15, orders.end()); // one page left
+    server.clearRequests();
+    appState().orgOrdersFamily.invalidateAll();
+    ASSERT_TRUE(settledOn(1));
+    const auto gets = requests("GET", "/org-orders");
+    ASSERT_EQ(gets.size(), 2u);
+    EXPECT_EQ(param(gets[0], "page"), "3");
+    EXPECT_EQ(param(gets[1], "page"), "1");
+    EXPECT_EQ(tab->stateView()->state(), ListStateView::State::Content);
+    EXPECT_EQ(tab->table()->rowCount(), 15);
+    EXPECT_FALSE(tab->pager()->isShown());
+}
+
+TEST_F(CustomerOrdersTest, PageSearchAndStatusStartAfreshWhenTheSectionComesBack)
+{
+    appState().customersSectionProvider.set(QStringLiteral("orders"));
+    auto* screen = place(new CustomersScreen);
+    tab = qobject_cast<CustomerOrdersTab*>(screen->currentTab());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(settledOn(1));
+    choose(2);
+    QTest::keyClicks(tab->searchField(), QStringLiteral("Buyer"));
+    ASSERT_TRUE(spinUntil([&] { return tab->key().search == QStringLiteral("Buyer"); }));
+    appState().customersSectionProvider.set(QStringLiteral("customers"));
+    appState().customersSectionProvider.set(QStringLiteral("orders"));
+    settle();
+    tab = qobject_cast<CustomerOrdersTab*>(screen->currentTab());
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->key(), PageSearchStatus{});
+    EXPECT_TRUE(tab->searchField()->text().isEmpty());
+    EXPECT_EQ(tab->statusFilter()->currentIndex(), 0);
+}
+
 TEST_F(CustomerOrdersTest, EmptyTextsFollowTheFilters)
 {
     orders = Json::array();
@@ -160,7 +198,7 @@ TEST_F(CustomerOrdersTest, AFailureShowsItsTextAndRetryFetchesAgain)
     ASSERT_TRUE(spinUntil([&] { return count("GET", "/org-orders") == before + 1; }));
 }
 
-// At both window sizes the chips keep their whole label; ORVANTA_SHOT_DIR keeps a picture of each.
+// At both window sizes the chips keep their whole label; ORVANTA_SHOTS_DIR keeps a picture of each.
 TEST_F(CustomerOrdersTest, ChipsFitAtBothWindowSizes)
 {
     openTab();
@@ -176,9 +214,7 @@ TEST_F(CustomerOrdersTest, ChipsFitAtBothWindowSizes)
             EXPECT_LE(TintedPill::sizeFor(customers::orderStatusLook(choice.value)).width(), inner)
                 << choice.label.toStdString() << " at " << size.width();
         }
-        if (const QByteArray dir = qgetenv("ORVANTA_SHOT_DIR"); !dir.isEmpty())
-            window.grab().save(QDir(QString::fromLocal8Bit(dir))
-                                   .filePath(QStringLiteral("orders-%1x%2.png").arg(size.width()).arg(size.height())));
+        saveShot(window.grab().toImage(), QStringLiteral("orders_%1x%2").arg(size.width()).arg(size.height()));
     }
 }
 

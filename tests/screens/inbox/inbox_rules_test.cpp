@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <ctime>
 
 using namespace orv;
@@ -42,8 +44,13 @@ TEST(InboxRulesTest, TileTimeByElapsedTime)
         {7 * 86400, "Mar 10"},
         {8 * 86400, "Mar 10"},
     };
+    // English whatever the locale.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     for (const Case& c : cases)
         EXPECT_EQ(tileTime(created, t + c.elapsedSeconds * kSecond), QString::fromUtf8(c.shown)) << c.elapsedSeconds;
+    EXPECT_EQ(stamp(created), QStringLiteral("Mar 10, 2026 \u2013 12:00 PM"));
+    QLocale::setDefault(before);
     // The fields as written, not converted to Tokyo time.
     const DateTime late = at("2026-03-10T23:05:00Z");
     EXPECT_EQ(tileTime(late, late.toMicrosSinceEpoch() + 2 * 3600 * kSecond), QStringLiteral("11:05 PM"));
@@ -123,6 +130,10 @@ TEST(InboxRulesTest, OrderFallbacks)
     EXPECT_EQ(bare.number, QStringLiteral("Order #") + format::kMissing);
     EXPECT_EQ(bare.status, format::kMissing);
     EXPECT_EQ(bare.total, QStringLiteral("Total: KES 0.00"));
+
+    const OrderSummary huge = orderSummary(Json::parse(R"({"items": [{"name": "Bulk", "quantity": 1e30}]})"));
+    ASSERT_EQ(huge.items.size(), 1u);
+    EXPECT_EQ(huge.items[0].quantity, QStringLiteral("x1000000000000000019884624838656"));
 }
 
 TEST(InboxRulesTest, ProductFallbacks)

@@ -247,6 +247,9 @@ TEST_F(InboxScreenTest, OpeningAnUnreadMessagePutsOnceThenRefetchesWhileTheDetai
     EXPECT_EQ(sent[0].body, "{}");
     EXPECT_EQ(puts(), 1);
     EXPECT_EQ(messageGets(), 1);
+    // Nothing else is fetched again: the top bar keeps its unread count.
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(appState().unreadMessagesCountProvider.get(), 3);
     // The refreshed list shows it read; the open message is the object as tapped.
     ASSERT_NE(tile(QStringLiteral("msg_3")), nullptr);
     EXPECT_TRUE(tile(QStringLiteral("msg_3"))->message().readAt.has_value());
@@ -281,6 +284,33 @@ TEST_F(InboxScreenTest, AFailedMarkReadIsSilentAndRefetchesNothing)
     tap(tile(QStringLiteral("msg_2")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return puts() == 2; }, 5000));
     EXPECT_EQ(puts(), 2);
+}
+
+TEST_F(InboxScreenTest, AnIdTravelsAsOnePathSegmentAndAnEmptyOneSendsNothing)
+{
+    messages = Json::array();
+    Json odd = messageJson(1, false);
+    odd["id"] = "a/b?c";
+    odd["subject"] = "<b>Big</b> order";
+    messages.push_back(odd);
+    Json blank = messageJson(2, false);
+    blank["id"] = "";
+    messages.push_back(blank);
+    open();
+    server.clearRequests();
+    tap(list()->tiles()[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return puts() == 1; }, 5000));
+    EXPECT_EQ(requests("PUT", "/messages/a%2Fb%3Fc/read").size(), 1u);
+    // Shown as written, never as markup.
+    EXPECT_EQ(detail()->subjectLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(detail()->subjectLabel()->text(), QStringLiteral("<b>Big</b> order"));
+    ASSERT_TRUE(fetched(1));
+
+    server.clearRequests();
+    tap(list()->tiles()[1]);
+    spinFor(150ms);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(detail()->shown()->id, QString());
 }
 
 TEST_F(InboxScreenTest, TheSelectionSurvivesLeavingTheInbox)
