@@ -12,6 +12,7 @@
 #include "screens/reports/sales_report_panel.h"
 #include "screens/reports/top_products_panel.h"
 #include "support/ui_fixture.h"
+#include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
@@ -430,7 +431,18 @@ TEST_F(ReportsScreenTest, AFailureShowsTheCloudOffViewAndRetryKeepsItUntilTheRep
     ASSERT_TRUE(waitForState(page, ListStateView::State::Error));
     EXPECT_EQ(page->body()->message(), QStringLiteral("Reports are resting"));
     EXPECT_EQ(page->body()->failureIcon()->glyph(), Icon::CloudOff);
+    EXPECT_EQ(page->body()->failureIcon()->iconSize(), 48);
+    EXPECT_EQ(page->body()->failureIcon()->color(), theme::textMuted);
     EXPECT_EQ(page->body()->retryButton()->label(), QStringLiteral("Retry"));
+    EXPECT_EQ(page->body()->retryButton()->glyph(), Icon::Refresh);
+    // The message itself: 14 px in the icon's grey.
+    QLabel* message = nullptr;
+    for (QLabel* l : page->body()->findChildren<QLabel*>())
+        if (l->text() == QLatin1String("Reports are resting"))
+            message = l;
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->font().pixelSize(), 14);
+    EXPECT_EQ(message->palette().color(QPalette::WindowText), theme::textMuted);
     EXPECT_TRUE(page->band()->isEnabled());
 
     server.on("GET", "/reports/sales", Reply::json(salesReply()).after(400ms));
