@@ -183,9 +183,9 @@ QHeaderView::section {
     background: @pageBackground; color: @textMuted; border: none; border-bottom: 1px solid @border;
     padding: 8px 12px; font-weight: 600;
 }
-/* The reports' column headings: small bold grey capitals. */
+/* The reports' column headings: small bold grey capitals on the reports' pale band. */
 QTableView[headingLook="report"] QHeaderView, QTableView[headingLook="report"] QHeaderView::section {
-    font-size: 10px; font-weight: 700; color: #8B978F;
+    font-size: 10px; font-weight: 700; color: #8B978F; background: #F8FAFC;
 }
 QTableView, QListView, QTreeView {
     background: @surface; border: none; gridline-color: @border; selection-background-color: @hoverFill;

@@ -57,7 +57,13 @@ RowIconButton::RowIconButton(Icon icon, const QColor& color, const QString& name
     setToolTip(name);
 }
 
-void RowIconButton::paintLook(QPainter& p, const QRect& rect, Icon icon, const QColor& color, bool hovered)
+void RowIconButton::setIconPx(int px)
+{
+    m_iconPx = px;
+    update();
+}
+
+void RowIconButton::paintLook(QPainter& p, const QRect& rect, Icon icon, const QColor& color, bool hovered, int iconPx)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -68,14 +74,14 @@ void RowIconButton::paintLook(QPainter& p, const QRect& rect, Icon icon, const Q
         p.setBrush(tint);
         p.drawRoundedRect(QRectF(rect), 6, 6);
     }
-    icons::paint(p, rect, icon, color, kIconPx);
+    icons::paint(p, rect, icon, color, iconPx);
     p.restore();
 }
 
 void RowIconButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paintLook(p, rect(), glyph(), m_color, isHovered());
+    paintLook(p, rect(), glyph(), m_color, isHovered(), m_iconPx);
 }
 
 } // namespace orv

@@ -34,6 +34,9 @@ public:
     RowIconButton(Icon icon, const QColor& color, const QString& name, Callback onTap, QWidget* parent = nullptr);
 
     QColor color() const { return m_color; }
+    // The icon's size (kIconPx unless a screen asks for another).
+    void setIconPx(int px);
+    int iconPx() const { return m_iconPx; }
     QSize sizeHint() const override { return {kSize, kSize}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -41,13 +44,15 @@ public:
     static constexpr int kHoverAlpha = 26;
     static constexpr int kIconPx = 16;
     // Paints the button's look in rect, shared with the list table's icon cells.
-    static void paintLook(QPainter& p, const QRect& rect, Icon icon, const QColor& color, bool hovered);
+    static void paintLook(QPainter& p, const QRect& rect, Icon icon, const QColor& color, bool hovered,
+                          int iconPx = kIconPx);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QColor m_color;
+    int m_iconPx = kIconPx;
 };
 
 } // namespace orv

@@ -32,6 +32,21 @@ protected:
         ApiConfig::setBaseUrlForTesting(service.baseUrl());
     }
 
+    // The end of the report at each size: the page is scrolled to its foot after the window has
+    // taken the size, since a narrower window makes the report taller.
+    static void shootEnd(QWidget& root, const reports::ReportPage* page, const QString& name)
+    {
+        QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+        for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
+            root.resize(size);
+            settle();
+            bar->setValue(bar->maximum());
+            settle();
+            saveShot(root.grab().toImage(), QStringLiteral("%1_%2x%3").arg(name).arg(size.width()).arg(size.height()));
+        }
+        bar->setValue(0);
+    }
+
     StandInService service;
 };
 
@@ -74,10 +89,7 @@ TEST_F(ReportsEndToEndTest, EachReportFromTheStandInsFiguresAtBothSizes)
             << page->body()->message().toStdString();
         EXPECT_EQ(titlesOf(page), r.titles);
         shoot(root, QStringLiteral("report_") + QString::fromUtf8(r.key));
-        // And the end of the report.
-        page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
-        shoot(root, QStringLiteral("report_") + QString::fromUtf8(r.key) + QStringLiteral("_end"));
-        page->scrollArea()->verticalScrollBar()->setValue(0);
+        shootEnd(root, page, QStringLiteral("report_") + QString::fromUtf8(r.key) + QStringLiteral("_end"));
     }
 
     // The inventory report lists the stand-in's stock items (services hold no stock).

@@ -24,7 +24,7 @@ QWidget* financialReport(const ApiFinancialReport& r)
                      true),
              24);
     if (!r.revenueByPaymentMethod.empty())
-        page.addSection(QStringLiteral("Revenue by Payment Method"), shareCard(revenueByMethodLines(r), QMargins(20, 14, 20, 0)));
+        page.addSection(QStringLiteral("Revenue by Payment Method"), shareCard(revenueByMethodLines(r), QMargins(20, 14, 20, 0), 14));
     if (!r.dailyRevenue.empty())
         page.addSection(QStringLiteral("Daily Revenue"), tableCard(dailyRevenueTable(r)));
     return page.widget();

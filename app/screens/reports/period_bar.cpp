@@ -43,6 +43,7 @@ PeriodBar::PeriodBar(bool withPeriod, std::function<void()> onRefresh, QWidget* 
     row->addStretch(1);
     m_refresh = new RowIconButton(Icon::Refresh, theme::textMuted, QStringLiteral("Refresh"), std::move(onRefresh), this);
     m_refresh->setObjectName(QStringLiteral("reportRefresh"));
+    m_refresh->setIconPx(18);
     row->addWidget(m_refresh);
 }
 

@@ -202,7 +202,7 @@ QLabel* sectionTitle(const QString& text)
 CardBox* plainCard(QWidget* content) { return new CardBox(content, 0); }
 
 TextTable::TextTable(TextTableData data, QWidget* parent)
-    : QWidget(parent), m_data(std::move(data)), m_head(spaced(theme::font(10, QFont::Bold), 0.6)),
+    : QWidget(parent), m_data(std::move(data)), m_head(spaced(theme::font(10, QFont::Bold), 0.06)),
       m_body(theme::font(theme::fontSizeCaption))
 {
     setObjectName(QStringLiteral("reportTable"));
@@ -294,7 +294,7 @@ QString ShareBlock::name() const { return m_name->text(); }
 QString ShareBlock::detail() const { return m_detail->text(); }
 QString ShareBlock::amount() const { return m_amount->text(); }
 
-CardBox* shareCard(const std::vector<ShareLine>& lines, QMargins padding)
+CardBox* shareCard(const std::vector<ShareLine>& lines, QMargins padding, int gapAfter)
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -306,7 +306,7 @@ CardBox* shareCard(const std::vector<ShareLine>& lines, QMargins padding)
         pad->setContentsMargins(padding);
         pad->addWidget(new ShareBlock(line, holder));
         column->addWidget(holder);
-        column->addSpacing(14);
+        column->addSpacing(gapAfter);
     }
     return plainCard(content);
 }

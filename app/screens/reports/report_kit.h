@@ -149,8 +149,8 @@ private:
     ProportionBar* m_bar;
 };
 
-// A card of share blocks, 14 px after each; padding is the room around each block.
-CardBox* shareCard(const std::vector<ShareLine>& lines, QMargins padding);
+// A card of share blocks; padding is the room around each block, gapAfter the space below it.
+CardBox* shareCard(const std::vector<ShareLine>& lines, QMargins padding, int gapAfter);
 
 // Gives a list table the reports' column headings: 10 px bold grey with a little letter spacing.
 void useReportHeadings(DocTable* table);

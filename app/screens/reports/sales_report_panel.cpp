@@ -16,7 +16,7 @@ QWidget* salesReport(const ApiSalesReport& r)
                              {QStringLiteral("Transactions"), wholeText(double(r.totalTransactions)), Icon::ReceiptLong, kBlue},
                              {QStringLiteral("Avg. Transaction"), amountText(r.averageTransaction), Icon::TrendingUp, kViolet}}));
     if (!r.paymentMethods.empty())
-        page.addSection(QStringLiteral("Payment Methods"), shareCard(paymentMethodLines(r), QMargins(20, 14, 20, 0)));
+        page.addSection(QStringLiteral("Payment Methods"), shareCard(paymentMethodLines(r), QMargins(20, 14, 20, 0), 14));
     if (!r.salesByDate.empty())
         page.addSection(QStringLiteral("Sales by Date"), tableCard(salesByDateTable(r)));
     if (!r.topProducts.empty())

@@ -56,7 +56,7 @@ QWidget* topProductsReport(const ApiTopProductsReport& r)
         page.addSection(QStringLiteral("Product Rankings"), table);
     }
     if (!r.categoryBreakdown.empty())
-        page.addSection(QStringLiteral("Category Breakdown"), shareCard(categoryLines(r), QMargins(16, 12, 16, 12)));
+        page.addSection(QStringLiteral("Category Breakdown"), shareCard(categoryLines(r), QMargins(16, 12, 16, 12), 0));
     return page.widget();
 }
 

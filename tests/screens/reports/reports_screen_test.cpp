@@ -12,6 +12,7 @@
 #include "screens/reports/sales_report_panel.h"
 #include "screens/reports/top_products_panel.h"
 #include "support/ui_fixture.h"
+#include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
@@ -107,6 +108,15 @@ protected:
         return out;
     }
 
+    // Server texts are never read as markup.
+    static void expectPlainLabels(const ReportPage* page)
+    {
+        const auto labels = page->report()->findChildren<QLabel*>();
+        EXPECT_FALSE(labels.isEmpty());
+        for (const QLabel* l : labels)
+            EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->text().toStdString();
+    }
+
     static std::vector<ShareBlock*> blocks(const ReportPage* page)
     {
         const auto found = page->report()->findChildren<ShareBlock*>();
@@ -153,6 +163,7 @@ TEST_F(ReportsScreenTest, EachSectionKeyShowsItsReportAndAnUnknownOneTheSalesRep
     settle(2);
     EXPECT_EQ(pageOf(screen)->band()->periodMenu(), nullptr);
     EXPECT_EQ(pageOf(screen)->band()->refreshButton()->toolTip(), QStringLiteral("Refresh"));
+    EXPECT_EQ(pageOf(screen)->band()->refreshButton()->iconPx(), 18);
 }
 
 TEST_F(ReportsScreenTest, ThePeriodChosenIsSentByEachPeriodReportAndTheInventoryReportSendsNone)
@@ -260,6 +271,7 @@ TEST_F(ReportsScreenTest, SalesReportFiguresBarsAndTables)
     ASSERT_EQ(tables.size(), 2);
     EXPECT_EQ(tables[0]->cellText(0, 1), QStringLiteral("7"));
     EXPECT_EQ(tables[1]->cellText(0, 2), QStringLiteral("13"));
+    expectPlainLabels(sales);
 
     // Total sales of 0: every bar empty.
     server.on("GET", "/reports/sales", Reply::json(salesReply(0)));
@@ -303,6 +315,7 @@ TEST_F(ReportsScreenTest, InventoryTableTextsBadgesAndMissingCategories)
     EXPECT_EQ(table->cellText(1, 1), QString::fromUtf8("\u2014"));
     EXPECT_EQ(table->cellText(2, 1), QString::fromUtf8("\u2014"));
     EXPECT_EQ(table->cellText(3, 0), QStringLiteral("<b>Soap</b>"));
+    expectPlainLabels(page);
     const struct {
         int row;
         const char* label;
@@ -348,6 +361,7 @@ TEST_F(ReportsScreenTest, FinancialReportKeepsThePaymentMethodOrderAndShowsUncla
     EXPECT_EQ(lines[1]->detail(), QStringLiteral("150.0%"));
     EXPECT_EQ(lines[1]->bar()->fillWidth(), lines[1]->bar()->width());
     EXPECT_EQ(lines[2]->bar()->fillWidth(), 0);
+    expectPlainLabels(page);
 }
 
 TEST_F(ReportsScreenTest, TopProductsRankingAndCategoryBreakdown)
@@ -383,6 +397,7 @@ TEST_F(ReportsScreenTest, TopProductsRankingAndCategoryBreakdown)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->detail(), QString::fromUtf8("3 products \u00B7 13 units"));
     EXPECT_DOUBLE_EQ(lines[0]->bar()->fraction(), 0.25);
+    expectPlainLabels(page);
 }
 
 TEST_F(ReportsScreenTest, AReportWithEveryListEmptyShowsOnlyItsTitleAndCards)
@@ -416,7 +431,18 @@ TEST_F(ReportsScreenTest, AFailureShowsTheCloudOffViewAndRetryKeepsItUntilTheRep
     ASSERT_TRUE(waitForState(page, ListStateView::State::Error));
     EXPECT_EQ(page->body()->message(), QStringLiteral("Reports are resting"));
     EXPECT_EQ(page->body()->failureIcon()->glyph(), Icon::CloudOff);
+    EXPECT_EQ(page->body()->failureIcon()->iconSize(), 48);
+    EXPECT_EQ(page->body()->failureIcon()->color(), theme::textMuted);
     EXPECT_EQ(page->body()->retryButton()->label(), QStringLiteral("Retry"));
+    EXPECT_EQ(page->body()->retryButton()->glyph(), Icon::Refresh);
+    // The message itself: 14 px in the icon's grey.
+    QLabel* message = nullptr;
+    for (QLabel* l : page->body()->findChildren<QLabel*>())
+        if (l->text() == QLatin1String("Reports are resting"))
+            message = l;
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->font().pixelSize(), 14);
+    EXPECT_EQ(message->palette().color(QPalette::WindowText), theme::textMuted);
     EXPECT_TRUE(page->band()->isEnabled());
 
     server.on("GET", "/reports/sales", Reply::json(salesReply()).after(400ms));
