@@ -74,8 +74,15 @@ TEST_F(AllExpensesTabTest, QueryKeysAreSentOnlyWhenSetAndEachChangeGoesToPageOne
     tab->setToDate(QStringLiteral("2026-03-31"));
     tab->setSearch(QStringLiteral("  naivas "));
     ASSERT_TRUE(settled());
-    ASSERT_TRUE(spinUntil([&] { return queryValue(gets().back(), "search") == "  naivas "; }));
-    const RecordedRequest last = gets().back();
+    // Requests sent close together may reach the server in any order: find the last key's.
+    RecordedRequest last;
+    ASSERT_TRUE(spinUntil([&] {
+        for (const RecordedRequest& r : gets())
+            if (queryValue(r, "search") == "  naivas ")
+                last = r;
+        return !last.path.empty();
+    }));
+    EXPECT_EQ(queryValue(last, "page"), "1");
     EXPECT_EQ(queryValue(last, "start_date"), "2026-03-01");
     EXPECT_EQ(queryValue(last, "end_date"), "2026-03-31");
     EXPECT_FALSE(tab->fromClear()->isHidden());
