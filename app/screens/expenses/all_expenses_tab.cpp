@@ -1,5 +1,6 @@
 #include "screens/expenses/all_expenses_tab.h"
 
+#include "core/clock.h"
 #include "core/formatting.h"
 #include "providers/app_state.h"
 #include "screens/expenses/expense_edit_form.h"
@@ -64,7 +65,7 @@ DateField* filterDate(const QString& hint, RowIconButton** clear, QHBoxLayout* r
     field->setHint(hint);
     field->setFixedWidth(AllExpensesTab::kDateWidth);
     field->setBounds([] {
-        return DateField::Bounds{QDate(2000, 1, 1), QDate(2100, 1, 1), QDate::currentDate()};
+        return DateField::Bounds{QDate(2000, 1, 1), QDate(2100, 1, 1), clock::nowLocal().toQDateTime().date()};
     });
     row->addWidget(field);
     *clear = new RowIconButton(Icon::Close, theme::textMuted, QStringLiteral("Clear"), {}, parent);

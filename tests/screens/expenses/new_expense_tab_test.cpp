@@ -95,6 +95,30 @@ TEST_F(NewExpenseTabTest, ALoadingOrFailedPickListLeavesTheBannerToSpeak)
     EXPECT_FALSE(tab->errorBanner()->isHidden());
 }
 
+TEST_F(NewExpenseTabTest, AFailedTypeListThenLoadingAccountsStopAtTheirBanners)
+{
+    server.on("GET", "/expense-types", Reply::json(Json{{"error_message", "No types"}}, 500));
+    server.on("GET", "/accounting/accounts", Reply::silence());
+    tab = showInWindow(new NewExpenseTab);
+    ASSERT_TRUE(spinUntil([&] { return tab->typeState() == NewExpenseTab::PickState::Error; }));
+    EXPECT_EQ(tab->typeErrorText(), QStringLiteral("Error: No types"));
+    EXPECT_EQ(tab->accountState(), NewExpenseTab::PickState::Loading);
+    tab->amountField()->setText(QStringLiteral("10"));
+    record();
+    EXPECT_EQ(tab->errorBanner()->text(), expenses::kPickType);
+    // Once the types are there, the account list still loading is what the banner asks for.
+    server.on("GET", "/expense-types", Reply::json(typesPage(Json::array({expenseType("t1", "Rent")}), 1)));
+    appState().expenseTypesAllProvider.invalidate();
+    ASSERT_TRUE(spinUntil([&] { return tab->typeState() == NewExpenseTab::PickState::List; }));
+    tab->typeBox()->setChosenId(QStringLiteral("t1"));
+    record();
+    EXPECT_EQ(tab->errorBanner()->text(), expenses::kPickAccount);
+    EXPECT_FALSE(tab->errorBanner()->isHidden());
+    EXPECT_EQ(tab->accountState(), NewExpenseTab::PickState::Loading);
+    settle();
+    EXPECT_TRUE(requestsTo("POST", "/expenses").empty());
+}
+
 TEST_F(NewExpenseTabTest, RecordPostsTheBodyReturnsToTheListAndRefetches)
 {
     appState().expensesSectionProvider.set(QStringLiteral("new"));
