@@ -4,6 +4,7 @@
 #include "core/formatting.h"
 #include "providers/app_state.h"
 #include "screens/expenses/expense_edit_form.h"
+#include "screens/expenses/expense_form_kit.h"
 #include "screens/expenses/expense_rules.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
@@ -28,7 +29,8 @@ namespace orv::expenses {
 namespace {
 
 constexpr int kActionsColumn = 5;
-constexpr int kActionsWidth = 80;
+// Two 30 px icons, with room for the heading inside the cells' own padding.
+constexpr int kActionsWidth = 90;
 
 std::vector<DocColumn> listColumns()
 {
@@ -46,9 +48,11 @@ std::vector<DocColumn> listColumns()
 DocRow rowOf(const ApiExpense& e)
 {
     DocCell amount = DocCell::money(e.amount, true);
+    amount.color = theme::primary;
     return {
         DocCell::plain(listDate(e.expenseDate)),
-        DocCell::plain(e.merchantName.value_or(QStringLiteral("—")), true),
+        // A merchant cleared by an edit comes back empty: it shows like one never given.
+        DocCell::plain(e.merchantName && !e.merchantName->isEmpty() ? *e.merchantName : QStringLiteral("—"), true),
         DocCell::plain(e.expenseType ? e.expenseType->name : QStringLiteral("—")),
         DocCell::plain(accountText(e.paidFromAccount)),
         amount,
@@ -111,6 +115,7 @@ AllExpensesTab::AllExpensesTab(QWidget* parent) : QWidget(parent)
     contentColumn->setSpacing(0);
     m_table = new DocTable(listColumns());
     m_table->setObjectName(QStringLiteral("expensesTable"));
+    useColumnHeadings(m_table);
     m_table->setMinimumContentWidth(kTableMinWidth);
     m_table->setRowHover(true);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int icon) {

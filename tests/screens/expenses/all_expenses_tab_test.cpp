@@ -7,6 +7,7 @@
 #include "providers/app_state.h"
 #include "screens/expenses/expense_edit_form.h"
 #include "screens/expenses/expense_rules.h"
+#include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/date_field.h"
@@ -22,9 +23,11 @@
 
 #include <QCalendarWidget>
 #include <QDateTime>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -131,17 +134,25 @@ TEST_F(AllExpensesTabTest, RowsShowAsWrittenAndThePagerOnlyPastOnePage)
 {
     server.on("GET", "/expenses",
               Reply::json(expensesPage(Json::array({expenseRecord(1, 1500),
-                                                    Json{{"id", "ex_2"}, {"amount", 20}, {"expense_date", ""}}}),
-                                       2)));
+                                                    Json{{"id", "ex_2"}, {"amount", 20}, {"expense_date", ""}},
+                                                    expenseRecord(3, 5, "Fuel", {{"merchant_name", ""}})}),
+                                       3)));
     open();
     DocTable* t = tab->table();
-    ASSERT_EQ(t->rowCount(), 2);
+    ASSERT_EQ(t->rowCount(), 3);
     EXPECT_EQ(t->cellText(0, 0), QStringLiteral("5 Mar 2026"));
     EXPECT_EQ(t->cellText(0, 1), QStringLiteral("Merchant 1"));
     EXPECT_EQ(t->cellText(0, 2), QStringLiteral("Rent"));
     EXPECT_EQ(t->cellText(0, 3), QStringLiteral("1000 — Cash"));
+    EXPECT_EQ(t->cellText(0, 4), QStringLiteral("Ksh 1,500.00"));
+    EXPECT_EQ(t->cell(0, 4).color, std::optional<QColor>(theme::primary));
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(t->cellText(1, c), QStringLiteral("—")) << c;
+    EXPECT_EQ(t->cellText(2, 1), QStringLiteral("—"));
+    // The headings: small bold capitals.
+    const QFont heading = t->view()->horizontalHeader()->font();
+    EXPECT_EQ(heading.pixelSize(), 11);
+    EXPECT_EQ(heading.weight(), QFont::Bold);
     const std::pair<int, bool> cases[] = {{0, false}, {20, false}, {21, true}};
     for (const auto& [count, shown] : cases) {
         server.on("GET", "/expenses", Reply::json(expensesPage(manyExpenses(count), count)));

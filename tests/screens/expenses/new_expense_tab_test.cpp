@@ -54,6 +54,11 @@ TEST_F(NewExpenseTabTest, PickListsAreFilledAndTheDateStartsToday)
     ASSERT_EQ(tab->accountBox()->count(), 2);
     EXPECT_EQ(tab->accountBox()->itemText(0), QStringLiteral("1000 — Cash"));
     EXPECT_EQ(tab->dateField()->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    // The fields line up: one height, and the date alone on its row as wide as the amount above.
+    settle();
+    EXPECT_EQ(tab->dateField()->height(), tab->amountField()->height());
+    EXPECT_EQ(tab->typeBox()->height(), tab->amountField()->height());
+    EXPECT_EQ(tab->dateField()->width(), tab->amountField()->width());
     // The calendar opens on the field's day.
     tab->dateField()->setDate(QDate(2001, 5, 5));
     OverlayDialog* picker = tab->dateField()->openPicker();
