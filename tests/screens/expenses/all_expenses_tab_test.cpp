@@ -164,6 +164,20 @@ TEST_F(AllExpensesTabTest, RowsShowAsWrittenAndThePagerOnlyPastOnePage)
     }
 }
 
+TEST_F(AllExpensesTabTest, AFailedListOffersRetryAndShowsNoCount)
+{
+    server.on("GET", "/expenses", Reply::json(Json{{"error_message", "Ledger offline"}}, 500));
+    open();
+    ASSERT_EQ(tab->body()->state(), ListStateView::State::Error);
+    EXPECT_EQ(tab->body()->message(), QStringLiteral("Ledger offline"));
+    EXPECT_EQ(tab->strip()->count(), std::nullopt);
+    ASSERT_TRUE(tab->body()->retryButton()->isVisible());
+    server.on("GET", "/expenses", Reply::json(expensesPage(Json::array({expenseRecord(1, 1500)}), 1)));
+    tab->body()->retryButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+    EXPECT_EQ(tab->strip()->count(), std::optional<QString>(QStringLiteral("1 expenses")));
+}
+
 TEST_F(AllExpensesTabTest, DeletingTheOnlyRowOfPageTwoStepsBackToPageOne)
 {
     // Twenty-one expenses, twenty a page; the delete takes the last one away.
