@@ -187,6 +187,10 @@ QHeaderView::section {
 QTableView[headingLook="report"] QHeaderView, QTableView[headingLook="report"] QHeaderView::section {
     font-size: 10px; font-weight: 700; color: #8B978F; background: #F8FAFC;
 }
+/* The finance lists' column headings: small bold grey capitals. */
+QTableView[headingLook="finance"] QHeaderView, QTableView[headingLook="finance"] QHeaderView::section {
+    font-size: 11px; font-weight: 700;
+}
 QTableView, QListView, QTreeView {
     background: @surface; border: none; gridline-color: @border; selection-background-color: @hoverFill;
     selection-color: @onSurface; outline: none;

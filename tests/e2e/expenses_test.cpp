@@ -17,6 +17,7 @@
 #include "widgets/inline_form_card.h"
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
+#include "widgets/proportion_bar.h"
 #include "widgets/tap_button.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,14 @@ TEST_F(ExpensesEndToEndTest, AddATypeThenSummariseTheMonth)
     // 23 expenses on two pages of the service, five types.
     EXPECT_EQ(summary->pagesRead(), 2);
     EXPECT_EQ(summary->countLabel()->text(), QStringLiteral("23 expenses in 5 categories"));
-    QTest::qWait(600); // the bars' animation
+    // The bars have moved to their widths.
+    ASSERT_TRUE(spinUntil([&] {
+        for (int i = 0; i < int(summary->groups().size()); ++i)
+            if (summary->bar(i)->shownFraction() != summary->bar(i)->fraction())
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(summary->bar(0)->fillWidth(), summary->bar(0)->width());
     shoot(root, QStringLiteral("expense_summary"));
 
     auto* all = showSection<expenses::AllExpensesTab>(router, "all");

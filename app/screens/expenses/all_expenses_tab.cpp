@@ -1,8 +1,10 @@
 #include "screens/expenses/all_expenses_tab.h"
 
+#include "core/clock.h"
 #include "core/formatting.h"
 #include "providers/app_state.h"
 #include "screens/expenses/expense_edit_form.h"
+#include "screens/expenses/expense_form_kit.h"
 #include "screens/expenses/expense_rules.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
@@ -27,7 +29,8 @@ namespace orv::expenses {
 namespace {
 
 constexpr int kActionsColumn = 5;
-constexpr int kActionsWidth = 80;
+// Two 30 px icons, with room for the heading inside the cells' own padding.
+constexpr int kActionsWidth = 90;
 
 std::vector<DocColumn> listColumns()
 {
@@ -45,9 +48,11 @@ std::vector<DocColumn> listColumns()
 DocRow rowOf(const ApiExpense& e)
 {
     DocCell amount = DocCell::money(e.amount, true);
+    amount.color = theme::primary;
     return {
         DocCell::plain(listDate(e.expenseDate)),
-        DocCell::plain(e.merchantName.value_or(QStringLiteral("—")), true),
+        // A merchant cleared by an edit comes back empty: it shows like one never given.
+        DocCell::plain(e.merchantName && !e.merchantName->isEmpty() ? *e.merchantName : QStringLiteral("—"), true),
         DocCell::plain(e.expenseType ? e.expenseType->name : QStringLiteral("—")),
         DocCell::plain(accountText(e.paidFromAccount)),
         amount,
@@ -64,7 +69,7 @@ DateField* filterDate(const QString& hint, RowIconButton** clear, QHBoxLayout* r
     field->setHint(hint);
     field->setFixedWidth(AllExpensesTab::kDateWidth);
     field->setBounds([] {
-        return DateField::Bounds{QDate(2000, 1, 1), QDate(2100, 1, 1), QDate::currentDate()};
+        return DateField::Bounds{QDate(2000, 1, 1), QDate(2100, 1, 1), clock::nowLocal().toQDateTime().date()};
     });
     row->addWidget(field);
     *clear = new RowIconButton(Icon::Close, theme::textMuted, QStringLiteral("Clear"), {}, parent);
@@ -110,6 +115,7 @@ AllExpensesTab::AllExpensesTab(QWidget* parent) : QWidget(parent)
     contentColumn->setSpacing(0);
     m_table = new DocTable(listColumns());
     m_table->setObjectName(QStringLiteral("expensesTable"));
+    useColumnHeadings(m_table);
     m_table->setMinimumContentWidth(kTableMinWidth);
     m_table->setRowHover(true);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int icon) {

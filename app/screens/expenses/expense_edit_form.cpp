@@ -87,7 +87,10 @@ ExpenseEditForm::ExpenseEditForm(QWidget* parent) : QWidget(parent)
     accountColumn->setSpacing(4);
     m_accountText = plainLabel(QString(), theme::font(13), theme::textDarkGrey, account);
     m_accountText->setObjectName(QStringLiteral("readOnlyBox"));
-    m_accountText->setContentsMargins(12, 9, 12, 9);
+    // A grey box the height of the fields, so it reads as a field that cannot be typed into.
+    m_accountText->setProperty("orvRole", QStringLiteral("paleBox"));
+    m_accountText->setContentsMargins(12, 0, 12, 0);
+    m_accountText->setFixedHeight(kFieldHeight);
     accountColumn->addWidget(m_accountText);
     accountColumn->addWidget(plainLabel(QStringLiteral("Not editable — void the journal entry under Accounts to correct it."),
                                         theme::font(11), theme::textMuted, account));

@@ -4,15 +4,19 @@
 #include "screens/expenses/expense_rules.h"
 #include "theme/app_theme.h"
 #include "widgets/date_field.h"
+#include "widgets/doc_table.h"
 #include "widgets/finance_kit.h"
 #include "widgets/form_banner.h"
 #include "widgets/form_field.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QTableView>
 
 namespace orv::expenses {
 
@@ -26,10 +30,8 @@ QBoxLayout* halves(QWidget* left, QWidget* right)
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
     row->addWidget(left, 1, Qt::AlignTop);
-    if (right)
-        row->addWidget(right, 1, Qt::AlignTop);
-    else
-        row->addStretch(1);
+    // An empty widget, not a stretch, so the spacing between the halves counts on both rows.
+    row->addWidget(right ? right : new QWidget, 1, Qt::AlignTop);
     return row;
 }
 
@@ -37,6 +39,7 @@ QLineEdit* line(const QString& hint, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setPlaceholderText(hint);
+    edit->setFixedHeight(kFieldHeight);
     return edit;
 }
 
@@ -55,6 +58,7 @@ DateField* dateField(QWidget* parent)
     auto* date = new DateField(parent);
     date->setDisplayFormat(kDateFormat);
     date->setHint(QStringLiteral("YYYY-MM-DD"));
+    date->setFixedHeight(kFieldHeight);
     date->setBounds([date] {
         const QDate today = clock::nowLocal().toQDateTime().date();
         return DateField::Bounds{QDate(2000, 1, 1), QDate(2100, 1, 1), date->date().value_or(today)};
@@ -67,6 +71,16 @@ FormBanner* errorBanner(QWidget* parent)
     auto* banner = new FormBanner(FormBanner::Kind::Error, QString(), false, parent);
     banner->hide();
     return banner;
+}
+
+void useColumnHeadings(DocTable* table)
+{
+    // The style sheet owns the heading font (one set on the header is replaced when it polishes).
+    table->view()->setProperty("headingLook", QStringLiteral("finance"));
+    // Polished now, so the headings are cut to their columns by the font they are drawn in.
+    QHeaderView* header = table->view()->horizontalHeader();
+    header->style()->unpolish(header);
+    header->style()->polish(header);
 }
 
 } // namespace orv::expenses

@@ -11,15 +11,18 @@ class QWidget;
 namespace orv {
 
 class DateField;
+class DocTable;
 class FormBanner;
 
 namespace expenses {
 
 inline constexpr int kCardRadius = 16;
+// Every input of the forms, so a text field, a pick-list and a date field side by side line up.
+inline constexpr int kFieldHeight = 40;
 
 // The caption over the field, 5 px apart; a check's message shows under the field.
 QWidget* field(const QString& caption, QWidget* input, QWidget* parent);
-// Two equal halves side by side; a null right half leaves room.
+// Two equal halves side by side; a null right half leaves its room empty.
 QBoxLayout* halves(QWidget* left, QWidget* right);
 QLineEdit* line(const QString& hint, QWidget* parent);
 // A three-line note with the hint "Add a note…".
@@ -28,6 +31,8 @@ QPlainTextEdit* noteField(QWidget* parent);
 DateField* dateField(QWidget* parent);
 // The form's red banner, hidden until given a text.
 FormBanner* errorBanner(QWidget* parent);
+// A list's column headings in the finance look: small bold grey capitals.
+void useColumnHeadings(DocTable* table);
 
 } // namespace expenses
 } // namespace orv

@@ -88,6 +88,7 @@ ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent)
                             {QStringLiteral("ACTIONS"), 0, Qt::AlignCenter, kActionsWidth}},
                            content);
     m_table->setObjectName(QStringLiteral("expenseTypesTable"));
+    useColumnHeadings(m_table);
     m_table->setFitToRows(true);
     m_table->setRowHover(true);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int icon) {

@@ -48,9 +48,10 @@ QStackedWidget* pickPlace(QWidget* list, QLabel** error, QWidget* parent)
     *error = plainLabel(QString(), theme::font(12), finance::kRed, stack);
     (*error)->setWordWrap(true);
     stack->addWidget(*error);
-    // Only the shown page counts for the height, so the bar does not stretch the row.
+    // The height of the fields beside it, whichever page shows, so the bar does not stretch the row.
+    list->setFixedHeight(kFieldHeight);
     stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    stack->setFixedHeight(list->sizeHint().height());
+    stack->setFixedHeight(kFieldHeight);
     return stack;
 }
 

@@ -2,10 +2,12 @@
 // rows, the edit form and its update, and deleting.
 #include "screens/expenses/all_expenses_tab.h"
 
+#include "core/clock.h"
 #include "expenses_fixture.h"
 #include "providers/app_state.h"
 #include "screens/expenses/expense_edit_form.h"
 #include "screens/expenses/expense_rules.h"
+#include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/date_field.h"
@@ -19,12 +21,19 @@
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
 
+#include <QCalendarWidget>
+#include <QDateTime>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -43,6 +52,11 @@ Json manyExpenses(int n)
 
 class AllExpensesTabTest : public ExpensesTest {
 protected:
+    void TearDown() override
+    {
+        ExpensesTest::TearDown();
+        clock::setSource(nullptr);
+    }
     AllExpensesTab* open()
     {
         tab = showInWindow(new AllExpensesTab);
@@ -74,8 +88,15 @@ TEST_F(AllExpensesTabTest, QueryKeysAreSentOnlyWhenSetAndEachChangeGoesToPageOne
     tab->setToDate(QStringLiteral("2026-03-31"));
     tab->setSearch(QStringLiteral("  naivas "));
     ASSERT_TRUE(settled());
-    ASSERT_TRUE(spinUntil([&] { return queryValue(gets().back(), "search") == "  naivas "; }));
-    const RecordedRequest last = gets().back();
+    // Requests sent close together may reach the server in any order: find the last key's.
+    RecordedRequest last;
+    ASSERT_TRUE(spinUntil([&] {
+        for (const RecordedRequest& r : gets())
+            if (queryValue(r, "search") == "  naivas ")
+                last = r;
+        return !last.path.empty();
+    }));
+    EXPECT_EQ(queryValue(last, "page"), "1");
     EXPECT_EQ(queryValue(last, "start_date"), "2026-03-01");
     EXPECT_EQ(queryValue(last, "end_date"), "2026-03-31");
     EXPECT_FALSE(tab->fromClear()->isHidden());
@@ -84,21 +105,54 @@ TEST_F(AllExpensesTabTest, QueryKeysAreSentOnlyWhenSetAndEachChangeGoesToPageOne
     EXPECT_EQ(tab->key().startDate, QString());
 }
 
+TEST_F(AllExpensesTabTest, DatePickersOpenOnTodayAndAPickedDayFiltersFromPageOne)
+{
+    const QDateTime now(QDate(2026, 3, 17), QTime(12, 0));
+    clock::setSource([ms = now.toMSecsSinceEpoch()] { return ms * 1000; });
+    open();
+    tab->setFromDate(QStringLiteral("2026-01-02"));
+    tab->fromField()->setDate(QDate(2026, 1, 2));
+    tab->setPage(2);
+    // Both open on today, whatever the field holds.
+    for (DateField* field : {tab->fromField(), tab->toField()}) {
+        OverlayDialog* picker = field->openPicker();
+        EXPECT_EQ(field->calendar()->selectedDate(), QDate(2026, 3, 17));
+        EXPECT_EQ(field->calendar()->minimumDate(), QDate(2000, 1, 1));
+        EXPECT_EQ(field->calendar()->maximumDate(), QDate(2100, 1, 1));
+        picker->reject();
+    }
+    OverlayDialog* picker = tab->toField()->openPicker();
+    tab->toField()->calendar()->setSelectedDate(QDate(2026, 3, 9));
+    picker->accept();
+    ASSERT_TRUE(spinUntil([&] { return tab->key().endDate == QStringLiteral("2026-03-09"); }));
+    EXPECT_EQ(tab->toField()->text(), QStringLiteral("2026-03-09"));
+    EXPECT_EQ(tab->page(), 1);
+    EXPECT_FALSE(tab->toClear()->isHidden());
+}
+
 TEST_F(AllExpensesTabTest, RowsShowAsWrittenAndThePagerOnlyPastOnePage)
 {
     server.on("GET", "/expenses",
               Reply::json(expensesPage(Json::array({expenseRecord(1, 1500),
-                                                    Json{{"id", "ex_2"}, {"amount", 20}, {"expense_date", ""}}}),
-                                       2)));
+                                                    Json{{"id", "ex_2"}, {"amount", 20}, {"expense_date", ""}},
+                                                    expenseRecord(3, 5, "Fuel", {{"merchant_name", ""}})}),
+                                       3)));
     open();
     DocTable* t = tab->table();
-    ASSERT_EQ(t->rowCount(), 2);
+    ASSERT_EQ(t->rowCount(), 3);
     EXPECT_EQ(t->cellText(0, 0), QStringLiteral("5 Mar 2026"));
     EXPECT_EQ(t->cellText(0, 1), QStringLiteral("Merchant 1"));
     EXPECT_EQ(t->cellText(0, 2), QStringLiteral("Rent"));
     EXPECT_EQ(t->cellText(0, 3), QStringLiteral("1000 — Cash"));
+    EXPECT_EQ(t->cellText(0, 4), QStringLiteral("Ksh 1,500.00"));
+    EXPECT_EQ(t->cell(0, 4).color, std::optional<QColor>(theme::primary));
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(t->cellText(1, c), QStringLiteral("—")) << c;
+    EXPECT_EQ(t->cellText(2, 1), QStringLiteral("—"));
+    // The headings: small bold capitals.
+    const QFont heading = t->view()->horizontalHeader()->font();
+    EXPECT_EQ(heading.pixelSize(), 11);
+    EXPECT_EQ(heading.weight(), QFont::Bold);
     const std::pair<int, bool> cases[] = {{0, false}, {20, false}, {21, true}};
     for (const auto& [count, shown] : cases) {
         server.on("GET", "/expenses", Reply::json(expensesPage(manyExpenses(count), count)));
@@ -110,21 +164,58 @@ TEST_F(AllExpensesTabTest, RowsShowAsWrittenAndThePagerOnlyPastOnePage)
     }
 }
 
-TEST_F(AllExpensesTabTest, AnEmptyPagePastTheLastStepsBack)
+TEST_F(AllExpensesTabTest, AFailedListOffersRetryAndShowsNoCount)
 {
-    server.on("GET", "/expenses", Reply::json(expensesPage(manyExpenses(21), 21)));
+    server.on("GET", "/expenses", Reply::json(Json{{"error_message", "Ledger offline"}}, 500));
+    open();
+    ASSERT_EQ(tab->body()->state(), ListStateView::State::Error);
+    EXPECT_EQ(tab->body()->message(), QStringLiteral("Ledger offline"));
+    EXPECT_EQ(tab->strip()->count(), std::nullopt);
+    ASSERT_TRUE(tab->body()->retryButton()->isVisible());
+    server.on("GET", "/expenses", Reply::json(expensesPage(Json::array({expenseRecord(1, 1500)}), 1)));
+    tab->body()->retryButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+    EXPECT_EQ(tab->strip()->count(), std::optional<QString>(QStringLiteral("1 expenses")));
+}
+
+TEST_F(AllExpensesTabTest, DeletingTheOnlyRowOfPageTwoStepsBackToPageOne)
+{
+    // Twenty-one expenses, twenty a page; the delete takes the last one away.
+    auto count = std::make_shared<std::atomic<int>>(21);
+    server.on("GET", "/expenses", [count](const RecordedRequest& r) {
+        const int n = *count, page = std::stoi(queryValue(r, "page"));
+        Json list = Json::array();
+        for (int i = (page - 1) * 20; i < std::min(n, page * 20); ++i)
+            list.push_back(expenseRecord(i + 1, 100));
+        return Reply::json(expensesPage(std::move(list), n));
+    });
+    server.on("DELETE", "/expenses/ex_21", [count](const RecordedRequest&) {
+        --*count;
+        return Reply::json(Json::object());
+    });
     open();
     tab->setPage(2);
-    ASSERT_TRUE(settled());
-    // The only row of page 2 was deleted meanwhile.
-    server.on("GET", "/expenses", Reply::json(expensesPage(Json::array(), 20)));
-    appState().expensesFamily.invalidateAll();
-    ASSERT_TRUE(spinUntil([&] { return tab->page() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return tab->shownExpenses().size() == 1u; }));
+    QTimer::singleShot(50, [&] {
+        auto* d = window.findChild<ConfirmDeleteDialog*>();
+        ASSERT_NE(d, nullptr);
+        d->accept();
+    });
+    tab->deleteExpense(tab->shownExpenses()[0]);
+    ASSERT_TRUE(spinUntil([&] { return tab->page() == 1 && tab->shownExpenses().size() == 20u; }));
+    EXPECT_EQ(tab->strip()->count(), std::optional<QString>(expenses::countText(20)));
+    EXPECT_EQ(tab->body()->state(), ListStateView::State::Content);
+    EXPECT_EQ(tab->pager()->pages(), 1);
+    EXPECT_FALSE(tab->pager()->isShown() && !tab->pager()->isHidden());
+    EXPECT_TRUE(spinUntil([&] { return barText() == expenses::kDeleted; }));
 }
 
 TEST_F(AllExpensesTabTest, EditStartsFromTheExpenseAndSendsAllFiveKeys)
 {
     open();
+    tab->setSearch(QStringLiteral("Merchant"));
+    tab->setPage(2);
+    ASSERT_TRUE(settled());
     tab->startEdit(tab->shownExpenses()[0]);
     ASSERT_TRUE(tab->isEditing());
     expenses::ExpenseEditForm* form = tab->editForm();
@@ -146,6 +237,9 @@ TEST_F(AllExpensesTabTest, EditStartsFromTheExpenseAndSendsAllFiveKeys)
     EXPECT_EQ(Json::parse(puts[0].body).dump(),
               R"({"expense_type_id":"t1","amount":75.0,"merchant_name":"","description":"","expense_date":"2026-03-05"})");
     EXPECT_EQ(barText(), expenses::kUpdated);
+    // The list comes back on the page and search it had.
+    EXPECT_EQ(tab->page(), 2);
+    EXPECT_EQ(tab->key().search, QStringLiteral("Merchant"));
 }
 
 TEST_F(AllExpensesTabTest, AnUnlistedTypeIsKeptAndShownByItsName)

@@ -54,6 +54,11 @@ TEST_F(NewExpenseTabTest, PickListsAreFilledAndTheDateStartsToday)
     ASSERT_EQ(tab->accountBox()->count(), 2);
     EXPECT_EQ(tab->accountBox()->itemText(0), QStringLiteral("1000 — Cash"));
     EXPECT_EQ(tab->dateField()->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    // The fields line up: one height, and the date alone on its row as wide as the amount above.
+    settle();
+    EXPECT_EQ(tab->dateField()->height(), tab->amountField()->height());
+    EXPECT_EQ(tab->typeBox()->height(), tab->amountField()->height());
+    EXPECT_EQ(tab->dateField()->width(), tab->amountField()->width());
     // The calendar opens on the field's day.
     tab->dateField()->setDate(QDate(2001, 5, 5));
     OverlayDialog* picker = tab->dateField()->openPicker();
@@ -93,6 +98,30 @@ TEST_F(NewExpenseTabTest, ALoadingOrFailedPickListLeavesTheBannerToSpeak)
     record();
     EXPECT_EQ(tab->errorBanner()->text(), expenses::kPickType);
     EXPECT_FALSE(tab->errorBanner()->isHidden());
+}
+
+TEST_F(NewExpenseTabTest, AFailedTypeListThenLoadingAccountsStopAtTheirBanners)
+{
+    server.on("GET", "/expense-types", Reply::json(Json{{"error_message", "No types"}}, 500));
+    server.on("GET", "/accounting/accounts", Reply::silence());
+    tab = showInWindow(new NewExpenseTab);
+    ASSERT_TRUE(spinUntil([&] { return tab->typeState() == NewExpenseTab::PickState::Error; }));
+    EXPECT_EQ(tab->typeErrorText(), QStringLiteral("Error: No types"));
+    EXPECT_EQ(tab->accountState(), NewExpenseTab::PickState::Loading);
+    tab->amountField()->setText(QStringLiteral("10"));
+    record();
+    EXPECT_EQ(tab->errorBanner()->text(), expenses::kPickType);
+    // Once the types are there, the account list still loading is what the banner asks for.
+    server.on("GET", "/expense-types", Reply::json(typesPage(Json::array({expenseType("t1", "Rent")}), 1)));
+    appState().expenseTypesAllProvider.invalidate();
+    ASSERT_TRUE(spinUntil([&] { return tab->typeState() == NewExpenseTab::PickState::List; }));
+    tab->typeBox()->setChosenId(QStringLiteral("t1"));
+    record();
+    EXPECT_EQ(tab->errorBanner()->text(), expenses::kPickAccount);
+    EXPECT_FALSE(tab->errorBanner()->isHidden());
+    EXPECT_EQ(tab->accountState(), NewExpenseTab::PickState::Loading);
+    settle();
+    EXPECT_TRUE(requestsTo("POST", "/expenses").empty());
 }
 
 TEST_F(NewExpenseTabTest, RecordPostsTheBodyReturnsToTheListAndRefetches)
