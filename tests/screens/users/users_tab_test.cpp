@@ -168,7 +168,8 @@ TEST_F(UsersTabTest, PagerOnlyForAPositivePageSizeAndSeveralPages)
 
     replyPer = 20;
     openTab();
-    ASSERT_TRUE(tab->pagerRow()->isVisible());
+    // The second tab may first show the kept reply of the first, until its own fetch lands.
+    ASSERT_TRUE(spinUntil([&] { return tab->pagerRow()->isVisible(); }));
     EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 3"));
     EXPECT_FALSE(tab->pager()->previousButton()->isTappable());
     tab->pager()->nextButton()->click();
