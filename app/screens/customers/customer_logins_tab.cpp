@@ -50,7 +50,7 @@ CustomerLoginsTab::CustomerLoginsTab(QWidget* parent) : QWidget(parent)
         if (row >= 0 && row < int(m_customers.size()))
             openLoginDialog(m_customers[std::size_t(row)]);
     });
-    m_pager = new Pager;
+    m_pager = new Pager(Pager::Form::CentredPageOf);
     m_pager->setObjectName(QStringLiteral("loginsPager"));
     connect(m_pager, &Pager::pageRequested, this,
             [this](std::int64_t page) { setKey(PageSearch{int(page), m_key.search}); });

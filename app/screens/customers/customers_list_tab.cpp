@@ -60,7 +60,7 @@ CustomersListTab::CustomersListTab(QWidget* parent) : QWidget(parent)
     m_table->setRowHover(true);
     m_table->setMinimumContentWidth(kListMinWidth);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) { onRowAction(row, icon); });
-    m_pager = new Pager;
+    m_pager = new Pager(Pager::Form::CentredPageOf);
     m_pager->setObjectName(QStringLiteral("customersPager"));
     connect(m_pager, &Pager::pageRequested, this, [](std::int64_t page) { appState().customersPageProvider.set(int(page)); });
     m_state = new ListStateView(tableWithPager(m_table, m_pager));
