@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
 private:
     QString m_message;
 };
+
+// The message of an ApiException, else the fallback: for any other failure, and for none.
+QString apiMessageOr(const std::exception_ptr& failure, const QString& fallback);
 
 // The whole exchange did not finish within the call's limit.
 class ApiTimeoutError : public std::runtime_error {

@@ -1,17 +1,12 @@
 // End to end against the stand-in service: the categories, colours, stock and movements tabs
 // load their lists and keep every type pill whole at both window sizes, with the stock form open
 // over its list.
-#include "stand_in_service.h"
+#include "inventory_stand_in.h"
 
-#include "orvanta_erp_app.h"
-#include "router.h"
 #include "screens/inventory/categories_tab.h"
 #include "screens/inventory/colors_tab.h"
 #include "screens/inventory/movements_tab.h"
 #include "screens/inventory/stock_tab.h"
-#include "screens/inventory_screen.h"
-#include "shell/branch_stack.h"
-#include "support/ui_fixture.h"
 #include "widgets/doc_table.h"
 #include "widgets/id_combo_box.h"
 #include "widgets/list_state_view.h"
@@ -24,25 +19,13 @@
 namespace orv::test {
 namespace {
 
-class InventoryListsTest : public UiTest {
+class InventoryListsTest : public InventoryStandInTest {
 protected:
-    void SetUp() override
-    {
-        UiTest::SetUp();
-        ApiConfig::setBaseUrlForTesting(service.baseUrl());
-    }
-
+    // The tab, once its list has finished loading.
     template <class Tab>
     Tab* showSection(OrvantaErpApp& root, const char* section)
     {
-        appState().inventorySectionProvider.set(QString::fromUtf8(section));
-        root.router().go(QStringLiteral("/inventory"));
-        auto* screen = qobject_cast<InventoryScreen*>(
-            root.router().branches()->branch(Router::branchOf(QStringLiteral("/inventory"))));
-        if (!screen)
-            return nullptr;
-        settle();
-        Tab* tab = qobject_cast<Tab*>(screen->currentTab());
+        Tab* tab = InventoryStandInTest::showSection<Tab>(root, section);
         if (tab && !spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; }))
             ADD_FAILURE() << section << " did not finish loading";
         return tab;
@@ -67,8 +50,6 @@ protected:
             }
         root.resize(1280, 720);
     }
-
-    StandInService service;
 };
 
 TEST_F(InventoryListsTest, EachTabReadsWholeAtBothSizes)

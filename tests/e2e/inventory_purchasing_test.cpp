@@ -1,17 +1,12 @@
 // End to end against the stand-in service: a supplier added through the suppliers tab is
 // offered by the purchase form, and a purchase order typed line by line reaches the service
 // with its totals and shows at the head of the list; the status filter narrows the list.
-#include "stand_in_service.h"
+#include "inventory_stand_in.h"
 
-#include "orvanta_erp_app.h"
-#include "router.h"
 #include "screens/inventory/purchase_form.h"
 #include "screens/inventory/purchase_line_row.h"
 #include "screens/inventory/purchases_tab.h"
 #include "screens/inventory/suppliers_tab.h"
-#include "screens/inventory_screen.h"
-#include "shell/branch_stack.h"
-#include "support/ui_fixture.h"
 #include "widgets/decimal_line_edit.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
@@ -27,28 +22,9 @@
 namespace orv::test {
 namespace {
 
-class InventoryPurchasingTest : public UiTest {
+class InventoryPurchasingTest : public InventoryStandInTest {
 protected:
-    void SetUp() override
-    {
-        UiTest::SetUp();
-        ApiConfig::setBaseUrlForTesting(service.baseUrl());
-    }
-
     const Json& collection(const char* name) const { return service.data().collections.at(name); }
-
-    template <class Tab>
-    Tab* showSection(OrvantaErpApp& root, const char* section)
-    {
-        appState().inventorySectionProvider.set(QString::fromUtf8(section));
-        root.router().go(QStringLiteral("/inventory"));
-        auto* screen = qobject_cast<InventoryScreen*>(
-            root.router().branches()->branch(Router::branchOf(QStringLiteral("/inventory"))));
-        if (!screen)
-            return nullptr;
-        settle();
-        return qobject_cast<Tab*>(screen->currentTab());
-    }
 
     static void choose(QComboBox* box, const QString& label)
     {
@@ -57,8 +33,6 @@ protected:
         box->setCurrentIndex(at);
         emit box->activated(at);
     }
-
-    StandInService service;
 };
 
 TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)

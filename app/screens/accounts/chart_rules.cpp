@@ -71,14 +71,7 @@ Json body(const Input& input)
 
 QString saveFailureText(const std::exception_ptr& failure)
 {
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const ApiException& e) {
-        return e.message();
-    } catch (...) {
-    }
-    return kSaveFailed;
+    return apiMessageOr(failure, kSaveFailed);
 }
 
 } // namespace orv::chart

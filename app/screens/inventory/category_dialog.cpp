@@ -21,14 +21,7 @@ namespace {
 
 QString failureText(const std::exception_ptr& failure)
 {
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const ApiException& e) {
-        return e.message();
-    } catch (...) {
-    }
-    return categories::kFailed;
+    return apiMessageOr(failure, categories::kFailed);
 }
 
 } // namespace

@@ -43,14 +43,7 @@ Json body(const QString& name, const QString& hex)
 
 QString failureText(const std::exception_ptr& failure)
 {
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const ApiException& e) {
-        return e.message();
-    } catch (...) {
-    }
-    return kFailed;
+    return apiMessageOr(failure, kFailed);
 }
 
 } // namespace orv::colors

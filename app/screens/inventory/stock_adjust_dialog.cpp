@@ -1,8 +1,6 @@
 #include "screens/inventory/stock_adjust_dialog.h"
 
-#include "providers/app_state.h"
 #include "screens/inventory/stock_adjust_rules.h"
-#include "services/api_client.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"
@@ -10,6 +8,7 @@
 #include "widgets/labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/primary_button.h"
+#include "widgets/record_send.h"
 #include "widgets/text_button.h"
 
 #include <QComboBox>
@@ -143,13 +142,8 @@ void StockAdjustDialog::submit()
 QCoro::Task<> StockAdjustDialog::post(QPointer<StockAdjustDialog> dialog, QPointer<QWidget> window, Json body,
                                       std::function<void()> onApplied)
 {
-    std::exception_ptr failure;
-    try {
-        const QString token = appState().auth.token();
-        (void)co_await ApiClient::post(QStringLiteral("/stock"), std::move(body), token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<RecordSent> sending = sendRecord(QStringLiteral("/stock"), std::nullopt, std::move(body));
+    const std::exception_ptr failure = (co_await std::move(sending)).failure;
     // A dialog answered meanwhile (closed by the user) is gone, even before Qt deletes it.
     const bool open = dialog && !dialog->isAnswered();
     if (!failure) {

@@ -99,14 +99,7 @@ std::variant<Json, QString> body(const Input& input)
 
 QString failureText(const std::exception_ptr& failure)
 {
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const ApiException& e) {
-        return e.message();
-    } catch (...) {
-    }
-    return kFailed;
+    return apiMessageOr(failure, kFailed);
 }
 
 } // namespace orv::stock_tab

@@ -44,14 +44,7 @@ Input inputOf(const ApiSupplier& s)
 
 QString failureText(const std::exception_ptr& failure)
 {
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const ApiException& e) {
-        return e.message();
-    } catch (...) {
-    }
-    return kFailed;
+    return apiMessageOr(failure, kFailed);
 }
 
 } // namespace orv::suppliers

@@ -17,7 +17,7 @@ QCoro::Task<SaveOutcome> put(QString path, Json body, QString savedText, QString
     try {
         co_await ApiClient::put(std::move(path), std::move(body), std::move(token));
     } catch (...) {
-        co_return SaveOutcome{false, saveFailureText(std::current_exception(), failedText)};
+        co_return SaveOutcome{false, apiMessageOr(std::current_exception(), failedText)};
     }
     appState().orgDetailsProvider.invalidate();
     co_return SaveOutcome{true, std::move(savedText)};
@@ -70,18 +70,6 @@ Json etimsBody(const EtimsFormFields& fields)
     body["etims_branch_id"] = trimmed(fields.branchId);
     body["etims_device_serial_number"] = trimmed(fields.deviceSerialNumber);
     return body;
-}
-
-QString saveFailureText(const std::exception_ptr& failure, const QString& fallback)
-{
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const ApiException& e) {
-        return e.message();
-    } catch (...) {
-    }
-    return fallback;
 }
 
 QCoro::Task<SaveOutcome> saveOrgDetails(OrgFormFields fields)

@@ -8,7 +8,6 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
-#include <exception>
 #include <optional>
 
 namespace orv::settings {
@@ -47,9 +46,6 @@ std::optional<QString> orgFormRefusal(const OrgFormFields& fields);
 // The bodies, every value trimmed and always present (an emptied field clears it on the server).
 Json orgDetailsBody(const OrgFormFields& fields);
 Json etimsBody(const EtimsFormFields& fields);
-
-// The text a failed save shows: the server's message for an ApiException, else `fallback`.
-QString saveFailureText(const std::exception_ptr& failure, const QString& fallback);
 
 // The end of one save: the banner text and whether it is the success one.
 struct SaveOutcome {
