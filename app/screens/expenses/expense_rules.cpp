@@ -112,14 +112,7 @@ QString typesEmptyText(const QString& search)
 
 QString saveFailureText(const std::exception_ptr& failure, const QString& fallback)
 {
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const ApiException& e) {
-        return e.message();
-    } catch (...) {
-    }
-    return fallback;
+    return apiMessageOr(failure, fallback);
 }
 
 QDate monthStart(QDate day) { return QDate(day.year(), day.month(), 1); }
