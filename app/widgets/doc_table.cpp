@@ -300,6 +300,42 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {80, DocTable::kRowHeight}; }
 
+    // The cell's whole text when painting it in rect cuts it, else an empty text.
+    QString cutText(const QRect& r, const QModelIndex& index) const
+    {
+        const DocCell& c = m_model->cell(index.row(), index.column());
+        const QRect inner = r.adjusted(DocTable::kCellPadX, 0, -DocTable::kCellPadX, -1);
+        const auto cut = [](const QFont& f, const QString& text, int width) {
+            return !text.isEmpty() && theme::fitText(f, text, std::max(0, width)) != text;
+        };
+        switch (c.kind) {
+        case CellKind::Text:
+        case CellKind::Mono: {
+            const QFont& f = c.kind == CellKind::Mono ? (c.bold ? m_monoBold : m_mono) : (c.bold ? m_bold : m_font);
+            if (!c.subtitle.isEmpty()) {
+                const QFont& under = c.monoSubtitle ? m_smallMono : m_small;
+                return cut(f, c.text, inner.width()) || cut(under, c.subtitle, inner.width())
+                           ? c.text + QLatin1Char('\n') + c.subtitle
+                           : QString();
+            }
+            if (!c.pill.isEmpty()) {
+                const int pillW = theme::textWidth(m_pillFont, c.pill) + 2 * kPillPadX;
+                return cut(f, c.text, inner.width() - pillW - kPillGap) ? c.text : QString();
+            }
+            if (c.maxLines > 1)
+                return {};
+            return cut(f, c.text, inner.width() + DocTable::kCellPadX - 4) ? c.text : QString();
+        }
+        case CellKind::Avatar: {
+            const int size = c.avatarPx > 0 ? c.avatarPx : DocTable::kAvatarSize;
+            const int tagW = c.tag ? TintedPill::sizeFor(*c.tag).width() + kPillGap : 0;
+            return cut(m_bold, c.text, inner.width() - size - 10 - tagW) ? c.text : QString();
+        }
+        default:
+            return {};
+        }
+    }
+
     QPoint m_hover{-1, -1};
     int m_hoverRow = -1;
 
@@ -622,6 +658,14 @@ bool DocTable::eventFilter(QObject* watched, QEvent* event)
             QToolTip::showText(help->globalPos(), cell(row, column).icons[std::size_t(icon)].name, m_view);
             return true;
         }
+        // A text cut to its column shows whole while the pointer rests on it.
+        const QModelIndex index = m_view->indexAt(help->pos());
+        const QString whole = index.isValid() ? delegate->cutText(m_view->visualRect(index), index) : QString();
+        if (!whole.isEmpty()) {
+            QToolTip::showText(help->globalPos(), whole, m_view, m_view->visualRect(index));
+            return true;
+        }
+        QToolTip::hideText();
         break;
     }
     default:

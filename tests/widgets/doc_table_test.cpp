@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 using namespace orv;
 
@@ -106,6 +107,34 @@ TEST_F(DocTableTest, AHeadingWiderThanItsColumnEndsInAnEllipsis)
         const QFontMetrics heading(table.view()->horizontalHeader()->font());
         EXPECT_LE(heading.horizontalAdvance(shown), table.view()->columnWidth(1) - 2 * DocTable::kCellPadX);
     }
+}
+
+TEST_F(DocTableTest, ACutTextShowsWholeAsATooltipAndAWholeOneShowsNone)
+{
+    const QString longName = QStringLiteral("Brookside Whole Milk 500ml, carton of twelve");
+    DocTable table({{QStringLiteral("Product"), 1.0}, {QStringLiteral("Category"), 1.0}});
+    table.resize(320, 200);
+    DocCell titled = DocCell::plain(QStringLiteral("Milk"));
+    titled.subtitle = QStringLiteral("MLK-500-CARTON-OF-TWELVE-BOXES");
+    table.setRows({{DocCell::plain(longName, true), DocCell::plain(QStringLiteral("Dairy"))}, {titled, DocCell::plain(QString())}});
+    table.show();
+    QCoreApplication::processEvents();
+    const auto tipAt = [&](int row, int column) {
+        QToolTip::hideText(); // hides after a short delay
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        const QRect cell = table.view()->visualRect(table.model()->index(row, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), table.view()->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(table.view()->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(0, 0), longName);
+    EXPECT_EQ(tipAt(0, 1), QString());
+    EXPECT_EQ(tipAt(1, 0), QStringLiteral("Milk\nMLK-500-CARTON-OF-TWELVE-BOXES"));
+    EXPECT_EQ(tipAt(1, 1), QString());
+    // Wide enough, the same name is whole and has no tooltip.
+    table.resize(1400, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tipAt(0, 0), QString());
 }
 
 TEST_F(DocTableTest, IconsReportTheirClicks)
