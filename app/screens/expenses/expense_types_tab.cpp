@@ -48,9 +48,18 @@ void invalidateTypes()
     appState().expenseTypesAllProvider.invalidate();
 }
 
+PagedList<ApiExpenseTypesResponse, ApiExpenseType>::Look look()
+{
+    // The service sends its page count, not a total; the list shows no count.
+    return {[](const ApiExpenseTypesResponse& r) {
+                return PagedReply<ApiExpenseType>{0, 0, &r.expenseTypes, r.totalPages};
+            },
+            nullptr, typesEmptyText, rowOf, false, [](const QString& message) { return QStringLiteral("Error: ") + message; }};
+}
+
 } // namespace
 
-ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent)
+ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent), m_paged(appState().expenseTypesFamily, look())
 {
     setObjectName(QStringLiteral("expenseTypesTab"));
     setAccessibleName(QStringLiteral("Expense Types"));
@@ -92,9 +101,10 @@ ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent)
     m_table->setFitToRows(true);
     m_table->setRowHover(true);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int icon) {
-        if (col != kActionsColumn || row < 0 || std::size_t(row) >= m_rows.size())
+        const auto& shown = m_paged.rows();
+        if (col != kActionsColumn || row < 0 || std::size_t(row) >= shown.size())
             return;
-        const ApiExpenseType type = m_rows[std::size_t(row)];
+        const ApiExpenseType type = shown[std::size_t(row)];
         if (icon == kEdit)
             openEdit(type);
         else
@@ -116,70 +126,14 @@ ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent)
     pageColumn->addStretch(1);
     scroll->setWidget(page);
     column->addWidget(scroll, 1);
-    watch();
+    m_paged.attach({m_strip, m_body, m_table, m_pager});
 }
 
 ExpenseTypesTab::~ExpenseTypesTab() = default;
 
-void ExpenseTypesTab::setPage(std::int64_t page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    watch();
-}
+void ExpenseTypesTab::setPage(std::int64_t page) { m_paged.setPage(page); }
 
-void ExpenseTypesTab::applySearch(const QString& text)
-{
-    const bool changed = text != m_search || m_page != 1;
-    m_search = text;
-    m_page = 1;
-    m_strip->setAppliedSearch(text);
-    if (changed)
-        watch();
-}
-
-void ExpenseTypesTab::watch()
-{
-    Query<ApiExpenseTypesResponse> query = appState().expenseTypesFamily(PageSearch{int(m_page), m_search});
-    Subscription next = query.subscribe([this] { refresh(); });
-    m_query = query;
-    m_listWatch = std::move(next);
-    refresh();
-}
-
-void ExpenseTypesTab::refresh()
-{
-    if (!m_query)
-        return;
-    const auto& value = m_query->get();
-    if (value.hasError()) {
-        m_rows.clear();
-        m_body->showError(QStringLiteral("Error: ") + value.errorMessage());
-        return;
-    }
-    const ApiExpenseTypesResponse* reply = value.valueOrNull();
-    if (!reply) {
-        m_body->showLoading();
-        return;
-    }
-    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->expenseTypes.size()), reply->totalPages)) {
-        setPage(*back);
-        return;
-    }
-    m_rows = reply->expenseTypes;
-    if (m_rows.empty()) {
-        m_body->showEmpty(typesEmptyText(m_search));
-        return;
-    }
-    std::vector<DocRow> rows;
-    rows.reserve(m_rows.size());
-    for (const ApiExpenseType& t : m_rows)
-        rows.push_back(rowOf(t));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(m_page, reply->totalPages);
-    m_body->showContent();
-}
+void ExpenseTypesTab::applySearch(const QString& text) { m_paged.applySearch(text); }
 
 void ExpenseTypesTab::openAdd() { openForm(std::nullopt); }
 
