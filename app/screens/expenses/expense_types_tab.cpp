@@ -12,6 +12,7 @@
 #include "widgets/finance_kit.h"
 #include "widgets/form_field.h"
 #include "widgets/inline_form_card.h"
+#include "widgets/inline_form_slot.h"
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
 #include "widgets/pager.h"
@@ -82,10 +83,7 @@ ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent), m_paged(app
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(20, 8, 20, 16);
     pageColumn->setSpacing(12);
-    m_formSlot = new QWidget(page);
-    auto* slotLayout = new QVBoxLayout(m_formSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    m_formSlot->hide();
+    m_formSlot = new InlineFormSlot(m_strip->addButton(), page);
     pageColumn->addWidget(m_formSlot);
 
     auto* content = new QWidget(page);
@@ -142,7 +140,6 @@ void ExpenseTypesTab::openEdit(const ApiExpenseType& type) { openForm(type); }
 void ExpenseTypesTab::openForm(std::optional<ApiExpenseType> editing)
 {
     closeForm();
-    ++m_session;
     m_editing = std::move(editing);
     const bool edit = m_editing.has_value();
     m_form = new InlineFormCard(edit ? Icon::Edit : Icon::Label,
@@ -167,25 +164,18 @@ void ExpenseTypesTab::openForm(std::optional<ApiExpenseType> editing)
     connect(m_name, &QLineEdit::returnPressed, this, &ExpenseTypesTab::save);
     connect(m_description, &QLineEdit::returnPressed, this, &ExpenseTypesTab::save);
 
-    m_formSlot->layout()->addWidget(m_form);
-    m_formSlot->show();
-    m_strip->addButton()->hide();
+    m_formSlot->open(m_form);
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
 void ExpenseTypesTab::closeForm()
 {
-    if (!m_form)
+    if (!m_formSlot->close())
         return;
-    ++m_session; // a reply still on its way belongs to a closed form
-    m_form->hide();
-    m_form->deleteLater();
     m_form = nullptr;
     m_editing.reset();
     m_name = m_description = nullptr;
     m_nameBox = nullptr;
-    m_formSlot->hide();
-    m_strip->addButton()->show();
 }
 
 void ExpenseTypesTab::save()
@@ -200,7 +190,7 @@ void ExpenseTypesTab::save()
     if (!m_form->begin())
         return;
     m_form->setError(QString());
-    send(QPointer<ExpenseTypesTab>(this), QPointer<QWidget>(window()), m_session,
+    send(QPointer<ExpenseTypesTab>(this), QPointer<QWidget>(window()), m_formSlot->session(),
          m_editing ? std::optional<QString>(m_editing->id) : std::nullopt, std::move(body));
 }
 
@@ -220,7 +210,7 @@ QCoro::Task<> ExpenseTypesTab::send(QPointer<ExpenseTypesTab> tab, QPointer<QWid
     } catch (...) {
         failure = std::current_exception();
     }
-    const bool same = tab && tab->m_form && tab->m_session == session;
+    const bool same = tab && tab->m_formSlot->isCurrent(session);
     if (!failure) {
         invalidateTypes();
         if (same)

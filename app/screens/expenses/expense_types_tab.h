@@ -21,6 +21,7 @@ namespace orv {
 
 class DocTable;
 class InlineFormCard;
+class InlineFormSlot;
 class ListStateView;
 class Pager;
 class SearchStrip;
@@ -66,12 +67,11 @@ private:
 
     PagedList<ApiExpenseTypesResponse, ApiExpenseType> m_paged;
     SearchStrip* m_strip = nullptr;
-    QWidget* m_formSlot = nullptr;
+    InlineFormSlot* m_formSlot = nullptr;
     ListStateView* m_body = nullptr;
     DocTable* m_table = nullptr;
     Pager* m_pager = nullptr;
 
-    std::uint64_t m_session = 0; // the form opening a reply belongs to
     std::optional<ApiExpenseType> m_editing;
     InlineFormCard* m_form = nullptr;
     QLineEdit* m_name = nullptr;
