@@ -21,12 +21,14 @@
 
 namespace orv {
 
-// One reply as a page: the server's total, its page size and the rows of the page.
+// One reply as a page: the server's total, its page size and the rows of the page; or, where the
+// server sends its page count instead, that count.
 template <class Item>
 struct PagedReply {
     std::int64_t total = 0;
     std::int64_t perPage = 0;
     const std::vector<Item>* rows = nullptr;
+    std::optional<std::int64_t> pages = std::nullopt;
 };
 
 // The widgets the list shows in. With `count` the count stands in that label over the rows only;
@@ -44,10 +46,12 @@ class PagedList {
 public:
     struct Look {
         std::function<PagedReply<Item>(const Response&)> reply;
-        std::function<QString(std::int64_t total)> countText;
+        std::function<QString(std::int64_t total)> countText; // none: no count shows
         std::function<QString(const QString& search)> emptyText;
         std::function<DocRow(const Item&)> row;
         bool emptyInvites = false; // the empty text's button shows while no search is applied
+        // The failure's text from the service's message; without, the message as it stands.
+        std::function<QString(const QString& message)> errorText = {};
     };
 
     PagedList(QueryFamily<PageSearch, Response>& family, Look look) : m_family(family), m_look(std::move(look)) {}
@@ -122,7 +126,7 @@ private:
         if (value.hasError()) {
             m_rows.clear();
             setStripCount(std::nullopt);
-            m_view.body->showError(value.errorMessage());
+            m_view.body->showError(m_look.errorText ? m_look.errorText(value.errorMessage()) : value.errorMessage());
             return;
         }
         const Response* response = value.valueOrNull();
@@ -132,19 +136,21 @@ private:
             return;
         }
         const PagedReply<Item> reply = m_look.reply(*response);
-        const std::int64_t pages = pageCount(reply.total, reply.perPage);
+        const std::int64_t pages = reply.pages ? *reply.pages : pageCount(reply.total, reply.perPage);
         if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply.rows->size()), pages)) {
             setPage(*back);
             return;
         }
-        setStripCount(m_look.countText(reply.total));
+        const std::optional<QString> count =
+            m_look.countText ? std::optional<QString>(m_look.countText(reply.total)) : std::nullopt;
+        setStripCount(count);
         m_rows = *reply.rows;
         if (m_rows.empty()) {
             m_view.body->showEmpty(m_look.emptyText(m_search), m_look.emptyInvites && m_search.isEmpty());
             return;
         }
-        if (m_view.count) {
-            m_view.count->setText(m_look.countText(reply.total));
+        if (m_view.count && count) {
+            m_view.count->setText(*count);
             m_view.count->show();
         }
         std::vector<DocRow> rows;
@@ -158,7 +164,7 @@ private:
 
     void setStripCount(const std::optional<QString>& text)
     {
-        if (!m_view.count)
+        if (!m_view.count && m_look.countText)
             m_view.strip->setCount(text);
     }
 

@@ -33,25 +33,14 @@ namespace orv::expenses {
 ExpenseEditForm::ExpenseEditForm(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("expenseEditForm"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("expensePage"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 16, 24, 20);
-    column->setSpacing(14);
+    const auto [scroll, page, column] = scrollingPage(this, QStringLiteral("expensePage"), {24, 16, 24, 20}, 14);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
     // The way back stays open while an update runs; its reply then reports in the message bar.
     m_back = new RowIconButton(Icon::ArrowBack, theme::onSurface, QStringLiteral("Back"), [this] { emit closeRequested(); }, page);
     m_back->setObjectName(QStringLiteral("expenseEditBack"));
     heading->addWidget(m_back);
-    heading->addWidget(plainLabel(QStringLiteral("Edit Expense"), theme::font(20, QFont::Bold), theme::onSurface, page));
+    heading->addWidget(pageTitle(QStringLiteral("Edit Expense"), page));
     heading->addStretch(1);
     column->addLayout(heading);
 

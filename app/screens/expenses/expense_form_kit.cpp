@@ -8,17 +8,50 @@
 #include "widgets/finance_kit.h"
 #include "widgets/form_banner.h"
 #include "widgets/form_field.h"
+#include "widgets/labels.h"
 
 #include <QFontMetrics>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace orv::expenses {
+
+ScrollingPage scrollingPage(QWidget* owner, const QString& pageName, const QMargins& margins, int spacing)
+{
+    auto* outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(owner);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* page = new QWidget;
+    page->setObjectName(pageName);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(margins);
+    column->setSpacing(spacing);
+    return {scroll, page, column};
+}
+
+QLabel* pageTitle(const QString& text, QWidget* page)
+{
+    return plainLabel(text, theme::font(20, QFont::Bold), theme::onSurface, page);
+}
+
+void addPageHeading(QVBoxLayout* column, const QString& title, const QString& sentence, QWidget* page)
+{
+    column->addWidget(pageTitle(title, page));
+    column->addWidget(plainLabel(sentence, theme::font(13), theme::textMuted, page));
+    column->addSpacing(16);
+}
 
 QWidget* field(const QString& caption, QWidget* input, QWidget* parent)
 {

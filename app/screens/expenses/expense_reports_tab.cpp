@@ -51,22 +51,9 @@ ExpenseReportsTab::ExpenseReportsTab(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("expenseReportsTab"));
     setAccessibleName(QStringLiteral("Expense Reports"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("expenseSummaryPage"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(4);
-    column->addWidget(plainLabel(QStringLiteral("Expense Summary"), theme::font(20, QFont::Bold), theme::onSurface, page));
-    column->addWidget(plainLabel(QStringLiteral("View expense totals by type for a selected period."), theme::font(13),
-                                 theme::textMuted, page));
-    column->addSpacing(16);
+    const auto [scroll, page, column] = scrollingPage(this, QStringLiteral("expenseSummaryPage"), {24, 20, 24, 20}, 4);
+    addPageHeading(column, QStringLiteral("Expense Summary"),
+                   QStringLiteral("View expense totals by type for a selected period."), page);
 
     auto* period = new QWidget;
     auto* periodRow = new QHBoxLayout(period);

@@ -12,6 +12,7 @@
 #include "widgets/finance_kit.h"
 #include "widgets/form_field.h"
 #include "widgets/inline_form_card.h"
+#include "widgets/inline_form_slot.h"
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
 #include "widgets/pager.h"
@@ -48,9 +49,18 @@ void invalidateTypes()
     appState().expenseTypesAllProvider.invalidate();
 }
 
+PagedList<ApiExpenseTypesResponse, ApiExpenseType>::Look look()
+{
+    // The service sends its page count, not a total; the list shows no count.
+    return {[](const ApiExpenseTypesResponse& r) {
+                return PagedReply<ApiExpenseType>{0, 0, &r.expenseTypes, r.totalPages};
+            },
+            nullptr, typesEmptyText, rowOf, false, [](const QString& message) { return QStringLiteral("Error: ") + message; }};
+}
+
 } // namespace
 
-ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent)
+ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent), m_paged(appState().expenseTypesFamily, look())
 {
     setObjectName(QStringLiteral("expenseTypesTab"));
     setAccessibleName(QStringLiteral("Expense Types"));
@@ -73,10 +83,7 @@ ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent)
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(20, 8, 20, 16);
     pageColumn->setSpacing(12);
-    m_formSlot = new QWidget(page);
-    auto* slotLayout = new QVBoxLayout(m_formSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    m_formSlot->hide();
+    m_formSlot = new InlineFormSlot(m_strip->addButton(), page);
     pageColumn->addWidget(m_formSlot);
 
     auto* content = new QWidget(page);
@@ -92,9 +99,10 @@ ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent)
     m_table->setFitToRows(true);
     m_table->setRowHover(true);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int icon) {
-        if (col != kActionsColumn || row < 0 || std::size_t(row) >= m_rows.size())
+        const auto& shown = m_paged.rows();
+        if (col != kActionsColumn || row < 0 || std::size_t(row) >= shown.size())
             return;
-        const ApiExpenseType type = m_rows[std::size_t(row)];
+        const ApiExpenseType type = shown[std::size_t(row)];
         if (icon == kEdit)
             openEdit(type);
         else
@@ -116,70 +124,14 @@ ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent)
     pageColumn->addStretch(1);
     scroll->setWidget(page);
     column->addWidget(scroll, 1);
-    watch();
+    m_paged.attach({m_strip, m_body, m_table, m_pager});
 }
 
 ExpenseTypesTab::~ExpenseTypesTab() = default;
 
-void ExpenseTypesTab::setPage(std::int64_t page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    watch();
-}
+void ExpenseTypesTab::setPage(std::int64_t page) { m_paged.setPage(page); }
 
-void ExpenseTypesTab::applySearch(const QString& text)
-{
-    const bool changed = text != m_search || m_page != 1;
-    m_search = text;
-    m_page = 1;
-    m_strip->setAppliedSearch(text);
-    if (changed)
-        watch();
-}
-
-void ExpenseTypesTab::watch()
-{
-    Query<ApiExpenseTypesResponse> query = appState().expenseTypesFamily(PageSearch{int(m_page), m_search});
-    Subscription next = query.subscribe([this] { refresh(); });
-    m_query = query;
-    m_listWatch = std::move(next);
-    refresh();
-}
-
-void ExpenseTypesTab::refresh()
-{
-    if (!m_query)
-        return;
-    const auto& value = m_query->get();
-    if (value.hasError()) {
-        m_rows.clear();
-        m_body->showError(QStringLiteral("Error: ") + value.errorMessage());
-        return;
-    }
-    const ApiExpenseTypesResponse* reply = value.valueOrNull();
-    if (!reply) {
-        m_body->showLoading();
-        return;
-    }
-    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->expenseTypes.size()), reply->totalPages)) {
-        setPage(*back);
-        return;
-    }
-    m_rows = reply->expenseTypes;
-    if (m_rows.empty()) {
-        m_body->showEmpty(typesEmptyText(m_search));
-        return;
-    }
-    std::vector<DocRow> rows;
-    rows.reserve(m_rows.size());
-    for (const ApiExpenseType& t : m_rows)
-        rows.push_back(rowOf(t));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(m_page, reply->totalPages);
-    m_body->showContent();
-}
+void ExpenseTypesTab::applySearch(const QString& text) { m_paged.applySearch(text); }
 
 void ExpenseTypesTab::openAdd() { openForm(std::nullopt); }
 
@@ -188,7 +140,6 @@ void ExpenseTypesTab::openEdit(const ApiExpenseType& type) { openForm(type); }
 void ExpenseTypesTab::openForm(std::optional<ApiExpenseType> editing)
 {
     closeForm();
-    ++m_session;
     m_editing = std::move(editing);
     const bool edit = m_editing.has_value();
     m_form = new InlineFormCard(edit ? Icon::Edit : Icon::Label,
@@ -213,25 +164,18 @@ void ExpenseTypesTab::openForm(std::optional<ApiExpenseType> editing)
     connect(m_name, &QLineEdit::returnPressed, this, &ExpenseTypesTab::save);
     connect(m_description, &QLineEdit::returnPressed, this, &ExpenseTypesTab::save);
 
-    m_formSlot->layout()->addWidget(m_form);
-    m_formSlot->show();
-    m_strip->addButton()->hide();
+    m_formSlot->open(m_form);
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
 void ExpenseTypesTab::closeForm()
 {
-    if (!m_form)
+    if (!m_formSlot->close())
         return;
-    ++m_session; // a reply still on its way belongs to a closed form
-    m_form->hide();
-    m_form->deleteLater();
     m_form = nullptr;
     m_editing.reset();
     m_name = m_description = nullptr;
     m_nameBox = nullptr;
-    m_formSlot->hide();
-    m_strip->addButton()->show();
 }
 
 void ExpenseTypesTab::save()
@@ -246,7 +190,7 @@ void ExpenseTypesTab::save()
     if (!m_form->begin())
         return;
     m_form->setError(QString());
-    send(QPointer<ExpenseTypesTab>(this), QPointer<QWidget>(window()), m_session,
+    send(QPointer<ExpenseTypesTab>(this), QPointer<QWidget>(window()), m_formSlot->session(),
          m_editing ? std::optional<QString>(m_editing->id) : std::nullopt, std::move(body));
 }
 
@@ -266,7 +210,7 @@ QCoro::Task<> ExpenseTypesTab::send(QPointer<ExpenseTypesTab> tab, QPointer<QWid
     } catch (...) {
         failure = std::current_exception();
     }
-    const bool same = tab && tab->m_form && tab->m_session == session;
+    const bool same = tab && tab->m_formSlot->isCurrent(session);
     if (!failure) {
         invalidateTypes();
         if (same)

@@ -5,8 +5,7 @@
 // message bar.
 #include "core/json.h"
 #include "models/accounting_models.h"
-#include "state/query.h"
-#include "state/subscription.h"
+#include "widgets/paged_list.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -22,6 +21,7 @@ namespace orv {
 
 class DocTable;
 class InlineFormCard;
+class InlineFormSlot;
 class ListStateView;
 class Pager;
 class SearchStrip;
@@ -34,8 +34,8 @@ public:
     explicit ExpenseTypesTab(QWidget* parent = nullptr);
     ~ExpenseTypesTab() override;
 
-    std::int64_t page() const { return m_page; }
-    QString appliedSearch() const { return m_search; }
+    std::int64_t page() const { return m_paged.page(); }
+    QString appliedSearch() const { return m_paged.search(); }
     void setPage(std::int64_t page);
     void applySearch(const QString& text);
 
@@ -43,7 +43,7 @@ public:
     ListStateView* body() const { return m_body; }
     DocTable* table() const { return m_table; }
     Pager* pager() const { return m_pager; }
-    const std::vector<ApiExpenseType>& shownTypes() const { return m_rows; }
+    const std::vector<ApiExpenseType>& shownTypes() const { return m_paged.rows(); }
 
     // The inline form; opening one while another is open fills it anew.
     bool isFormOpen() const { return m_form != nullptr; }
@@ -61,24 +61,17 @@ public:
     static constexpr int kActionsWidth = 90;
 
 private:
-    void watch();
-    void refresh();
     void openForm(std::optional<ApiExpenseType> editing);
     static QCoro::Task<> send(QPointer<ExpenseTypesTab> tab, QPointer<QWidget> window, std::uint64_t session,
                               std::optional<QString> id, Json body);
 
-    std::int64_t m_page = 1;
-    QString m_search;
+    PagedList<ApiExpenseTypesResponse, ApiExpenseType> m_paged;
     SearchStrip* m_strip = nullptr;
-    QWidget* m_formSlot = nullptr;
+    InlineFormSlot* m_formSlot = nullptr;
     ListStateView* m_body = nullptr;
     DocTable* m_table = nullptr;
     Pager* m_pager = nullptr;
-    std::vector<ApiExpenseType> m_rows;
-    std::optional<Query<ApiExpenseTypesResponse>> m_query;
-    Subscription m_listWatch;
 
-    std::uint64_t m_session = 0; // the form opening a reply belongs to
     std::optional<ApiExpenseType> m_editing;
     InlineFormCard* m_form = nullptr;
     QLineEdit* m_name = nullptr;

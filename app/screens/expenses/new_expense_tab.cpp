@@ -68,22 +68,9 @@ NewExpenseTab::NewExpenseTab(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("newExpenseTab"));
     setAccessibleName(QStringLiteral("New Expense"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("expensePage"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(4);
-    column->addWidget(plainLabel(QStringLiteral("Record New Expense"), theme::font(20, QFont::Bold), theme::onSurface, page));
-    column->addWidget(plainLabel(QStringLiteral("Fill in the details to record a business expense."),
-                                 theme::font(13), theme::textMuted, page));
-    column->addSpacing(16);
+    const auto [scroll, page, column] = scrollingPage(this, QStringLiteral("expensePage"), {24, 20, 24, 20}, 4);
+    addPageHeading(column, QStringLiteral("Record New Expense"),
+                   QStringLiteral("Fill in the details to record a business expense."), page);
 
     auto* form = new QWidget;
     auto* rows = new QVBoxLayout(form);
