@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace orv {
@@ -155,12 +156,17 @@ bool SidebarButton::event(QEvent* event)
         break;
     case QEvent::WindowActivate:
     case QEvent::Show:
-        setHovered(isVisible() && rect().contains(mapFromGlobal(QCursor::pos())), false);
+        followPointer();
         break;
     default:
         break;
     }
     return QAbstractButton::event(event);
+}
+
+void SidebarButton::followPointer()
+{
+    setHovered(isVisible() && rect().contains(mapFromGlobal(QCursor::pos())), false);
 }
 
 void SidebarButton::setHovered(bool hovered, bool animate)
@@ -511,6 +517,11 @@ AppSidebar::AppSidebar(Navigation& navigation, QWidget* parent) : QWidget(parent
     }
     rows->addStretch(1);
     scroll->setWidget(list);
+    // The wheel moves the rows under a resting pointer.
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, list, [list] {
+        for (SidebarButton* button : list->findChildren<SidebarButton*>())
+            button->followPointer();
+    });
     column->addWidget(scroll, 1);
 
     auto* footer = new QWidget(this);

@@ -40,6 +40,9 @@ class SidebarButton : public QAbstractButton {
 public:
     explicit SidebarButton(QWidget* parent);
     bool isHovered() const { return m_hovered; }
+    // Hovered exactly when the pointer is over the row now: for a row moved under a resting
+    // pointer, which Qt does not tell of an enter or a leave.
+    void followPointer();
 
 protected:
     bool event(QEvent* event) override;

@@ -9,6 +9,8 @@
 
 #include <QCursor>
 #include <QEnterEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -262,6 +264,39 @@ TEST_F(SidebarTest, NoHoverStaysOnARowThePointerLeftUnseen)
     navigation.goBranch(3); // open again, the pointer elsewhere
     ASSERT_TRUE(sales->isExpanded());
     EXPECT_FALSE(invoices->isHovered());
+}
+
+TEST_F(SidebarTest, ScrollingMovesTheHoverToTheRowNowUnderThePointer)
+{
+    RecordingNavigation navigation;
+    QWidget window;
+    window.resize(260, 420); // low enough for the rows to scroll
+    auto* sidebar = new AppSidebar(navigation, &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sidebar);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* scroll = sidebar->findChild<QScrollArea*>(QStringLiteral("sidebarScroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 60);
+
+    SidebarRow* first = sidebar->row(QStringLiteral("Dashboard"));
+    const QPoint centre = first->rect().center();
+    QCursor::setPos(first->mapToGlobal(centre));
+    QEnterEvent enter(centre, first->mapTo(first->window(), centre), first->mapToGlobal(centre));
+    QCoreApplication::sendEvent(first, &enter);
+    ASSERT_TRUE(first->isHovered());
+
+    scroll->verticalScrollBar()->setValue(60); // as a turn of the wheel does
+    EXPECT_FALSE(first->isHovered());
+    int hovered = 0;
+    for (SidebarButton* button : sidebar->findChildren<SidebarButton*>()) {
+        const bool under = button->isVisible() && button->rect().contains(button->mapFromGlobal(QCursor::pos()));
+        EXPECT_EQ(button->isHovered(), under);
+        hovered += button->isHovered() ? 1 : 0;
+    }
+    EXPECT_EQ(hovered, 1);
 }
 
 TEST_F(SidebarTest, FooterOpensTheShortcutsOverview)
