@@ -77,15 +77,8 @@ void CustomerLoginsTab::setKey(PageSearch key)
 void CustomerLoginsTab::render()
 {
     const auto& value = appState().customerLoginsFamily(m_key).get();
-    if (value.isLoading()) {
-        if (m_shownKey != m_key) {
-            m_shownKey.reset();
-            m_counts->clear();
-            m_state->showLoading();
-        }
+    if (!customers::settleLoading(value.isLoading(), m_key, m_shownKey, m_state, m_counts))
         return;
-    }
-    m_shownKey = m_key;
     if (value.hasError()) {
         m_counts->clear();
         m_customers.clear();

@@ -81,16 +81,8 @@ void CustomerOrdersTab::setKey(PageSearchStatus key)
 void CustomerOrdersTab::render()
 {
     const auto& value = appState().orgOrdersFamily(m_key).get();
-    if (value.isLoading()) {
-        // A new page, search or status waits behind the indicator; a retry keeps what is shown.
-        if (m_shownKey != m_key) {
-            m_shownKey.reset();
-            m_counts->clear();
-            m_state->showLoading();
-        }
+    if (!customers::settleLoading(value.isLoading(), m_key, m_shownKey, m_state, m_counts))
         return;
-    }
-    m_shownKey = m_key;
     if (value.hasError()) {
         m_counts->clear();
         m_state->showError(value.errorMessage());

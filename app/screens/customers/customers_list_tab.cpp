@@ -87,16 +87,8 @@ void CustomersListTab::render()
 {
     const auto& value = appState().customersListProvider.get();
     const Key key = currentKey();
-    if (value.isLoading()) {
-        // A new page or search shows the spinner; a refresh of the same one keeps what is shown.
-        if (m_shownKey != key) {
-            m_shownKey.reset();
-            m_counts->clear();
-            m_state->showLoading();
-        }
+    if (!customers::settleLoading(value.isLoading(), key, m_shownKey, m_state, m_counts))
         return;
-    }
-    m_shownKey = key;
     if (value.hasError()) {
         m_counts->clear();
         m_customers.clear();
