@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace orv {
 
@@ -69,6 +70,14 @@ QCoro::Task<OrvantaErpApp*> runApplication()
         ApiConfig::load();
         co_return;
     });
+    const bool signedIn = AuthStorage::current() != nullptr; // read once, here
+    // Signed out, the first screen needs neither the database nor the receipts folder: it is
+    // made while the SQLite driver is checked and the database opens.
+    std::unique_ptr<OrvantaErpApp> early;
+    if (!signedIn) {
+        appState();
+        early = std::make_unique<OrvantaErpApp>(window->contentParent());
+    }
     // The host began checking the library at registration; a missing driver is named as such.
     if (std::shared_ptr<SqliteLibrary> sqlite = platform().sqlite()) {
         co_await runStep(QStringLiteral("the SQLite library"), [&]() -> QCoro::Task<void> {
@@ -80,7 +89,6 @@ QCoro::Task<OrvantaErpApp*> runApplication()
     // A folder that cannot be created is retried by the next receipt save.
     co_await ReceiptService().ensureReceiptsFolder();
 
-    const bool signedIn = AuthStorage::current() != nullptr; // read once, here
     WindowOptions options;
     if (!signedIn)
         options.size = kSignedOutSize;
@@ -91,6 +99,10 @@ QCoro::Task<OrvantaErpApp*> runApplication()
     options.systemTitleBarHidden = true;
     options.windowButtonsVisible = true;
 
+    // Set before the window shows, the early root is laid out for the first frame.
+    OrvantaErpApp* root = early.release();
+    if (root)
+        window->setContent(root);
     co_await runStep(QStringLiteral("preparing the window"), [&] {
         return window->waitUntilReadyToShow(options, [window, signedIn]() -> QCoro::Task<void> {
             if (signedIn) {
@@ -105,8 +117,10 @@ QCoro::Task<OrvantaErpApp*> runApplication()
 
     // The root state scope lives for the process; the root is the window's content.
     appState();
-    auto* root = new OrvantaErpApp;
-    window->setContent(root);
+    if (!root) {
+        root = new OrvantaErpApp(window->contentParent());
+        window->setContent(root);
+    }
     co_return root;
 }
 

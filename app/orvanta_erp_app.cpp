@@ -31,8 +31,8 @@ OrvantaErpApp::OrvantaErpApp(QWidget* parent) : QWidget(parent)
     m_lastAuth = state.auth.state();
     m_authSubscription = state.auth.subscribe([this] { onAuthChanged(); });
 
-    m_router = std::make_unique<Router>(Router::applicationRoutes(), state.routerRefresh,
-                                        [] { return AuthStorage::current() != nullptr; });
+    m_router = std::make_unique<Router>(
+        Router::applicationRoutes(), state.routerRefresh, [] { return AuthStorage::current() != nullptr; }, nullptr, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

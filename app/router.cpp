@@ -45,7 +45,7 @@ QString Location::toString() const
 Router::Routes Router::applicationRoutes()
 {
     Routes routes;
-    routes.login = [] { return new LoginScreen; };
+    routes.login = [](QWidget* parent) { return new LoginScreen(parent); };
     routes.branches = {
         [](const Location&) -> QWidget* { return new DashboardScreen; },
         [](const Location&) -> QWidget* { return new PosScreen; },
@@ -65,8 +65,10 @@ Router::Routes Router::applicationRoutes()
     return routes;
 }
 
-Router::Router(Routes routes, ChangeNotifier& refresh, std::function<bool()> signedIn, QObject* parent)
-    : Navigation(parent), m_routes(std::move(routes)), m_signedIn(std::move(signedIn)), m_view(new QStackedWidget)
+Router::Router(Routes routes, ChangeNotifier& refresh, std::function<bool()> signedIn, QObject* parent,
+               QWidget* viewParent)
+    : Navigation(parent), m_routes(std::move(routes)), m_signedIn(std::move(signedIn)),
+      m_view(new QStackedWidget(viewParent))
 {
     m_view->setObjectName(QStringLiteral("routerView"));
     for (int i = 0; i < kBranchCount; ++i)
@@ -166,7 +168,7 @@ void Router::showLogin()
     dropError();
     m_branch = -1;
     if (!m_login) {
-        m_login = m_routes.login();
+        m_login = m_routes.login(m_view);
         m_view->addWidget(m_login);
     }
     m_view->setCurrentWidget(m_login);

@@ -44,7 +44,8 @@ public:
 
     // What the routes build. Branch screens are built on the first visit of their branch.
     struct Routes {
-        std::function<QWidget*()> login;
+        // Made straight into the router's view, so that it is styled once, in place.
+        std::function<QWidget*(QWidget* parent)> login;
         std::array<ScreenFactory, kBranchCount> branches;
         ShellFactory shell;
         // When set for a branch, a visit to a location whose key differs from the one its screen
@@ -55,7 +56,9 @@ public:
     static Routes applicationRoutes();
 
     // The first location is "/login" or "/" by signedIn() at this moment.
-    Router(Routes routes, ChangeNotifier& refresh, std::function<bool()> signedIn, QObject* parent = nullptr);
+    // The view is made inside viewParent when one is given, before the first screen is built.
+    Router(Routes routes, ChangeNotifier& refresh, std::function<bool()> signedIn, QObject* parent = nullptr,
+           QWidget* viewParent = nullptr);
     ~Router() override;
 
     // What the router shows: the sign-in screen, the shell or the error page.

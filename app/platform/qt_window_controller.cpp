@@ -219,12 +219,18 @@ void QtWindowController::setContent(QWidget* root)
         delete item;
     }
     if (root) {
-        root->setParent(m_window.get());
+        if (root->parentWidget() != m_window.get())
+            root->setParent(m_window.get());
         layout->addWidget(root);
         root->show();
     }
     if (m_grips->isActive())
         m_grips->raise();
+}
+
+QWidget* QtWindowController::contentParent() const
+{
+    return m_window.get();
 }
 
 void QtWindowController::show()

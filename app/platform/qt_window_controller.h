@@ -25,6 +25,7 @@ public:
     QCoro::Task<void> ensureInitialized() override;
     QCoro::Task<void> waitUntilReadyToShow(WindowOptions options, ReadyCallback onReady) override;
     void setContent(QWidget* root) override;
+    QWidget* contentParent() const override;
 
     void show() override;
     void focus() override;

@@ -48,6 +48,9 @@ public:
 
     // The window's content: the application root. The window takes ownership.
     virtual void setContent(QWidget* root) = 0;
+    // Where a root can be made before it is set as the content, so that it is not moved into
+    // the window afterwards (a move styles a styled tree again); null when there is none.
+    virtual QWidget* contentParent() const { return nullptr; }
 
     virtual void show() = 0;
     virtual void focus() = 0;

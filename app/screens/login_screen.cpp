@@ -329,7 +329,9 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent)
     scroll->setWidgetResizable(true);
     outer->addWidget(scroll);
 
-    auto* page = new QWidget;
+    // Made inside the viewport, where the scroll area would move it: moved, a styled tree is
+    // styled again.
+    auto* page = new QWidget(scroll->viewport());
     page->setObjectName(QStringLiteral("loginPage"));
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(24, 44, 24, 20);

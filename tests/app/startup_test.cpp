@@ -12,11 +12,14 @@
 #include "services/receipt_service.h"
 
 #include <QCoro/QCoroSignal>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace orv {
 namespace {
@@ -85,7 +88,11 @@ TEST_F(StartupTest, StoredSessionDecidesWindowAndFirstLocation)
             EXPECT_NE(qobject_cast<DashboardScreen*>(root->router().branches()->currentWidget()), nullptr);
         } else {
             EXPECT_EQ(options.size, std::optional<QSize>(QSize(1100, 680)));
-            EXPECT_EQ(readyCalls, (QStringList{"ready", "show", "focus", "readyDone", "setContent"}));
+            // The sign-in root is made while the database opens and is in place before the
+            // window shows, so the first frame has it laid out.
+            EXPECT_EQ(readyCalls, (QStringList{"ready", "show", "focus", "readyDone"}));
+            EXPECT_EQ(window->calls().count(QStringLiteral("setContent")), 1);
+            EXPECT_LT(window->calls().indexOf(QStringLiteral("setContent")), window->calls().indexOf(QStringLiteral("ready")));
             EXPECT_FALSE(window->isMaximized());
             EXPECT_EQ(root->router().location(), QStringLiteral("/login"));
             EXPECT_NE(qobject_cast<LoginScreen*>(root->router().loginScreen()), nullptr);
@@ -152,6 +159,10 @@ TEST_F(StartupTest, FailingStepIsNamedAndTheRootNeverStarts)
         EXPECT_FALSE(failure->reason().isEmpty());
         EXPECT_FALSE(window->optionsApplied());
         EXPECT_EQ(window->content(), nullptr);
+        // A sign-in root made while the database opened goes with the failure.
+        const QWidgetList widgets = QApplication::allWidgets();
+        EXPECT_TRUE(std::none_of(widgets.begin(), widgets.end(),
+                                 [](QWidget* w) { return qobject_cast<OrvantaErpApp*>(w) != nullptr; }));
 
         testing::internal::CaptureStderr();
         const int code = reportStartupFailure(*failure);

@@ -25,7 +25,7 @@ protected:
         serveDashboard(figures());
         startSignedIn();
         Router::Routes routes;
-        routes.login = [] { return new QWidget; };
+        routes.login = [](QWidget* parent) { return new QWidget(parent); };
         for (int i = 0; i < Router::kBranchCount; ++i) {
             routes.branches[std::size_t(i)] = [i](const Location&) -> QWidget* {
                 auto* screen = new QWidget;
