@@ -99,7 +99,9 @@ void BM_StartupBareWindow(benchmark::State& state)
 
 // The application against the bare window that shows one label, launch by launch in turn, so
 // that a change in the machine's load falls on both alike. Each iteration is one pair; the
-// time reported is the application's, and "ratio" is its median over the label window's.
+// time reported is the application's. "ratio" is the median of the pairs' own ratios, which a
+// machine whose speed drifts during the run moves far less than a ratio of the two medians
+// ("ratio_of_medians", kept beside it).
 void BM_StartupApplicationAgainstLabelWindow(benchmark::State& state)
 {
     // ORVANTA_BENCH_APP names another build of the application, to compare before and after.
@@ -109,6 +111,7 @@ void BM_StartupApplicationAgainstLabelWindow(benchmark::State& state)
     QDir(home.path()).mkpath(QStringLiteral("Documents"));
     std::vector<double> appMs;
     std::vector<double> labelMs;
+    std::vector<double> pairRatios;
     double rss = 0;
     for (auto _ : state) {
         const Run a = launch(app, {}, home.path());
@@ -120,17 +123,19 @@ void BM_StartupApplicationAgainstLabelWindow(benchmark::State& state)
         state.SetIterationTime(a.seconds);
         appMs.push_back(a.seconds * 1e3);
         labelMs.push_back(b.seconds * 1e3);
+        pairRatios.push_back(b.seconds > 0 ? a.seconds / b.seconds : 0);
         rss = a.rssKb;
     }
     const double appMedian = median(appMs);
     const double labelMedian = median(labelMs);
     state.counters["median_ms"] = appMedian;
     state.counters["label_median_ms"] = labelMedian;
-    state.counters["ratio"] = labelMedian > 0 ? appMedian / labelMedian : 0;
+    state.counters["ratio"] = median(pairRatios);
+    state.counters["ratio_of_medians"] = labelMedian > 0 ? appMedian / labelMedian : 0;
     state.counters["rss_kb"] = rss;
 }
 
 BENCHMARK(BM_StartupBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_StartupApplicationAgainstLabelWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_StartupApplicationAgainstLabelWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
 
 } // namespace
