@@ -29,6 +29,29 @@ protected:
         server.on("GET", "/activities", Reply::json(Json{{"activities", Json::array()}}));
     }
 
+    // A sidebar filling a shown, active window of the given size.
+    static AppSidebar* showInWindow(QWidget& window, RecordingNavigation& navigation, QSize size)
+    {
+        window.resize(size);
+        auto* sidebar = new AppSidebar(navigation, &window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(sidebar);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        return sidebar;
+    }
+
+    // Puts the pointer on the button's centre and tells it so; whether it now shows hovered.
+    static bool hoverOver(SidebarButton* button)
+    {
+        const QPoint centre = button->rect().center();
+        QCursor::setPos(button->mapToGlobal(centre));
+        QEnterEvent enter(centre, button->mapTo(button->window(), centre), button->mapToGlobal(centre));
+        QCoreApplication::sendEvent(button, &enter);
+        return button->isHovered();
+    }
+
     // The label of every plain row or group that shows as current.
     static QStringList activeItems(const AppSidebar& sidebar)
     {
@@ -206,20 +229,7 @@ TEST_F(SidebarTest, NoHoverStaysOnARowThePointerLeftUnseen)
 {
     RecordingNavigation navigation;
     QWidget window;
-    window.resize(400, 800);
-    auto* sidebar = new AppSidebar(navigation, &window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(sidebar);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    auto hoverOver = [](SidebarButton* button) {
-        const QPoint centre = button->rect().center();
-        QCursor::setPos(button->mapToGlobal(centre));
-        QEnterEvent enter(centre, button->mapTo(button->window(), centre), button->mapToGlobal(centre));
-        QCoreApplication::sendEvent(button, &enter);
-        return button->isHovered();
-    };
+    AppSidebar* sidebar = showInWindow(window, navigation, QSize(400, 800));
     const QPoint away = window.mapToGlobal(QPoint(window.width() + 200, 10));
 
     // Another window comes to the front while the pointer rests on the footer, and the pointer
@@ -270,23 +280,13 @@ TEST_F(SidebarTest, ScrollingMovesTheHoverToTheRowNowUnderThePointer)
 {
     RecordingNavigation navigation;
     QWidget window;
-    window.resize(260, 420); // low enough for the rows to scroll
-    auto* sidebar = new AppSidebar(navigation, &window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(sidebar);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    AppSidebar* sidebar = showInWindow(window, navigation, QSize(260, 420)); // low enough to scroll
     auto* scroll = sidebar->findChild<QScrollArea*>(QStringLiteral("sidebarScroll"));
     ASSERT_NE(scroll, nullptr);
     ASSERT_GT(scroll->verticalScrollBar()->maximum(), 60);
 
     SidebarRow* first = sidebar->row(QStringLiteral("Dashboard"));
-    const QPoint centre = first->rect().center();
-    QCursor::setPos(first->mapToGlobal(centre));
-    QEnterEvent enter(centre, first->mapTo(first->window(), centre), first->mapToGlobal(centre));
-    QCoreApplication::sendEvent(first, &enter);
-    ASSERT_TRUE(first->isHovered());
+    ASSERT_TRUE(hoverOver(first));
 
     scroll->verticalScrollBar()->setValue(60); // as a turn of the wheel does
     EXPECT_FALSE(first->isHovered());
