@@ -20,7 +20,8 @@ struct QrMatrix {
     }
 };
 
-// Nothing for an empty text or one too long for any QR version.
+// Nothing for an empty text or one too long for any QR version. Throws RuntimeLibraryError
+// when the QR library is not installed.
 std::optional<QrMatrix> encodeQr(const QByteArray& utf8);
 
 } // namespace orv
