@@ -1,9 +1,15 @@
 #include "services/credential_store.h"
 
-#include <qt6keychain/keychain.h>
+#include "platform/runtime_library.h"
+#include "services/keychain_module.h"
 
-#include <QCoro/QCoroSignal>
-#include <QTimer>
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFuture>
+#include <QPromise>
 
 #include <memory>
 #include <utility>
@@ -12,43 +18,54 @@ namespace orv {
 
 namespace {
 
-struct DeleteLater {
-    void operator()(QObject* o) const { o->deleteLater(); }
-};
+using keychain_module::Operation;
+using keychain_module::Outcome;
 
-template <class JobT>
-using JobPtr = std::unique_ptr<JobT, DeleteLater>;
-
-template <class JobT>
-JobPtr<JobT> makeJob(const QString& service, const QString& key)
+// The module sits in lib/ beside the program's folder (bin/ and lib/ once installed, host/ and
+// lib/ in the build tree), or beside the program.
+std::string modulePath()
 {
-    JobPtr<JobT> job(new JobT(service));
-    // The job is owned here so that it outlives the resumption that reads its result.
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    return job;
+    const QDir dir(QCoreApplication::applicationDirPath());
+    const QString name = QStringLiteral(ORVANTA_KEYCHAIN_MODULE);
+    const QString inLib = QDir::cleanPath(dir.filePath(QStringLiteral("../lib/") + name));
+    const QString beside = dir.filePath(name);
+    return QFile::encodeName(QFileInfo::exists(inLib) || !QFileInfo::exists(beside) ? inLib : beside).toStdString();
 }
 
-// Starts the job on the next event-loop turn, after the await below has connected to its
-// `finished` signal, so a job that finishes at once is never missed.
-QCoro::Task<void> run(QKeychain::Job* job)
+keychain_module::Run moduleRun()
 {
-    QTimer::singleShot(0, job, &QKeychain::Job::start);
-    co_await qCoro(job, &QKeychain::Job::finished);
+    // Opened with the first secret; a failed open throws out of the initialisation, so the next
+    // call tries again.
+    static const keychain_module::Run run = [] {
+        static const RuntimeLibrary module(modulePath());
+        return module.function<keychain_module::Run>(keychain_module::kRunSymbol);
+    }();
+    return run;
 }
 
-bool isUnavailable(QKeychain::Error e)
+// By value: a coroutine's reference parameters would outlive what they refer to.
+QCoro::Task<Outcome> runJob(Operation operation, QString service, QString key, QString secret = QString())
 {
-    // Without a running Secret Service the Linux backend reports one of these.
-    return e == QKeychain::NoBackendAvailable || e == QKeychain::NotImplemented || e == QKeychain::OtherError;
+    keychain_module::Run run = nullptr;
+    try {
+        run = moduleRun();
+    } catch (const RuntimeLibraryError& e) {
+        throw CredentialStoreError(true, std::string("credential store unavailable: ") + e.what());
+    }
+    auto promise = std::make_shared<QPromise<Outcome>>();
+    QFuture<Outcome> done = promise->future();
+    promise->start();
+    run(operation, service, key, secret, [promise](Outcome outcome) {
+        promise->addResult(std::move(outcome));
+        promise->finish();
+    });
+    co_return co_await done;
 }
 
-[[noreturn]] void fail(const char* what, const QKeychain::Job& job)
+[[noreturn]] void fail(const char* what, const Outcome& outcome)
 {
-    // The error text of the backend names no secret, only what went wrong.
-    throw CredentialStoreError(isUnavailable(job.error()),
-                               std::string("credential store ") + what + " failed: " + job.errorString().toStdString());
+    throw CredentialStoreError(outcome.unavailable,
+                               std::string("credential store ") + what + " failed: " + outcome.text.toStdString());
 }
 
 } // namespace
@@ -57,32 +74,28 @@ KeychainCredentialStore::KeychainCredentialStore(QString service) : m_service(st
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 {
-    auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
-    co_await run(job.get());
-    if (job->error() == QKeychain::EntryNotFound)
+    const Outcome outcome = co_await runJob(Operation::Read, m_service, key);
+    if (outcome.status == Outcome::Status::NotFound)
         co_return std::nullopt;
-    if (job->error() != QKeychain::NoError)
-        fail("read", *job);
-    co_return job->textData();
+    if (outcome.status != Outcome::Status::Done)
+        fail("read", outcome);
+    co_return outcome.text;
 }
 
 QCoro::Task<void> KeychainCredentialStore::write(QString key, QString secret)
 {
-    auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
-    job->setTextData(secret);
-    co_await run(job.get());
-    if (job->error() != QKeychain::NoError)
-        fail("write", *job);
+    const Outcome outcome = co_await runJob(Operation::Write, m_service, key, secret);
+    if (outcome.status != Outcome::Status::Done)
+        fail("write", outcome);
 }
 
 QCoro::Task<void> KeychainCredentialStore::remove(QString key)
 {
-    auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
-    co_await run(job.get());
-    if (job->error() == QKeychain::EntryNotFound)
+    const Outcome outcome = co_await runJob(Operation::Remove, m_service, key);
+    if (outcome.status == Outcome::Status::NotFound)
         co_return;
-    if (job->error() != QKeychain::NoError)
-        fail("delete", *job);
+    if (outcome.status != Outcome::Status::Done)
+        fail("delete", outcome);
 }
 
 QCoro::Task<std::optional<QString>> InMemoryCredentialStore::read(QString key)
