@@ -23,6 +23,10 @@ bool preferLargeHeapPages()
     // The heap then grows in steps of 64 MB of address space (memory is only used as it is
     // written), so the range marked below is the one the allocator goes on to use.
     mallopt(M_TOP_PAD, 64 << 20);
+    // Threads share this heap instead of growing heaps of their own 4 KB at a time: the images
+    // made on pool threads at start-up are megabytes. Small blocks stay in each thread's own
+    // cache, so the threads seldom wait for each other.
+    mallopt(M_ARENA_MAX, 1);
 
     const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
     // Larger than any free block a fresh heap holds, so the heap grows; volatile, so the

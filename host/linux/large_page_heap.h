@@ -7,10 +7,10 @@
 
 namespace orv::host {
 
-// Marks the main heap, as it grows from here, for large pages. Call first thing in main(),
-// before any other thread allocates: threads keep heaps of their own. Returns whether the heap
+// Marks the main heap, as it grows from here, for large pages, and has every thread allocate
+// from it. Call first thing in main(), before any other thread starts. Returns whether the heap
 // was marked; without the C library's own allocator, or a kernel that offers no large pages, it
-// leaves everything as it was.
+// leaves the heap as it was.
 bool preferLargeHeapPages();
 
 } // namespace orv::host

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -33,7 +34,7 @@ std::string flagsOfMappingAt(std::uintptr_t address)
 
 } // namespace
 
-TEST(LargePageHeap, BlocksAllocatedAfterwardsLieInAMappingMarkedForLargePages)
+TEST(LargePageHeap, BlocksAllocatedAfterwardsOnAnyThreadLieInAMappingMarkedForLargePages)
 {
 #if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
     GTEST_SKIP() << "not the C library's allocator";
@@ -47,6 +48,14 @@ TEST(LargePageHeap, BlocksAllocatedAfterwardsLieInAMappingMarkedForLargePages)
     void* volatile block = std::malloc(std::size_t(4) << 20);
     ASSERT_NE(block, nullptr);
     const std::string flags = flagsOfMappingAt(reinterpret_cast<std::uintptr_t>(block) + (std::uintptr_t(3) << 20));
+    // Another thread allocates from the same heap rather than from one of its own.
+    void* volatile other = nullptr;
+    std::thread([&other] { other = std::malloc(std::size_t(4) << 20); }).join();
+    ASSERT_NE(other, nullptr);
+    const std::string otherFlags =
+        flagsOfMappingAt(reinterpret_cast<std::uintptr_t>(other) + (std::uintptr_t(3) << 20));
+    std::free(other);
     std::free(block);
     EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
+    EXPECT_NE(otherFlags.find(" hg"), std::string::npos) << otherFlags;
 }
