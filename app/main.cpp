@@ -3,6 +3,7 @@
 #include "orvanta_erp_app.h"
 #include "platform/platform_registry.h"
 #include "platform/sqlite_library.h"
+#include "platform/window_sizes.h"
 #include "providers/app_state.h"
 #include "services/api_config.h"
 #include "services/auth_storage.h"
@@ -20,9 +21,6 @@
 namespace orv {
 
 namespace {
-
-const QSize kSignedOutSize{1100, 680};
-const QSize kMinimumSize{900, 600};
 
 // Runs one step; any failure becomes a StartupFailure that names it.
 QCoro::Task<void> runStep(QString step, std::function<QCoro::Task<void>()> work)
@@ -91,9 +89,9 @@ QCoro::Task<OrvantaErpApp*> runApplication()
 
     WindowOptions options;
     if (!signedIn)
-        options.size = kSignedOutSize;
+        options.size = signedOutWindowSize();
     options.center = true;
-    options.minimumSize = kMinimumSize;
+    options.minimumSize = kMinimumWindowSize;
     options.backgroundColor = Qt::transparent;
     options.title = QStringLiteral("Orvanta ERP");
     options.systemTitleBarHidden = true;

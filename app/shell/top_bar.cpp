@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "platform/platform_registry.h"
+#include "platform/window_sizes.h"
 #include "providers/app_state.h"
 #include "shell/navigation.h"
 #include "theme/app_theme.h"
@@ -400,7 +401,7 @@ QCoro::Task<void> AppTopBar::logout(QPointer<AppTopBar> self)
         // sign-in screen's buttons would keep the restore icon; leave the maximised state first.
         if (window->isMaximized())
             window->unmaximize();
-        window->setSize(QSize(1100, 680));
+        window->setSize(signedOutWindowSize());
         window->center();
     }
     if (self) {

@@ -3,6 +3,8 @@
 // window as it was.
 #include "app_test_env.h"
 #include "orvanta_erp_app.h"
+#include "platform/display_info.h"
+#include "platform/platform_registry.h"
 #include "router.h"
 #include "screens/login_screen.h"
 #include "shell/app_shell.h"
@@ -89,6 +91,36 @@ TEST_F(RootTest, SigningOutOfAMaximisedWindowLeavesWorkingWindowButtons)
     login->windowControls()->maximizeButton()->click();
     EXPECT_TRUE(window->isMaximized());
     EXPECT_TRUE(login->windowControls()->showsMaximized());
+}
+
+// A 1024x768 till: the sign-in window after signing out fits the screen, its own window
+// buttons included.
+TEST_F(RootTest, SigningOutOnASmallScreenFitsTheSignInWindowToIt)
+{
+    class SmallScreen final : public DisplayInformation {
+    public:
+        std::vector<DisplayInfo> displays() const override
+        {
+            DisplayInfo d;
+            d.geometry = QRect(0, 0, 1024, 768);
+            d.availableGeometry = QRect(0, 0, 1024, 728);
+            d.isPrimary = true;
+            return {d};
+        }
+    };
+    platform().setDisplayInformation(std::make_shared<SmallScreen>());
+    server.on("POST", "/users/login", Reply::json(loginReply()));
+    root = std::make_unique<OrvantaErpApp>();
+    test::await(appState().auth.login(QStringLiteral("juma@duka.co.ke"), QStringLiteral("secret")));
+    settle();
+    auto* topBar = root->router().shell()->findChild<AppTopBar*>();
+    ASSERT_NE(topBar, nullptr);
+
+    topBar->choose(QStringLiteral("logout"));
+    const bool centred = QTest::qWaitFor([&] { return window->called(QStringLiteral("center")); }, 5000);
+    platform().setDisplayInformation(nullptr);
+    ASSERT_TRUE(centred);
+    EXPECT_EQ(window->size(), QSize(1024, 680));
 }
 
 TEST_F(RootTest, UnauthorisedReplySignsOutIntoTheStillMaximisedWindow)
