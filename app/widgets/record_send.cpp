@@ -1,8 +1,8 @@
 #include "widgets/record_send.h"
 
 #include "providers/app_state.h"
-#include "services/api_client.h"
 #include "services/api_path.h"
+#include "services/api_write.h"
 
 namespace orv {
 
@@ -11,10 +11,9 @@ QCoro::Task<RecordSent> sendRecord(QString collection, std::optional<QString> id
     std::exception_ptr failure;
     try {
         const QString token = appState().auth.token();
-        if (id)
-            (void)co_await ApiClient::put(pathWithId(collection, *id), std::move(body), token);
-        else
-            (void)co_await ApiClient::post(collection, std::move(body), token);
+        QCoro::Task<WriteReply> sending = id ? putWrite(pathWithId(collection, *id), std::move(body), token)
+                                             : postWrite(collection, std::move(body), token);
+        (void)co_await std::move(sending);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Sending one record a form holds, with the current token: POST to the collection for a new
-// one, PUT to pathWithId(collection, id) for an edit (never to the whole collection).
+// one, PUT to pathWithId(collection, id) for an edit (never to the whole collection). A 2xx is
+// saved even when its reply cannot be read (services/api_write.h).
 #include "core/json.h"
 
 #include <QCoro/QCoroTask>
