@@ -4,8 +4,8 @@
 #include "screens/accounts/account_card.h"
 #include "screens/accounts/account_form.h"
 #include "screens/accounts/chart_rules.h"
-#include "services/api_client.h"
 #include "services/api_path.h"
+#include "services/api_write.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/card_box.h"
@@ -310,10 +310,9 @@ QCoro::Task<> ChartTab::send(QPointer<ChartTab> tab, QPointer<QWidget> window, s
     std::exception_ptr failure;
     try {
         const QString token = appState().auth.token();
-        if (id)
-            (void)co_await ApiClient::put(pathWithId(kAccountsPath, *id), std::move(body), token);
-        else
-            (void)co_await ApiClient::post(kAccountsPath, std::move(body), token);
+        QCoro::Task<WriteReply> saving = id ? putWrite(pathWithId(kAccountsPath, *id), std::move(body), token)
+                                            : postWrite(kAccountsPath, std::move(body), token);
+        (void)co_await std::move(saving);
     } catch (...) {
         failure = std::current_exception();
     }

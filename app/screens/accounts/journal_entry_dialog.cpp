@@ -3,8 +3,9 @@
 #include "core/formatting.h"
 #include "providers/app_state.h"
 #include "screens/accounts/journal_rules.h"
-#include "services/api_client.h"
+#include "services/api_exception.h"
 #include "services/api_path.h"
+#include "services/api_write.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
@@ -220,7 +221,7 @@ QCoro::Task<> JournalEntryDialog::voidEntry()
     bool refused = false;
     try {
         path = pathWithId(QStringLiteral("/accounting/journal-entries"), m_entry.id, QStringLiteral("/void"));
-        QCoro::Task<Json> voiding = ApiClient::post(path, Json::object(), appState().auth.token());
+        QCoro::Task<WriteReply> voiding = postWrite(path, Json::object(), appState().auth.token());
         co_await std::move(voiding);
     } catch (const ApiException&) {
         failure = std::current_exception();

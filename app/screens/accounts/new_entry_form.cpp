@@ -2,7 +2,8 @@
 
 #include "core/clock.h"
 #include "providers/app_state.h"
-#include "services/api_client.h"
+#include "services/api_exception.h"
+#include "services/api_write.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
@@ -242,8 +243,8 @@ QCoro::Task<> NewEntryForm::send(Json body, std::uint64_t session)
     std::exception_ptr failure;
     bool refused = false;
     try {
-        QCoro::Task<Json> posting =
-            ApiClient::post(QStringLiteral("/accounting/journal-entries"), std::move(body), appState().auth.token());
+        QCoro::Task<WriteReply> posting =
+            postWrite(QStringLiteral("/accounting/journal-entries"), std::move(body), appState().auth.token());
         co_await std::move(posting);
     } catch (const ApiException&) {
         failure = std::current_exception();

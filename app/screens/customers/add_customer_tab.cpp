@@ -2,7 +2,8 @@
 
 #include "providers/app_state.h"
 #include "screens/customers/customer_form.h"
-#include "services/api_client.h"
+#include "services/api_exception.h"
+#include "services/api_write.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"
@@ -103,7 +104,7 @@ QCoro::Task<> AddCustomerTab::send(QPointer<AddCustomerTab> self, QPointer<QWidg
 {
     std::optional<QString> failure;
     try {
-        QCoro::Task<Json> request = ApiClient::post(kCustomersPath, std::move(body), appState().auth.token());
+        QCoro::Task<WriteReply> request = postWrite(kCustomersPath, std::move(body), appState().auth.token());
         (void)co_await std::move(request);
     } catch (const ApiException& e) {
         failure = e.message();

@@ -3,7 +3,8 @@
 #include "providers/app_state.h"
 #include "screens/customers/customer_form.h"
 #include "screens/customers/dialog_parts.h"
-#include "services/api_client.h"
+#include "services/api_exception.h"
+#include "services/api_write.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"
@@ -100,8 +101,8 @@ QCoro::Task<> CustomerDialog::save(QPointer<CustomerDialog> self, QPointer<QWidg
     std::optional<QString> failure;
     try {
         const QString token = appState().auth.token();
-        QCoro::Task<Json> request = create ? ApiClient::post(path, std::move(body), token)
-                                           : ApiClient::put(path, std::move(body), token);
+        QCoro::Task<WriteReply> request = create ? postWrite(path, std::move(body), token)
+                                                 : putWrite(path, std::move(body), token);
         (void)co_await std::move(request);
     } catch (const ApiException& e) {
         failure = e.message();

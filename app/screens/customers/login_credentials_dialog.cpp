@@ -3,7 +3,8 @@
 #include "providers/app_state.h"
 #include "screens/customers/customer_rules.h"
 #include "screens/customers/dialog_parts.h"
-#include "services/api_client.h"
+#include "services/api_exception.h"
+#include "services/api_write.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"
@@ -146,7 +147,7 @@ QCoro::Task<> LoginCredentialsDialog::send(QPointer<LoginCredentialsDialog> self
 {
     std::optional<QString> failure;
     try {
-        QCoro::Task<Json> request = ApiClient::post(kLoginRegistrationPath, std::move(body), appState().auth.token());
+        QCoro::Task<WriteReply> request = postWrite(kLoginRegistrationPath, std::move(body), appState().auth.token());
         (void)co_await std::move(request);
     } catch (const ApiException& e) {
         failure = e.message();

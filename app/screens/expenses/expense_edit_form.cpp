@@ -4,8 +4,9 @@
 #include "screens/expenses/expense_form_kit.h"
 #include "screens/expenses/expense_rules.h"
 #include "screens/expenses/new_expense_tab.h"
-#include "services/api_client.h"
+#include "services/api_exception.h"
 #include "services/api_path.h"
+#include "services/api_write.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
@@ -198,8 +199,8 @@ QCoro::Task<> ExpenseEditForm::send(QString id, Json body, std::uint64_t session
     std::exception_ptr failure;
     bool refused = false;
     try {
-        QCoro::Task<Json> putting = ApiClient::put(pathWithId(QStringLiteral("/expenses"), id), std::move(body),
-                                                   appState().auth.token());
+        QCoro::Task<WriteReply> putting =
+            putWrite(pathWithId(QStringLiteral("/expenses"), id), std::move(body), appState().auth.token());
         co_await std::move(putting);
     } catch (const ApiException&) {
         failure = std::current_exception();

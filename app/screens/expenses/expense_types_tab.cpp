@@ -3,8 +3,8 @@
 #include "providers/app_state.h"
 #include "screens/expenses/expense_form_kit.h"
 #include "screens/expenses/expense_rules.h"
-#include "services/api_client.h"
 #include "services/api_path.h"
+#include "services/api_write.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/delete_flow.h"
@@ -201,10 +201,10 @@ QCoro::Task<> ExpenseTypesTab::send(QPointer<ExpenseTypesTab> tab, QPointer<QWid
     try {
         const QString token = appState().auth.token();
         if (id) {
-            QCoro::Task<Json> putting = ApiClient::put(pathWithId(QStringLiteral("/expense-types"), *id), std::move(body), token);
+            QCoro::Task<WriteReply> putting = putWrite(pathWithId(QStringLiteral("/expense-types"), *id), std::move(body), token);
             co_await std::move(putting);
         } else {
-            QCoro::Task<Json> posting = ApiClient::post(QStringLiteral("/expense-types"), std::move(body), token);
+            QCoro::Task<WriteReply> posting = postWrite(QStringLiteral("/expense-types"), std::move(body), token);
             co_await std::move(posting);
         }
     } catch (...) {

@@ -4,7 +4,8 @@
 #include "providers/app_state.h"
 #include "screens/expenses/expense_form_kit.h"
 #include "screens/expenses/expense_rules.h"
-#include "services/api_client.h"
+#include "services/api_exception.h"
+#include "services/api_write.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
@@ -232,7 +233,7 @@ QCoro::Task<> NewExpenseTab::send(Json body)
     std::exception_ptr failure;
     bool refused = false;
     try {
-        QCoro::Task<Json> posting = ApiClient::post(QStringLiteral("/expenses"), std::move(body), appState().auth.token());
+        QCoro::Task<WriteReply> posting = postWrite(QStringLiteral("/expenses"), std::move(body), appState().auth.token());
         co_await std::move(posting);
     } catch (const ApiException&) {
         failure = std::current_exception();

@@ -4,8 +4,8 @@
 #include "providers/app_state.h"
 #include "screens/inbox/inbox_rules.h"
 #include "screens/inbox/message_tile.h"
-#include "services/api_client.h"
 #include "services/api_path.h"
+#include "services/api_write.h"
 #include "theme/app_theme.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/list_state_view.h"
@@ -54,8 +54,8 @@ QCoro::Task<> markRead(QString id)
     AppState& state = appState();
     const AuthNotifier::SessionCheck session = state.auth.sessionCheck();
     try {
-        QCoro::Task<Json> call = ApiClient::put(pathWithId(QStringLiteral("/messages"), id, QStringLiteral("/read")),
-                                                Json::object(), state.auth.token());
+        QCoro::Task<WriteReply> call =
+            putWrite(pathWithId(QStringLiteral("/messages"), id, QStringLiteral("/read")), Json::object(), state.auth.token());
         (void)co_await std::move(call);
     } catch (...) {
         // Left unread; the next selection tries again.

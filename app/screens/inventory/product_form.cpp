@@ -2,8 +2,8 @@
 
 #include "providers/app_state.h"
 #include "screens/inventory/etims_code_search.h"
-#include "services/api_client.h"
 #include "services/api_exception.h"
+#include "services/api_write.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
 #include "widgets/chip_picker.h"
@@ -438,10 +438,9 @@ QCoro::Task<> ProductFormPanel::save(QPointer<ProductFormPanel> form, QPointer<Q
     std::exception_ptr failure;
     try {
         const QString token = appState().auth.token();
-        if (target.isNew)
-            (void)co_await ApiClient::post(std::move(target.path), std::move(body), token);
-        else
-            (void)co_await ApiClient::put(std::move(target.path), std::move(body), token);
+        QCoro::Task<WriteReply> saving = target.isNew ? postWrite(std::move(target.path), std::move(body), token)
+                                                      : putWrite(std::move(target.path), std::move(body), token);
+        (void)co_await std::move(saving);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "providers/app_state.h"
-#include "services/api_client.h"
+#include "services/api_write.h"
 #include "services/db_service.h"
 #include "core/json.h"
 
@@ -19,18 +19,13 @@ QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService rece
     const AuthNotifier::SessionCheck session = state.auth.sessionCheck();
     const Json body = checkout::saleBody(request);
 
+    // A success whose body cannot be read is still a sale the server made, and posting the cart
+    // again would make it twice; an error reply, readable or not, stays an error.
     std::optional<Json> reply;
-    try {
-        QCoro::Task<Json> post = ApiClient::post(QStringLiteral("/sales"), body, auth->token);
-        reply = co_await std::move(post);
-    } catch (const UnreadableReplyError& e) {
-        // Only a success reply's body is read as the sale; an error reply that cannot be read is
-        // an error (the client words it itself). A success that cannot be read, or that is not
-        // the object it should be, is still a sale the server made, and posting the cart again
-        // would make it twice.
-        if (!e.isSuccessStatus())
-            throw;
-    }
+    QCoro::Task<WriteReply> post = postWrite(QStringLiteral("/sales"), body, auth->token);
+    WriteReply written = co_await std::move(post);
+    if (written.readable)
+        reply = std::move(written.body);
 
     // The server has the sale from here on: nothing below may report it as failed.
     SaleOutcome outcome;

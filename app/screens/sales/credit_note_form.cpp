@@ -4,6 +4,7 @@
 #include "providers/app_state.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
+#include "services/api_write.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
@@ -474,8 +475,10 @@ QCoro::Task<> CreditNoteForm::send(Json body)
     std::exception_ptr failure;
     bool refused = false;
     try {
-        QCoro::Task<Json> posting = ApiClient::post(QStringLiteral("/credit-notes"), std::move(body), appState().auth.token());
-        reply = co_await std::move(posting);
+        QCoro::Task<WriteReply> posting =
+            postWrite(QStringLiteral("/credit-notes"), std::move(body), appState().auth.token());
+        const WriteReply written = co_await std::move(posting);
+        reply = written.body;
     } catch (const ApiException&) {
         failure = std::current_exception();
         refused = true;

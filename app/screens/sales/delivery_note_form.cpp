@@ -6,6 +6,7 @@
 #include "screens/sales/invoice_rules.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
+#include "services/api_write.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
@@ -683,8 +684,8 @@ QCoro::Task<> DeliveryNoteForm::send(Json body)
     std::exception_ptr failure;
     bool refused = false;
     try {
-        QCoro::Task<Json> posting =
-            ApiClient::post(QStringLiteral("/delivery-notes"), std::move(body), appState().auth.token());
+        QCoro::Task<WriteReply> posting =
+            postWrite(QStringLiteral("/delivery-notes"), std::move(body), appState().auth.token());
         co_await std::move(posting);
     } catch (const ApiException&) {
         failure = std::current_exception();

@@ -1,8 +1,9 @@
 #include "screens/sales/document_edit_save.h"
 
 #include "providers/app_state.h"
-#include "services/api_client.h"
+#include "services/api_exception.h"
 #include "services/api_path.h"
+#include "services/api_write.h"
 #include "state/async_value.h"
 
 namespace orv::sales {
@@ -12,7 +13,7 @@ QCoro::Task<std::optional<QString>> putDocumentEdit(QString collection, QString 
     std::optional<QString> failure;
     try {
         const QString path = pathWithId(collection, id);
-        QCoro::Task<Json> putting = ApiClient::put(path, std::move(body), appState().auth.token());
+        QCoro::Task<WriteReply> putting = putWrite(path, std::move(body), appState().auth.token());
         co_await std::move(putting);
     } catch (const ApiException&) {
         failure = errorMessage(std::current_exception());

@@ -4,7 +4,8 @@
 #include "providers/app_state.h"
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/make_sale_line_row.h"
-#include "services/api_client.h"
+#include "services/api_exception.h"
+#include "services/api_write.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
@@ -302,8 +303,9 @@ QCoro::Task<> MakeSaleTab::send(Json body)
     std::exception_ptr failure;
     bool refused = false;
     try {
-        QCoro::Task<Json> posting = ApiClient::post(QStringLiteral("/sales"), std::move(body), appState().auth.token());
-        reply = co_await std::move(posting);
+        QCoro::Task<WriteReply> posting = postWrite(QStringLiteral("/sales"), std::move(body), appState().auth.token());
+        const WriteReply written = co_await std::move(posting);
+        reply = written.body;
     } catch (const ApiException&) {
         failure = std::current_exception();
         refused = true;

@@ -3,7 +3,8 @@
 #include "core/clock.h"
 #include "core/formatting.h"
 #include "providers/app_state.h"
-#include "services/api_client.h"
+#include "services/api_exception.h"
+#include "services/api_write.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
@@ -358,7 +359,7 @@ QCoro::Task<> QuotationForm::send(Json body)
     std::exception_ptr failure;
     bool refused = false;
     try {
-        QCoro::Task<Json> posting = ApiClient::post(QStringLiteral("/quotations"), std::move(body), appState().auth.token());
+        QCoro::Task<WriteReply> posting = postWrite(QStringLiteral("/quotations"), std::move(body), appState().auth.token());
         co_await std::move(posting);
     } catch (const ApiException&) {
         failure = std::current_exception();

@@ -3,6 +3,7 @@
 #include "providers/app_state.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
+#include "services/api_write.h"
 
 #include <optional>
 #include <utility>
@@ -67,21 +68,20 @@ QCoro::Task<bool> upsertSetting(std::shared_ptr<SettingsByKey> known, QString ke
         if (setting) {
             Json body = Json::object();
             body["value_text"] = value.toStdString();
-            co_await ApiClient::put(pathWithId(kOrgSettingsPath, setting->id), std::move(body), token);
+            QCoro::Task<WriteReply> putting = putWrite(pathWithId(kOrgSettingsPath, setting->id), std::move(body), token);
+            co_await std::move(putting);
             co_return true;
         }
         Json body = Json::object();
         body["key"] = key.toStdString();
         body["data_type"] = "text";
         body["value_text"] = value.toStdString();
-        const Json reply = co_await ApiClient::post(kOrgSettingsPath, std::move(body), token);
+        QCoro::Task<WriteReply> posting = postWrite(kOrgSettingsPath, std::move(body), token);
+        const WriteReply reply = co_await std::move(posting);
         // Only a reply that names the created setting is kept; otherwise the next save looks it up.
-        if (const auto created = settingIn(reply))
+        if (const auto created = settingIn(reply.body))
             (*known)[key] = *created;
         co_return true;
-    } catch (const UnreadableReplyError& e) {
-        // The server did the write; only its answer is lost.
-        co_return e.isSuccessStatus();
     } catch (...) {
         co_return false;
     }

@@ -1,7 +1,8 @@
 #include "screens/settings/org_forms.h"
 
 #include "providers/app_state.h"
-#include "services/api_client.h"
+#include "services/api_exception.h"
+#include "services/api_write.h"
 
 #include <utility>
 
@@ -15,7 +16,8 @@ QCoro::Task<SaveOutcome> put(QString path, Json body, QString savedText, QString
 {
     QString token = appState().auth.token();
     try {
-        co_await ApiClient::put(std::move(path), std::move(body), std::move(token));
+        QCoro::Task<WriteReply> saving = putWrite(std::move(path), std::move(body), std::move(token));
+        co_await std::move(saving);
     } catch (...) {
         co_return SaveOutcome{false, apiMessageOr(std::current_exception(), failedText)};
     }

@@ -4,8 +4,8 @@
 #include "providers/app_state.h"
 #include "screens/users/member_parts.h"
 #include "screens/users/users_rules.h"
-#include "services/api_client.h"
 #include "services/api_exception.h"
+#include "services/api_write.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/busy_slot.h"
@@ -190,7 +190,7 @@ QCoro::Task<> MemberDialog::send(QPointer<MemberDialog> self, QPointer<QWidget> 
 {
     std::optional<QString> failure;
     try {
-        QCoro::Task<Json> call = ApiClient::post(request.path, std::move(request.body), appState().auth.token());
+        QCoro::Task<WriteReply> call = postWrite(request.path, std::move(request.body), appState().auth.token());
         (void)co_await std::move(call);
     } catch (const ApiException& e) {
         failure = e.message();

@@ -2,8 +2,8 @@
 
 #include "providers/app_state.h"
 #include "screens/users/users_rules.h"
-#include "services/api_client.h"
 #include "services/api_exception.h"
+#include "services/api_write.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/busy_slot.h"
@@ -231,7 +231,7 @@ QCoro::Task<> MyAccountTab::send(QPointer<MyAccountTab> self, QPointer<QWidget> 
 {
     std::optional<QString> failure;
     try {
-        QCoro::Task<Json> call = ApiClient::put(kProfilePasswordPath, std::move(body), appState().auth.token());
+        QCoro::Task<WriteReply> call = putWrite(kProfilePasswordPath, std::move(body), appState().auth.token());
         (void)co_await std::move(call);
     } catch (const ApiException& e) {
         failure = e.message();
