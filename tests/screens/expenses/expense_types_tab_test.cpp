@@ -173,13 +173,17 @@ TEST_F(ExpenseTypesTabTest, EditFillsTheFormAndPutsBothKeysAlways)
 
 TEST_F(ExpenseTypesTabTest, AFailedSaveKeepsTheFormWithItsReason)
 {
-    const std::pair<Reply, QString> cases[] = {
-        {Reply::json(Json{{"error_message", "Name already taken"}}, 422), QStringLiteral("Name already taken")},
-        {Reply::raw(200, "not json", "text/plain"), expenses::kTypeSaveFailed},
+    const struct {
+        bool refused; // no server listens: a failure that is not the server's answer
+        QString text;
+    } cases[] = {
+        {false, QStringLiteral("Name already taken")},
+        {true, expenses::kTypeSaveFailed},
     };
+    server.on("POST", "/expense-types", Reply::json(Json{{"error_message", "Name already taken"}}, 422));
     open();
-    for (const auto& [reply, text] : cases) {
-        server.on("POST", "/expense-types", Reply(reply));
+    for (const auto& [refused, text] : cases) {
+        ApiConfig::setBaseUrlForTesting(refused ? QStringLiteral("http://127.0.0.1:1/api/v1") : server.baseUrl());
         tab->openAdd();
         tab->nameField()->setText(QStringLiteral("Rent"));
         const std::size_t before = listGets();

@@ -91,9 +91,9 @@ TEST_F(MemberDialogTest, BothRequestsRunAtOnceAndLeaveBothBanners)
 
 TEST_F(MemberDialogTest, OtherFailuresHaveTheirOwnSentences)
 {
-    server.on("POST", "/users/usr_7/resend-invitation", Reply::raw(200, "not json", "application/json"));
-    server.on("POST", "/users/reset-password", Reply::raw(200, "{", "application/json"));
     MemberDialog* dialog = openDialog();
+    // No server listens: a failure that is not the server's answer.
+    ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
     dialog->resendButton()->click();
     ASSERT_TRUE(spinUntil([&] { return !dialog->resendSlot()->isBusy(); }));
     EXPECT_EQ(dialog->errorBanner()->text(), QStringLiteral("Failed to send invitation."));

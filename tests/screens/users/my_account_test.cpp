@@ -138,7 +138,8 @@ TEST_F(MyAccountTest, AFailureKeepsWhatWasTyped)
     EXPECT_EQ(tab->currentField()->text(), QStringLiteral("wrong-one"));
     EXPECT_EQ(tab->newField()->text(), QStringLiteral("newpass12"));
 
-    server.on("PUT", "/profile/password", Reply::raw(200, "not json", "application/json"));
+    // No server listens: a failure that is not the server's answer.
+    ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
     tab->updateButton()->click();
     ASSERT_TRUE(spinUntil([&] { return !tab->updateSlot()->isBusy(); }));
     EXPECT_EQ(shownError(), QStringLiteral("Failed to change password."));
