@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv::test {
@@ -40,6 +41,11 @@ inline std::vector<WriteReplyCase> unreadableWriteReplies()
 }
 
 struct WriteForm {
+    WriteForm(std::string name_, std::string method_, std::string path_, std::vector<std::string> lists_)
+        : name(std::move(name_)), method(std::move(method_)), path(std::move(path_)), lists(std::move(lists_))
+    {
+    }
+
     std::string name;
     std::string method;             // of the write
     std::string path;               // of the write, as the server sees it
