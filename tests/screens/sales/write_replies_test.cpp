@@ -132,6 +132,7 @@ protected:
             EXPECT_FALSE(tab->errorBanner()->isVisible());
             EXPECT_EQ(tab->customerBox()->chosenId().value_or(QString()), QString());
             EXPECT_EQ(tab->line(0)->productBox()->chosenId(), std::nullopt);
+            saveShot(window.grab().toImage(), QStringLiteral("make_sale_unreadable_reply"));
         };
         f.expectKept = [this] {
             MakeSaleTab* tab = makeSaleTab();
