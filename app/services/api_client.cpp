@@ -1,5 +1,6 @@
 #include "services/api_client.h"
 
+#include "core/shutdown.h"
 #include "services/api_config.h"
 #include "services/api_reply.h"
 
@@ -35,9 +36,25 @@ QNetworkAccessManager& manager()
         nam = new QNetworkAccessManager;
         nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
         QThread* thread = QThread::currentThread();
-        if (QCoreApplication* app = QCoreApplication::instance(); app && app->thread() == thread)
+        if (QCoreApplication* app = QCoreApplication::instance(); app && app->thread() == thread) {
             nam->setParent(app);
-        else
+            static const bool ends = [] {
+                // A reply still in flight at the end finishes as aborted while its caller and
+                // everything it reports to still live; the manager then goes with the others.
+                shutdown::add(shutdown::Stage::Network, [] {
+                    const QPointer<QNetworkAccessManager> ending = nam;
+                    if (!ending)
+                        return;
+                    for (QNetworkReply* reply : ending->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
+                        if (ending && reply->isRunning())
+                            reply->abort();
+                    }
+                    delete ending.data();
+                });
+                return true;
+            }();
+            (void)ends;
+        } else
             QObject::connect(thread, &QThread::finished, nam.data(), &QObject::deleteLater);
     }
     return *nam;

@@ -8,6 +8,7 @@
 #include "text_conversion.h"
 
 #include "core/entry_arguments.h"
+#include "core/shutdown.h"
 #include "main.h"
 #include "orvanta_erp_app.h"
 #include "platform/cups_printing_service.h"
@@ -153,8 +154,8 @@ public:
 
     ~QtHostWindow() override
     {
-        // The services and the window they control go before the application object.
-        platform().clear();
+        // The window, the state and the database go in their order before the application object.
+        shutdown::run();
     }
 
     bool create(const std::string& title, Point origin, Size size) override
