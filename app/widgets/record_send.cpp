@@ -11,10 +11,13 @@ QCoro::Task<RecordSent> sendRecord(QString collection, std::optional<QString> id
     std::exception_ptr failure;
     try {
         const QString token = appState().auth.token();
-        if (id)
-            (void)co_await ApiClient::put(pathWithId(collection, *id), std::move(body), token);
-        else
-            (void)co_await ApiClient::post(collection, std::move(body), token);
+        if (id) {
+            auto putting = ApiClient::put(pathWithId(collection, *id), std::move(body), token);
+            (void)co_await std::move(putting);
+        } else {
+            auto posting = ApiClient::post(collection, std::move(body), token);
+            (void)co_await std::move(posting);
+        }
     } catch (...) {
         failure = std::current_exception();
     }

@@ -136,7 +136,8 @@ private:
 QCoro::Task<void> startApplication()
 {
     try {
-        co_await runApplication();
+        auto starting = runApplication();
+        co_await std::move(starting);
     } catch (const StartupFailure& failure) {
         QCoreApplication::exit(reportStartupFailure(failure));
     }

@@ -310,10 +310,13 @@ QCoro::Task<> ChartTab::send(QPointer<ChartTab> tab, QPointer<QWidget> window, s
     std::exception_ptr failure;
     try {
         const QString token = appState().auth.token();
-        if (id)
-            (void)co_await ApiClient::put(pathWithId(kAccountsPath, *id), std::move(body), token);
-        else
-            (void)co_await ApiClient::post(kAccountsPath, std::move(body), token);
+        if (id) {
+            auto putting = ApiClient::put(pathWithId(kAccountsPath, *id), std::move(body), token);
+            (void)co_await std::move(putting);
+        } else {
+            auto posting = ApiClient::post(kAccountsPath, std::move(body), token);
+            (void)co_await std::move(posting);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -348,7 +351,8 @@ QCoro::Task<> ChartTab::deleteAccount(ApiChartAccount account)
     request.id = account.id;
     request.deletedMessage = chart::deletedText(account);
     request.serviceMessageAlone = true;
-    const bool deleted = co_await deleteWithConfirmation(this, std::move(request), [] { invalidateAccounts(); });
+    auto deleting = deleteWithConfirmation(this, std::move(request), [] { invalidateAccounts(); });
+    const bool deleted = co_await std::move(deleting);
     if (deleted && self && self->m_expanded == account.id) {
         self->m_expanded.reset();
         self->refresh();

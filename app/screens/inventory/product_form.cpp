@@ -438,10 +438,13 @@ QCoro::Task<> ProductFormPanel::save(QPointer<ProductFormPanel> form, QPointer<Q
     std::exception_ptr failure;
     try {
         const QString token = appState().auth.token();
-        if (target.isNew)
-            (void)co_await ApiClient::post(std::move(target.path), std::move(body), token);
-        else
-            (void)co_await ApiClient::put(std::move(target.path), std::move(body), token);
+        if (target.isNew) {
+            auto posting = ApiClient::post(std::move(target.path), std::move(body), token);
+            (void)co_await std::move(posting);
+        } else {
+            auto putting = ApiClient::put(std::move(target.path), std::move(body), token);
+            (void)co_await std::move(putting);
+        }
     } catch (...) {
         failure = std::current_exception();
     }

@@ -29,10 +29,14 @@ std::optional<ApiOrgSetting> settingIn(const Json& reply)
 QCoro::Task<bool> runStep(std::shared_ptr<SettingsByKey> known, SettingStep step, QString token)
 {
     switch (step.write) {
-    case SettingWrite::Upsert:
-        co_return co_await upsertSetting(std::move(known), std::move(step.key), std::move(step.value), std::move(token));
-    case SettingWrite::Delete:
-        co_return co_await deleteSetting(std::move(known), std::move(step.key), std::move(token));
+    case SettingWrite::Upsert: {
+        auto upserting = upsertSetting(std::move(known), std::move(step.key), std::move(step.value), std::move(token));
+        co_return co_await std::move(upserting);
+    }
+    case SettingWrite::Delete: {
+        auto deleting = deleteSetting(std::move(known), std::move(step.key), std::move(token));
+        co_return co_await std::move(deleting);
+    }
     case SettingWrite::Keep:
         break;
     }
@@ -48,7 +52,8 @@ QCoro::Task<bool> upsertSetting(std::shared_ptr<SettingsByKey> known, QString ke
         setting = it->second;
     if (!setting) {
         try {
-            const Json reply = co_await ApiClient::get(pathWithId(kOrgSettingByKeyPath, key), token);
+            auto fetching = ApiClient::get(pathWithId(kOrgSettingByKeyPath, key), token);
+            const Json reply = co_await std::move(fetching);
             if ((setting = settingIn(reply)))
                 (*known)[key] = *setting;
         } catch (const ApiTimeoutError&) {
@@ -67,14 +72,16 @@ QCoro::Task<bool> upsertSetting(std::shared_ptr<SettingsByKey> known, QString ke
         if (setting) {
             Json body = Json::object();
             body["value_text"] = value.toStdString();
-            co_await ApiClient::put(pathWithId(kOrgSettingsPath, setting->id), std::move(body), token);
+            auto putting = ApiClient::put(pathWithId(kOrgSettingsPath, setting->id), std::move(body), token);
+            co_await std::move(putting);
             co_return true;
         }
         Json body = Json::object();
         body["key"] = key.toStdString();
         body["data_type"] = "text";
         body["value_text"] = value.toStdString();
-        const Json reply = co_await ApiClient::post(kOrgSettingsPath, std::move(body), token);
+        auto posting = ApiClient::post(kOrgSettingsPath, std::move(body), token);
+        const Json reply = co_await std::move(posting);
         // Only a reply that names the created setting is kept; otherwise the next save looks it up.
         if (const auto created = settingIn(reply))
             (*known)[key] = *created;
@@ -94,7 +101,8 @@ QCoro::Task<bool> deleteSetting(std::shared_ptr<SettingsByKey> known, QString ke
         co_return true;
     const QString id = it->second.id;
     try {
-        co_await ApiClient::del(pathWithId(kOrgSettingsPath, id), token);
+        auto deleting = ApiClient::del(pathWithId(kOrgSettingsPath, id), token);
+        co_await std::move(deleting);
     } catch (...) {
         co_return false;
     }

@@ -15,7 +15,8 @@ QCoro::Task<SaveOutcome> put(QString path, Json body, QString savedText, QString
 {
     QString token = appState().auth.token();
     try {
-        co_await ApiClient::put(std::move(path), std::move(body), std::move(token));
+        auto putting = ApiClient::put(std::move(path), std::move(body), std::move(token));
+        co_await std::move(putting);
     } catch (...) {
         co_return SaveOutcome{false, apiMessageOr(std::current_exception(), failedText)};
     }
@@ -76,12 +77,14 @@ QCoro::Task<SaveOutcome> saveOrgDetails(OrgFormFields fields)
 {
     if (std::optional<QString> refusal = orgFormRefusal(fields))
         co_return SaveOutcome{false, *refusal};
-    co_return co_await put(kOrgPath, orgDetailsBody(fields), kOrgSaved, kOrgSaveFailed);
+    auto putting = put(kOrgPath, orgDetailsBody(fields), kOrgSaved, kOrgSaveFailed);
+    co_return co_await std::move(putting);
 }
 
 QCoro::Task<SaveOutcome> saveEtims(EtimsFormFields fields)
 {
-    co_return co_await put(kEtimsPath, etimsBody(fields), kEtimsSaved, kEtimsSaveFailed);
+    auto putting = put(kEtimsPath, etimsBody(fields), kEtimsSaved, kEtimsSaveFailed);
+    co_return co_await std::move(putting);
 }
 
 } // namespace orv::settings
