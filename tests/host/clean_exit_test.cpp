@@ -38,7 +38,12 @@ namespace {
 const char* const kChildVariable = "ORVANTA_CLEAN_EXIT_CHILD";
 const std::string kEmail = "demo@orvanta.test";
 const std::string kPassword = "demo-till-2026";
+// Fewer under the sanitizers, where each run takes several times as long.
+#ifdef ORVANTA_CLEAN_EXIT_RUNS
+constexpr int kRuns = ORVANTA_CLEAN_EXIT_RUNS;
+#else
 constexpr int kRuns = 50;
+#endif
 constexpr int kAtOnce = 4;
 
 // ---- the child: drives the program it runs in ----
