@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -284,7 +285,9 @@ TEST(CleanExitTest, SignInVisitEveryModuleAndCloseEndsByItselfWithZero)
     }
 
     int clean = 0;
+    qint64 slowest = 0;
     for (const auto& run : runs) {
+        slowest = std::max(slowest, run->exitMs);
         QProcess& p = *run->process;
         const QString err = QString::fromUtf8(p.readAllStandardError());
         const std::string about = "run " + std::to_string(run->index) + ": " + run->out.toStdString() + err.toStdString();
@@ -296,6 +299,8 @@ TEST(CleanExitTest, SignInVisitEveryModuleAndCloseEndsByItselfWithZero)
             ++clean;
     }
     EXPECT_EQ(clean, kRuns);
+    std::printf("%d of %d runs ended by themselves with 0; the slowest %lld ms after its close\n", clean, kRuns,
+                static_cast<long long>(slowest));
 }
 
 } // namespace
