@@ -27,7 +27,8 @@ QCoro::Task<void> runStep(QString step, std::function<QCoro::Task<void>()> work)
 {
     QString reason;
     try {
-        co_await work();
+        auto working = work();
+        co_await std::move(working);
         co_return;
     } catch (const StartupFailure&) {
         throw;
@@ -60,14 +61,17 @@ QCoro::Task<OrvantaErpApp*> runApplication()
 
     // The database opens on its own thread while the session and the address are read.
     DbService::beginInit();
-    co_await runStep(QStringLiteral("the window manager"), [&] { return window->ensureInitialized(); });
-    co_await runStep(QStringLiteral("restoring the stored session"), [] { return AuthStorage::init(); });
+    auto windowManager = runStep(QStringLiteral("the window manager"), [&] { return window->ensureInitialized(); });
+    co_await std::move(windowManager);
+    auto session = runStep(QStringLiteral("restoring the stored session"), [] { return AuthStorage::init(); });
+    co_await std::move(session);
     // A refused address is reported now (without any user name or password in it), not at the
     // first call.
-    co_await runStep(QStringLiteral("reading the server address"), []() -> QCoro::Task<void> {
+    auto address = runStep(QStringLiteral("reading the server address"), []() -> QCoro::Task<void> {
         ApiConfig::load();
         co_return;
     });
+    co_await std::move(address);
     const bool signedIn = AuthStorage::current() != nullptr; // read once, here
     // Signed out, the first screen needs neither the database nor the receipts folder: it is
     // made while the SQLite driver is checked and the database opens.
@@ -78,14 +82,19 @@ QCoro::Task<OrvantaErpApp*> runApplication()
     }
     // The host began checking the library at registration; a missing driver is named as such.
     if (std::shared_ptr<SqliteLibrary> sqlite = platform().sqlite()) {
-        co_await runStep(QStringLiteral("the SQLite library"), [&]() -> QCoro::Task<void> {
+        auto library = runStep(QStringLiteral("the SQLite library"), [&]() -> QCoro::Task<void> {
             sqlite->ensureAvailable();
             co_return;
         });
+        co_await std::move(library);
     }
-    co_await runStep(QStringLiteral("opening the local database"), [] { return DbService::init(); });
-    // A folder that cannot be created is retried by the next receipt save.
-    co_await ReceiptService().ensureReceiptsFolder();
+    auto database = runStep(QStringLiteral("opening the local database"), [] { return DbService::init(); });
+    co_await std::move(database);
+    // A folder that cannot be created is retried by the next receipt save. The service is named
+    // too: the task may still refer to it after this statement.
+    const ReceiptService receipts;
+    auto receiptsFolder = receipts.ensureReceiptsFolder();
+    co_await std::move(receiptsFolder);
 
     WindowOptions options;
     if (!signedIn)
@@ -101,7 +110,7 @@ QCoro::Task<OrvantaErpApp*> runApplication()
     OrvantaErpApp* root = early.release();
     if (root)
         window->setContent(root);
-    co_await runStep(QStringLiteral("preparing the window"), [&] {
+    auto showing = runStep(QStringLiteral("preparing the window"), [&] {
         return window->waitUntilReadyToShow(options, [window, signedIn]() -> QCoro::Task<void> {
             if (signedIn) {
                 window->center();
@@ -112,6 +121,7 @@ QCoro::Task<OrvantaErpApp*> runApplication()
             co_return;
         });
     });
+    co_await std::move(showing);
 
     // The root state scope lives for the process; the root is the window's content.
     appState();

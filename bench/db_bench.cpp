@@ -92,7 +92,8 @@ void openService()
 QCoro::Task<> writeAllThroughService()
 {
     std::vector<Json> all(sales().begin(), sales().end());
-    co_await orv::DbService::cacheSales(std::move(all));
+    auto caching = orv::DbService::cacheSales(std::move(all));
+    co_await std::move(caching);
 }
 
 // The n-th page of 20 sales, cycling through the thousand.
@@ -104,8 +105,10 @@ std::vector<Json> page(std::int64_t n)
 
 QCoro::Task<> writePageRowByRow(std::vector<Json> rows)
 {
-    for (Json& sale : rows)
-        co_await orv::DbService::cacheSale(std::move(sale));
+    for (Json& sale : rows) {
+        auto caching = orv::DbService::cacheSale(std::move(sale));
+        co_await std::move(caching);
+    }
 }
 
 // The same file layout and statements, on the calling thread.

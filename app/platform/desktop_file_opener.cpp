@@ -19,14 +19,16 @@ QCoro::Task<void> DesktopFileOpener::openFile(QString absolutePath)
 {
     if (!isOpenablePath(absolutePath))
         throw PlatformError(QStringLiteral("Only local files with an absolute path can be opened"));
-    co_await run(absolutePath);
+    auto running = run(absolutePath);
+    co_await std::move(running);
 }
 
 QCoro::Task<void> DesktopFileOpener::openUrl(QUrl url)
 {
     if (!isOpenableLink(url))
         throw PlatformError(QStringLiteral("Only http and https links can be opened"));
-    co_await run(url.toString(QUrl::FullyEncoded));
+    auto running = run(url.toString(QUrl::FullyEncoded));
+    co_await std::move(running);
 }
 
 namespace {
@@ -67,9 +69,12 @@ QCoro::Task<void> DesktopFileOpener::run(QString argument)
     const auto settle = m_settleTime;
 
     process->start(QIODevice::ReadOnly);
-    if (!co_await startOutcome(*process))
+    auto starting = startOutcome(*process);
+    if (!co_await std::move(starting))
         throw PlatformError(QStringLiteral("Cannot start %1: %2").arg(program, process->errorString()));
-    if (!co_await qCoro(*process).waitForFinished(settle)) {
+    auto watched = qCoro(*process);
+    auto finishing = watched.waitForFinished(settle);
+    if (!co_await std::move(finishing)) {
         // Still running, so the viewer is up. Destroying the QProcess would kill it:
         // let it delete itself when it ends.
         QProcess* running = process.release();

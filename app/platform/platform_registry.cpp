@@ -1,13 +1,21 @@
 #include "platform/platform_registry.h"
 
+#include "core/shutdown.h"
+
 #include <QDir>
 
 namespace orv {
 
 PlatformRegistry& platform()
 {
-    static PlatformRegistry registry;
-    return registry;
+    // Emptied first in the shutdown (the window and what it shows go before the state); never
+    // destroyed by the exit handlers, which run after the application object has gone.
+    static auto* registry = [] {
+        auto* made = new PlatformRegistry;
+        shutdown::add(shutdown::Stage::Window, [] { platform().clear(); });
+        return made;
+    }();
+    return *registry;
 }
 
 bool FileOpener::isOpenableLink(const QUrl& url)

@@ -206,8 +206,10 @@ QCoro::Task<void> QtWindowController::waitUntilReadyToShow(WindowOptions options
         center();
     m_window->winId(); // ready once the native window exists
     setResizeGripsEnabled(m_gripsWanted);
-    if (onReady)
-        co_await onReady();
+    if (onReady) {
+        auto ready = onReady();
+        co_await std::move(ready);
+    }
 }
 
 void QtWindowController::setContent(QWidget* root)

@@ -1,15 +1,29 @@
 #include "providers/app_state.h"
 
+#include "core/shutdown.h"
+#include "services/api_client.h"
+
 #include <memory>
 
 namespace orv {
 
 namespace {
 
+// Never destroyed by the exit handlers: the state goes in the shutdown, while the application
+// object and the next-turn batch its subscriptions defer to still live. One made after that
+// (nothing should make one) is left to the end of the process.
 std::unique_ptr<AppState>& root()
 {
-    static std::unique_ptr<AppState> instance;
-    return instance;
+    static auto* instance = [] {
+        auto* made = new std::unique_ptr<AppState>;
+        shutdown::add(shutdown::Stage::State, [] {
+            // The hook reaches the state; a reply still arriving must not make a new one.
+            ApiClient::onUnauthorized = nullptr;
+            root().reset();
+        });
+        return made;
+    }();
+    return *instance;
 }
 
 } // namespace

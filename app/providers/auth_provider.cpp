@@ -69,17 +69,20 @@ QCoro::Task<void> AuthNotifier::login(QString email, QString password)
     Json body = Json::object();
     body["email"] = toStd(email);
     body["password"] = toStd(password);
-    const Json reply = co_await ApiClient::post(QStringLiteral("/users/login"), std::move(body));
+    auto signingIn = ApiClient::post(QStringLiteral("/users/login"), std::move(body));
+    const Json reply = co_await std::move(signingIn);
     auto next = readLoginReply(reply);
     // The previous user's figures and sales must be gone before the new session can see them.
     if (cacheClearPending_) {
         try {
-            co_await clearUserCaches();
+            auto clearing = clearUserCaches();
+            co_await std::move(clearing);
         } catch (const std::exception& e) {
             qCWarning(lcAuth).noquote() << "Could not clear the previous user's cached figures and sales:" << e.what();
         }
     }
-    co_await AuthStorage::save(next);
+    auto saving = AuthStorage::save(next);
+    co_await std::move(saving);
     ++session_;
     set(std::move(next));
     routerRefresh_.notify();
@@ -88,7 +91,8 @@ QCoro::Task<void> AuthNotifier::login(QString email, QString password)
 QCoro::Task<void> AuthNotifier::clearUserCaches()
 {
     cacheClearPending_ = true;
-    co_await DbService::clearUserCaches();
+    auto clearing = DbService::clearUserCaches();
+    co_await std::move(clearing);
     cacheClearPending_ = false;
 }
 
@@ -99,11 +103,13 @@ QCoro::Task<void> AuthNotifier::logout()
     ++endingSessions_;
     ++session_;
     const auto ended = qScopeGuard([this] { --endingSessions_; });
-    co_await AuthStorage::clear();
+    auto clearing = AuthStorage::clear();
+    co_await std::move(clearing);
     // Before the state changes: the queries that re-run signed out must find no cached figures
     // or sales of the previous user to fall back on.
     try {
-        co_await clearUserCaches();
+        auto clearingCaches = clearUserCaches();
+        co_await std::move(clearingCaches);
     } catch (const std::exception& e) {
         // Signing out must still happen; the next sign-in clears the caches first.
         qCWarning(lcAuth).noquote() << "Could not clear the cached figures and sales:" << e.what();
@@ -124,7 +130,8 @@ void AuthNotifier::logoutInBackground()
 {
     auto run = [](AuthNotifier* self) -> QCoro::Task<void> {
         try {
-            co_await self->logout();
+            auto signingOut = self->logout();
+            co_await std::move(signingOut);
         } catch (const std::exception& e) {
             qCWarning(lcAuth) << "Sign-out after an expired session failed:" << e.what();
         }

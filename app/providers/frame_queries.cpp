@@ -24,21 +24,24 @@ QCoro::Task<DashboardAnalytics> fetchDashboard(AuthNotifier& auth, QString token
     const AuthNotifier::SessionCheck session = auth.sessionCheck();
     std::exception_ptr failure;
     try {
-        const std::optional<Json> object = co_await ApiClient::getObject(QStringLiteral("/dashboard-analytics"), std::move(token));
+        auto fetching = ApiClient::getObject(QStringLiteral("/dashboard-analytics"), std::move(token));
+        const std::optional<Json> object = co_await std::move(fetching);
         const Json reply = object.value_or(Json::object());
         // Read first: a reply that does not read must not replace the good cached copy; nor
         // may one that was no JSON object at all, though it reads as empty figures.
         DashboardAnalytics figures = DashboardAnalytics::fromJson(reply);
-        if (object && session.isCurrent())
-            co_await DbService::cacheAnalytics(reply);
+        if (object && session.isCurrent()) {
+            auto caching = DbService::cacheAnalytics(reply);
+            co_await std::move(caching);
+        }
         co_return figures;
     } catch (...) {
         failure = std::current_exception();
     }
     if (!session.isCurrent())
         std::rethrow_exception(failure);
-    const std::optional<Json> cached =
-        co_await DbService::getCachedAnalytics(FrameQueries::kAnalyticsCacheMaxAgeMinutes);
+    auto reading = DbService::getCachedAnalytics(FrameQueries::kAnalyticsCacheMaxAgeMinutes);
+    const std::optional<Json> cached = co_await std::move(reading);
     if (!cached)
         std::rethrow_exception(failure);
     co_return DashboardAnalytics::fromJson(*cached);
@@ -51,14 +54,16 @@ QCoro::Task<SalesListResponse> fetchSalesList(AuthNotifier& auth, QString token,
     request.add(kPage, page).add(kPageSize, QStringLiteral("20")).addIfNotEmpty(kSearch, search);
     std::exception_ptr failure;
     try {
-        const Json reply = co_await ApiClient::get(request.path, std::move(token), request.params);
+        auto fetching = ApiClient::get(request.path, std::move(token), request.params);
+        const Json reply = co_await std::move(fetching);
         SalesListResponse list = SalesListResponse::fromJson(reply);
         if (session.isCurrent()) {
             std::vector<Json> sales;
             sales.reserve(list.sales.size());
             for (const ApiSale& sale : list.sales)
                 sales.push_back(sale.toJson());
-            co_await DbService::cacheSales(std::move(sales));
+            auto caching = DbService::cacheSales(std::move(sales));
+            co_await std::move(caching);
         }
         co_return list;
     } catch (...) {
@@ -66,7 +71,8 @@ QCoro::Task<SalesListResponse> fetchSalesList(AuthNotifier& auth, QString token,
     }
     if (page != 1 || !search.isEmpty() || !session.isCurrent())
         std::rethrow_exception(failure);
-    const std::vector<Json> cached = co_await DbService::getCachedSales();
+    auto reading = DbService::getCachedSales();
+    const std::vector<Json> cached = co_await std::move(reading);
     if (cached.empty())
         std::rethrow_exception(failure);
     SalesListResponse fallback;

@@ -52,7 +52,8 @@ QCoro::Task<T> fetchAndRead(ServerRequest request, QString token, ReplyReader<T>
     std::optional<QueryParams> params;
     if (!request.params.empty())
         params = std::move(request.params);
-    const Json reply = co_await ApiClient::get(std::move(request.path), std::move(token), std::move(params));
+    auto fetching = ApiClient::get(std::move(request.path), std::move(token), std::move(params));
+    const Json reply = co_await std::move(fetching);
     co_return read(reply);
 }
 

@@ -541,7 +541,8 @@ QCoro::Task<void> LoginScreen::signIn(QPointer<LoginScreen> self, QString email,
 {
     QString failure;
     try {
-        co_await appState().auth.login(std::move(email), std::move(password));
+        auto signingIn = appState().auth.login(std::move(email), std::move(password));
+        co_await std::move(signingIn);
         if (auto window = platform().windowController())
             window->maximize();
         // Signing in already leaves this route; the screen may be gone by now.

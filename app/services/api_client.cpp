@@ -1,5 +1,6 @@
 #include "services/api_client.h"
 
+#include "core/shutdown.h"
 #include "services/api_config.h"
 #include "services/api_reply.h"
 
@@ -35,9 +36,25 @@ QNetworkAccessManager& manager()
         nam = new QNetworkAccessManager;
         nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
         QThread* thread = QThread::currentThread();
-        if (QCoreApplication* app = QCoreApplication::instance(); app && app->thread() == thread)
+        if (QCoreApplication* app = QCoreApplication::instance(); app && app->thread() == thread) {
             nam->setParent(app);
-        else
+            static const bool ends = [] {
+                // A reply still in flight at the end finishes as aborted while its caller and
+                // everything it reports to still live; the manager then goes with the others.
+                shutdown::add(shutdown::Stage::Network, [] {
+                    const QPointer<QNetworkAccessManager> ending = nam;
+                    if (!ending)
+                        return;
+                    for (QNetworkReply* reply : ending->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
+                        if (ending && reply->isRunning())
+                            reply->abort();
+                    }
+                    delete ending.data();
+                });
+                return true;
+            }();
+            (void)ends;
+        } else
             QObject::connect(thread, &QThread::finished, nam.data(), &QObject::deleteLater);
     }
     return *nam;
@@ -169,7 +186,8 @@ QCoro::Task<RawReply> exchange(Verb verb, QUrl url, QString token, std::optional
     });
     timer.start(limit);
 
-    co_await reply.get();
+    QNetworkReply* const pending = reply.get();
+    co_await pending;
     timer.stop();
 
     if (timedOut && reply->error() == QNetworkReply::OperationCanceledError)
@@ -228,7 +246,8 @@ QCoro::Task<std::optional<Json>> call(Verb verb, QString path, QString token, st
                                      std::optional<Json> body)
 {
     const QUrl url = callUrl(path, params);
-    const RawReply reply = co_await exchange(verb, url, token, std::move(body));
+    auto exchanging = exchange(verb, url, token, std::move(body));
+    const RawReply reply = co_await std::move(exchanging);
     // Only a call that carried a token can have an expired session; a 401 to the sign-in
     // itself is a refused sign-in and reads like any other error.
     if (reply.status == 401 && !token.isEmpty()) {
@@ -249,31 +268,36 @@ QCoro::Task<std::optional<Json>> call(Verb verb, QString path, QString token, st
 
 QCoro::Task<Json> ApiClient::get(QString path, QString token, std::optional<QueryParams> params)
 {
-    std::optional<Json> object = co_await call(Verb::Get, std::move(path), std::move(token), std::move(params), std::nullopt);
+    auto calling = call(Verb::Get, std::move(path), std::move(token), std::move(params), std::nullopt);
+    std::optional<Json> object = co_await std::move(calling);
     co_return object ? std::move(*object) : Json::object();
 }
 
 QCoro::Task<std::optional<Json>> ApiClient::getObject(QString path, QString token, std::optional<QueryParams> params)
 {
-    co_return co_await call(Verb::Get, std::move(path), std::move(token), std::move(params), std::nullopt);
+    auto calling = call(Verb::Get, std::move(path), std::move(token), std::move(params), std::nullopt);
+    co_return co_await std::move(calling);
 }
 
 QCoro::Task<Json> ApiClient::post(QString path, Json body, QString token)
 {
-    std::optional<Json> object = co_await call(Verb::Post, std::move(path), std::move(token), std::nullopt, std::move(body));
+    auto calling = call(Verb::Post, std::move(path), std::move(token), std::nullopt, std::move(body));
+    std::optional<Json> object = co_await std::move(calling);
     co_return object ? std::move(*object) : Json::object();
 }
 
 QCoro::Task<Json> ApiClient::put(QString path, Json body, QString token)
 {
-    std::optional<Json> object = co_await call(Verb::Put, std::move(path), std::move(token), std::nullopt, std::move(body));
+    auto calling = call(Verb::Put, std::move(path), std::move(token), std::nullopt, std::move(body));
+    std::optional<Json> object = co_await std::move(calling);
     co_return object ? std::move(*object) : Json::object();
 }
 
 QCoro::Task<void> ApiClient::del(QString path, QString token)
 {
     const QUrl url = callUrl(path, std::nullopt);
-    const RawReply reply = co_await exchange(Verb::Delete, url, std::move(token), std::nullopt);
+    auto exchanging = exchange(Verb::Delete, url, std::move(token), std::nullopt);
+    const RawReply reply = co_await std::move(exchanging);
     refuseRedirectedWrite(Verb::Delete, reply.status);
     mapReply(Verb::Delete, reply, [&] { api_reply::handleDelete(reply.status, reply.body, reply.contentType); });
 }

@@ -95,12 +95,14 @@ QCoro::Task<std::optional<QString>> readToken()
 {
     auto store = credentialStore();
     try {
-        co_return co_await store->read(AuthStorage::kTokenKey);
+        auto reading = store->read(AuthStorage::kTokenKey);
+        co_return co_await std::move(reading);
     } catch (const CredentialStoreError& e) {
         if (!e.unavailable())
             co_return std::nullopt; // a refused read counts as no stored session
     }
-    co_return co_await storage().memoryTokens.read(AuthStorage::kTokenKey);
+    auto reading = storage().memoryTokens.read(AuthStorage::kTokenKey);
+    co_return co_await std::move(reading);
 }
 
 // The stored token, or nothing when the credential store has not answered within `limit`: a
@@ -130,7 +132,8 @@ QCoro::Task<std::optional<QString>> readTokenWithin(std::chrono::milliseconds li
     QObject::connect(&race->limit, &QTimer::timeout, [r = race.get()] { r->wake(); });
     [](std::shared_ptr<Race> r) -> QCoro::Task<void> {
         try {
-            r->token = co_await readToken();
+            auto reading = readToken();
+            r->token = co_await std::move(reading);
         } catch (...) {
             r->error = std::current_exception();
         }
@@ -146,7 +149,8 @@ QCoro::Task<std::optional<QString>> readTokenWithin(std::chrono::milliseconds li
     };
     if (!race->answered) {
         race->limit.start(limit);
-        co_await Wait{race.get()};
+        Wait answered{race.get()};
+        co_await answered;
     }
     if (!race->answered) {
         std::fprintf(stderr,
@@ -165,24 +169,30 @@ QCoro::Task<void> writeToken(const QString& token)
     auto store = credentialStore();
     bool unavailable = false;
     try {
-        co_await store->write(AuthStorage::kTokenKey, token);
+        auto writing = store->write(AuthStorage::kTokenKey, token);
+        co_await std::move(writing);
     } catch (const CredentialStoreError& e) {
         if (!e.unavailable())
             throw;
         unavailable = true;
     }
-    if (unavailable)
-        co_await storage().memoryTokens.write(AuthStorage::kTokenKey, token);
-    else
-        co_await storage().memoryTokens.remove(AuthStorage::kTokenKey);
+    if (unavailable) {
+        auto keeping = storage().memoryTokens.write(AuthStorage::kTokenKey, token);
+        co_await std::move(keeping);
+    } else {
+        auto forgetting = storage().memoryTokens.remove(AuthStorage::kTokenKey);
+        co_await std::move(forgetting);
+    }
 }
 
 QCoro::Task<void> removeToken()
 {
-    co_await storage().memoryTokens.remove(AuthStorage::kTokenKey);
+    auto removing = storage().memoryTokens.remove(AuthStorage::kTokenKey);
+    co_await std::move(removing);
     auto store = credentialStore();
     try {
-        co_await store->remove(AuthStorage::kTokenKey);
+        auto removing = store->remove(AuthStorage::kTokenKey);
+        co_await std::move(removing);
     } catch (const CredentialStoreError& e) {
         if (!e.unavailable())
             throw;
@@ -203,7 +213,8 @@ QCoro::Task<void> AuthStorage::init()
         s.current = nullptr;
         co_return;
     }
-    const std::optional<QString> token = co_await readTokenWithin(s.tokenReadLimit);
+    auto reading = readTokenWithin(s.tokenReadLimit);
+    const std::optional<QString> token = co_await std::move(reading);
     if (!token || token->isEmpty()) {
         s.current = nullptr;
         co_return;
@@ -228,7 +239,8 @@ QCoro::Task<void> AuthStorage::save(std::shared_ptr<const AuthState> state)
         throw std::invalid_argument("AuthStorage::save needs a state");
     auto settings = openSettings();
 
-    co_await writeToken(state->token);
+    auto writing = writeToken(state->token);
+    co_await std::move(writing);
     writeSetting(*settings, kUserKey, encodeUser(state->user));
     writeSetting(*settings, kOrganizationKey, encodeOrg(state->organization));
     writeSetting(*settings, kUnreadNoticesKey, QVariant::fromValue<qlonglong>(state->totalUnreadEtimsNotices));
@@ -240,7 +252,8 @@ QCoro::Task<void> AuthStorage::clear()
 {
     auto settings = openSettings();
 
-    co_await removeToken();
+    auto removing = removeToken();
+    co_await std::move(removing);
     removeSetting(*settings, kUserKey);
     removeSetting(*settings, kOrganizationKey);
     removeSetting(*settings, kUnreadNoticesKey);

@@ -74,7 +74,8 @@ KeychainCredentialStore::KeychainCredentialStore(QString service) : m_service(st
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 {
-    const Outcome outcome = co_await runJob(Operation::Read, m_service, key);
+    auto job = runJob(Operation::Read, m_service, key);
+    const Outcome outcome = co_await std::move(job);
     if (outcome.status == Outcome::Status::NotFound)
         co_return std::nullopt;
     if (outcome.status != Outcome::Status::Done)
@@ -84,14 +85,16 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 
 QCoro::Task<void> KeychainCredentialStore::write(QString key, QString secret)
 {
-    const Outcome outcome = co_await runJob(Operation::Write, m_service, key, secret);
+    auto job = runJob(Operation::Write, m_service, key, secret);
+    const Outcome outcome = co_await std::move(job);
     if (outcome.status != Outcome::Status::Done)
         fail("write", outcome);
 }
 
 QCoro::Task<void> KeychainCredentialStore::remove(QString key)
 {
-    const Outcome outcome = co_await runJob(Operation::Remove, m_service, key);
+    auto job = runJob(Operation::Remove, m_service, key);
+    const Outcome outcome = co_await std::move(job);
     if (outcome.status == Outcome::Status::NotFound)
         co_return;
     if (outcome.status != Outcome::Status::Done)

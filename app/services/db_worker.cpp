@@ -1,5 +1,7 @@
 #include "services/db_worker.h"
 
+#include "core/shutdown.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -107,9 +109,12 @@ struct DbWorker::Private {
 
 DbWorker& DbWorker::instance()
 {
-    // Created and used from the UI thread only.
+    // Created and used from the UI thread only. Its connection is closed and removed on its
+    // thread in the shutdown, before the application object goes; the post routine is for a
+    // program that runs no shutdown (or a worker made after it).
     if (!g_instance) {
         g_instance = new DbWorker();
+        shutdown::add(shutdown::Stage::Database, &DbWorker::shutdown);
         qAddPostRoutine(&DbWorker::shutdown);
     }
     return *g_instance;

@@ -35,8 +35,8 @@ void inTransaction(QSqlDatabase& connection, const char* what, const std::functi
 
 class DbWorker {
 public:
-    // The process-wide worker; its thread starts on first use and stops when the
-    // application object is destroyed.
+    // The process-wide worker; its thread starts on first use and stops in the process's
+    // shutdown (core/shutdown.h), after its connection has been closed and removed there.
     static DbWorker& instance();
 
     // Opens (or keeps, when already open on that path) the database file at `path`,

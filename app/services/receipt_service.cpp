@@ -58,7 +58,8 @@ QString writeReceipt(const QString& folder, const QByteArray& bytes, std::int64_
 
 QCoro::Task<std::optional<QString>> storedPrinter()
 {
-    co_return co_await DbService::getSetting(QStringLiteral("selected_printer"));
+    auto reading = DbService::getSetting(QStringLiteral("selected_printer"));
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<QString> save(const std::shared_ptr<const ReceiptService::Config>& config, QByteArray bytes,
@@ -71,15 +72,19 @@ QCoro::Task<QString> save(const std::shared_ptr<const ReceiptService::Config>& c
 QCoro::Task<QString> print(std::shared_ptr<const ReceiptService::Config> config, ReceiptData data)
 {
     const std::int64_t saleNumber = data.saleNumber;
-    QByteArray bytes = co_await buildReceiptPdfAsync(std::move(data), config->document);
-    QString path = co_await save(config, bytes, saleNumber);
+    auto building = buildReceiptPdfAsync(std::move(data), config->document);
+    QByteArray bytes = co_await std::move(building);
+    auto saving = save(config, bytes, saleNumber);
+    QString path = co_await std::move(saving);
 
-    const std::optional<QString> stored = co_await config->selectedPrinter();
+    auto reading = config->selectedPrinter();
+    const std::optional<QString> stored = co_await std::move(reading);
     std::optional<QString> printer;
     if (stored && !stored->isEmpty()) {
         if (!config->printing)
             throw PlatformError(QStringLiteral("No printing service is available"));
-        const std::vector<PrinterInfo> installed = co_await config->printing->listPrinters();
+        auto listing = config->printing->listPrinters();
+        const std::vector<PrinterInfo> installed = co_await std::move(listing);
         for (const PrinterInfo& p : installed) {
             if (p.name == *stored) { // case-sensitive on purpose
                 printer = p.name;
@@ -89,11 +94,13 @@ QCoro::Task<QString> print(std::shared_ptr<const ReceiptService::Config> config,
     }
 
     if (printer) {
-        co_await config->printing->printPdf(*printer, QStringLiteral("Receipt #") + QString::number(saleNumber), bytes);
+        auto printing = config->printing->printPdf(*printer, QStringLiteral("Receipt #") + QString::number(saleNumber), bytes);
+        co_await std::move(printing);
     } else {
         if (!config->opener)
             throw PlatformError(QStringLiteral("No program is available to open the receipt"));
-        co_await config->opener->openFile(path);
+        auto opening = config->opener->openFile(path);
+        co_await std::move(opening);
     }
     co_return path;
 }
@@ -101,8 +108,10 @@ QCoro::Task<QString> print(std::shared_ptr<const ReceiptService::Config> config,
 QCoro::Task<QString> buildAndSave(std::shared_ptr<const ReceiptService::Config> config, ReceiptData data)
 {
     const std::int64_t saleNumber = data.saleNumber;
-    QByteArray bytes = co_await buildReceiptPdfAsync(std::move(data), config->document);
-    co_return co_await save(config, std::move(bytes), saleNumber);
+    auto building = buildReceiptPdfAsync(std::move(data), config->document);
+    QByteArray bytes = co_await std::move(building);
+    auto saving = save(config, std::move(bytes), saleNumber);
+    co_return co_await std::move(saving);
 }
 
 QString reasonOf(const std::exception& error) { return QString::fromUtf8(error.what()); }
@@ -137,7 +146,8 @@ QCoro::Task<bool> ReceiptService::ensureReceiptsFolder() const
 {
     auto create = [folder = m_config->receiptsDirectory] { makeFolder(folder); };
     try {
-        co_await runInBackground(std::move(create));
+        auto creating = runInBackground(std::move(create));
+        co_await std::move(creating);
         co_return true;
     } catch (const std::exception& e) {
         qWarning().noquote() << "Receipts folder not ready:" << e.what();

@@ -387,7 +387,8 @@ QCoro::Task<void> AppTopBar::logout(QPointer<AppTopBar> self)
     // Signing out replaces the shell, so this bar may be gone after every wait: only the
     // guarded pointer is touched from here on.
     try {
-        co_await appState().auth.logout();
+        auto signingOut = appState().auth.logout();
+        co_await std::move(signingOut);
     } catch (...) {
         const QString failure = errorMessage(std::current_exception());
         if (self) {

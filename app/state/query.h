@@ -135,7 +135,8 @@ private:
         std::optional<T> result;
         std::exception_ptr error;
         try {
-            result.emplace(co_await (*compute)(*ref));
+            auto computing = (*compute)(*ref);
+            result.emplace(co_await std::move(computing));
         } catch (...) {
             error = std::current_exception();
         }
@@ -197,28 +198,36 @@ private:
 };
 
 // Suspends until the query is fresh. Resumes on the next turn, never inside a notification.
+// Copies share one wait: GCC 12 copies an awaiter that co_await is given by name.
 template <class T>
 class FreshAwaiter {
 public:
-    explicit FreshAwaiter(QueryCore<T>* core) : core_(core) {}
+    explicit FreshAwaiter(QueryCore<T>* core) : core_(core), waiting_(std::make_shared<Waiting>()) {}
 
     bool await_ready() const { return core_->isFresh(); }
     void await_suspend(std::coroutine_handle<> handle)
     {
-        subscription_ = core_->subscribe([this, handle] {
-            if (resumeQueued_ || !core_->isFresh())
+        // The subscription belongs to the wait, so the wait outlives every call of the callback.
+        Waiting* waiting = waiting_.get();
+        QueryCore<T>* core = core_;
+        waiting->subscription = core->subscribe([waiting, core, handle] {
+            if (waiting->resumeQueued || !core->isFresh())
                 return;
-            resumeQueued_ = true;
-            subscription_.reset();
+            waiting->resumeQueued = true;
+            waiting->subscription.reset();
             runOnNextTurn([handle] { handle.resume(); });
         });
     }
     void await_resume() const {}
 
 private:
+    struct Waiting {
+        Subscription subscription;
+        bool resumeQueued = false;
+    };
+
     QueryCore<T>* core_;
-    Subscription subscription_;
-    bool resumeQueued_ = false;
+    std::shared_ptr<Waiting> waiting_;
 };
 
 template <class T>
@@ -226,8 +235,10 @@ QCoro::Task<T> awaitFresh(std::shared_ptr<QueryCore<T>> core, std::shared_ptr<st
 {
     // Keeps the query alive (and started) while waiting.
     const auto keep = core->subscribe([] {});
-    while (!core->isFresh())
-        co_await FreshAwaiter<T>(core.get());
+    while (!core->isFresh()) {
+        FreshAwaiter<T> fresh(core.get());
+        co_await fresh;
+    }
     if (consumed)
         *consumed = core->resultSerial();
     const auto& value = core->value();

@@ -1,5 +1,7 @@
 #include "theme/icons.h"
 
+#include "core/shutdown.h"
+
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
@@ -23,10 +25,21 @@ struct FontState {
     QHash<int, QRawFont> sized;  // raw at each pixel size drawn so far
 };
 
+// The fonts belong to the application object's font database: they go in the shutdown, with
+// the window, and the state itself is never destroyed by the exit handlers.
 FontState& state()
 {
-    static FontState s;
-    return s;
+    static auto* s = [] {
+        auto* made = new FontState;
+        shutdown::add(shutdown::Stage::Window, [] {
+            FontState& ending = state();
+            ending.attempted = true; // nothing is drawn, or loaded, after this
+            ending.sized.clear();
+            ending.raw.reset();
+        });
+        return made;
+    }();
+    return *s;
 }
 
 const QRawFont* rawFont()

@@ -8,6 +8,7 @@
 #include "text_conversion.h"
 
 #include "core/entry_arguments.h"
+#include "core/shutdown.h"
 #include "main.h"
 #include "orvanta_erp_app.h"
 #include "platform/cups_printing_service.h"
@@ -135,7 +136,8 @@ private:
 QCoro::Task<void> startApplication()
 {
     try {
-        co_await runApplication();
+        auto starting = runApplication();
+        co_await std::move(starting);
     } catch (const StartupFailure& failure) {
         QCoreApplication::exit(reportStartupFailure(failure));
     }
@@ -153,8 +155,8 @@ public:
 
     ~QtHostWindow() override
     {
-        // The services and the window they control go before the application object.
-        platform().clear();
+        // The window, the state and the database go in their order before the application object.
+        shutdown::run();
     }
 
     bool create(const std::string& title, Point origin, Size size) override

@@ -177,7 +177,8 @@ class SilentCredentialStore final : public CredentialStore {
 public:
     QCoro::Task<std::optional<QString>> read(QString) override
     {
-        co_await qCoro(&m_never, &QTimer::timeout);
+        auto never = qCoro(&m_never, &QTimer::timeout);
+        co_await std::move(never);
         co_return std::nullopt;
     }
     QCoro::Task<void> write(QString, QString) override { co_return; }

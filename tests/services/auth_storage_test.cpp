@@ -45,17 +45,20 @@ public:
 
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
-        co_await enter("read " + key.toStdString());
+        auto entering = enter("read " + key.toStdString());
+        co_await std::move(entering);
         co_return std::optional<QString>(secret); // a copy: co_return of a member would move it
     }
     QCoro::Task<void> write(QString key, QString value) override
     {
-        co_await enter("write " + key.toStdString());
+        auto entering = enter("write " + key.toStdString());
+        co_await std::move(entering);
         secret = value;
     }
     QCoro::Task<void> remove(QString key) override
     {
-        co_await enter("remove " + key.toStdString());
+        auto entering = enter("remove " + key.toStdString());
+        co_await std::move(entering);
         secret.reset();
     }
 
@@ -63,7 +66,8 @@ private:
     QCoro::Task<void> enter(std::string op)
     {
         calls.push_back(op);
-        co_await QCoro::sleepFor(5ms);
+        auto sleeping = QCoro::sleepFor(5ms);
+        co_await std::move(sleeping);
         if (onCall)
             onCall(op);
         if (mode == Mode::Unavailable)

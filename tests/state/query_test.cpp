@@ -340,7 +340,8 @@ struct Chain {
     std::vector<int> seenSettings;
     Query<int> dependent{[this](QueryRef& ref) -> QCoro::Task<int> {
         ++dependentRuns;
-        const int s = co_await ref.watchFuture(settings.query);
+        auto watching = ref.watchFuture(settings.query);
+        const int s = co_await std::move(watching);
         seenSettings.push_back(s);
         co_return s * 10;
     }};
@@ -418,7 +419,8 @@ TEST(Query, ADependencyWatchedAfterAnAwaitSurvivesTheRerun)
         ref.watch(trigger);
         auto g = gate.next();
         co_await g;
-        co_return co_await ref.watchFuture(customers.query);
+        auto watching = ref.watchFuture(customers.query);
+        co_return co_await std::move(watching);
     });
     const auto sub = dependent.subscribe([] {});
     settle();

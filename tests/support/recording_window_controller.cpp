@@ -32,8 +32,10 @@ QCoro::Task<void> RecordingWindowController::waitUntilReadyToShow(WindowOptions 
     if (options.size)
         resize(options.size->expandedTo(options.minimumSize));
     m_calls << QStringLiteral("ready");
-    if (onReady)
-        co_await onReady();
+    if (onReady) {
+        auto ready = onReady();
+        co_await std::move(ready);
+    }
     m_calls << QStringLiteral("readyDone");
 }
 

@@ -2,6 +2,8 @@
 // folder and caches never touch the developer's) and a Qt application object.
 #include <gtest/gtest.h>
 
+#include "core/shutdown.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -36,5 +38,9 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     TestApplication::setOrganizationName(QStringLiteral("OrvantaTest"));
     TestApplication::setApplicationName(QStringLiteral("orvanta-test"));
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // What the tests left (the state, the database worker, the window) goes while the
+    // application object lives, as in the program.
+    orv::shutdown::run();
+    return result;
 }

@@ -347,7 +347,8 @@ QCoro::Task<> ChartTab::deleteAccount(ApiChartAccount account)
     request.id = account.id;
     request.deletedMessage = chart::deletedText(account);
     request.serviceMessageAlone = true;
-    const bool deleted = co_await deleteWithConfirmation(this, std::move(request), [] { invalidateAccounts(); });
+    auto deleting = deleteWithConfirmation(this, std::move(request), [] { invalidateAccounts(); });
+    const bool deleted = co_await std::move(deleting);
     if (deleted && self && self->m_expanded == account.id) {
         self->m_expanded.reset();
         self->refresh();

@@ -309,8 +309,9 @@ QCoro::Task<> PurchasesTab::deletePurchase(ApiPurchase purchase)
     request.prefix = QStringLiteral("/purchases");
     request.id = purchase.id;
     request.serviceMessageAlone = true;
-    const bool deleted =
-        co_await deleteWithConfirmation(this, std::move(request), [] { appState().purchasesFamily.invalidateAll(); });
+    auto deleting =
+        deleteWithConfirmation(this, std::move(request), [] { appState().purchasesFamily.invalidateAll(); });
+    const bool deleted = co_await std::move(deleting);
     // The form closes only when it holds the purchase just deleted.
     if (deleted && self && self->m_form && self->m_form->editingId() == purchase.id)
         self->closeForm();

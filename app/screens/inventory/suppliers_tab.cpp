@@ -252,7 +252,8 @@ QCoro::Task<> SuppliersTab::deleteSupplier(ApiSupplier supplier)
     request.prefix = QStringLiteral("/suppliers");
     request.id = supplier.id;
     request.serviceMessageAlone = true;
-    const bool deleted = co_await deleteWithConfirmation(this, std::move(request), [] { invalidateSuppliers(); });
+    auto deleting = deleteWithConfirmation(this, std::move(request), [] { invalidateSuppliers(); });
+    const bool deleted = co_await std::move(deleting);
     // The form closes only when it holds the supplier just deleted.
     if (deleted && self && self->editingId() == supplier.id)
         self->closeForm();

@@ -111,7 +111,8 @@ namespace {
 QCoro::Task<> openQuietly(std::shared_ptr<FileOpener> opener, QUrl url)
 {
     try {
-        co_await opener->openUrl(std::move(url));
+        auto opening = opener->openUrl(std::move(url));
+        co_await std::move(opening);
     } catch (...) {
         // Whether the browser opened is not reported.
     }

@@ -330,7 +330,8 @@ QCoro::Task<> DefaultSettingsPanel::runSave()
     QPointer<DefaultSettingsPanel> self(this);
     QPointer<QWidget> host(window());
     const QString token = appState().auth.token();
-    const bool saved = co_await settings::saveDefaults(m_known, settings::savePlan(m_choices), token);
+    auto saving = settings::saveDefaults(m_known, settings::savePlan(m_choices), token);
+    const bool saved = co_await std::move(saving);
     const QString& text = saved ? settings::kDefaultsSaved : settings::kDefaultsNotSaved;
     if (!self) {
         if (host)

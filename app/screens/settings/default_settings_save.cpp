@@ -30,10 +30,14 @@ std::optional<ApiOrgSetting> settingIn(const Json& reply)
 QCoro::Task<bool> runStep(std::shared_ptr<SettingsByKey> known, SettingStep step, QString token)
 {
     switch (step.write) {
-    case SettingWrite::Upsert:
-        co_return co_await upsertSetting(std::move(known), std::move(step.key), std::move(step.value), std::move(token));
-    case SettingWrite::Delete:
-        co_return co_await deleteSetting(std::move(known), std::move(step.key), std::move(token));
+    case SettingWrite::Upsert: {
+        auto upserting = upsertSetting(std::move(known), std::move(step.key), std::move(step.value), std::move(token));
+        co_return co_await std::move(upserting);
+    }
+    case SettingWrite::Delete: {
+        auto deleting = deleteSetting(std::move(known), std::move(step.key), std::move(token));
+        co_return co_await std::move(deleting);
+    }
     case SettingWrite::Keep:
         break;
     }
@@ -49,7 +53,8 @@ QCoro::Task<bool> upsertSetting(std::shared_ptr<SettingsByKey> known, QString ke
         setting = it->second;
     if (!setting) {
         try {
-            const Json reply = co_await ApiClient::get(pathWithId(kOrgSettingByKeyPath, key), token);
+            auto fetching = ApiClient::get(pathWithId(kOrgSettingByKeyPath, key), token);
+            const Json reply = co_await std::move(fetching);
             if ((setting = settingIn(reply)))
                 (*known)[key] = *setting;
         } catch (const ApiTimeoutError&) {
@@ -94,7 +99,8 @@ QCoro::Task<bool> deleteSetting(std::shared_ptr<SettingsByKey> known, QString ke
         co_return true;
     const QString id = it->second.id;
     try {
-        co_await ApiClient::del(pathWithId(kOrgSettingsPath, id), token);
+        auto deleting = ApiClient::del(pathWithId(kOrgSettingsPath, id), token);
+        co_await std::move(deleting);
     } catch (...) {
         co_return false;
     }

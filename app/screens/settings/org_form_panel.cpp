@@ -128,7 +128,8 @@ QCoro::Task<> OrgFormPanel::runSave()
 {
     QPointer<OrgFormPanel> self(this);
     QPointer<QWidget> host(window());
-    const settings::SaveOutcome outcome = co_await send();
+    auto sending = send();
+    const settings::SaveOutcome outcome = co_await std::move(sending);
     if (!self) {
         // The panel was closed meanwhile: the outcome still reaches the user.
         if (host)

@@ -78,12 +78,14 @@ QCoro::Task<SaveOutcome> saveOrgDetails(OrgFormFields fields)
 {
     if (std::optional<QString> refusal = orgFormRefusal(fields))
         co_return SaveOutcome{false, *refusal};
-    co_return co_await put(kOrgPath, orgDetailsBody(fields), kOrgSaved, kOrgSaveFailed);
+    auto putting = put(kOrgPath, orgDetailsBody(fields), kOrgSaved, kOrgSaveFailed);
+    co_return co_await std::move(putting);
 }
 
 QCoro::Task<SaveOutcome> saveEtims(EtimsFormFields fields)
 {
-    co_return co_await put(kEtimsPath, etimsBody(fields), kEtimsSaved, kEtimsSaveFailed);
+    auto putting = put(kEtimsPath, etimsBody(fields), kEtimsSaved, kEtimsSaveFailed);
+    co_return co_await std::move(putting);
 }
 
 } // namespace orv::settings

@@ -252,7 +252,8 @@ QCoro::Task<> PrintersPanel::load()
     bool storedRead = false;
     QString storedFailure;
     try {
-        stored = co_await DbService::getSetting(kSettingKey);
+        auto reading = DbService::getSetting(kSettingKey);
+        stored = co_await std::move(reading);
         storedRead = true;
     } catch (const std::exception& e) {
         storedFailure = reasonOf(e);
@@ -274,7 +275,8 @@ QCoro::Task<> PrintersPanel::load()
         const std::shared_ptr<PrintingService> printing = platform().printing();
         if (!printing)
             throw PlatformError(QStringLiteral("No printing service is available"));
-        printers = co_await printing->listPrinters();
+        auto listing = printing->listPrinters();
+        printers = co_await std::move(listing);
     } catch (const std::exception& e) {
         listFailure = reasonOf(e);
         if (listFailure.isEmpty())
@@ -300,7 +302,8 @@ QCoro::Task<> PrintersPanel::store(PrinterInfo printer)
     QPointer<PrintersPanel> self(this);
     bool stored = false;
     try {
-        co_await DbService::setSetting(kSettingKey, printer.name);
+        auto storing = DbService::setSetting(kSettingKey, printer.name);
+        co_await std::move(storing);
         stored = true;
     } catch (...) {
     }
@@ -326,7 +329,8 @@ QCoro::Task<> PrintersPanel::runTestPrint()
     QString failure;
     try {
         const ReceiptService receipts;
-        co_await receipts.printReceipt(sampleReceipt());
+        auto printing = receipts.printReceipt(sampleReceipt());
+        co_await std::move(printing);
     } catch (const std::exception& e) {
         failure = printErrorMessage(e);
     } catch (...) {

@@ -35,9 +35,10 @@ public:
     {
         ++listCalls;
         // Like the real service: the answer always comes on a later turn of the event loop.
-        do
-            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-        while (holdList);
+        do {
+            auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(5));
+            co_await std::move(sleeping);
+        } while (holdList);
         if (listFailure)
             throw PlatformError(*listFailure);
         // A copy: QCoro moves from a named member given to co_return.
@@ -47,9 +48,10 @@ public:
 
     QCoro::Task<void> printPdf(QString printerName, QString jobName, QByteArray pdf) override
     {
-        do
-            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-        while (holdPrint);
+        do {
+            auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(5));
+            co_await std::move(sleeping);
+        } while (holdPrint);
         if (printFailure)
             throw PlatformError(*printFailure);
         jobs.push_back({printerName, jobName, pdf});
@@ -61,7 +63,8 @@ public:
     QStringList opened;
     QCoro::Task<void> openFile(QString absolutePath) override
     {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(1));
+        co_await std::move(sleeping);
         opened << absolutePath;
     }
     QCoro::Task<void> openUrl(QUrl) override { co_return; }
