@@ -56,7 +56,7 @@ public:
         setObjectName(QStringLiteral("monoValue"));
         setFont(theme::monoFont(theme::fontSizeSmall));
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setToolTip(text);
+        setToolTip(plainToolTip(text));
         setAccessibleName(text);
     }
     QString text() const { return m_text; }
