@@ -6,6 +6,7 @@
 #include "platform/desktop_file_opener.h"
 #include "support/async.h"
 #include "support/await_failure.h"
+#include "support/file_modes.h"
 #include "support/full_disk.h"
 #include "support/private_cupsd.h"
 
@@ -169,6 +170,16 @@ TEST_F(ReceiptFilesTest, OnAFullDiskASaveFailsAndLeavesNoFileBehind)
     EXPECT_EQ(QDir(s.receiptsDirectory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("receipt-5.pdf")});
     EXPECT_EQ(contents(earlierPath), earlier);
+}
+
+// The receipts are the user's documents: they get the mode the user's umask gives, unlike the
+// preferences and the local cache.
+TEST_F(ReceiptFilesTest, AReceiptKeepsTheUsersUsualPermissions)
+{
+    const int umask = test::currentUmask();
+    ASSERT_GE(umask, 0);
+    const QString path = test::await(service().saveReceipt(sale(3)));
+    EXPECT_EQ(test::modeOf(path), 0666 & ~umask);
 }
 
 // --- Printing -----------------------------------------------------------------------------
