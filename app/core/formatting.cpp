@@ -128,6 +128,8 @@ QString longDate(const DateTime& value)
         + QString::number(local.year());
 }
 
+QString longDate(const std::optional<DateTime>& value) { return value ? longDate(*value) : kMissing; }
+
 QString date(const QDate& value)
 {
     if (!value.isValid())
@@ -144,6 +146,15 @@ QString date(const DateTime& value)
 }
 
 QString date(const std::optional<DateTime>& value) { return value ? date(*value) : kMissing; }
+
+QString date(const std::optional<DateTime>& value, const std::optional<QString>& received)
+{
+    if (value)
+        return date(*value);
+    if (!received || received->trimmed().isEmpty())
+        return kMissing;
+    return *received;
+}
 
 QString dateTime(const DateTime& value)
 {

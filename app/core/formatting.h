@@ -53,8 +53,12 @@ QString monthName(int month);
 QString date(const DateTime& value);
 QString date(const std::optional<DateTime>& value);
 QString date(const QDate& value); // date-only values ("yyyy-MM-dd" on the wire)
+// A date read leniently beside the text it was read from: "d MMM yyyy" when it parsed, else the
+// text as received; kMissing when there was none or it was blank.
+QString date(const std::optional<DateTime>& value, const std::optional<QString>& received);
 // "d MMMM yyyy", e.g. "3 March 2026", in local time.
 QString longDate(const DateTime& value);
+QString longDate(const std::optional<DateTime>& value);
 // "d MMM yyyy, HH:mm", e.g. "3 Mar 2026, 09:05", in local time.
 QString dateTime(const DateTime& value);
 QString dateTime(const std::optional<DateTime>& value);

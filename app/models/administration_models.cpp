@@ -16,6 +16,7 @@ ApiUserFull ApiUserFull::fromJson(const Json& j)
         text(j, "last_name"),
         optTextValue(findFirst(j, {"phone_number", "phone"}), "phone_number"),
         stamped(j, "created_at"),
+        !find(j, "created_at"),
     };
     (void)optText(j, "organization_id");
     return u;
@@ -69,6 +70,7 @@ ApiMessage ApiMessage::fromJson(const Json& j)
         entityData ? std::optional<Json>(*entityData) : std::nullopt,
         optDateTime(j, "read_at"),
         stamped(j, "created_at"),
+        !find(j, "created_at"),
     };
     (void)optText(j, "message_type");
     (void)optText(j, "entity_id");

@@ -20,6 +20,7 @@ struct ApiUserFull {
     QString lastName;
     std::optional<QString> phoneNumber; // "phone_number", else "phone"
     DateTime createdAt;
+    bool createdAtMissing = false; // the reply had no "created_at": createdAt is the time of reading
 
     static ApiUserFull fromJson(const Json& j);
 
@@ -69,6 +70,7 @@ struct ApiMessage {
     std::optional<Json> entityData;    // stored as it came
     std::optional<DateTime> readAt;    // absent: unread
     DateTime createdAt;
+    bool createdAtMissing = false; // as ApiUserFull's
 
     static ApiMessage fromJson(const Json& j);
 

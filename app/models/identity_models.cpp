@@ -106,6 +106,7 @@ ApiActivity ApiActivity::fromJson(const Json& json)
         k::text(json, "activity_type"),
         k::text(json, "description"),
         k::stamped(json, "created_at"),
+        !k::find(json, "created_at"),
     };
 }
 

@@ -65,6 +65,7 @@ struct ApiActivity {
     QString activityType;
     QString description;
     DateTime createdAt;
+    bool createdAtMissing = false; // the reply had no "created_at": createdAt is the time of reading
 
     static ApiActivity fromJson(const Json& json);
 

@@ -37,6 +37,7 @@ ApiStockAdjustment ApiStockAdjustment::fromJson(const Json& j)
         optText(j, "reason"),
         optText(j, "notes"),
         stamped(j, "created_at"),
+        !find(j, "created_at"),
     };
     (void)optText(j, "id");
     (void)optText(j, "product_id");

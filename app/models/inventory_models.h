@@ -36,6 +36,7 @@ struct ApiStockAdjustment {
     std::optional<QString> reason;
     std::optional<QString> notes;
     DateTime createdAt;
+    bool createdAtMissing = false; // the reply had no "created_at": createdAt is the time of reading
 
     static ApiStockAdjustment fromJson(const Json& j);
 

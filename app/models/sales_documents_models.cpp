@@ -85,6 +85,7 @@ ApiSale ApiSale::fromJson(const Json& json)
         k::optNumber(json, "amount_tendered"),
         k::optNumber(json, "change_given"),
         k::list<ApiSaleItem>(json, "items"),
+        !k::find(json, "created_at"),
     };
 }
 
@@ -139,6 +140,7 @@ ApiCreditNote ApiCreditNote::fromJson(const Json& json)
         k::anyText(json, "etims_mrc_number"),
         k::stamped(json, "created_at"),
         k::list<ApiSaleItem>(json, "items"),
+        !k::find(json, "created_at"),
     };
     // "customer_id", "payment_method_id" and "etims_signing_status" accept any value and are not kept.
     return n;
@@ -180,6 +182,8 @@ ApiQuotation ApiQuotation::fromJson(const Json& json)
         k::stamped(json, "created_at"),
         k::optDateTime(json, "valid_until"),
         k::list<ApiQuotationItem>(json, "items"),
+        !k::find(json, "created_at"),
+        k::optText(json, "valid_until"),
     };
     (void)k::optText(json, "customer_id");
     return q;
@@ -221,6 +225,8 @@ ApiDeliveryNote ApiDeliveryNote::fromJson(const Json& json)
         k::optText(json, "notes"),
         k::list<ApiDeliveryNoteItem>(json, "items"),
         k::stamped(json, "created_at"),
+        !k::find(json, "created_at"),
+        k::optText(json, "delivery_date"),
     };
     (void)k::optText(json, "customer_id");
     (void)k::optText(json, "invoice_id");

@@ -54,6 +54,7 @@ struct ApiSale {
     std::optional<double> amountTendered;
     std::optional<double> changeGiven;
     std::vector<ApiSaleItem> items;
+    bool createdAtMissing = false; // the reply had no "created_at": createdAt is the time of reading
 
     static ApiSale fromJson(const Json& json);
     // The map the local sales cache stores; fromJson reads it back.
@@ -84,6 +85,7 @@ struct ApiCreditNote {
     std::optional<QString> etimsMrcNumber;
     DateTime createdAt;
     std::vector<ApiSaleItem> items;
+    bool createdAtMissing = false; // as ApiSale's
 
     static ApiCreditNote fromJson(const Json& json);
 
@@ -119,6 +121,8 @@ struct ApiQuotation {
     DateTime createdAt;
     std::optional<DateTime> validUntil;
     std::vector<ApiQuotationItem> items;
+    bool createdAtMissing = false;        // as ApiSale's
+    std::optional<QString> validUntilText; // "valid_until" as sent, shown when it does not parse
 
     static ApiQuotation fromJson(const Json& json);
 
@@ -155,6 +159,8 @@ struct ApiDeliveryNote {
     std::optional<QString> notes;
     std::vector<ApiDeliveryNoteItem> items;
     DateTime createdAt;
+    bool createdAtMissing = false;          // as ApiSale's
+    std::optional<QString> deliveryDateText; // "delivery_date" as sent, shown when it does not parse
 
     static ApiDeliveryNote fromJson(const Json& json);
 

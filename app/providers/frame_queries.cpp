@@ -60,8 +60,14 @@ QCoro::Task<SalesListResponse> fetchSalesList(AuthNotifier& auth, QString token,
         if (session.isCurrent()) {
             std::vector<Json> sales;
             sales.reserve(list.sales.size());
-            for (const ApiSale& sale : list.sales)
-                sales.push_back(sale.toJson());
+            for (const ApiSale& sale : list.sales) {
+                Json cached = sale.toJson();
+                // A sale sent without its time is cached without one, so it never comes back
+                // with the time it happened to be read.
+                if (sale.createdAtMissing)
+                    cached.erase("created_at");
+                sales.push_back(std::move(cached));
+            }
             auto caching = DbService::cacheSales(std::move(sales));
             co_await std::move(caching);
         }

@@ -416,7 +416,8 @@ void DashboardScreen::showActivity()
             auto* description = new ElidedText(activity.description, theme::font(theme::fontSizeBody), theme::onSurface, row);
             description->setObjectName(QStringLiteral("activityDescription"));
             h->addWidget(description, 1);
-            QLabel* ago = plainLabel(activity.timeAgo(), theme::font(theme::fontSizeSmall), theme::textMuted, row);
+            const QString when = activity.createdAtMissing ? format::kMissing : activity.timeAgo();
+            QLabel* ago = plainLabel(when, theme::font(theme::fontSizeSmall), theme::textMuted, row);
             ago->setObjectName(QStringLiteral("activityTime"));
             h->addWidget(ago, 0, Qt::AlignVCenter);
             column->addWidget(row);

@@ -1,6 +1,7 @@
 #include "services/db_worker.h"
 
 #include "core/shutdown.h"
+#include "services/private_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -182,9 +183,12 @@ void DbWorker::openOnWorker(const QString& path)
     if (!QSqlDatabase::isDriverAvailable(kDriver))
         throw DbError("the SQLite database driver \"QSQLITE\" is not available");
 
+    // The cache holds the shop's figures and sales: its folder and file are the owner's alone,
+    // made so before SQLite creates the file (and, with the file's mode, its journal).
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!private_files::makeFolder(folder))
         throw DbError("cannot create the folder of the local database: " + QDir::toNativeSeparators(folder).toStdString());
+    private_files::makeFile(path); // a failure shows when the database opens
 
     const QString name = QStringLiteral("orvanta-cache-%1").arg(++d->connectionCount);
     {

@@ -1,5 +1,7 @@
 #include "services/preferences.h"
 
+#include "services/private_files.h"
+
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSettings>
@@ -77,6 +79,11 @@ std::unique_ptr<QSettings> open()
     auto& p = paths();
     std::lock_guard lock(p.mutex);
     auto settings = openMain(p.path);
+    // QSettings keeps a file's mode when it rewrites it, but would create a missing file and
+    // folder readable by everyone: they are made the owner's alone before it writes.
+    const QString file = settings->fileName();
+    private_files::makeFolder(QFileInfo(file).absolutePath());
+    private_files::makeFile(file);
     // Reading the file now surfaces a store that cannot be opened before anything is changed.
     (void)settings->contains(kTokenKey);
     if (settings->status() == QSettings::AccessError)

@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
@@ -48,11 +49,26 @@ QString writeReceipt(const QString& folder, const QByteArray& bytes, std::int64_
     makeFolder(folder);
     // The name holds digits only, so the path cannot leave the folder.
     const QString path = QDir(folder).filePath(ReceiptService::receiptFileName(saleNumber));
+    const auto failed = [&](const QString& reason) {
+        return ReceiptFileError(("Cannot write " + QDir::toNativeSeparators(path) + ": " + reason).toStdString());
+    };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw ReceiptFileError(("Cannot write " + QDir::toNativeSeparators(path) + ": " + file.errorString()).toStdString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ReceiptFileError(("Cannot write " + QDir::toNativeSeparators(path) + ": " + file.errorString()).toStdString());
+        throw failed(file.errorString());
+    // A small receipt sits in the write buffer until it is flushed, and commit() does not check
+    // that flush: on a full disk it would put an empty file in place and report success. The
+    // flush is made and checked here; an unfinished QSaveFile removes its temporary file.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw failed(file.errorString());
+    if (!file.commit())
+        throw failed(file.errorString());
+    // A close that failed (some file systems report a full disk only then) is not seen by
+    // commit() either, but it leaves its error behind.
+    if (file.error() != QFileDevice::NoError) {
+        const QString reason = file.errorString();
+        QFile::remove(path);
+        throw failed(reason);
+    }
     return path;
 }
 

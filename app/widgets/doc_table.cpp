@@ -3,6 +3,7 @@
 #include "core/formatting.h"
 #include "theme/app_theme.h"
 #include "widgets/initials_avatar.h"
+#include "widgets/labels.h"
 #include "widgets/text_button.h"
 
 #include <QHeaderView>
@@ -662,7 +663,7 @@ bool DocTable::eventFilter(QObject* watched, QEvent* event)
         const QModelIndex index = m_view->indexAt(help->pos());
         const QString whole = index.isValid() ? delegate->cutText(m_view->visualRect(index), index) : QString();
         if (!whole.isEmpty()) {
-            QToolTip::showText(help->globalPos(), whole, m_view, m_view->visualRect(index));
+            QToolTip::showText(help->globalPos(), plainToolTip(whole), m_view, m_view->visualRect(index));
             return true;
         }
         QToolTip::hideText();

@@ -210,6 +210,25 @@ TEST_F(QueryBehaviourTest, SalesListCachesEverySaleItShows)
     EXPECT_EQ(cached.at(0)["id"], "s-1");
 }
 
+// A sale sent without its time is cached without one: offline it comes back without a time, not
+// with the moment it was first read.
+TEST_F(QueryBehaviourTest, ASaleSentWithoutItsTimeIsCachedWithoutOne)
+{
+    startSignedIn();
+    server.on("GET", "/sales",
+              Reply::json({{"sales", Json::array({{{"id", "s-1"}, {"sale_number", 1}, {"created_at", "2026-03-01T09:00:00Z"}},
+                                                  {{"id", "s-2"}, {"sale_number", 2}}})},
+                           {"total", 2}}));
+    (void)await(appState().salesListProvider.future());
+    const auto cached = await(DbService::getCachedSales());
+    ASSERT_EQ(cached.size(), 2u);
+    for (const Json& sale : cached) {
+        const bool sentWithTime = sale["id"] == "s-1";
+        EXPECT_EQ(sale.contains("created_at"), sentWithTime) << sale.dump();
+        EXPECT_EQ(ApiSale::fromJson(sale).createdAtMissing, !sentWithTime) << sale.dump();
+    }
+}
+
 TEST_F(QueryBehaviourTest, SalesListFallsBackOnTheFirstPageWithoutSearchOnly)
 {
     startSignedIn();

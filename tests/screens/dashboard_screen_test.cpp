@@ -208,10 +208,14 @@ TEST_F(DashboardScreenTest, ActivityRowsKeepTheOrderWithDotsAndRelativeTimes)
         {"PRODUCT_UPDATED", "2026-12-13T12:00:00Z", QColor(0x93, 0x33, 0xEA), "2d ago"},
         {"sale_created", "2026-12-13T12:00:00Z", QColor(0x6B, 0x76, 0x70), "2d ago"}, // compared exactly
         {"", "2026-12-13T12:00:00Z", QColor(0x6B, 0x76, 0x70), "2d ago"},
+        {"SALE_CREATED", nullptr, QColor(0x16, 0xA3, 0x4A), "\u2014"}, // sent without its time
     };
     Json list = Json::array();
-    for (const auto& c : cases)
-        list.push_back(Json{{"activity_type", c.type}, {"description", std::string("<b>") + c.type + "</b>"}, {"created_at", c.at}});
+    for (const auto& c : cases) {
+        list.push_back(Json{{"activity_type", c.type}, {"description", std::string("<b>") + c.type + "</b>"}});
+        if (c.at)
+            list.back()["created_at"] = c.at;
+    }
     serveDashboard(figures(), list);
     DashboardScreen& s = open();
     ASSERT_TRUE(spinUntil([&] { return settledBoth(); }));

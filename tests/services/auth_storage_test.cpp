@@ -285,8 +285,12 @@ TEST_F(AuthStorageTest, FailedTokenWriteStoresNothingAndKeepsCurrent)
 
 TEST_F(AuthStorageTest, FailedPreferencesWriteKeepsTheTokenWrittenAndCurrent)
 {
-    // The preferences file becomes unwritable while the token is being written.
-    store->onCall = [&](const std::string&) { ASSERT_TRUE(QDir().mkpath(path)); };
+    // The preferences file becomes unwritable while the token is being written: a folder takes
+    // the place of the (still empty) file.
+    store->onCall = [&](const std::string&) {
+        QFile::remove(path);
+        ASSERT_TRUE(QDir().mkpath(path));
+    };
 
     EXPECT_THROW(await(AuthStorage::save(sampleState())), PreferencesError);
     EXPECT_EQ(AuthStorage::current(), nullptr);

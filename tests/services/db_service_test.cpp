@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "support/async.h"
+#include "support/file_modes.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,34 @@ TEST_F(DbServiceTest, FirstRunCreatesFolderFileAndVersionedSchema)
     }
     EXPECT_TRUE(side.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
                     .isEmpty());
+}
+
+// The cache holds the shop's figures and sales: its folder and file are the owner's alone from the
+// first start, and stay so as it is written.
+TEST_F(DbServiceTest, TheCacheAndItsFolderAreTheOwnersAlone)
+{
+    orv::test::await(DbService::init());
+    EXPECT_EQ(orv::test::modeOf(folderPath()), 0700);
+    EXPECT_EQ(orv::test::modeOf(dbPath()), 0600);
+    orv::test::await(DbService::cacheSales({sale("s-1"), sale("s-2")}));
+    orv::test::await(DbService::setSetting(QStringLiteral("selected_printer"), QStringLiteral("Till 2")));
+    for (const QString& name : QDir(folderPath()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_EQ(orv::test::modeOf(folderPath() + QLatin1Char('/') + name), 0600) << name.toStdString();
+}
+
+// One an earlier build left readable by others is narrowed when it opens, and keeps what it holds.
+TEST_F(DbServiceTest, AnEarlierCacheReadableByOthersIsNarrowedWhenItOpens)
+{
+    prepareFile({kCreateSettings, kCreateAnalytics, kCreateSales,
+                 "INSERT INTO app_settings (key, value) VALUES ('selected_printer', 'Till 2')", "PRAGMA user_version = 1"});
+    ASSERT_TRUE(QFile::setPermissions(dbPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                    QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(folderPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                        QFileDevice::ReadOther | QFileDevice::ExeOther));
+    orv::test::await(DbService::init());
+    EXPECT_EQ(orv::test::modeOf(folderPath()), 0700);
+    EXPECT_EQ(orv::test::modeOf(dbPath()), 0600);
+    EXPECT_EQ(orv::test::await(DbService::getSetting(QStringLiteral("selected_printer"))), QStringLiteral("Till 2"));
 }
 
 TEST_F(DbServiceTest, ExistingVersionOneFileIsOpenedUnchanged)

@@ -5,11 +5,13 @@
 #include "services/credential_store.h"
 #include "services/preferences.h"
 #include "support/async.h"
+#include "support/file_modes.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -102,6 +104,47 @@ TEST_F(PreferencesTest, EarlierFileIsMergedOnceAndItsTokenDropped)
     // Read once: what appears there later is not merged again in this run.
     writeLegacy(QStringLiteral("late/key"), 1);
     EXPECT_FALSE(preferences::open()->contains(QStringLiteral("late/key")));
+}
+
+// The file holds who signed in and for which organisation: it and its folder are the owner's alone
+// from the first write, through every rewrite QSettings makes of it, in the default place too.
+TEST_F(PreferencesTest, TheFileAndItsFolderAreTheOwnersAlone)
+{
+    const QString custom = dir.filePath(QStringLiteral("config/Orvanta/Orvanta ERP.ini"));
+    for (const QString& chosen : {custom, QString()}) {
+        SCOPED_TRACE(chosen.isEmpty() ? "the default place" : "a chosen path");
+        preferences::setPathsForTesting(chosen);
+        const QString file = preferences::path();
+        const QString folder = QFileInfo(file).absolutePath();
+        const auto modes = [&] { return std::pair(test::modeOf(folder), test::modeOf(file)); };
+        const std::pair owners(0700, 0600);
+
+        await(AuthStorage::save(session())); // the first write
+        EXPECT_EQ(modes(), owners);
+        {
+            auto prefs = preferences::open();
+            prefs->setValue(QLatin1String(ApiConfig::kSettingsKey), QStringLiteral("https://erp.example.co.ke/api/v1"));
+            prefs->sync();
+            EXPECT_EQ(modes(), owners) << "rewritten";
+            prefs->clear();
+            prefs->sync();
+            prefs->setValue(QStringLiteral("printer/last"), QStringLiteral("Front till"));
+            prefs->sync();
+            EXPECT_EQ(modes(), owners) << "emptied and written again";
+        }
+        await(AuthStorage::clear());
+        EXPECT_EQ(modes(), owners) << "after sign-out";
+        ASSERT_TRUE(QFile::remove(file));
+        preferences::open()->setValue(QStringLiteral("printer/last"), QStringLiteral("Back office"));
+        EXPECT_EQ(modes(), owners) << "made anew";
+
+        // A file and folder an earlier build left readable by others are narrowed at the next use.
+        ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                      QFileDevice::ReadOther | QFileDevice::ExeOther));
+        EXPECT_EQ(preferences::open()->value(QStringLiteral("printer/last")).toString(), QStringLiteral("Back office"));
+        EXPECT_EQ(modes(), owners) << "narrowed";
+    }
 }
 
 TEST_F(PreferencesTest, DefaultFileIsTheSessionsFile)

@@ -6,6 +6,8 @@
 #include "platform/desktop_file_opener.h"
 #include "support/async.h"
 #include "support/await_failure.h"
+#include "support/file_modes.h"
+#include "support/full_disk.h"
 #include "support/private_cupsd.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +131,55 @@ TEST_F(ReceiptFilesTest, LaterReceiptReplacesTheWholeFileAtomically)
     EXPECT_EQ(contents(second), shorter);
     // No temporary file is left next to it.
     EXPECT_EQ(QDir(receipts()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("receipt-9.pdf")});
+}
+
+// On a full disk a save fails with the reason, whether the receipt would have waited in the write
+// buffer or gone straight to the disk, and leaves nothing where the receipt would be: no empty
+// file, no temporary one, and an earlier receipt of the same number as it was.
+TEST_F(ReceiptFilesTest, OnAFullDiskASaveFailsAndLeavesNoFileBehind)
+{
+    const QString documents = test::FullDisk::folder();
+    if (documents.isEmpty())
+        return test::FullDisk::runChild();
+    const ReceiptService s({documents, nullptr, nullptr, nullptr, {}});
+    ASSERT_TRUE(test::await(s.ensureReceiptsFolder()));
+    const QByteArray earlier("%PDF-1.4 the earlier receipt of sale 5");
+    const QString earlierPath = test::await(s.saveToFile(earlier, 5));
+    test::FullDisk::fill();
+
+    const struct {
+        const char* name;
+        qsizetype bytes;
+        std::int64_t saleNumber;
+    } cases[] = {
+        {"small enough to wait in the write buffer", 2 * 1024, 6},
+        {"larger than the write buffer", 256 * 1024, 7},
+        {"in place of an earlier receipt", 2 * 1024, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::exception_ptr failure = test::awaitFailure(s.saveToFile(QByteArray(c.bytes, 'x'), c.saleNumber));
+        ASSERT_TRUE(failure) << "the save reported success";
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ReceiptFileError& e) {
+            EXPECT_TRUE(pdfErrorMessage(e).startsWith(QStringLiteral("PDF error: Cannot write ")))
+                << pdfErrorMessage(e).toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(s.receiptsDirectory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("receipt-5.pdf")});
+    EXPECT_EQ(contents(earlierPath), earlier);
+}
+
+// The receipts are the user's documents: they get the mode the user's umask gives, unlike the
+// preferences and the local cache.
+TEST_F(ReceiptFilesTest, AReceiptKeepsTheUsersUsualPermissions)
+{
+    const int umask = test::currentUmask();
+    ASSERT_GE(umask, 0);
+    const QString path = test::await(service().saveReceipt(sale(3)));
+    EXPECT_EQ(test::modeOf(path), 0666 & ~umask);
 }
 
 // --- Printing -----------------------------------------------------------------------------

@@ -10,7 +10,12 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace orv;
 
@@ -34,6 +39,24 @@ protected:
                 DocCell::money(1250.5, true), DocCell::badge(QStringLiteral("CANCELED"), BadgeVariant::red),
                 DocCell::actions({{Icon::Verified, QColor(0x25, 0x63, 0xEB), QStringLiteral("Verified")},
                                   {Icon::Visibility, theme::textMuted, QStringLiteral("View")}})};
+    }
+    // The tooltip of a cell as a tooltip shows it (text that looks like markup is rendered), or
+    // empty when none shows.
+    static QString tooltipShown(DocTable& table, int row, int column)
+    {
+        QToolTip::hideText(); // hides after a short delay
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        const QRect cell = table.view()->visualRect(table.model()->index(row, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), table.view()->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(table.view()->viewport(), &help);
+        if (!QToolTip::isVisible())
+            return {};
+        const QString tip = QToolTip::text();
+        if (!Qt::mightBeRichText(tip))
+            return tip;
+        QTextDocument shown;
+        shown.setHtml(tip);
+        return shown.toPlainText();
     }
 };
 
@@ -119,14 +142,7 @@ TEST_F(DocTableTest, ACutTextShowsWholeAsATooltipAndAWholeOneShowsNone)
     table.setRows({{DocCell::plain(longName, true), DocCell::plain(QStringLiteral("Dairy"))}, {titled, DocCell::plain(QString())}});
     table.show();
     QCoreApplication::processEvents();
-    const auto tipAt = [&](int row, int column) {
-        QToolTip::hideText(); // hides after a short delay
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
-        const QRect cell = table.view()->visualRect(table.model()->index(row, column));
-        QHelpEvent help(QEvent::ToolTip, cell.center(), table.view()->viewport()->mapToGlobal(cell.center()));
-        QCoreApplication::sendEvent(table.view()->viewport(), &help);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
-    };
+    const auto tipAt = [&](int row, int column) { return tooltipShown(table, row, column); };
     EXPECT_EQ(tipAt(0, 0), longName);
     EXPECT_EQ(tipAt(0, 1), QString());
     EXPECT_EQ(tipAt(1, 0), QStringLiteral("Milk\nMLK-500-CARTON-OF-TWELVE-BOXES"));
@@ -135,6 +151,30 @@ TEST_F(DocTableTest, ACutTextShowsWholeAsATooltipAndAWholeOneShowsNone)
     table.resize(1400, 200);
     QCoreApplication::processEvents();
     EXPECT_EQ(tipAt(0, 0), QString());
+}
+
+// A cut cell's tooltip shows the characters of its text, whatever they look like: markup in a
+// name from the server is never rendered, in any module's table.
+TEST_F(DocTableTest, ACutCellHoldingMarkupShowsItsCharactersInTheTooltip)
+{
+    const QString texts[] = {
+        QStringLiteral("<b>x</b><img src=\"file:///etc/hostname\"> Brookside Whole Milk 500ml"),
+        QStringLiteral("<i>Kenchic</i> &amp; Sons &lt;Eggs&gt; trays of thirty, delivered"),
+        QStringLiteral("<a href=\"https://example.com\">Supa Loaf</a> white bread 400g"),
+    };
+    DocTable table({{QStringLiteral("Product"), 1.0}, {QStringLiteral("Code"), 1.0}});
+    table.resize(320, 260);
+    std::vector<DocRow> rows;
+    for (const QString& text : texts)
+        rows.push_back({DocCell::plain(text), DocCell::mono(QStringLiteral("P1"))});
+    DocCell titled = DocCell::titled(QStringLiteral("Milk"), QStringLiteral("<b>MLK</b>-500-CARTON-OF-TWELVE-BOXES"));
+    rows.push_back({titled, DocCell::plain(QString())});
+    table.setRows(std::move(rows));
+    table.show();
+    QCoreApplication::processEvents();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(tooltipShown(table, row, 0), texts[row]) << row;
+    EXPECT_EQ(tooltipShown(table, 3, 0), QStringLiteral("Milk\n<b>MLK</b>-500-CARTON-OF-TWELVE-BOXES"));
 }
 
 TEST_F(DocTableTest, IconsReportTheirClicks)

@@ -155,6 +155,12 @@ DevData makeDevData(const std::string& email, const std::string& password, const
     for (const RouteModule& module : routeModules())
         if (module.seed)
             module.seed(d);
+    // Seeded ids are never given to new records, not even after their own record is deleted.
+    for (const Json* records : {&d.products, &d.categories, &d.customers, &d.paymentMethods, &d.orgSettings, &d.sales,
+                                &d.activities})
+        reserveIds(*records);
+    for (const auto& [name, records] : d.collections)
+        reserveIds(records);
     return d;
 }
 

@@ -3,9 +3,10 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <ctime>
+#include <mutex>
+#include <set>
 
 namespace devserver {
 
@@ -82,10 +83,54 @@ Json parseBody(const httplib::Request& req)
     return Json::parse(req.body, nullptr, false);
 }
 
-std::string newId(const std::string& prefix)
+namespace {
+
+struct TakenIds {
+    std::mutex mutex;
+    std::set<std::string> ids;
+    long long next = 1;
+};
+
+TakenIds& takenIds()
 {
-    static std::atomic<long long> next{1};
-    return prefix + "_" + std::to_string(next++);
+    static TakenIds taken;
+    return taken;
+}
+
+void collectIds(const Json& value, std::set<std::string>& into)
+{
+    if (value.is_object()) {
+        if (const auto it = value.find("id"); it != value.end() && it->is_string())
+            into.insert(it->get<std::string>());
+        for (const Json& member : value)
+            collectIds(member, into);
+    } else if (value.is_array()) {
+        for (const Json& element : value)
+            collectIds(element, into);
+    }
+}
+
+} // namespace
+
+std::string newId(const std::string& prefix, const Json& all)
+{
+    TakenIds& taken = takenIds();
+    std::lock_guard lock(taken.mutex);
+    for (const Json& record : all)
+        if (record.is_object() && record.contains("id") && record["id"].is_string())
+            taken.ids.insert(record["id"].get<std::string>());
+    for (;;) {
+        std::string id = prefix + "_" + std::to_string(taken.next++);
+        if (taken.ids.insert(id).second)
+            return id;
+    }
+}
+
+void reserveIds(const Json& records)
+{
+    TakenIds& taken = takenIds();
+    std::lock_guard lock(taken.mutex);
+    collectIds(records, taken.ids);
 }
 
 long long indexOfId(const Json& all, const std::string& id)

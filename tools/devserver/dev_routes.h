@@ -33,8 +33,12 @@ bool matches(const Json& item, const std::string& needle, std::initializer_list<
 std::pair<std::string, std::string> todayAndMonth();
 // The request body as JSON; a value that is not an object when it does not parse.
 Json parseBody(const httplib::Request& req);
-// A fresh id with the given prefix, unique within the process ("sup_7").
-std::string newId(const std::string& prefix);
+// A fresh id with the given prefix ("sup_7") for a record joining `all`: one that no record of
+// `all` holds and that was never seeded or given before in this process, so a new record never
+// takes the id of another, not even of one deleted since.
+std::string newId(const std::string& prefix, const Json& all);
+// Marks every "id" found in `records`, at any depth, as taken.
+void reserveIds(const Json& records);
 // The index of the record whose "id" is `id` in the array `all`, or -1.
 long long indexOfId(const Json& all, const std::string& id);
 

@@ -131,7 +131,7 @@ void ledgerRoutes(RouteContext& ctx)
             return;
         }
         const Json& accounts = data.collection("gl_accounts");
-        const std::string id = newId("je");
+        const std::string id = newId("je", data.collection("journal_entries"));
         Json lines = Json::array();
         long long debitCents = 0, creditCents = 0;
         for (const Json& l : body["lines"]) {
@@ -174,7 +174,7 @@ void ledgerRoutes(RouteContext& ctx)
             return;
         }
         e["status"] = "voided";
-        const std::string id = newId("je");
+        const std::string id = newId("je", all);
         Json lines = Json::array();
         for (const Json& l : e["lines"]) {
             Json r = l;

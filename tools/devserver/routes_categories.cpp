@@ -32,7 +32,7 @@ void categoryRoutes(RouteContext& ctx)
             reply(res, 422, Json{{"message", "name is required"}});
             return;
         }
-        Json c{{"id", newId("cat")}, {"name", name}, {"description", body.value("description", "")}};
+        Json c{{"id", newId("cat", data.categories)}, {"name", name}, {"description", body.value("description", "")}};
         data.categories.push_back(c);
         reply(res, 201, Json{{"data", c}});
     });

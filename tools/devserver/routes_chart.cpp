@@ -88,7 +88,7 @@ void chartRoutes(RouteContext& ctx)
         for (const Json& a : all)
             if (a.value("code", "") == body.value("code", ""))
                 return reply(res, 422, Json{{"message", "Code has already been taken"}});
-        Json a{{"id", newId("gl")},
+        Json a{{"id", newId("gl", all)},
                {"code", body["code"]},
                {"name", body["name"]},
                {"account_type", body["account_type"]},

@@ -28,7 +28,7 @@ void colorRoutes(RouteContext& ctx)
             reply(res, 422, Json{{"message", "name is required"}});
             return;
         }
-        Json c{{"id", newId("col")}, {"name", body["name"]}, {"hex_code", body.value("hex_code", "")}, {"created_at", nowIso()}};
+        Json c{{"id", newId("col", data.collection("colors"))}, {"name", body["name"]}, {"hex_code", body.value("hex_code", "")}, {"created_at", nowIso()}};
         data.collection("colors").push_back(c);
         reply(res, 201, Json{{"data", c}});
     });

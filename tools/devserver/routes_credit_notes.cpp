@@ -98,7 +98,7 @@ void creditNoteRoutes(RouteContext& ctx)
                     item["product"] = Json{{"name", p.value("name", "")}, {"sku", p.value("sku", "")}};
             items.push_back(std::move(item));
         }
-        Json note{{"id", newId("cn")},
+        Json note{{"id", newId("cn", all)},
                   {"sale_number", number},
                   {"original_sale_id", body["original_sale_id"]},
                   {"subtotal", body.value("subtotal", 0.0)},

@@ -61,7 +61,7 @@ void routes(RouteContext& ctx)
         if (!readCustomerBody(req, res, body))
             return;
         std::lock_guard lock(*m);
-        Json customer{{"id", newId("cus")}, {"name", body["name"]}};
+        Json customer{{"id", newId("cus", d->customers)}, {"name", body["name"]}};
         for (const char* key : kOptionalKeys)
             customer[key] = body.contains(key) ? body[key] : Json(nullptr);
         customer["created_at"] = nowIso();

@@ -93,7 +93,7 @@ void deliveryNoteRoutes(RouteContext& ctx)
         Json& all = data.collection("delivery_notes");
         const long long number = nextNumber(all, "delivery_note_number", 5000);
         const Json items = numberedItems(body["items"], "dni", number);
-        Json n{{"id", newId("dn")},
+        Json n{{"id", newId("dn", all)},
                {"delivery_note_number", number},
                {"status", "pending"},
                {"customer", data.customers[std::size_t(customerAt)]},

@@ -89,7 +89,7 @@ void expenseRoutes(RouteContext& ctx)
             reply(res, 422, Json{{"error_message", "Name is required"}});
             return;
         }
-        Json t{{"id", newId("et")}, {"name", body["name"]}, {"description", body.value("description", "")}};
+        Json t{{"id", newId("et", data.collection("expense_types"))}, {"name", body["name"]}, {"description", body.value("description", "")}};
         data.collection("expense_types").push_back(t);
         reply(res, 201, t);
     });
@@ -151,7 +151,7 @@ void expenseRoutes(RouteContext& ctx)
             return;
         }
         Json e = body;
-        e["id"] = newId("exp");
+        e["id"] = newId("exp", data.collection("expenses"));
         if (e.value("expense_date", "").empty())
             e["expense_date"] = nowIso();
         data.collection("expenses").push_back(e);

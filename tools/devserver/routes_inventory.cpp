@@ -175,7 +175,8 @@ void inventoryRoutes(RouteContext& ctx)
             return;
         }
         product["stock"] = after;
-        Json change{{"id", newId("stk")},
+        // The change is not kept, so no record can hold its id yet.
+        Json change{{"id", newId("stk", Json::array())},
                     {"product_id", product["id"]},
                     {"adjustment_type", type},
                     {"quantity", quantity},

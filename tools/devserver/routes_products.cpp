@@ -218,7 +218,7 @@ void routes(RouteContext& ctx)
             reply(res, 422, Json{{"error_message", "A product with SKU " + body["sku"].get<std::string>() + " already exists"}});
             return;
         }
-        Json product = productFrom(*data, newId("prd"), body);
+        Json product = productFrom(*data, newId("prd", data->products), body);
         data->products.insert(data->products.begin(), product); // newest first
         reply(res, 201, Json{{"product", product}});
     });

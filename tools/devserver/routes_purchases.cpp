@@ -176,7 +176,7 @@ void purchaseRoutes(RouteContext& ctx)
     ctx.server.Post(kBase + "/purchases", [&](const httplib::Request& req, httplib::Response& res) {
         const Json body = parseBody(req);
         std::lock_guard lock(mutex);
-        Json p{{"id", newId("pur")}, {"created_at", nowIso()}};
+        Json p{{"id", newId("pur", data.collection("purchases"))}, {"created_at", nowIso()}};
         if (!fill(p, body, data, res))
             return;
         data.collection("purchases").push_back(p);

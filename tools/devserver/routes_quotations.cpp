@@ -79,7 +79,7 @@ void quotationRoutes(RouteContext& ctx)
         Json& all = data.collection("quotations");
         const long long number = nextNumber(all, "quotation_number", 3000);
         const Json items = numberedItems(body["items"], "qi", number);
-        Json q{{"id", newId("quo")},
+        Json q{{"id", newId("quo", all)},
                {"quotation_number", number},
                {"status", "draft"},
                {"subtotal", body.value("subtotal", 0.0)},

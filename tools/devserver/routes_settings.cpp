@@ -86,7 +86,7 @@ void routes(RouteContext& ctx)
             reply(res, 422, Json{{"message", "The setting key is required"}});
             return;
         }
-        Json setting{{"id", newId("set")}, {"key", *key}, {"data_type", body.value("data_type", "text")}};
+        Json setting{{"id", newId("set", data->orgSettings)}, {"key", *key}, {"data_type", body.value("data_type", "text")}};
         if (const Json* value = textField(body, "value_text"))
             setting["value_text"] = *value;
         data->orgSettings.push_back(setting);

@@ -64,7 +64,7 @@ void adjustmentRoutes(RouteContext& ctx)
             return;
         }
         product["stock"] = after;
-        Json a{{"id", newId("adj")},
+        Json a{{"id", newId("adj", data.collection("stock_adjustments"))},
                {"product", Json{{"id", product["id"]}, {"name", product["name"]}, {"sku", product["sku"]}}},
                {"type", type},
                {"quantity", quantity},

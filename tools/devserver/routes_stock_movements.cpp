@@ -25,7 +25,7 @@ void seedMovements(DevData& d)
         {"Daawat Basmati Rice 5kg", "", "br_thika", "01", "br_westlands", 3, ""},
     };
     for (const auto& r : rows) {
-        Json m{{"id", newId("mov")}, {"product_name", r.product}, {"from_bhf_id", r.fromBhf},
+        Json m{{"id", newId("mov", all)}, {"product_name", r.product}, {"from_bhf_id", r.fromBhf},
                {"from_etims_branch_id", r.fromId}, {"to_bhf_id", r.toBhf}, {"to_etims_branch_id", r.toId},
                {"quantity", r.qty}};
         if (r.at[0])

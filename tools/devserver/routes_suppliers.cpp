@@ -84,7 +84,7 @@ void supplierRoutes(RouteContext& ctx)
         if (!validBody(body, res))
             return;
         std::lock_guard lock(mutex);
-        Json s{{"id", newId("sup")}, {"name", body["name"]}};
+        Json s{{"id", newId("sup", data.collection("suppliers"))}, {"name", body["name"]}};
         for (const char* key : kKeys)
             if (body.contains(key))
                 s[key] = body[key];

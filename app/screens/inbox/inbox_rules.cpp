@@ -97,6 +97,13 @@ QString stamp(const DateTime& created)
            clock12(created);
 }
 
+QString tileTime(const std::optional<DateTime>& created, std::int64_t nowMicros)
+{
+    return created ? tileTime(*created, nowMicros) : format::kMissing;
+}
+
+QString stamp(const std::optional<DateTime>& created) { return created ? stamp(*created) : format::kMissing; }
+
 QString camel(const QString& key) { return format::capitalizedPieces(key, QLatin1Char('_')); }
 
 TopicStyle topicStyle(const QString& topic)

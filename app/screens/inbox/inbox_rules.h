@@ -23,6 +23,9 @@ inline constexpr int kSearchDelayMs = 300;
 QString tileTime(const DateTime& created, std::int64_t nowMicros);
 // "MMM d, yyyy – h:mm AM".
 QString stamp(const DateTime& created);
+// The same for a message that may have come without its time: "—" then.
+QString tileTime(const std::optional<DateTime>& created, std::int64_t nowMicros);
+QString stamp(const std::optional<DateTime>& created);
 
 // "sale_id" reads "Sale Id": split at "_", each piece's first character upper-cased.
 QString camel(const QString& key);

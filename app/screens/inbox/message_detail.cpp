@@ -1,5 +1,6 @@
 #include "screens/inbox/message_detail.h"
 
+#include "models/sent_times.h"
 #include "providers/app_state.h"
 #include "screens/inbox/inbox_rules.h"
 #include "screens/inbox/message_tile.h"
@@ -354,7 +355,7 @@ void MessageDetail::render()
     whenRow->setContentsMargins(0, 0, 0, 0);
     whenRow->setSpacing(6);
     whenRow->addWidget(new IconLabel(Icon::Schedule, 15, kLightGrey, when));
-    m_stamp = plainLabel(stamp(m.createdAt), theme::font(13), theme::textMuted, when);
+    m_stamp = plainLabel(stamp(sentCreatedAt(m)), theme::font(13), theme::textMuted, when);
     m_stamp->setObjectName(QStringLiteral("detailStamp"));
     whenRow->addWidget(m_stamp);
     column->addWidget(new WrapRow(from, when, 18, 6, m_page));

@@ -1,5 +1,6 @@
 #include "screens/inbox/message_tile.h"
 
+#include "models/sent_times.h"
 #include "screens/inbox/inbox_rules.h"
 #include "shell/hover_fill.h"
 #include "theme/app_theme.h"
@@ -55,7 +56,7 @@ PillLook topicBadgeLook(const QString& topic)
 }
 
 MessageTile::MessageTile(ApiMessage message, bool selected, std::int64_t nowMicros, QWidget* parent)
-    : QWidget(parent), m_message(std::move(message)), m_time(tileTime(m_message.createdAt, nowMicros)),
+    : QWidget(parent), m_message(std::move(message)), m_time(tileTime(sentCreatedAt(m_message), nowMicros)),
       m_selected(selected), m_fill(new HoverFill(this, [this] { update(); }, kFadeMs))
 {
     setObjectName(QStringLiteral("messageTile"));

@@ -1,5 +1,6 @@
 #include "screens/inventory/stock_tab.h"
 
+#include "models/sent_times.h"
 #include "providers/app_state.h"
 #include "screens/inventory/stock_tab_rules.h"
 #include "services/api_client.h"
@@ -40,7 +41,7 @@ DocRow rowOf(const ApiStockAdjustment& a)
     product.monoSubtitle = true;
     DocCell quantity = DocCell::plain(st::quantityText(a.quantity), true);
     return {
-        DocCell::wrapped(st::dateText(a.createdAt), 2),
+        DocCell::wrapped(st::dateText(sentCreatedAt(a)), 2),
         product,
         DocCell::tinted(st::typeLook(a.type)),
         quantity,

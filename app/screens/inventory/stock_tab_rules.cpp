@@ -1,5 +1,6 @@
 #include "screens/inventory/stock_tab_rules.h"
 
+#include "core/formatting.h"
 #include "services/api_exception.h"
 
 #include <QLocale>
@@ -42,6 +43,8 @@ QString dateText(const DateTime& at)
         .arg(at.hour(), 2, 10, QLatin1Char('0'))
         .arg(at.minute(), 2, 10, QLatin1Char('0'));
 }
+
+QString dateText(const std::optional<DateTime>& at) { return at ? dateText(*at) : format::kMissing; }
 
 QString reasonNotes(const ApiStockAdjustment& a)
 {

@@ -25,6 +25,8 @@ PillLook typeLook(const QString& type);
 QString quantityText(double quantity);
 // "MMM d, yyyy\nHH:mm" of the time as written.
 QString dateText(const DateTime& at);
+// The same, or "—" when the adjustment came without its time.
+QString dateText(const std::optional<DateTime>& at);
 // Reason and notes, those present and not empty, joined by " — ".
 QString reasonNotes(const ApiStockAdjustment& a);
 // "1 adjustment", "N adjustments".

@@ -1,6 +1,7 @@
 #include "screens/sales/credit_note_detail_view.h"
 
 #include "core/formatting.h"
+#include "models/sent_times.h"
 #include "screens/sales/credit_note_rules.h"
 #include "screens/sales/sale_detail_cards.h"
 #include "screens/sales/sales_badges.h"
@@ -26,7 +27,7 @@ DetailCard* infoCard(const ApiCreditNote& note, QWidget* parent)
     c->addWidget(detailRow(QStringLiteral("Credit Note #"), QStringLiteral("#") + QString::number(note.saleNumber), card));
     if (note.originalSaleId)
         c->addWidget(detailRow(QStringLiteral("Original Sale ID"), *note.originalSaleId, card));
-    c->addWidget(detailRow(QStringLiteral("Date"), format::dateTime(note.createdAt), card));
+    c->addWidget(detailRow(QStringLiteral("Date"), format::dateTime(sentCreatedAt(note)), card));
     c->addWidget(detailRowWidget(QStringLiteral("Status"),
                                  new BadgeChip(note.status, creditNoteStatusVariant(note.status), 12), card));
     if (note.notes && !note.notes->isEmpty()) {

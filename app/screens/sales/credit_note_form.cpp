@@ -1,6 +1,7 @@
 #include "screens/sales/credit_note_form.h"
 
 #include "core/formatting.h"
+#include "models/sent_times.h"
 #include "providers/app_state.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
@@ -330,7 +331,7 @@ void CreditNoteForm::showPicker()
     for (const ApiSale& s : rows) {
         m_pickerIds.push_back(s.id);
         cells.push_back({DocCell::mono(QStringLiteral("#") + QString::number(s.saleNumber), true),
-                         DocCell::plain(customerName(s.customer)), DocCell::muted(format::date(s.createdAt)),
+                         DocCell::plain(customerName(s.customer)), DocCell::muted(format::date(sentCreatedAt(s))),
                          DocCell::money(s.total, true), DocCell::actions({{Icon::ChevronRight, theme::textMuted, QString()}})});
     }
     m_picker->setRows(std::move(cells));
@@ -402,7 +403,7 @@ void CreditNoteForm::fill(const ApiSale& sale)
         m_payment->setChosenId(*sale.paymentMethodId);
     m_notes->setPlainText(credit_notes::notesFor(sale));
     m_chosenTitle->setText(credit_notes::invoiceTitle(sale));
-    m_chosenLine->setText(format::date(sale.createdAt) + QStringLiteral("  \u2022  ") + format::money(sale.total));
+    m_chosenLine->setText(format::date(sentCreatedAt(sale)) + QStringLiteral("  \u2022  ") + format::money(sale.total));
     refreshTotals();
     showStep1();
 }

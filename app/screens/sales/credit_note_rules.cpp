@@ -1,6 +1,7 @@
 #include "screens/sales/credit_note_rules.h"
 
 #include "core/formatting.h"
+#include "models/sent_times.h"
 #include "screens/sales/make_sale_rules.h"
 #include "screens/sales/sales_badges.h"
 #include "theme/app_theme.h"
@@ -30,7 +31,7 @@ std::vector<DocColumn> columns()
 
 DocRow row(const ApiCreditNote& note)
 {
-    return {DocCell::plain(format::date(note.createdAt)),
+    return {DocCell::plain(format::date(sentCreatedAt(note))),
             DocCell::mono(QStringLiteral("#") + QString::number(note.saleNumber), true),
             DocCell::plain(customerName(note.customer)),
             DocCell::money(note.total, true),

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/formatting.h"
+#include "models/sent_times.h"
 #include "providers/app_state.h"
 #include "screens/sales/invoice_rules.h"
 #include "services/api_client.h"
@@ -70,7 +71,7 @@ public:
         text->setSpacing(2);
         text->addWidget(plainLabel(QStringLiteral("Invoice #") + QString::number(sale.saleNumber),
                                    theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, this));
-        text->addWidget(plainLabel(customerName(sale.customer) + QStringLiteral(" · ") + format::date(sale.createdAt),
+        text->addWidget(plainLabel(customerName(sale.customer) + QStringLiteral(" · ") + format::date(sentCreatedAt(sale)),
                                    theme::font(theme::fontSizeSmall), theme::textMuted, this));
         row->addLayout(text, 1);
         row->addWidget(plainLabel(format::money(sale.total), theme::font(theme::fontSizeBody, QFont::DemiBold),

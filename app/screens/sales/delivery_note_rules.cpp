@@ -1,6 +1,7 @@
 #include "screens/sales/delivery_note_rules.h"
 
 #include "core/formatting.h"
+#include "models/sent_times.h"
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/sales_badges.h"
 #include "theme/app_theme.h"
@@ -57,8 +58,8 @@ std::vector<DocColumn> columns()
 DocRow row(const ApiDeliveryNote& n)
 {
     return {DocCell::mono(QStringLiteral("#") + QString::number(n.deliveryNoteNumber), true),
-            DocCell::plain(format::date(n.createdAt)),
-            DocCell::plain(format::date(n.deliveryDate)),
+            DocCell::plain(format::date(sentCreatedAt(n))),
+            DocCell::plain(format::date(n.deliveryDate, n.deliveryDateText)),
             DocCell::plain(customerName(n.customer, kNoCustomerName)),
             DocCell::money(n.total, true),
             DocCell::badge(statusLabel(n.status), deliveryNoteStatusVariant(n.status)),

@@ -1,6 +1,7 @@
 #include "screens/sales/delivery_notes_tab.h"
 
 #include "core/formatting.h"
+#include "models/sent_times.h"
 #include "providers/app_state.h"
 #include "screens/sales/delivery_note_form.h"
 #include "screens/sales/delivery_note_rules.h"
@@ -249,8 +250,8 @@ void DeliveryNotesTab::viewNote(const ApiDeliveryNote& n)
     auto* facts = new QHBoxLayout;
     facts->setSpacing(24);
     facts->addWidget(meta(QStringLiteral("Customer"), customerName(n.customer, delivery_notes::kNoCustomerName), panel), 1);
-    facts->addWidget(meta(QStringLiteral("Created"), format::date(n.createdAt), panel), 1);
-    facts->addWidget(meta(QStringLiteral("Delivery Date"), format::date(n.deliveryDate), panel), 1);
+    facts->addWidget(meta(QStringLiteral("Created"), format::date(sentCreatedAt(n)), panel), 1);
+    facts->addWidget(meta(QStringLiteral("Delivery Date"), format::date(n.deliveryDate, n.deliveryDateText), panel), 1);
     if (n.invoice)
         facts->addWidget(meta(QStringLiteral("Invoice"), QStringLiteral("#") + QString::number(n.invoice->saleNumber), panel), 1);
     body->addLayout(facts);

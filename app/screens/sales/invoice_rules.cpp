@@ -1,6 +1,7 @@
 #include "screens/sales/invoice_rules.h"
 
 #include "core/formatting.h"
+#include "models/sent_times.h"
 #include "screens/sales/sales_badges.h"
 #include "theme/app_theme.h"
 #include "widgets/line_values.h"
@@ -45,7 +46,7 @@ std::vector<DocColumn> invoiceColumns()
 
 DocRow invoiceRow(const ApiSale& sale)
 {
-    return {DocCell::plain(format::date(sale.createdAt)),
+    return {DocCell::plain(format::date(sentCreatedAt(sale))),
             DocCell::mono(QStringLiteral("#") + QString::number(sale.saleNumber), true),
             DocCell::plain(customerName(sale.customer)),
             DocCell::money(sale.total, true),

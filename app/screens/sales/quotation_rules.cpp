@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/formatting.h"
+#include "models/sent_times.h"
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/sales_badges.h"
 #include "theme/app_theme.h"
@@ -49,10 +50,10 @@ std::vector<DocColumn> columns()
 
 DocRow row(const ApiQuotation& q)
 {
-    DocCell valid = DocCell::plain(format::date(q.validUntil));
+    DocCell valid = DocCell::plain(format::date(q.validUntil, q.validUntilText));
     valid.color = isExpiringSoon(q.validUntil) ? kExpiringAmber : theme::textMuted;
     return {DocCell::mono(QStringLiteral("#") + QString::number(q.quotationNumber), true),
-            DocCell::plain(format::date(q.createdAt)),
+            DocCell::plain(format::date(sentCreatedAt(q))),
             DocCell::plain(customerName(q.customer, kWalkIn)),
             DocCell::money(q.total, true),
             valid,

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/formatting.h"
+#include "models/sent_times.h"
 #include "providers/app_state.h"
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/quotation_rules.h"
@@ -244,8 +245,8 @@ void QuotationsTab::viewQuotation(const ApiQuotation& q)
     auto* facts = new QHBoxLayout;
     facts->setSpacing(24);
     facts->addWidget(labelled(QStringLiteral("Customer"), customerName(q.customer, quotations::kWalkIn), dialog->panel()), 1);
-    facts->addWidget(labelled(QStringLiteral("Created"), format::date(q.createdAt), dialog->panel()), 1);
-    facts->addWidget(labelled(QStringLiteral("Valid Until"), format::date(q.validUntil), dialog->panel()), 1);
+    facts->addWidget(labelled(QStringLiteral("Created"), format::date(sentCreatedAt(q)), dialog->panel()), 1);
+    facts->addWidget(labelled(QStringLiteral("Valid Until"), format::date(q.validUntil, q.validUntilText), dialog->panel()), 1);
     body->addLayout(facts);
     if (q.notes && !q.notes->isEmpty()) {
         body->addWidget(plainLabel(QStringLiteral("Notes"), theme::font(theme::fontSizeBody, QFont::DemiBold),

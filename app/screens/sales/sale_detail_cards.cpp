@@ -1,6 +1,7 @@
 #include "screens/sales/sale_detail_cards.h"
 
 #include "core/formatting.h"
+#include "models/sent_times.h"
 #include "screens/sales/sales_badges.h"
 #include "theme/app_theme.h"
 #include "widgets/badge_chip.h"
@@ -55,7 +56,7 @@ public:
         setObjectName(QStringLiteral("monoValue"));
         setFont(theme::monoFont(theme::fontSizeSmall));
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setToolTip(text);
+        setToolTip(plainToolTip(text));
         setAccessibleName(text);
     }
     QString text() const { return m_text; }
@@ -170,7 +171,7 @@ DetailCard* invoiceInfoCard(const ApiSale& sale, QWidget* parent)
     c->addWidget(detailRow(QStringLiteral("Invoice #"), QString::number(sale.saleNumber), card));
     if (sale.displayNumber && !sale.displayNumber->isEmpty())
         c->addWidget(detailRow(QStringLiteral("Document No."), *sale.displayNumber, card));
-    c->addWidget(detailRow(QStringLiteral("Date"), format::dateTime(sale.createdAt), card));
+    c->addWidget(detailRow(QStringLiteral("Date"), format::dateTime(sentCreatedAt(sale)), card));
     c->addWidget(detailRowWidget(QStringLiteral("Status"),
                                  new BadgeChip(sale.status, invoiceStatusVariant(sale.status), 12), card));
     c->addStretch(1);

@@ -1,6 +1,7 @@
 #include "screens/users/member_dialog.h"
 
 #include "core/formatting.h"
+#include "models/sent_times.h"
 #include "providers/app_state.h"
 #include "screens/users/member_parts.h"
 #include "screens/users/users_rules.h"
@@ -94,7 +95,7 @@ MemberDialog::MemberDialog(QWidget* context, ApiUserFull member) : OverlayDialog
     rows->setSpacing(10);
     m_info.push_back(infoRow(rows, Icon::Mail, QStringLiteral("Email"), m_member.email, body));
     m_info.push_back(infoRow(rows, Icon::Phone, QStringLiteral("Phone"), phoneText(m_member), body));
-    m_info.push_back(infoRow(rows, Icon::CalendarToday, QStringLiteral("Joined"), format::longDate(m_member.createdAt), body));
+    m_info.push_back(infoRow(rows, Icon::CalendarToday, QStringLiteral("Joined"), format::longDate(sentCreatedAt(m_member)), body));
     content->addLayout(rows);
     content->addSpacing(20);
 

@@ -1,6 +1,7 @@
 #include "screens/users/users_tab.h"
 
 #include "core/formatting.h"
+#include "models/sent_times.h"
 #include "providers/app_state.h"
 #include "screens/users/member_dialog.h"
 #include "screens/users/member_parts.h"
@@ -48,7 +49,7 @@ std::vector<DocRow> rowsOf(const std::vector<ApiUserFull>& members, const QStrin
                             own ? std::optional<PillLook>(youChipLook(10)) : std::nullopt),
             DocCell::plain(m.email),
             DocCell::plain(phoneText(m)),
-            DocCell::plain(format::date(m.createdAt)),
+            DocCell::plain(format::date(sentCreatedAt(m))),
             DocCell::actions({RowIcon{Icon::Visibility, theme::textMuted, QStringLiteral("View Details")}}),
         };
         if (own)

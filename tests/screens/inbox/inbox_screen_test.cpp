@@ -399,6 +399,30 @@ TEST_F(InboxScreenTest, TheOpenMessageShowsItsStampPlainBodyAndDataCard)
     EXPECT_EQ(detail()->dataCard(), nullptr);
 }
 
+// A message sent without its time shows "—" in its tile and over the open message, never the
+// moment the list was read.
+TEST_F(InboxScreenTest, AMessageSentWithoutItsTimeShowsADash)
+{
+    messages = Json::array();
+    messages.push_back(messageJson(1, true));
+    Json missing = messageJson(2, true);
+    missing.erase("created_at");
+    messages.push_back(missing);
+    Json null = messageJson(3, true);
+    null["created_at"] = nullptr;
+    messages.push_back(null);
+    open();
+    ASSERT_EQ(listState(), ListStateView::State::Content);
+    EXPECT_EQ(tile(QStringLiteral("msg_1"))->timeText(), QStringLiteral("Mar 31"));
+    for (const QString id : {QStringLiteral("msg_2"), QStringLiteral("msg_3")}) {
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_NE(tile(id), nullptr);
+        EXPECT_EQ(tile(id)->timeText(), QStringLiteral("—"));
+        tap(tile(id));
+        EXPECT_EQ(detail()->stampLabel()->text(), QStringLiteral("—"));
+    }
+}
+
 TEST_F(InboxScreenTest, RetryAndRefreshFetchAgain)
 {
     server.on("GET", "/messages", Reply::json(Json{{"message", "Inbox unavailable"}}, 500));

@@ -101,6 +101,17 @@ TEST_F(StockTabTest, TwentyOneRowsMakeTwoPagesByDefault)
     EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 2"));
 }
 
+// An adjustment sent without its time shows a dash, never the time the page was read.
+TEST_F(StockTabTest, AnAdjustmentWithoutItsTimeShowsADash)
+{
+    adjustments[0].erase("created_at");
+    adjustments[1]["created_at"] = nullptr;
+    showTab();
+    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
+    EXPECT_EQ(tab->table()->cellText(0, 0), QStringLiteral("—"));
+    EXPECT_EQ(tab->table()->cellText(1, 0), QStringLiteral("—"));
+}
+
 TEST_F(StockTabTest, MalformedDateShowsTheErrorView)
 {
     adjustments[0]["created_at"] = "not a date";

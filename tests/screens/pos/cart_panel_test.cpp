@@ -11,6 +11,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/primary_button.h"
 
+#include "support/full_disk.h"
 #include "widgets/widget_test_util.h"
 
 #include <gtest/gtest.h>
@@ -343,6 +344,32 @@ TEST_F(CartPanelTest, ASaleTheServerAcceptedCompletesEvenWhenTheReceiptCannotBeS
     const QStringList notices = panel->successDialog()->notices();
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].startsWith(QStringLiteral("PDF error: "))) << notices[0].toStdString();
+}
+
+// On a full disk the receipt finds no room: the sale still completes, the dialog says why, and
+// no empty or half-written file is left where the receipt would have been.
+TEST_F(CartPanelTest, ASaleOnAFullDiskSaysWhyTheReceiptWasNotSavedAndLeavesNoFile)
+{
+    const QString documents = FullDisk::folder();
+    if (documents.isEmpty())
+        return FullDisk::runChild();
+    ReceiptService::Options options;
+    options.documentsRoot = documents;
+    const ReceiptService receipts(options);
+    // The folder is there: it is the file that cannot be written.
+    ASSERT_TRUE(awaitThrowing(receipts.ensureReceiptsFolder()));
+    CartPanel* panel = shownPanel(receipts);
+    fillCart();
+    FullDisk::fill();
+    panel->completeSale();
+    ASSERT_TRUE(spinUntil([&] { return panel->successDialog() != nullptr; }));
+    EXPECT_TRUE(appState().posCartProvider.items().empty());
+    EXPECT_EQ(panel->successDialog()->messageText(), QStringLiteral("Sale #1001 recorded successfully."));
+    const QStringList notices = panel->successDialog()->notices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("PDF error: "))) << notices[0].toStdString();
+    EXPECT_EQ(QDir(receipts.receiptsDirectory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 // A success whose body cannot be read is a sale the server made: the till settles and says the

@@ -2,6 +2,7 @@
 // the signed-in member's card and row, and the pager.
 #include "users_fixture.h"
 
+#include "core/formatting.h"
 #include "screens/users/member_dialog.h"
 #include "screens/users/member_parts.h"
 #include "screens/users/users_tab.h"
@@ -141,6 +142,20 @@ TEST_F(UsersTabTest, TheSignedInMemberHasACardAndAMarkedRow)
     tab->searchField()->setText(QStringLiteral("nobody"));
     EXPECT_TRUE(tab->noMatchLabel()->isVisible());
     EXPECT_TRUE(tab->youCard()->isVisible());
+}
+
+// The Joined column shows the day a member was sent with, in local time, and "—" for a member sent
+// without one: never the day the list was read.
+TEST_F(UsersTabTest, AMemberSentWithoutADateJoinedShowsADash)
+{
+    fillTeam(3);
+    members[1]["created_at"] = nullptr;
+    members[2].erase("created_at");
+    openTab();
+    ASSERT_EQ(tab->table()->rowCount(), 3);
+    EXPECT_EQ(tab->table()->cellText(0, 3), format::date(*DateTime::parse("2025-03-31T23:30:00Z")));
+    EXPECT_EQ(tab->table()->cellText(1, 3), QStringLiteral("—"));
+    EXPECT_EQ(tab->table()->cellText(2, 3), QStringLiteral("—"));
 }
 
 TEST_F(UsersTabTest, NoCardAndNoGapWithoutASignedInId)
