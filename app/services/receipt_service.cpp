@@ -3,6 +3,7 @@
 #include "platform/background_task.h"
 #include "platform/platform_registry.h"
 #include "services/db_service.h"
+#include "services/preferences.h"
 
 #include <QDebug>
 #include <QDir>
@@ -150,7 +151,12 @@ ReceiptService::ReceiptService(Options options)
 ReceiptDocumentOptions ReceiptService::documentOptionsFromPreferences()
 {
     ReceiptDocumentOptions options;
-    const QString host = QSettings().value(QLatin1String(kVerificationHostKey)).toString().trimmed();
+    QString host;
+    try {
+        host = preferences::open()->value(QLatin1String(kVerificationHostKey)).toString().trimmed();
+    } catch (const PreferencesError&) {
+        // An unreadable preferences file leaves the built-in site.
+    }
     if (!host.isEmpty())
         options.verificationHost = host;
     return options;

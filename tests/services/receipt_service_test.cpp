@@ -4,6 +4,7 @@
 
 #include "platform/cups_printing_service.h"
 #include "platform/desktop_file_opener.h"
+#include "services/preferences.h"
 #include "support/async.h"
 #include "support/await_failure.h"
 #include "support/file_modes.h"
@@ -75,18 +76,18 @@ TEST_F(ReceiptFilesTest, VerificationHostOfTheQrCaptionComesFromThePreferences)
         const char* shown;
     } cases[] = {{nullptr, "etims.kra.go.ke"}, {"   ", "etims.kra.go.ke"}, {" verify.example.test ", "verify.example.test"}};
     for (const auto& c : cases) {
-        QSettings settings;
+        const auto settings = preferences::open();
         if (c.stored)
-            settings.setValue(key, QString::fromLatin1(c.stored));
+            settings->setValue(key, QString::fromLatin1(c.stored));
         else
-            settings.remove(key);
-        settings.sync();
+            settings->remove(key);
+        settings->sync();
         EXPECT_EQ(ReceiptService::documentOptionsFromPreferences().verificationHost, QLatin1String(c.shown));
         ReceiptDocumentOptions expected;
         expected.verificationHost = QLatin1String(c.shown);
         EXPECT_EQ(test::await(service().generatePdf(d)), buildReceiptPdf(d, expected)) << c.shown;
     }
-    QSettings().remove(key);
+    preferences::open()->remove(key);
 }
 
 TEST_F(ReceiptFilesTest, StartUpCreatesTheFolderAndSaveRecreatesIt)
