@@ -35,6 +35,21 @@ AppState::AppState()
       FinanceQueries(authProvider, holders()),
       AdministrationQueries(authProvider, holders())
 {
+    // The first watcher of the sign-in state, so the holders are back at their first values
+    // before any screen reacts to the sign-out.
+    m_sessionEnd = auth.subscribe([this] {
+        if (!auth.isSignedIn())
+            forgetEndedSession();
+    });
+}
+
+void AppState::forgetEndedSession()
+{
+    holders().sessionCells.resetAll();
+    selectedMessageProvider.reset();
+    posCartProvider.clear();
+    posCustomerProvider.reset();
+    posPaymentMethodIdProvider.reset();
 }
 
 void AppState::resetForTesting()

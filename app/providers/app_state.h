@@ -8,6 +8,7 @@
 #include "providers/inventory_queries.h"
 #include "providers/pos_cart.h"
 #include "providers/state_holders.h"
+#include "state/subscription.h"
 
 namespace orv {
 
@@ -38,6 +39,11 @@ public:
 
 private:
     StateHolders& holders() { return *this; }
+    // What the screens kept of the session that just ended: holders, the open message, the
+    // till's cart and choices.
+    void forgetEndedSession();
+
+    Subscription m_sessionEnd;
 };
 
 // The process's root, created on first use.

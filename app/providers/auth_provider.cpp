@@ -83,6 +83,7 @@ QCoro::Task<void> AuthNotifier::login(QString email, QString password)
     }
     auto saving = AuthStorage::save(next);
     co_await std::move(saving);
+    signOutNotice_.clear();
     ++session_;
     set(std::move(next));
     routerRefresh_.notify();
@@ -123,7 +124,18 @@ void AuthNotifier::logoutIfCurrent(const QString& token)
 {
     if (token.isEmpty() || token != this->token())
         return;
-    logoutInBackground();
+    auto run = [](AuthNotifier* self) -> QCoro::Task<void> {
+        self->signOutNotice_ = ApiClient::kSessionExpired;
+        try {
+            auto signingOut = self->logout();
+            co_await std::move(signingOut);
+        } catch (const std::exception& e) {
+            // Still signed in: nothing to tell the sign-in screen.
+            self->signOutNotice_.clear();
+            qCWarning(lcAuth) << "Sign-out after an expired session failed:" << e.what();
+        }
+    };
+    run(this);
 }
 
 void AuthNotifier::logoutInBackground()
@@ -133,7 +145,7 @@ void AuthNotifier::logoutInBackground()
             auto signingOut = self->logout();
             co_await std::move(signingOut);
         } catch (const std::exception& e) {
-            qCWarning(lcAuth) << "Sign-out after an expired session failed:" << e.what();
+            qCWarning(lcAuth) << "Sign-out failed:" << e.what();
         }
     };
     run(this);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace orv {
 
@@ -38,6 +39,11 @@ public:
     // 401: signs out in the background only while that token is still the current one, so a
     // slow 401 from before a new sign-in leaves the new session alone.
     void logoutIfCurrent(const QString& token);
+
+    // Why the last session ended, when the user did not end it ("Session expired. Please log in
+    // again." after a 401): the sign-in screen shows it once. Empty after a sign-out the user
+    // asked for, and cleared by the next sign-in.
+    QString takeSignOutNotice() { return std::exchange(signOutNotice_, QString()); }
 
     // The session in force, as a number a reply can be checked against when it lands. It
     // changes with every sign-in and sign-out.
@@ -89,6 +95,7 @@ private:
     // A sign-out could not clear the cached figures and sales; the next sign-in tries again
     // before it stores its session.
     bool cacheClearPending_ = false;
+    QString signOutNotice_;
 };
 
 } // namespace orv

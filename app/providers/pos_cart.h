@@ -1,7 +1,7 @@
 #pragma once
 // The point-of-sale cart and choices, shared by the product grid, the barcode listener, the
 // toolbar and the cart panel. Every change installs a new list, so watchers always see a new
-// object; the cart and the choices survive leaving the screen and a change of user.
+// object; the cart and the choices survive leaving the screen, and end with the session.
 #include "core/json.h"
 #include "models/catalogue_models.h"
 #include "state/derived.h"

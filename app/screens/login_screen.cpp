@@ -445,6 +445,8 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent)
     connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::submit);
     connect(m_signIn, &QAbstractButton::clicked, this, &LoginScreen::submit);
     connect(m_eye, &QAction::triggered, this, &LoginScreen::toggleObscured);
+    // A session the server ended says so here, since the screen it was on is gone.
+    showError(appState().auth.takeSignOutNotice());
 }
 
 void LoginScreen::showEvent(QShowEvent* event)

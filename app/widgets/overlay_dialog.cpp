@@ -48,6 +48,14 @@ OverlayDialog::OverlayDialog(QWidget* context) : QWidget(context ? context->wind
         setGeometry(window->rect());
     }
     DialogCover::install(this);
+    // A dialog lives no longer than the screen that opened it (a sign-out drops every screen).
+    // It answers no once the screen is wholly gone, so nothing of the screen runs mid-destruction.
+    if (context) {
+        connect(context, &QObject::destroyed, this, [this] {
+            hide();
+            QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+        });
+    }
 }
 
 OverlayDialog::~OverlayDialog()

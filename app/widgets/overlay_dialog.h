@@ -15,7 +15,8 @@ namespace orv {
 class OverlayDialog : public QWidget {
     Q_OBJECT
 public:
-    // Covers context's window; call open() once the panel is filled.
+    // Covers context's window; call open() once the panel is filled. Closes, answering no, once
+    // context is destroyed.
     explicit OverlayDialog(QWidget* context);
     ~OverlayDialog() override;
 

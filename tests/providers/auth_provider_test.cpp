@@ -140,35 +140,9 @@ TEST_F(AuthProviderTest, RepeatedLogoutTellsNoWatcherButRefreshesTheRouter)
     EXPECT_EQ(routerRefreshes, 2);
 }
 
-TEST_F(AuthProviderTest, HoldersSurviveSignOutAndSignIn)
+// Every holder at the value a new launch gives it.
+void expectInitial(const StateHolders& h)
 {
-    startSignedIn();
-    server.on("POST", "/users/login", Reply::json(loginReply()));
-    auto& app = appState();
-    app.salesPageProvider.set(3);
-    app.inventorySectionProvider.set(QStringLiteral("suppliers"));
-    app.reportPeriodProvider.set(QStringLiteral("year"));
-    app.quotationsStatusFilterProvider.set(QStringLiteral("sent"));
-    ApiProduct tea;
-    tea.id = QStringLiteral("p-1");
-    tea.stock = 5;
-    ASSERT_FALSE(app.posCartProvider.add(tea));
-    app.barcodeModeProvider.set(true);
-
-    await(app.auth.logout());
-    await(app.auth.login(QStringLiteral("juma@duka.co.ke"), QStringLiteral("x")));
-
-    EXPECT_EQ(app.salesPageProvider.get(), 3);
-    EXPECT_EQ(app.inventorySectionProvider.get(), "suppliers");
-    EXPECT_EQ(app.reportPeriodProvider.get(), "year");
-    EXPECT_EQ(app.quotationsStatusFilterProvider.get(), QStringLiteral("sent"));
-    EXPECT_EQ(app.posCartProvider.items().size(), 1u);
-    EXPECT_TRUE(app.barcodeModeProvider.get());
-}
-
-TEST(StateHolderDefaults, EveryHolderStartsFromItsInitialValue)
-{
-    const StateHolders h;
     EXPECT_EQ(h.salesSectionProvider.get(), "invoices");
     EXPECT_EQ(h.inventorySectionProvider.get(), "products");
     EXPECT_EQ(h.customersSectionProvider.get(), "customers");
@@ -187,6 +161,80 @@ TEST(StateHolderDefaults, EveryHolderStartsFromItsInitialValue)
     EXPECT_EQ(h.reportPeriodProvider.get(), "month");
     EXPECT_FALSE(h.reportCashierIdProvider.get());
     EXPECT_TRUE(h.syncStatusProvider.get());
+}
+
+TEST(StateHolderDefaults, EveryHolderStartsFromItsInitialValue)
+{
+    const StateHolders h;
+    expectInitial(h);
+}
+
+// The next user sees nothing the last one left: pages, searches, filters, sections, the open
+// message and the till's cart and choices start afresh; only the scanner mode is the till's own.
+TEST_F(AuthProviderTest, SignOutPutsBackWhatTheScreensHeldOfTheSession)
+{
+    startSignedIn();
+    server.on("POST", "/users/login", Reply::json(loginReply()));
+    auto& app = appState();
+    for (auto* page : {&app.salesPageProvider, &app.creditNotesPageProvider, &app.quotationsPageProvider,
+                       &app.deliveryNotesPageProvider, &app.customersPageProvider, &app.usersPageProvider,
+                       &app.inboxPageProvider})
+        page->set(3);
+    for (auto* text : {&app.salesSectionProvider, &app.inventorySectionProvider, &app.customersSectionProvider,
+                       &app.expensesSectionProvider, &app.accountsSectionProvider, &app.reportsSectionProvider,
+                       &app.salesSearchProvider, &app.customersSearchProvider, &app.creditNotesSearchProvider,
+                       &app.inboxFilterProvider, &app.reportPeriodProvider})
+        text->set(QStringLiteral("juma"));
+    for (auto* filter : {&app.quotationsStatusFilterProvider, &app.deliveryNotesStatusFilterProvider,
+                         &app.reportCashierIdProvider})
+        filter->set(QStringLiteral("sent"));
+    app.syncStatusProvider.set(false);
+    ApiMessage message;
+    message.id = QStringLiteral("m-1");
+    app.selectedMessageProvider.set(message);
+    ApiProduct tea;
+    tea.id = QStringLiteral("p-1");
+    tea.stock = 5;
+    ASSERT_FALSE(app.posCartProvider.add(tea));
+    ApiCustomer customer;
+    customer.id = QStringLiteral("c-1");
+    app.posCustomerProvider.set(customer);
+    app.posPaymentMethodIdProvider.set(QStringLiteral("pm-1"));
+    app.barcodeModeProvider.set(true);
+
+    await(app.auth.logout());
+    expectInitial(app);
+    EXPECT_FALSE(app.selectedMessageProvider.get());
+    EXPECT_TRUE(app.posCartProvider.items().empty());
+    EXPECT_FALSE(app.posCustomerProvider.get());
+    EXPECT_FALSE(app.posPaymentMethodIdProvider.get());
+    EXPECT_TRUE(app.barcodeModeProvider.get());
+
+    // What the new user sets is theirs: a sign-in resets nothing.
+    app.salesPageProvider.set(2);
+    await(app.auth.login(QStringLiteral("juma@duka.co.ke"), QStringLiteral("x")));
+    EXPECT_EQ(app.salesPageProvider.get(), 2);
+}
+
+// The sign-in screen says why a session the server ended is gone; a sign-out the user asked for,
+// or a sign-in since, leaves nothing to say.
+TEST_F(AuthProviderTest, AnExpiredSessionLeavesItsNoticeForTheSignInScreen)
+{
+    startSignedIn("tok-stored");
+    auto& app = appState();
+    app.auth.logoutIfCurrent(QStringLiteral("tok-other"));
+    EXPECT_TRUE(app.auth.takeSignOutNotice().isEmpty());
+    app.auth.logoutIfCurrent(QStringLiteral("tok-stored"));
+    ASSERT_TRUE(spinUntil([&] { return !app.auth.isSignedIn(); }));
+    EXPECT_EQ(app.auth.takeSignOutNotice(), "Session expired. Please log in again.");
+    EXPECT_TRUE(app.auth.takeSignOutNotice().isEmpty()); // shown once
+
+    startSignedIn("tok-stored");
+    appState().auth.logoutIfCurrent(QStringLiteral("tok-stored"));
+    ASSERT_TRUE(spinUntil([&] { return !appState().auth.isSignedIn(); }));
+    server.on("POST", "/users/login", Reply::json(loginReply()));
+    await(appState().auth.login(QStringLiteral("juma@duka.co.ke"), QStringLiteral("x")));
+    EXPECT_TRUE(appState().auth.takeSignOutNotice().isEmpty());
 }
 
 } // namespace
