@@ -4,11 +4,13 @@
 #include "widgets/chip_picker.h"
 #include "widgets/date_field.h"
 #include "widgets/debounced_search_field.h"
+#include "widgets/edit_panel.h"
 #include "widgets/form_banner.h"
 #include "widgets/form_field.h"
 #include "widgets/id_combo_box.h"
 #include "widgets/line_rows.h"
 #include "widgets/status_toggle.h"
+#include "widgets/success_banner.h"
 #include "widgets/tap_button.h"
 #include "widgets/totals_block.h"
 
@@ -294,6 +296,34 @@ TEST_F(FormKitTest, ChipPickerWrapsItsChipsAndReportsTaps)
     QTest::keyClick(&picker, Qt::Key_Space);
     ASSERT_EQ(toggled.count(), 2);
     EXPECT_EQ(toggled.at(1).at(0).toString(), QStringLiteral("staples")); // one to the right of the clicked chip
+}
+
+TEST_F(FormKitTest, ASuccessBannerGoesWhenClosedOrWhenAnotherFormOpens)
+{
+    QWidget page;
+    auto* banner = new SuccessBanner(&page);
+    EXPECT_TRUE(banner->isHidden());
+    banner->announce(QStringLiteral("<b>Quotation</b> created successfully."), QStringLiteral("q-9"));
+    EXPECT_FALSE(banner->isHidden());
+    EXPECT_EQ(banner->recordId(), std::optional<QString>(QStringLiteral("q-9")));
+    EXPECT_EQ(banner->findChild<QLabel*>(QStringLiteral("bannerText"))->textFormat(), Qt::PlainText);
+    ASSERT_NE(banner->closeButton(), nullptr);
+    banner->closeButton()->click();
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_FALSE(banner->recordId());
+
+    banner->announce(QStringLiteral("Quotation updated."), QStringLiteral("q-9"));
+    EditPanel panel;
+    QObject::connect(&panel, &EditPanel::opened, banner, &SuccessBanner::formOpened);
+    panel.open(QStringLiteral("Edit Quotation #8"));
+    EXPECT_TRUE(banner->isHidden());
+    // Opened again on another document while it is still shown.
+    banner->announce(QStringLiteral("Quotation updated."), QStringLiteral("q-8"));
+    panel.setError(QStringLiteral("Quotation is locked"));
+    panel.open(QStringLiteral("Edit Quotation #9"));
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_EQ(panel.heading(), QStringLiteral("Edit Quotation #9"));
+    EXPECT_TRUE(panel.error().isEmpty());
 }
 
 TEST_F(FormKitTest, FieldErrorsShowUnderTheFieldUntilCleared)
