@@ -6,6 +6,7 @@
 #include "state/async_value.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/message_bar.h"
+#include "widgets/success_banner.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -65,6 +66,8 @@ QCoro::Task<bool> deleteDocument(QWidget* context, DeleteRequest request, std::f
     // The invalidation runs even when the list was closed meanwhile: the next visit fetches anew.
     if (onDeleted)
         onDeleted();
+    // A saved-record banner of this list must not go on naming a record that is gone.
+    SuccessBanner::recordDeleted(guard, request.id);
     if (guard && guard->isVisible() && !request.deletedMessage.isEmpty())
         MessageBar::success(guard, request.deletedMessage);
     co_return true;

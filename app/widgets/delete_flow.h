@@ -1,10 +1,11 @@
 #pragma once
 // Deleting one document from a list: ask first; only on "Delete", and only while context is
 // still shown, send DELETE to pathWithId(prefix, id) with the current token, then run
-// onDeleted (the list's invalidation) and show the request's confirmation, if it has one, in
-// green. Any failure, a 401 included, shows the red message "Failed to delete: " + the
-// failure's text (a refusal by the service its message alone, where the request asks for that)
-// and leaves the list as it was.
+// onDeleted (the list's invalidation), take away context's success banners about that document
+// (widgets/success_banner.h) and show the request's confirmation, if it has one, in green. Any
+// failure, a 401 included, shows the red message "Failed to delete: " + the failure's text (a
+// refusal by the service its message alone, where the request asks for that) and leaves the
+// list as it was.
 #include <QCoro/QCoroTask>
 #include <QString>
 

@@ -41,6 +41,15 @@ EditPanel::EditPanel(QWidget* parent) : QFrame(parent)
     column->addLayout(m_row);
 }
 
+void EditPanel::open(const QString& heading)
+{
+    setHeading(heading);
+    setError({});
+    m_save->end();
+    show();
+    emit opened();
+}
+
 void EditPanel::setHeading(const QString& text) { m_heading->setText(text); }
 
 QString EditPanel::heading() const { return m_heading->text(); }

@@ -19,6 +19,9 @@ class EditPanel : public QFrame {
 public:
     explicit EditPanel(QWidget* parent = nullptr);
 
+    // Shows the panel on one document: its heading, no error, the save button back; emits opened.
+    void open(const QString& heading);
+
     void setHeading(const QString& text);
     QString heading() const;
     // A small grey line under the heading; an empty text hides it.
@@ -36,6 +39,8 @@ public:
 
 signals:
     void saveRequested();
+    // The panel was opened on a document, shown before or not.
+    void opened();
 
 private:
     QLabel* m_heading;

@@ -1,10 +1,15 @@
 #include "widgets/form_field.h"
 
 #include "theme/app_theme.h"
+#include "widgets/date_field.h"
 #include "widgets/labels.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyle>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace orv {
@@ -13,10 +18,35 @@ namespace {
 
 constexpr const char* kFieldProperty = "orvLabelledField";
 constexpr const char* kInvalidProperty = "fieldInvalid";
+constexpr const char* kWatchedProperty = "orvFieldErrorWatched";
 
 QLabel* errorLabel(const QWidget* box)
 {
     return box ? box->findChild<QLabel*>(QStringLiteral("fieldError"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// The message goes at the field's next change (typed, pasted, picked or filled in by the form):
+// it spoke of a value that is no longer there. The next check sets it again if it still holds.
+void clearOnChange(QWidget* box, QWidget* field)
+{
+    if (box->property(kWatchedProperty).toBool())
+        return;
+    box->setProperty(kWatchedProperty, true);
+    const auto clear = [box] { setFieldError(box, QString()); };
+    QList<QWidget*> editors = field->findChildren<QWidget*>();
+    editors.prepend(field);
+    for (QWidget* w : editors) {
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            QObject::connect(line, &QLineEdit::textChanged, box, clear);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+            QObject::connect(plain, &QPlainTextEdit::textChanged, box, clear);
+        else if (auto* rich = qobject_cast<QTextEdit*>(w))
+            QObject::connect(rich, &QTextEdit::textChanged, box, clear);
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            QObject::connect(combo, &QComboBox::currentIndexChanged, box, clear);
+        else if (auto* date = qobject_cast<DateField*>(w))
+            QObject::connect(date, &DateField::dateChanged, box, clear);
+    }
 }
 
 } // namespace
@@ -66,6 +96,8 @@ void setFieldError(QWidget* box, const QString& message)
     label->setVisible(!message.isEmpty());
     if (auto* field = qobject_cast<QWidget*>(box->property(kFieldProperty).value<QObject*>())) {
         const bool invalid = !message.isEmpty();
+        if (invalid)
+            clearOnChange(box, field);
         if (field->property(kInvalidProperty).toBool() != invalid) {
             field->setProperty(kInvalidProperty, invalid);
             field->style()->unpolish(field);

@@ -1,7 +1,7 @@
 #pragma once
 // A labelled form field: the label in small grey type above the field, which takes the form look
 // (an empty label means no label). A validator's message shows in red under the field, which
-// then has a red edge, until it is cleared.
+// then has a red edge, until it is cleared or the field changes.
 #include "theme/app_theme.h"
 
 #include <QString>
@@ -15,7 +15,8 @@ QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent = n
 // whose labels and fields have a look of their own.
 QWidget* labelledField(QWidget* caption, QWidget* field, FieldLook look, QWidget* parent = nullptr);
 
-// Shows message under the field of a box made by labelledField; an empty message hides it.
+// Shows message under the field of a box made by labelledField; an empty message hides it, and
+// so does the next change of the field (its text, choice or date).
 void setFieldError(QWidget* labelledBox, const QString& message);
 // The message shown under the field, or empty.
 QString fieldError(const QWidget* labelledBox);

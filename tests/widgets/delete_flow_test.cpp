@@ -1,8 +1,10 @@
 // Deleting a document at the loopback server: the question, the encoded path, the invalidation,
-// and the red message on failure (a 401 on DELETE is a plain failure, not a session expiry).
+// the red message on failure (a 401 on DELETE is a plain failure, not a session expiry), and the
+// list's success banner going with the document it names.
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/delete_flow.h"
 #include "widgets/message_bar.h"
+#include "widgets/success_banner.h"
 
 #include "providers/provider_fixture.h"
 #include "widget_test_util.h"
@@ -113,4 +115,34 @@ TEST_F(DeleteFlowTest, AHiddenListSendsNothing)
     });
     EXPECT_FALSE(run(QStringLiteral("q-7")));
     EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(DeleteFlowTest, ASuccessBannerGoesWithTheDocumentItNames)
+{
+    server.onPrefix("DELETE", "/quotations/", Reply::json(Json::object()));
+    server.on("DELETE", "/quotations/q-refused", Reply::json(Json{{"message", "Locked"}}, 409));
+    struct Case {
+        const char* name;
+        std::optional<QString> named; // the record the banner speaks of
+        const char* deleted;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"its own record", QStringLiteral("q-7"), "q-7", false},
+        {"another record", QStringLiteral("q-7"), "q-8", true},
+        {"a record it could not name", std::nullopt, "q-8", false},
+        {"a refused delete of its record", QStringLiteral("q-refused"), "q-refused", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* banner = new SuccessBanner(host.get());
+        banner->announce(QStringLiteral("Quotation updated."), c.named);
+        ASSERT_FALSE(banner->isHidden());
+        answerSoon(true);
+        run(QString::fromLatin1(c.deleted));
+        EXPECT_EQ(!banner->isHidden(), c.stays);
+        EXPECT_EQ(banner->isShown(), c.stays);
+        EXPECT_EQ(banner->text().isEmpty(), !c.stays);
+        delete banner;
+    }
 }

@@ -1,13 +1,16 @@
 // The small pieces of document forms: search delay, status toggle, line rows, banners, totals,
-// the busy slot, the id drop-down and the field looks.
+// the busy slot, the id drop-down, the field looks and field errors that go once the field changes.
 #include "widgets/busy_slot.h"
 #include "widgets/chip_picker.h"
+#include "widgets/date_field.h"
 #include "widgets/debounced_search_field.h"
+#include "widgets/edit_panel.h"
 #include "widgets/form_banner.h"
 #include "widgets/form_field.h"
 #include "widgets/id_combo_box.h"
 #include "widgets/line_rows.h"
 #include "widgets/status_toggle.h"
+#include "widgets/success_banner.h"
 #include "widgets/tap_button.h"
 #include "widgets/totals_block.h"
 
@@ -19,11 +22,15 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <functional>
 
 using namespace orv;
 
@@ -291,6 +298,34 @@ TEST_F(FormKitTest, ChipPickerWrapsItsChipsAndReportsTaps)
     EXPECT_EQ(toggled.at(1).at(0).toString(), QStringLiteral("staples")); // one to the right of the clicked chip
 }
 
+TEST_F(FormKitTest, ASuccessBannerGoesWhenClosedOrWhenAnotherFormOpens)
+{
+    QWidget page;
+    auto* banner = new SuccessBanner(&page);
+    EXPECT_TRUE(banner->isHidden());
+    banner->announce(QStringLiteral("<b>Quotation</b> created successfully."), QStringLiteral("q-9"));
+    EXPECT_FALSE(banner->isHidden());
+    EXPECT_EQ(banner->recordId(), std::optional<QString>(QStringLiteral("q-9")));
+    EXPECT_EQ(banner->findChild<QLabel*>(QStringLiteral("bannerText"))->textFormat(), Qt::PlainText);
+    ASSERT_NE(banner->closeButton(), nullptr);
+    banner->closeButton()->click();
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_FALSE(banner->recordId());
+
+    banner->announce(QStringLiteral("Quotation updated."), QStringLiteral("q-9"));
+    EditPanel panel;
+    QObject::connect(&panel, &EditPanel::opened, banner, &SuccessBanner::formOpened);
+    panel.open(QStringLiteral("Edit Quotation #8"));
+    EXPECT_TRUE(banner->isHidden());
+    // Opened again on another document while it is still shown.
+    banner->announce(QStringLiteral("Quotation updated."), QStringLiteral("q-8"));
+    panel.setError(QStringLiteral("Quotation is locked"));
+    panel.open(QStringLiteral("Edit Quotation #9"));
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_EQ(panel.heading(), QStringLiteral("Edit Quotation #9"));
+    EXPECT_TRUE(panel.error().isEmpty());
+}
+
 TEST_F(FormKitTest, FieldErrorsShowUnderTheFieldUntilCleared)
 {
     QWidget page;
@@ -311,6 +346,73 @@ TEST_F(FormKitTest, FieldErrorsShowUnderTheFieldUntilCleared)
     EXPECT_TRUE(fieldError(box).isEmpty());
     EXPECT_TRUE(label->isHidden());
     EXPECT_FALSE(edit->property("fieldInvalid").toBool());
+}
+
+TEST_F(FormKitTest, AFieldErrorLeavesAtTheFieldsNextChange)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;    // the field given to labelledField
+        std::function<void(QWidget*, int)> fill; // what the user (or the form) does to it, anew each round
+    };
+    const std::vector<IdComboBox::Item> items{{QStringLiteral("t1"), QStringLiteral("Rent")},
+                                              {QStringLiteral("t2"), QStringLiteral("Fuel")}};
+    const auto pick = [](IdComboBox* box, int index) {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    const Case cases[] = {
+        {"a line typed into", [] { return new QLineEdit; },
+         [](QWidget* w, int) { QTest::keyClicks(static_cast<QLineEdit*>(w), QStringLiteral("S")); }},
+        {"a line filled in by the form", [] { return new QLineEdit; },
+         [](QWidget* w, int round) { static_cast<QLineEdit*>(w)->setText(QString::number(150 + round)); }},
+        {"a note typed into", [] { return new QPlainTextEdit; },
+         [](QWidget* w, int) { QTest::keyClicks(static_cast<QPlainTextEdit*>(w), QStringLiteral("x")); }},
+        {"a drop-down picked from",
+         [&] {
+             auto* box = new IdComboBox(QStringLiteral("Select type"));
+             box->setItems(items);
+             return box;
+         },
+         [&](QWidget* w, int round) { pick(static_cast<IdComboBox*>(w), round); }},
+        {"a drop-down inside a stack",
+         [&] {
+             auto* stack = new QStackedWidget;
+             auto* box = new IdComboBox(QStringLiteral("Select type"));
+             box->setItems(items);
+             stack->addWidget(new QLabel(QStringLiteral("Loading…")));
+             stack->addWidget(box);
+             stack->setCurrentIndex(1);
+             return stack;
+         },
+         [&](QWidget* w, int round) { pick(w->findChild<IdComboBox*>(), 1 - round); }},
+        {"a date picked",
+         [] { return new DateField; },
+         [](QWidget* w, int) {
+             auto* date = static_cast<DateField*>(w);
+             date->openPicker();
+             date->picker()->accept();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget page;
+        page.resize(480, 480);
+        auto* column = new QVBoxLayout(&page);
+        QWidget* field = c.make();
+        QWidget* box = labelledField(QStringLiteral("Field *"), field, &page);
+        column->addWidget(box);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        for (int round = 0; round < 2; ++round) { // and again once it has gone
+            setFieldError(box, QStringLiteral("Required"));
+            spin(20);
+            EXPECT_EQ(fieldError(box), QStringLiteral("Required")) << "round " << round; // nothing else takes it away
+            c.fill(field, round);
+            EXPECT_TRUE(fieldError(box).isEmpty()) << "round " << round;
+            EXPECT_FALSE(field->property("fieldInvalid").toBool()) << "round " << round;
+        }
+    }
 }
 
 TEST_F(FormKitTest, FieldLooksAreOneThemeProperty)

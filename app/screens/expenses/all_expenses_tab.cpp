@@ -242,7 +242,11 @@ void AllExpensesTab::startEdit(const ApiExpense& expense)
     m_modes->setCurrentWidget(m_edit);
 }
 
-void AllExpensesTab::cancelEdit() { m_modes->setCurrentWidget(m_listMode); }
+void AllExpensesTab::cancelEdit()
+{
+    m_edit->finish();
+    m_modes->setCurrentWidget(m_listMode);
+}
 
 bool AllExpensesTab::isEditing() const { return m_modes->currentWidget() == m_edit; }
 

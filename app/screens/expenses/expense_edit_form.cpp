@@ -154,6 +154,12 @@ void ExpenseEditForm::start(const ApiExpense& expense)
     refreshTypes();
 }
 
+void ExpenseEditForm::finish()
+{
+    ++m_session;
+    setSaving(false);
+}
+
 bool ExpenseEditForm::isSaving() const { return m_save->isBusy(); }
 
 void ExpenseEditForm::setError(const QString& text)
@@ -210,8 +216,10 @@ QCoro::Task<> ExpenseEditForm::send(QString id, Json body, std::uint64_t session
     }
     if (!failure)
         appState().expensesFamily.invalidateAll();
-    const bool current = self && self->m_session == session && self->isVisible();
-    if (self && self->m_session == session)
+    // The session decides, not whether the tab is shown: a form left open on a hidden tab is
+    // still the one the reply belongs to.
+    const bool current = self && self->m_session == session;
+    if (current)
         self->setSaving(false);
     if (!failure) {
         if (current)

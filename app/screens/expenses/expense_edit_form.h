@@ -34,6 +34,8 @@ public:
 
     // Starts a session on expense: its values in the fields, no messages.
     void start(const ApiExpense& expense);
+    // Ends the session: its reply then reports in the message bar.
+    void finish();
     void submit();
 
     QString typeId() const { return m_typeId; }
@@ -54,7 +56,7 @@ public:
 
 signals:
     void closeRequested();
-    // An update this form sent was accepted while its session was still open.
+    // An update this form sent was accepted while its session was still open, shown or not.
     void saved();
 
 private:

@@ -168,6 +168,7 @@ QCoro::Task<> CategoriesTab::deleteCategory(ApiCategory category)
     request.prefix = QStringLiteral("/categories");
     request.id = category.id;
     request.deletedMessage = QStringLiteral("Category deleted");
+    request.serviceMessageAlone = true; // a refusal says why in the server's words
     std::function<void()> onDeleted = [] { appState().categoriesProvider.invalidate(); };
     QCoro::Task<bool> deleting = deleteWithConfirmation(this, std::move(request), std::move(onDeleted));
     co_await std::move(deleting);

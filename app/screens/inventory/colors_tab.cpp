@@ -103,6 +103,7 @@ QCoro::Task<> ColorsTab::deleteColor(ApiColor color)
     request.prefix = QStringLiteral("/colors");
     request.id = color.id;
     request.deletedMessage = QStringLiteral("Color deleted");
+    request.serviceMessageAlone = true; // a refusal says why in the server's words
     std::function<void()> onDeleted = [] { appState().colorsFamily.invalidateAll(); };
     QCoro::Task<bool> deleting = deleteWithConfirmation(this, std::move(request), std::move(onDeleted));
     co_await std::move(deleting);

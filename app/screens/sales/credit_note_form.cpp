@@ -3,6 +3,7 @@
 #include "core/formatting.h"
 #include "models/sent_times.h"
 #include "providers/app_state.h"
+#include "screens/sales/make_sale_rules.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
 #include "services/api_write.h"
@@ -491,7 +492,7 @@ QCoro::Task<> CreditNoteForm::send(Json body)
         if (self)
             self->m_submit->end();
         if (onCreated)
-            onCreated(self.data(), credit_notes::createdText(*reply));
+            onCreated(self.data(), credit_notes::createdText(*reply), createdId(*reply));
         co_return;
     }
     const QString text = refused ? errorMessage(failure) : credit_notes::kCreateFailed;

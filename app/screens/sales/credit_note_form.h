@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -38,7 +39,8 @@ class CreditNoteForm : public QFrame {
     Q_OBJECT
 public:
     // form: the form that sent it, or null once that form is gone.
-    using Created = std::function<void(CreditNoteForm* form, const QString& text)>;
+    // form is null once closed; id is the new note's, when the reply names it.
+    using Created = std::function<void(CreditNoteForm* form, const QString& text, const std::optional<QString>& id)>;
     explicit CreditNoteForm(Created onCreated, QWidget* parent = nullptr);
     ~CreditNoteForm() override;
 

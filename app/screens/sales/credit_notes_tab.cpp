@@ -14,7 +14,6 @@
 #include "widgets/delete_flow.h"
 #include "widgets/doc_table.h"
 #include "widgets/edit_panel.h"
-#include "widgets/form_banner.h"
 #include "widgets/labels.h"
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
@@ -90,10 +89,8 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
     auto* listColumn = new QVBoxLayout(listPage);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(12);
-    m_success = new FormBanner(FormBanner::Kind::Success, QString(), true, listPage);
+    m_success = new SuccessBanner(listPage);
     m_success->setObjectName(QStringLiteral("creditNotesSuccess"));
-    m_success->hide();
-    connect(m_success, &FormBanner::closeRequested, this, [this] { setSuccess({}); });
     listColumn->addWidget(m_success);
 
     m_edit = new EditPanel(listPage);
@@ -108,6 +105,7 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
     m_edit->addField(QStringLiteral("Notes"), m_editNotes, 3);
     m_edit->hide();
     connect(m_edit, &EditPanel::saveRequested, this, &CreditNotesTab::submitEdit);
+    connect(m_edit, &EditPanel::opened, m_success, &SuccessBanner::formOpened);
     listColumn->addWidget(m_edit);
 
     auto* content = new QWidget(listPage);
@@ -194,12 +192,6 @@ void CreditNotesTab::showHeaderButton()
     m_cancelEditButton->setVisible(!creating && m_editing.has_value());
 }
 
-void CreditNotesTab::setSuccess(const QString& text)
-{
-    m_success->setText(text);
-    m_success->setVisible(!text.isEmpty());
-}
-
 void CreditNotesTab::viewCreditNote(const QString& id)
 {
     QPointer<CreditNotesTab> self(this);
@@ -223,12 +215,9 @@ void CreditNotesTab::startEdit(const ApiCreditNote& note)
     // Each edit is a session of its own: a save still running for another note stays with it.
     ++m_editSession;
     m_editing = note;
-    m_edit->setHeading(QStringLiteral("Edit Credit Note #") + QString::number(note.saleNumber));
     m_editStatus->setValue(note.status);
     m_editNotes->setPlainText(note.notes.value_or(QString()));
-    m_edit->setError({});
-    m_edit->saveSlot()->end();
-    m_edit->show();
+    m_edit->open(QStringLiteral("Edit Credit Note #") + QString::number(note.saleNumber));
     showHeaderButton();
 }
 
@@ -293,11 +282,11 @@ void CreditNotesTab::openCreate()
 {
     if (m_form || m_editing)
         return;
-    setSuccess({});
+    m_success->formOpened();
     QPointer<CreditNotesTab> self(this);
-    m_form = new CreditNoteForm([self](CreditNoteForm* form, const QString& text) {
+    m_form = new CreditNoteForm([self](CreditNoteForm* form, const QString& text, const std::optional<QString>& id) {
         if (self)
-            self->created(form, text);
+            self->created(form, text, id);
     });
     m_createArea->setWidget(m_form);
     m_modes->setCurrentIndex(1);
@@ -318,9 +307,9 @@ void CreditNotesTab::cancelCreate()
     showHeaderButton();
 }
 
-void CreditNotesTab::created(CreditNoteForm* form, const QString& text)
+void CreditNotesTab::created(CreditNoteForm* form, const QString& text, const std::optional<QString>& id)
 {
-    setSuccess(text);
+    m_success->announce(text, id);
     if (form && form == m_form)
         cancelCreate();
 }

@@ -4,6 +4,7 @@
 // creation form in place of the list.
 #include "models/sales_documents_models.h"
 #include "state/subscription.h"
+#include "widgets/success_banner.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -21,7 +22,6 @@ namespace orv {
 
 class DocTable;
 class EditPanel;
-class FormBanner;
 class ListStateView;
 class Pager;
 class PrimaryButton;
@@ -58,7 +58,7 @@ public:
     ListStateView* listState() const { return m_state; }
     DocTable* table() const { return m_table; }
     Pager* pager() const { return m_pager; }
-    FormBanner* successBanner() const { return m_success; }
+    SuccessBanner* successBanner() const { return m_success; }
     EditPanel* editPanel() const { return m_edit; }
     StatusToggle* editStatus() const { return m_editStatus; }
     QPlainTextEdit* editNotes() const { return m_editNotes; }
@@ -75,8 +75,7 @@ private:
     void watchList(bool on);
     void showList();
     void showHeaderButton();
-    void setSuccess(const QString& text);
-    void created(CreditNoteForm* form, const QString& text);
+    void created(CreditNoteForm* form, const QString& text, const std::optional<QString>& id);
 
     std::optional<ApiCreditNote> m_editing;
     std::uint64_t m_editSession = 0;
@@ -87,7 +86,7 @@ private:
     PrimaryButton* m_createButton;
     SecondaryButton* m_cancelButton;
     SecondaryButton* m_cancelEditButton;
-    FormBanner* m_success;
+    SuccessBanner* m_success;
     EditPanel* m_edit;
     StatusToggle* m_editStatus;
     QPlainTextEdit* m_editNotes;

@@ -5,6 +5,7 @@
 #include "models/sent_times.h"
 #include "providers/app_state.h"
 #include "screens/sales/invoice_rules.h"
+#include "screens/sales/make_sale_rules.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
 #include "services/api_write.h"
@@ -682,12 +683,14 @@ QCoro::Task<> DeliveryNoteForm::send(Json body)
     QPointer<DeliveryNoteForm> self(this);
     QPointer<QWidget> window(this->window());
     Created onCreated = m_onCreated;
+    std::optional<QString> id;
     std::exception_ptr failure;
     bool refused = false;
     try {
         QCoro::Task<WriteReply> posting =
             postWrite(QStringLiteral("/delivery-notes"), std::move(body), appState().auth.token());
-        co_await std::move(posting);
+        const WriteReply written = co_await std::move(posting);
+        id = createdId(written.body);
     } catch (const ApiException&) {
         failure = std::current_exception();
         refused = true;
@@ -699,7 +702,7 @@ QCoro::Task<> DeliveryNoteForm::send(Json body)
         if (self)
             self->m_submit->end();
         if (onCreated)
-            onCreated(self.data());
+            onCreated(self.data(), id);
         co_return;
     }
     const QString text = refused ? errorMessage(failure) : dn::kCreateFailed;

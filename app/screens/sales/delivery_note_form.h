@@ -96,7 +96,8 @@ private:
 class DeliveryNoteForm : public QFrame {
     Q_OBJECT
 public:
-    using Created = std::function<void(DeliveryNoteForm* form)>;
+    // form is null once closed; id is the new note's, when the reply names it.
+    using Created = std::function<void(DeliveryNoteForm* form, const std::optional<QString>& id)>;
     explicit DeliveryNoteForm(Created onCreated, QWidget* parent = nullptr);
     ~DeliveryNoteForm() override;
 

@@ -21,7 +21,6 @@
 #include "widgets/doc_detail_dialog.h"
 #include "widgets/doc_table.h"
 #include "widgets/edit_panel.h"
-#include "widgets/form_banner.h"
 #include "widgets/labels.h"
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
@@ -112,10 +111,8 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
     m_modes->addWidget(m_createArea);
     outer->addWidget(modes, 1);
 
-    m_success = new FormBanner(FormBanner::Kind::Success, QString(), true, this);
+    m_success = new SuccessBanner(this);
     m_success->setObjectName(QStringLiteral("deliveryNotesSuccess"));
-    m_success->hide();
-    connect(m_success, &FormBanner::closeRequested, this, [this] { setSuccess({}); });
     column->addWidget(m_success);
 
     m_edit = new EditPanel(this);
@@ -141,6 +138,7 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
     m_edit->addField(QStringLiteral("Notes"), m_editNotes, 3);
     m_edit->hide();
     connect(m_edit, &EditPanel::saveRequested, this, &DeliveryNotesTab::submitEdit);
+    connect(m_edit, &EditPanel::opened, m_success, &SuccessBanner::formOpened);
     column->addWidget(m_edit);
 
     auto* content = new QWidget(this);
@@ -200,15 +198,15 @@ void DeliveryNotesTab::openCreate()
 {
     if (m_form || m_editing)
         return;
-    setSuccess({});
+    m_success->formOpened();
     QPointer<DeliveryNotesTab> self(this);
-    m_form = new DeliveryNoteForm([self](DeliveryNoteForm* form) {
+    m_form = new DeliveryNoteForm([self](DeliveryNoteForm* form, const std::optional<QString>& id) {
         if (!self)
             return;
         // A form closed meanwhile still reports its success here.
         if (form && form == self->m_form)
             self->cancelCreate();
-        self->setSuccess(delivery_notes::kCreated);
+        self->m_success->announce(delivery_notes::kCreated, id);
     });
     m_createArea->setWidget(m_form);
     m_modes->setCurrentIndex(1);
@@ -227,12 +225,6 @@ void DeliveryNotesTab::cancelCreate()
     form->hide();
     form->deleteLater();
     showHeaderButton();
-}
-
-void DeliveryNotesTab::setSuccess(const QString& text)
-{
-    m_success->setText(text);
-    m_success->setVisible(!text.isEmpty());
 }
 
 void DeliveryNotesTab::viewNote(const ApiDeliveryNote& n)
@@ -293,7 +285,6 @@ void DeliveryNotesTab::startEdit(const ApiDeliveryNote& n)
     // Each edit is a session of its own: a save still running for another note stays with it.
     ++m_editSession;
     m_editing = n;
-    m_edit->setHeading(QStringLiteral("Edit Delivery Note #") + QString::number(n.deliveryNoteNumber));
     m_editStatus->clear();
     bool known = false;
     for (const StatusToggle::Segment& s : delivery_notes::statuses()) {
@@ -308,9 +299,7 @@ void DeliveryNotesTab::startEdit(const ApiDeliveryNote& n)
     m_editShipping->setText(n.shippingMethod.value_or(QString()));
     m_editAddress->setText(n.deliveryAddress.value_or(QString()));
     m_editNotes->setPlainText(n.notes.value_or(QString()));
-    m_edit->setError({});
-    m_edit->saveSlot()->end();
-    m_edit->show();
+    m_edit->open(QStringLiteral("Edit Delivery Note #") + QString::number(n.deliveryNoteNumber));
     showHeaderButton();
 }
 

@@ -4,6 +4,7 @@
 // dialog, deleting after a question, and the creation form in place of the list.
 #include "models/sales_documents_models.h"
 #include "state/subscription.h"
+#include "widgets/success_banner.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -25,7 +26,6 @@ class ChipsHeader;
 class DateField;
 class DocTable;
 class EditPanel;
-class FormBanner;
 class ListStateView;
 class Pager;
 class PrimaryButton;
@@ -60,7 +60,7 @@ public:
     ListStateView* listState() const { return m_state; }
     DocTable* table() const { return m_table; }
     Pager* pager() const { return m_pager; }
-    FormBanner* successBanner() const { return m_success; }
+    SuccessBanner* successBanner() const { return m_success; }
     EditPanel* editPanel() const { return m_edit; }
     QComboBox* editStatusBox() const { return m_editStatus; }
     DateField* editDeliveryDate() const { return m_editDate; }
@@ -78,7 +78,6 @@ private:
     QCoro::Task<> save(QString id, Json body, std::uint64_t session);
     void showList();
     void showHeaderButton();
-    void setSuccess(const QString& text);
 
     std::optional<ApiDeliveryNote> m_editing;
     std::uint64_t m_editSession = 0;
@@ -92,7 +91,7 @@ private:
     QStackedLayout* m_modes;
     QScrollArea* m_createArea;
     DeliveryNoteForm* m_form = nullptr;
-    FormBanner* m_success;
+    SuccessBanner* m_success;
     EditPanel* m_edit;
     QComboBox* m_editStatus;
     DateField* m_editDate;

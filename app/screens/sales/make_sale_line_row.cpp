@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 
 namespace orv::sales {
 
@@ -80,7 +81,14 @@ void MakeSaleLineRow::setProduct(const ApiProduct& product)
     m_chosen = product;
     m_product->setChosenId(product.id);
     m_product->setToolTip(plainToolTip(product.name));
-    m_price->setText(make_sale::priceTextFor(product)); // refreshes the total and tells the form
+    {
+        // The text alone would not tell: a product at the price already typed changes no text,
+        // yet its tax rate changes the VAT.
+        const QSignalBlocker quiet(m_price);
+        m_price->setText(make_sale::priceTextFor(product));
+    }
+    refreshTotal();
+    emit edited();
 }
 
 make_sale::Line MakeSaleLineRow::line() const

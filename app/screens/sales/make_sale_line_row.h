@@ -25,7 +25,8 @@ public:
 
     // The products the drop-down offers (the first page of the product search).
     void setProducts(const std::vector<ApiProduct>* products);
-    // Stores the product and puts its selling price in the price field.
+    // Stores the product and puts its selling price in the price field; the form is told even
+    // when the price text stays the same.
     void setProduct(const ApiProduct& product);
 
     make_sale::Line line() const;
@@ -42,6 +43,7 @@ public:
     static constexpr int kStretch[5] = {4, 1, 2, 1, 2};
 
 signals:
+    // The product, quantity, price or discount changed.
     void edited();
 
 private:

@@ -15,6 +15,8 @@ namespace orv::sales {
 // A document number in a write's reply, under key at its top level, as text: a whole number in
 // digits (57, also when sent as 57.0), a non-empty text as it stands; none otherwise.
 std::optional<QString> numberInReply(const Json& reply, const char* key);
+// The id of the record a POST created, read the same way from its reply's "id".
+inline std::optional<QString> createdId(const Json& reply) { return numberInReply(reply, "id"); }
 
 namespace make_sale {
 

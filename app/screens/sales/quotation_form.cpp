@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/formatting.h"
 #include "providers/app_state.h"
+#include "screens/sales/make_sale_rules.h"
 #include "services/api_exception.h"
 #include "services/api_write.h"
 #include "state/async_value.h"
@@ -356,11 +357,13 @@ QCoro::Task<> QuotationForm::send(Json body)
     QPointer<QuotationForm> self(this);
     QPointer<QWidget> window(this->window());
     Created onCreated = m_onCreated;
+    std::optional<QString> id;
     std::exception_ptr failure;
     bool refused = false;
     try {
         QCoro::Task<WriteReply> posting = postWrite(QStringLiteral("/quotations"), std::move(body), appState().auth.token());
-        co_await std::move(posting);
+        const WriteReply written = co_await std::move(posting);
+        id = createdId(written.body);
     } catch (const ApiException&) {
         failure = std::current_exception();
         refused = true;
@@ -370,7 +373,7 @@ QCoro::Task<> QuotationForm::send(Json body)
     if (!failure) {
         appState().quotationsListProvider.invalidate();
         if (onCreated)
-            onCreated(self.data());
+            onCreated(self.data(), id);
         co_return;
     }
     const QString text = refused ? errorMessage(failure) : quotations::kCreateFailed;

@@ -12,6 +12,7 @@
 #include <QFrame>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -80,7 +81,8 @@ private:
 class QuotationForm : public QFrame {
     Q_OBJECT
 public:
-    using Created = std::function<void(QuotationForm* form)>;
+    // form is null once closed; id is the new quotation's, when the reply names it.
+    using Created = std::function<void(QuotationForm* form, const std::optional<QString>& id)>;
     explicit QuotationForm(Created onCreated, QWidget* parent = nullptr);
     ~QuotationForm() override;
 

@@ -21,7 +21,6 @@
 #include "widgets/doc_detail_dialog.h"
 #include "widgets/doc_table.h"
 #include "widgets/edit_panel.h"
-#include "widgets/form_banner.h"
 #include "widgets/labels.h"
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
@@ -115,10 +114,8 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
     m_modes->addWidget(m_createArea);
     outer->addWidget(modes, 1);
 
-    m_success = new FormBanner(FormBanner::Kind::Success, QString(), true, this);
+    m_success = new SuccessBanner(this);
     m_success->setObjectName(QStringLiteral("quotationsSuccess"));
-    m_success->hide();
-    connect(m_success, &FormBanner::closeRequested, this, [this] { setSuccess({}); });
     column->addWidget(m_success);
 
     m_edit = new EditPanel(this);
@@ -137,6 +134,7 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
     m_edit->addField(QStringLiteral("Notes"), m_editNotes, 3);
     m_edit->hide();
     connect(m_edit, &EditPanel::saveRequested, this, &QuotationsTab::submitEdit);
+    connect(m_edit, &EditPanel::opened, m_success, &SuccessBanner::formOpened);
     column->addWidget(m_edit);
 
     auto* content = new QWidget(this);
@@ -195,15 +193,15 @@ void QuotationsTab::openCreate()
 {
     if (m_form || m_editing)
         return;
-    setSuccess({});
+    m_success->formOpened();
     QPointer<QuotationsTab> self(this);
-    m_form = new QuotationForm([self](QuotationForm* form) {
+    m_form = new QuotationForm([self](QuotationForm* form, const std::optional<QString>& id) {
         if (!self)
             return;
         // A form closed meanwhile still reports its success here.
         if (form && form == self->m_form)
             self->cancelCreate();
-        self->setSuccess(quotations::kCreated);
+        self->m_success->announce(quotations::kCreated, id);
     });
     m_createArea->setWidget(m_form);
     m_modes->setCurrentIndex(1);
@@ -222,12 +220,6 @@ void QuotationsTab::cancelCreate()
     form->hide();
     form->deleteLater();
     showHeaderButton();
-}
-
-void QuotationsTab::setSuccess(const QString& text)
-{
-    m_success->setText(text);
-    m_success->setVisible(!text.isEmpty());
 }
 
 void QuotationsTab::viewQuotation(const ApiQuotation& q)
@@ -279,7 +271,6 @@ void QuotationsTab::startEdit(const ApiQuotation& q)
     // Each edit is a session of its own: a save still running for another quotation stays with it.
     ++m_editSession;
     m_editing = q;
-    m_edit->setHeading(QStringLiteral("Edit Quotation #") + QString::number(q.quotationNumber));
     m_editStatus->clear();
     bool known = false;
     for (const StatusToggle::Segment& s : quotations::statuses()) {
@@ -292,9 +283,7 @@ void QuotationsTab::startEdit(const ApiQuotation& q)
     m_editStatus->setCurrentIndex(m_editStatus->findData(q.status));
     m_editValidUntil->setDate(quotations::heldDay(q.validUntil));
     m_editNotes->setPlainText(q.notes.value_or(QString()));
-    m_edit->setError({});
-    m_edit->saveSlot()->end();
-    m_edit->show();
+    m_edit->open(QStringLiteral("Edit Quotation #") + QString::number(q.quotationNumber));
     showHeaderButton();
 }
 
@@ -322,7 +311,7 @@ QCoro::Task<> QuotationsTab::save(QString id, Json body, std::uint64_t session)
     QPointer<QuotationsTab> self(this);
     QPointer<QWidget> window(this->window());
     QCoro::Task<std::optional<QString>> saving =
-        putDocumentEdit(QStringLiteral("/quotations"), std::move(id), std::move(body), quotations::kUpdateFailed);
+        putDocumentEdit(QStringLiteral("/quotations"), id, std::move(body), quotations::kUpdateFailed);
     const std::optional<QString> failure = co_await std::move(saving);
     if (!failure)
         appState().quotationsListProvider.invalidate();
@@ -331,7 +320,7 @@ QCoro::Task<> QuotationsTab::save(QString id, Json body, std::uint64_t session)
         if (self) {
             if (current)
                 self->cancelEdit();
-            self->setSuccess(quotations::kUpdated);
+            self->m_success->announce(quotations::kUpdated, id);
         }
         co_return;
     }

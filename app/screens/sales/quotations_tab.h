@@ -4,6 +4,7 @@
 // after a question.
 #include "models/sales_documents_models.h"
 #include "state/subscription.h"
+#include "widgets/success_banner.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -23,7 +24,6 @@ namespace orv {
 class DateField;
 class DocTable;
 class EditPanel;
-class FormBanner;
 class ListStateView;
 class Pager;
 class PrimaryButton;
@@ -59,7 +59,7 @@ public:
     ListStateView* listState() const { return m_state; }
     DocTable* table() const { return m_table; }
     Pager* pager() const { return m_pager; }
-    FormBanner* successBanner() const { return m_success; }
+    SuccessBanner* successBanner() const { return m_success; }
     EditPanel* editPanel() const { return m_edit; }
     QComboBox* editStatusBox() const { return m_editStatus; }
     DateField* editValidUntil() const { return m_editValidUntil; }
@@ -72,7 +72,6 @@ private:
     QCoro::Task<> save(QString id, Json body, std::uint64_t session);
     void showList();
     void showHeaderButton();
-    void setSuccess(const QString& text);
 
     std::optional<ApiQuotation> m_editing;
     std::uint64_t m_editSession = 0;
@@ -85,7 +84,7 @@ private:
     QStackedLayout* m_modes;
     QScrollArea* m_createArea;
     QuotationForm* m_form = nullptr;
-    FormBanner* m_success;
+    SuccessBanner* m_success;
     EditPanel* m_edit;
     QComboBox* m_editStatus;
     DateField* m_editValidUntil;

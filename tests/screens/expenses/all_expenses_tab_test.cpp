@@ -270,6 +270,23 @@ TEST_F(AllExpensesTabTest, LeavingDuringASlowUpdateReportsInTheBarAndTheNextEdit
     EXPECT_TRUE(tab->editForm()->errorBanner()->isHidden());
 }
 
+TEST_F(AllExpensesTabTest, AnUpdateThatLandsWhileTheTabIsHiddenStillClosesItsForm)
+{
+    open();
+    tab->startEdit(tab->shownExpenses()[0]);
+    ASSERT_TRUE(spinUntil([&] { return tab->editForm()->typeListShown(); }));
+    server.on("PUT", "/expenses/ex_1", Reply::json(Json::object()).after(300ms));
+    update();
+    ASSERT_TRUE(tab->editForm()->isSaving());
+    tab->hide(); // another part of the application is shown meanwhile
+    ASSERT_TRUE(spinUntil([&] { return requestsTo("PUT", "/expenses/ex_1").size() == 1u && !tab->editForm()->isSaving(); }));
+    EXPECT_FALSE(tab->isEditing());
+    EXPECT_EQ(barText(), expenses::kUpdated);
+    tab->show();
+    EXPECT_FALSE(tab->isEditing());
+    EXPECT_TRUE(tab->editForm()->errorBanner()->isHidden());
+}
+
 TEST_F(AllExpensesTabTest, DeleteAsksWithTheAmountThenRefetches)
 {
     open();

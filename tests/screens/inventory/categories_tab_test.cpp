@@ -1,6 +1,6 @@
 // The categories tab and its dialog against the loopback service: rows in the server's order
 // shown as plain text, the failure text without "Retry", the bodies the dialog sends, the
-// blank-name refusal, and the delete confirmation.
+// blank-name refusal, the delete confirmation and a refused delete in the server's words.
 #include "screens/inventory/categories_tab.h"
 
 #include "inventory_fixture.h"
@@ -164,6 +164,17 @@ TEST_F(CategoriesTabTest, DeleteAsksThenConfirms)
     openDialog<ConfirmDeleteDialog>()->deleteButton()->click();
     ASSERT_TRUE(spinUntil([&] { return !writes("DELETE").empty(); }));
     EXPECT_TRUE(spinUntil([&] { return message() == QStringLiteral("Category deleted"); }));
+}
+
+TEST_F(CategoriesTabTest, ARefusedDeleteShowsTheServersMessageAlone)
+{
+    server.on("DELETE", "/categories/c3", Reply::json(Json{{"message", "Category has 4 products"}}, 409));
+    showTab();
+    tab->deleteCategory(tab->shownCategories().at(2));
+    ASSERT_TRUE(spinUntil([&] { return openDialog<ConfirmDeleteDialog>() != nullptr; }));
+    openDialog<ConfirmDeleteDialog>()->deleteButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !message().isEmpty(); }));
+    EXPECT_EQ(message(), QStringLiteral("Category has 4 products"));
 }
 
 } // namespace

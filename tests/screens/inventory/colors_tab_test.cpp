@@ -1,13 +1,15 @@
 // The colours tab and its dialog against the loopback service: the table's cells, the default
-// page size, the bodies the dialog sends and the refresh after a save.
+// page size, the bodies the dialog sends, the refresh after a save and a refused delete.
 #include "screens/inventory/colors_tab.h"
 
 #include "inventory_fixture.h"
 #include "screens/inventory/color_dialog.h"
+#include "widgets/confirm_delete_dialog.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
 #include "widgets/pager.h"
 #include "widgets/search_strip.h"
+#include "widgets/text_button.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,18 @@ TEST_F(ColorsTabTest, EmptyTexts)
     EXPECT_EQ(tab->body()->message(), QStringLiteral("No colors yet. Add your first color."));
     tab->applySearch(QStringLiteral("re"));
     ASSERT_TRUE(spinUntil([&] { return tab->body()->message() == QStringLiteral("No colors match \"re\""); }));
+}
+
+TEST_F(ColorsTabTest, ARefusedDeleteShowsTheServersMessageAlone)
+{
+    server.on("DELETE", "/colors/k2", Reply::json(Json{{"message", "Color is used by 2 products"}}, 409));
+    showTab();
+    tab->deleteColor(tab->shownColors().at(1));
+    ASSERT_TRUE(spinUntil([&] { return openDialog<ConfirmDeleteDialog>() != nullptr; }));
+    openDialog<ConfirmDeleteDialog>()->deleteButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !message().isEmpty(); }));
+    EXPECT_EQ(message(), QStringLiteral("Color is used by 2 products"));
+    EXPECT_EQ(requests("DELETE", "/colors").size(), 1u);
 }
 
 } // namespace

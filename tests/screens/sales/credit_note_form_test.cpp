@@ -1,6 +1,7 @@
 // Creating a credit note at the loopback server: the picker filtering the recent sales as typed,
 // the lines built from the invoice fetched by id, the checks before sending, the exact body and
-// the confirmation, and a slow creation cancelled and followed by a new form.
+// the confirmation (gone with the note it names or when an edit opens), and a slow creation
+// cancelled and followed by a new form.
 #include "screens/sales/credit_note_form.h"
 #include "screens/sales/credit_notes_tab.h"
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace orv::test {
 namespace {
@@ -231,6 +233,39 @@ TEST_F(CreditNoteFormTest, ACreationCancelledMidwayLeavesTheNewFormAlone)
     QTest::mouseClick(tab->cancelButton(), Qt::LeftButton);
     EXPECT_TRUE(tab->successBanner()->isVisible());
     EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Credit note #57 created successfully!"));
+}
+
+TEST_F(CreditNoteFormTest, TheCreatedBannerGoesWithItsNoteOrWhenAnEditOpens)
+{
+    server.onPrefix("DELETE", "/credit-notes/", Reply::json(Json::object()));
+    const auto create = [&] {
+        pickAndWait("sal_1012");
+        const int listed = server.requestCount("GET", "/credit-notes");
+        form()->submit();
+        ASSERT_TRUE(spinUntil([&] {
+            return tab->mode() == CreditNotesTab::Mode::List && server.requestCount("GET", "/credit-notes") > listed;
+        }));
+        ASSERT_TRUE(tab->successBanner()->isVisible());
+    };
+    const auto remove = [&](const char* id) {
+        ApiCreditNote note;
+        note.id = QString::fromLatin1(id);
+        deleteThrough(tab, note, "/credit-notes/", "/credit-notes");
+    };
+    openForm();
+    create(); // the reply names cn_57
+    remove("cn_8");
+    EXPECT_TRUE(tab->successBanner()->isVisible());
+    remove("cn_57");
+    EXPECT_FALSE(tab->successBanner()->isVisible());
+
+    tab->openCreate();
+    ASSERT_TRUE(spinUntil([&] { return form()->pickerIds().size() == 4; }));
+    create();
+    ApiCreditNote other;
+    other.id = QStringLiteral("cn_8");
+    tab->startEdit(other);
+    EXPECT_FALSE(tab->successBanner()->isVisible());
 }
 
 } // namespace orv::test

@@ -1,7 +1,8 @@
 // Creating a delivery note at the loopback server: the debounced invoice search (one request
 // for a burst, the text as typed, no "search" for an empty text, a failure keeping the results),
 // linking an invoice (its lines, customer and notes; none for a walk-in; no items), unlinking,
-// the newest of two picks winning, and the optional keys of a catalogue line.
+// the newest of two picks winning, the optional keys of a catalogue line, and the created banner
+// going with the note it names or when an edit opens.
 #include "screens/sales/delivery_note_form.h"
 #include "screens/sales/delivery_notes_tab.h"
 
@@ -248,6 +249,36 @@ TEST_F(DeliveryNoteFormTest, AnEmptySkuAndAClearedUnitAreLeftOut)
     EXPECT_EQ(posts()[0].body,
               R"({"customer_id":"c_2","subtotal":90.0,"tax":0.0,"discount":0.0,"total":90.0,"items":[{"product_id":"prd_9",)"
               R"("product_name":"Bulk Salt","quantity":2.0,"unit_price":45.0,"discount":0.0,"tax":0.0,"total":90.0}]})");
+}
+
+TEST_F(DeliveryNoteFormTest, TheCreatedBannerGoesWithItsNoteOrWhenAnEditOpens)
+{
+    server.on("POST", "/delivery-notes", Reply::json(Json{{"id", "dn_9"}, {"delivery_note_number", 9}}, 201));
+    server.onPrefix("DELETE", "/delivery-notes/", Reply::json(Json::object()));
+    const auto create = [&] {
+        DeliveryNoteForm& form = openForm();
+        link(form, "sal_1012");
+        const int listed = server.requestCount("GET", "/delivery-notes");
+        form.submit();
+        ASSERT_TRUE(spinUntil([&] { return tab->form() == nullptr && server.requestCount("GET", "/delivery-notes") > listed; }));
+        ASSERT_TRUE(tab->successBanner()->isVisible());
+    };
+    const auto remove = [&](const char* id) {
+        ApiDeliveryNote note;
+        note.id = QString::fromLatin1(id);
+        deleteThrough(tab, note, "/delivery-notes/", "/delivery-notes");
+    };
+    create();
+    remove("dn_8");
+    EXPECT_TRUE(tab->successBanner()->isVisible());
+    remove("dn_9");
+    EXPECT_FALSE(tab->successBanner()->isVisible());
+
+    create();
+    ApiDeliveryNote other;
+    other.id = QStringLiteral("dn_8");
+    tab->startEdit(other);
+    EXPECT_FALSE(tab->successBanner()->isVisible());
 }
 
 } // namespace orv::test

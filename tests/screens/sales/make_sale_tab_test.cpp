@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+
 namespace orv::test {
 namespace {
 
@@ -147,6 +149,61 @@ TEST_F(MakeSaleTabTest, BodiesReachTheServerExactlyAsBuilt)
         delete tab;
         settle();
     }
+}
+
+TEST_F(MakeSaleTabTest, TheTotalsShownAreTheTotalsSentAfterEachChange)
+{
+    // Refused, so the form keeps its lines and each change can be sent in turn.
+    server.on("POST", "/sales", Reply::json(Json{{"error_message", "Till closed"}}, 422));
+    open();
+    choose(tab->customerBox(), QStringLiteral("cus_1"));
+    choose(tab->paymentBox(), QStringLiteral("pm_cash"));
+    const auto type = [&](QLineEdit* field, const char* text) {
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(text));
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a product", [&] { choose(tab->line(0)->productBox(), QStringLiteral("prd_1")); }},
+        {"a price typed", [&] { type(tab->line(0)->priceField(), "116.00"); }},
+        {"a taxed product at the price already typed", [&] { choose(tab->line(0)->productBox(), QStringLiteral("prd_2")); }},
+        {"a quantity", [&] { type(tab->line(0)->qtyField(), "3"); }},
+        {"a discount", [&] { type(tab->line(0)->discountField(), "10"); }},
+        {"a second line", [&] {
+             tab->addLine();
+             choose(tab->line(1)->productBox(), QStringLiteral("prd_2"));
+         }},
+        {"an untaxed product at the same price", [&] {
+             type(tab->line(1)->priceField(), "500.00");
+             choose(tab->line(1)->productBox(), QStringLiteral("prd_1"));
+         }},
+        {"the first line removed", [&] { tab->lineRows()->removeRow(tab->lineRows()->row(0)); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const std::size_t before = posts().size();
+        press();
+        ASSERT_TRUE(spinUntil([&] { return posts().size() == before + 1 && !tab->submitSlot()->isBusy(); }));
+        const Json sent = posts().back().json();
+        const auto shown = [&](const char* label) {
+            return tab->totals()->valueOf(QString::fromLatin1(label)).value_or(QString()).toStdString();
+        };
+        const auto money = [](const Json& v) { return format::money(v.get<double>()).toStdString(); };
+        EXPECT_EQ(shown("Subtotal"), money(sent["subtotal"]));
+        EXPECT_EQ(shown("Discount"), "- " + money(sent["discount"]));
+        EXPECT_EQ(shown("Tax (VAT)"), money(sent["tax"]));
+        EXPECT_EQ(shown("Total"), money(sent["total"]));
+        ASSERT_EQ(sent["items"].size(), std::size_t(tab->lineCount()));
+        for (int i = 0; i < tab->lineCount(); ++i)
+            EXPECT_EQ(tab->line(i)->totalLabel()->text().toStdString(), money(sent["items"][std::size_t(i)]["total"]))
+                << "line " << i;
+    }
+    // Not a match of two zeros: the taxed product at 116 carries 116 - 116 / 1.16 of VAT.
+    EXPECT_EQ(format::money(posts()[2].json()["tax"].get<double>()), format::money(16));
 }
 
 TEST_F(MakeSaleTabTest, AProductThatLeftThePageIsStillSent)

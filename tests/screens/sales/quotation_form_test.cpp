@@ -1,6 +1,6 @@
 // Creating a quotation at the loopback server: the catalogue watched only while the form is open,
-// suggestions from the loaded catalogue, the exact body of a product line, swap, the checks, and
-// a reply for a form already closed.
+// suggestions from the loaded catalogue, the exact body of a product line, swap, the checks, a
+// reply for a form already closed, and the created banner going with the quotation it names.
 #include "screens/sales/quotation_form.h"
 #include "screens/sales/quotations_tab.h"
 
@@ -145,6 +145,39 @@ TEST_F(QuotationFormTest, AFailureForAClosedFormGoesToTheMessageBarAndTheNextFor
     EXPECT_TRUE(tab->form()->line(0)->nameField()->text().isEmpty());
     EXPECT_TRUE(tab->form()->errorBanner()->text().isEmpty());
     EXPECT_FALSE(tab->form()->submitSlot()->isBusy());
+}
+
+TEST_F(QuotationFormTest, TheCreatedBannerGoesWithTheQuotationItNames)
+{
+    server.onPrefix("DELETE", "/quotations/", Reply::json(Json::object()));
+    struct Case {
+        const char* name;
+        Json reply;
+        const char* deleted;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"another quotation deleted", Json{{"id", "quo_9"}, {"quotation_number", 9}}, "quo_8", true},
+        {"the one created deleted", Json{{"id", "quo_9"}}, "quo_9", false},
+        {"a numeric id", Json{{"id", 9}}, "9", false},
+        {"a reply naming none, any delete", Json::object(), "quo_8", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("POST", "/quotations", Reply::json(c.reply, 201));
+        QuotationForm& form = openForm();
+        form.line(0)->nameField()->setText(QStringLiteral("Oil"));
+        const auto listed = [&] { return server.requestCount("GET", "/quotations"); };
+        const int before = listed();
+        form.submit();
+        ASSERT_TRUE(spinUntil([&] { return tab->form() == nullptr && listed() > before; }));
+        ASSERT_TRUE(tab->successBanner()->isVisible());
+
+        ApiQuotation q;
+        q.id = QString::fromLatin1(c.deleted);
+        deleteThrough(tab, q, "/quotations/", "/quotations");
+        EXPECT_EQ(tab->successBanner()->isVisible(), c.stays);
+    }
 }
 
 } // namespace orv::test

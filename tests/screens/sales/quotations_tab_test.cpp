@@ -1,6 +1,7 @@
 // The quotation list, dialog, edit and delete at the loopback server: the chips and the "status"
 // query, the page count cap, the dialog sending nothing, the edit bodies as received with a
-// status outside the five, a slow save outliving its panel, and the delete question.
+// status outside the five, a slow save outliving its panel, the delete question, and the success
+// banner going with its quotation or when another edit opens.
 #include "screens/sales/quotations_tab.h"
 
 #include "providers/app_state.h"
@@ -192,6 +193,38 @@ TEST_F(QuotationsTabTest, ASlowSaveStillReportsAfterItsPanelIsGone)
     EXPECT_TRUE(tab->editPanel()->isVisible());
     EXPECT_EQ(tab->editNotes()->toPlainText(), QStringLiteral("kept"));
     EXPECT_FALSE(tab->editPanel()->saveSlot()->isBusy());
+}
+
+TEST_F(QuotationsTabTest, TheUpdatedBannerGoesWithItsQuotationOrWhenAnotherEditOpens)
+{
+    server.on("GET", "/quotations",
+              Reply::json(quotationsPage(Json::array({quotationJson(7, "draft"), quotationJson(8, "sent")}), 2)));
+    server.onPrefix("PUT", "/quotations/", Reply::json(Json::object()));
+    server.onPrefix("DELETE", "/quotations/", Reply::json(Json::object()));
+    open();
+    const ApiQuotation q7 = tab->shownQuotations()[0];
+    const ApiQuotation q8 = tab->shownQuotations()[1];
+    const auto saveEdit = [&](const ApiQuotation& q) {
+        const std::size_t listed = gets().size();
+        tab->startEdit(q);
+        tab->submitEdit();
+        ASSERT_TRUE(spinUntil([&] { return !tab->editPanel()->isVisible() && gets().size() > listed; }));
+        ASSERT_TRUE(tab->successBanner()->isVisible());
+        ASSERT_EQ(tab->successBanner()->text(), QStringLiteral("Quotation updated."));
+    };
+    const auto remove = [&](const ApiQuotation& q) { deleteThrough(tab, q, "/quotations/", "/quotations"); };
+
+    saveEdit(q7);
+    tab->startEdit(q8);
+    EXPECT_FALSE(tab->successBanner()->isVisible()); // it spoke of the edit before
+    tab->cancelEdit();
+
+    saveEdit(q7);
+    remove(q8);
+    EXPECT_TRUE(tab->successBanner()->isVisible()); // another quotation went
+    remove(q7);
+    EXPECT_FALSE(tab->successBanner()->isVisible());
+    EXPECT_EQ(requests("DELETE").back().path, "/quotations/quo_7");
 }
 
 TEST_F(QuotationsTabTest, DeleteAsksWithTheNumberThenRefetches)

@@ -1,10 +1,12 @@
 #pragma once
 // The sales tabs against the loopback server: a signed-in root, a shown window to put a tab in,
-// sales records to serve, and an opener that records the links it is given.
+// sales records to serve, an opener that records the links it is given, and a delete answered yes.
 #include "platform/file_opener.h"
 #include "platform/platform_registry.h"
 #include "support/ui_fixture.h"
+#include "widgets/confirm_delete_dialog.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -83,6 +85,38 @@ protected:
             if (r.method == "GET" && r.path == "/sales")
                 out.push_back(r);
         return out;
+    }
+
+    // True once listPath was fetched after the last DELETE of path: the delete's reply was handled
+    // (the list is invalidated only then).
+    bool listedAfterDelete(const std::string& path, const std::string& listPath) const
+    {
+        bool deleted = false;
+        bool listed = false;
+        for (const auto& r : server.requests()) {
+            if (r.method == "DELETE" && r.path == path) {
+                deleted = true;
+                listed = false;
+            } else if (deleted && r.method == "GET" && r.path == listPath)
+                listed = true;
+        }
+        return listed;
+    }
+    // Deletes doc through the tab's confirmation, answering yes, and waits until
+    // the list was fetched again.
+    template <class Tab, class Doc>
+    void deleteThrough(Tab* tab, Doc doc, const std::string& prefix, const std::string& listPath)
+    {
+        const std::string path = prefix + doc.id.toStdString();
+        const int before = server.requestCount("DELETE", path);
+        QTimer::singleShot(50, [this] {
+            if (auto* d = window.findChild<ConfirmDeleteDialog*>())
+                d->accept();
+        });
+        tab->confirmDelete(std::move(doc));
+        ASSERT_TRUE(spinUntil([&] {
+            return server.requestCount("DELETE", path) > before && listedAfterDelete(path, listPath);
+        }));
     }
 
     std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
