@@ -15,6 +15,8 @@
 #include "widgets/text_button.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,6 +263,24 @@ TEST_F(ChartTabTest, AnAccountWithoutATypeIsRenamedWithoutOne)
     ASSERT_TRUE(spinUntil([&] { return requestsTo("PUT", "/accounting/accounts/a4").size() == 2; }));
     EXPECT_EQ(requestsTo("PUT", "/accounting/accounts/a4").at(1).body,
               R"({"code":"1300","name":"Float","account_type":"liability","description":"","is_active":true})");
+}
+
+TEST_F(ChartTabTest, ANamePastedOnThreeLinesIsSentOnTheOneItShows)
+{
+    server.on("POST", "/accounting/accounts", Reply::json(Json{{"id", "a9"}}, 201));
+    open();
+    tab->openAdd();
+    ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
+    accounts::AccountForm* form = tab->form();
+    form->codeField()->setText(QStringLiteral("1220"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Petty\nCash\r\nFloat"));
+    form->nameField()->setFocus();
+    form->nameField()->paste();
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("Petty Cash Float"));
+    form->saveButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
+    EXPECT_EQ(requestsTo("POST", "/accounting/accounts").at(0).body,
+              R"({"code":"1220","name":"Petty Cash Float","account_type":"asset","description":""})");
 }
 
 TEST_F(ChartTabTest, FailedSavesShowInTheBannerAndALateOneLeavesTheNewForm)
