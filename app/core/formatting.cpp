@@ -21,6 +21,21 @@ QString withSymbol(const QString& symbol, double value)
 
 QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
 
+// "1234567.50" with its thousands grouped.
+QString groupedPlain(const QString& plain)
+{
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    const QString whole = plain.left(point);
+    QString grouped;
+    grouped.reserve(whole.size() + whole.size() / 3 + 4);
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            grouped += QLatin1Char(',');
+        grouped += whole[i];
+    }
+    return grouped + plain.mid(point);
+}
+
 } // namespace
 
 QString groupedDecimal2(double value)
@@ -31,16 +46,7 @@ QString groupedDecimal2(double value)
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.2f", std::fabs(value));
     const QString plain = QString::fromLatin1(buf);
-    const qsizetype point = plain.indexOf(QLatin1Char('.'));
-    const QString whole = plain.left(point);
-    QString grouped;
-    grouped.reserve(whole.size() + whole.size() / 3 + 4);
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += QLatin1Char(',');
-        grouped += whole[i];
-    }
-    grouped += plain.mid(point);
+    const QString grouped = groupedPlain(plain);
     const bool negative = std::signbit(value) && plain != QLatin1String("0.00");
     return negative ? QLatin1Char('-') + grouped : grouped;
 }
@@ -87,6 +93,14 @@ QString percent1(double value)
 
 QString money(double value) { return withSymbol(QStringLiteral("Ksh "), value); }
 QString money(std::optional<double> value) { return value ? money(*value) : kMissing; }
+QString moneyCents(std::int64_t cents)
+{
+    // Unsigned, so the most negative value has a magnitude too.
+    const std::uint64_t magnitude = cents < 0 ? 0 - std::uint64_t(cents) : std::uint64_t(cents);
+    const QString plain = QString::number(magnitude / 100) + QLatin1Char('.') +
+                          QString::number(magnitude % 100).rightJustified(2, QLatin1Char('0'));
+    return (cents < 0 ? QStringLiteral("-Ksh ") : QStringLiteral("Ksh ")) + groupedPlain(plain);
+}
 // The minus stays with the digits here, after the prefix.
 QString kes(double value)
 {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace orv::format {
@@ -32,6 +33,8 @@ QString percent1(double value);
 // The screens' money format: "Ksh 1,234.50".
 QString money(double value);
 QString money(std::optional<double> value);
+// The same from whole cents, exact however large the amount ("Ksh 999,999,999,999,999.99").
+QString moneyCents(std::int64_t cents);
 // Reports and order details: "KES 1,234.50", a negative amount as "KES -1,234.50".
 QString kes(double value);
 QString kes(std::optional<double> value);

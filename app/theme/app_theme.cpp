@@ -3,6 +3,7 @@
 #include <QStyle>
 #include <QWidget>
 #include "theme/focus_ring.h"
+#include "widgets/single_line.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -294,6 +295,7 @@ void AppTheme::light(QApplication& app)
     app.setFont(theme::font());
     app.setStyleSheet(styleSheet());
     FocusRing::install(app);
+    keepLineEditsOnOneLine(app);
 }
 
 } // namespace orv

@@ -112,7 +112,8 @@ public:
     // The palette and style sheet of the light theme (there is no other).
     static QPalette palette();
     static QString styleSheet();
-    // Applies palette, font and style sheet to the application.
+    // Applies palette, font and style sheet to the application, with the focus ring and
+    // single-line text fields (widgets/single_line.h) that every screen shares.
     static void light(QApplication& app);
 };
 

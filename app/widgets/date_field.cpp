@@ -7,11 +7,17 @@
 #include "widgets/primary_button.h"
 #include "widgets/secondary_button.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orv {
 
@@ -62,6 +68,54 @@ QCalendarWidget* DateField::calendar() const
     return m_picker ? m_picker->findChild<QCalendarWidget*>() : nullptr;
 }
 
+std::optional<QDate> DateField::readTyped(const QString& text, const QString& pattern)
+{
+    const QString t = text.trimmed();
+    // QDate reads these patterns alike on every machine (English month names, no locale).
+    QStringList patterns{QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy-M-d"), QStringLiteral("d MMM yyyy")};
+    if (!pattern.isEmpty())
+        patterns.prepend(pattern);
+    for (const QString& p : patterns) {
+        const QDate day = QDate::fromString(t, p);
+        if (day.isValid())
+            return day;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Sends the printable keys typed on the calendar to the typed line, which takes the focus; the
+// calendar keeps its arrows, Enter and Escape.
+class TypedKeys final : public QObject {
+public:
+    TypedKeys(QLineEdit* line, QObject* parent) : QObject(parent), m_line(line) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !m_line)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+            return false;
+        // The first key starts the line afresh.
+        if (!m_line->hasFocus()) {
+            m_line->setFocus(Qt::OtherFocusReason);
+            m_line->selectAll();
+        }
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), text, key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(m_line, &copy);
+        return true;
+    }
+
+private:
+    QPointer<QLineEdit> m_line;
+};
+
+} // namespace
+
 OverlayDialog* DateField::openPicker()
 {
     if (m_picker && !m_picker->isAnswered())
@@ -71,12 +125,22 @@ OverlayDialog* DateField::openPicker()
     auto* dialog = new OverlayDialog(this);
     dialog->setObjectName(QStringLiteral("datePicker"));
     dialog->setPanelWidth(360);
+    auto* typed = new QLineEdit(dialog->panel());
+    typed->setObjectName(QStringLiteral("datePickerTyped"));
+    typed->setAccessibleName(QStringLiteral("Date"));
+    typed->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    AppTheme::setFieldLook(typed, FieldLook::Form);
+    dialog->panelLayout()->addWidget(typed);
+    dialog->panelLayout()->addSpacing(8);
     auto* calendar = new QCalendarWidget(dialog->panel());
     calendar->setGridVisible(false);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Its own typing reads the machine's short date form ("2026-11-01" became 2000-01-01).
+    calendar->setDateEditEnabled(false);
     calendar->setDateRange(b.earliest, b.latest);
     // A day outside the range (a date already past) opens at the nearest day the range allows.
     calendar->setSelectedDate(std::clamp(b.initial, b.earliest, b.latest));
+    typed->setText(calendar->selectedDate().toString(QStringLiteral("yyyy-MM-dd")));
     dialog->panelLayout()->addWidget(calendar);
     dialog->panelLayout()->addSpacing(12);
     auto* buttons = new QHBoxLayout;
@@ -86,12 +150,49 @@ OverlayDialog* DateField::openPicker()
                                        dialog->panel());
     cancel->setObjectName(QStringLiteral("datePickerCancel"));
     buttons->addWidget(cancel);
-    auto* ok = new PrimaryButton(QStringLiteral("OK"), Icon::Check, [guard] { if (guard) guard->accept(); }, true,
-                                 dialog->panel());
+    // The day typed when it reads and the calendar allows it, none otherwise.
+    const auto typedDay = [pattern = m_pattern, typed, calendar]() -> std::optional<QDate> {
+        const std::optional<QDate> day = readTyped(typed->text(), pattern);
+        if (!day || *day < calendar->minimumDate() || *day > calendar->maximumDate())
+            return std::nullopt;
+        return day;
+    };
+    auto* ok = new PrimaryButton(QStringLiteral("OK"), Icon::Check, [guard, typedDay] {
+        if (guard && typedDay())
+            guard->accept();
+    }, true, dialog->panel());
     ok->setObjectName(QStringLiteral("datePickerOk"));
     buttons->addWidget(ok);
     dialog->panelLayout()->addLayout(buttons);
+
+    const auto showTyped = [typed, ok](bool readable) {
+        ok->setEnabled(readable);
+        if (typed->property("fieldInvalid").toBool() != !readable) {
+            typed->setProperty("fieldInvalid", !readable);
+            typed->style()->unpolish(typed);
+            typed->style()->polish(typed);
+        }
+    };
+    connect(typed, &QLineEdit::textEdited, dialog, [typedDay, calendar, showTyped] {
+        const std::optional<QDate> day = typedDay();
+        if (day)
+            calendar->setSelectedDate(*day);
+        showTyped(day.has_value());
+    });
+    connect(typed, &QLineEdit::returnPressed, dialog, [guard, typedDay] {
+        if (guard && typedDay())
+            guard->accept();
+    });
+    connect(calendar, &QCalendarWidget::selectionChanged, dialog, [typed, calendar, typedDay, showTyped] {
+        // A day typed selects itself; a day chosen on the calendar is written into the line.
+        if (typedDay() != calendar->selectedDate()) {
+            typed->setText(calendar->selectedDate().toString(QStringLiteral("yyyy-MM-dd")));
+            showTyped(true);
+        }
+    });
     connect(calendar, &QCalendarWidget::activated, dialog, [guard] { if (guard) guard->accept(); });
+    if (auto* view = calendar->findChild<QAbstractItemView*>())
+        view->installEventFilter(new TypedKeys(typed, dialog));
     QPointer<DateField> self(this);
     dialog->setOnFinished([self, calendar](bool accepted) {
         // The calendar is the dialog's child and still alive while it answers.

@@ -3,10 +3,14 @@
 // set. A tap opens a month calendar in an in-window dialog, bounded by the owner's earliest,
 // latest and initial days (asked for at each opening). Cancel changes nothing, and nothing here
 // clears a date once set; a day picked after the field is gone is dropped.
-#include <QColor>
-#include <QDate>
+// A day can be typed too, read as typed whatever the machine's regional settings: keys typed on
+// the calendar go to a line above it that reads "yyyy-MM-dd" (or the field's own pattern, or
+// "d MMM yyyy"). A day it reads within the bounds is selected, and Enter or OK takes it; any
+// other text keeps the dialog open.
 #include "widgets/overlay_dialog.h"
 
+#include <QColor>
+#include <QDate>
 #include <QPointer>
 #include <QWidget>
 
@@ -16,8 +20,6 @@
 class QCalendarWidget;
 
 namespace orv {
-
-
 
 class DateField : public QWidget {
     Q_OBJECT
@@ -38,6 +40,10 @@ public:
     void setDate(std::optional<QDate> date);
     std::optional<QDate> date() const { return m_date; }
     QString text() const;
+
+    // The day text reads as, in the forms the typed line takes (pattern first, when given); none
+    // for any other text.
+    static std::optional<QDate> readTyped(const QString& text, const QString& pattern = {});
 
     // Opens the calendar; the dialog and its calendar, for tests.
     OverlayDialog* openPicker();

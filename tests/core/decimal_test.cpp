@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 using namespace orv;
@@ -61,6 +62,79 @@ TEST(DecimalCents, RefusesValuesWithoutWholeCents)
     EXPECT_FALSE(decimal::toCents(std::nan("")));
     EXPECT_FALSE(decimal::toCents(INFINITY));
     EXPECT_FALSE(decimal::toCents(1e300));
+}
+
+TEST(DecimalCents, TextIsReadStraightIntoCents)
+{
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> cents;
+    } cases[] = {
+        {"0.01", 1},
+        {"100000000000000", 10000000000000000}, // past 2^53 cents, still exact
+        {"999999999999999.99", 99999999999999999},
+        {"999999999999999.995", 100000000000000000},
+        {"100000000000000.01", 10000000000000001},
+        {" 3.30 ", 330},
+        {"5.", 500},
+        {".5", 50},
+        {"0.005", 1}, // half a cent rounds away from zero, as toCents does
+        {"0.0049999", 0},
+        {"-0.125", -13},
+        {"-12.5", -1250},
+        {"-0", 0},
+        {"0.1234", 12},
+        // Refused as parse refuses them.
+        {"1000000000000000", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1,000", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"+5", std::nullopt},
+        {"inf", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decimal::parseCents(QString::fromUtf8(c.text)), c.cents) << c.text;
+    // The doubles parse gives and the cents agree wherever doubles are exact to the cent.
+    for (const char* text : {"19.99", "0.1", "12345678.91", "-2.5"})
+        EXPECT_EQ(decimal::parseCents(QString::fromUtf8(text)), decimal::toCents(*decimal::parse(QString::fromUtf8(text))))
+            << text;
+}
+
+TEST(DecimalWhole, DigitsOnlyWithinTheirLimitAnd64Bits)
+{
+    const struct {
+        const char* text;
+        int maxDigits;
+        std::optional<std::int64_t> value;
+    } cases[] = {
+        {"0", 15, 0},
+        {"007", 15, 7},
+        {"999999999999999", 15, 999999999999999},
+        {"1000000000000000", 15, std::nullopt}, // a sixteenth digit
+        {"9223372036854775807", 19, 9223372036854775807},
+        {"9223372036854775808", 19, std::nullopt}, // past 64 bits
+        {"12345678901234567890", 20, std::nullopt},
+        {"", 15, std::nullopt},
+        {"-5", 15, std::nullopt},
+        {"+5", 15, std::nullopt},
+        {" 5", 15, std::nullopt},
+        {"5 ", 15, std::nullopt},
+        {"1.0", 15, std::nullopt},
+        {"1,000", 15, std::nullopt},
+        {"\xd9\xa1", 15, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decimal::parseWhole(QString::fromUtf8(c.text), c.maxDigits), c.value) << c.text;
+}
+
+TEST(DecimalCents, SumsThatDoNotFitGiveNothing)
+{
+    EXPECT_EQ(decimal::addCents(99999999999999999, 99999999999999999), 199999999999999998);
+    EXPECT_EQ(decimal::addCents(-5, 3), -2);
+    EXPECT_EQ(decimal::addCents(std::numeric_limits<std::int64_t>::max(), 1), std::nullopt);
+    EXPECT_EQ(decimal::addCents(std::numeric_limits<std::int64_t>::min(), -1), std::nullopt);
 }
 
 TEST(DecimalCents, BackToAmounts)

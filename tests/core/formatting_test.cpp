@@ -86,6 +86,23 @@ TEST_F(FormattingTest, CurrencySymbolsAndMissingValues)
     EXPECT_TRUE(huge.endsWith(QStringLiteral(".00")));
 }
 
+TEST_F(FormattingTest, MoneyFromCentsIsExactHoweverLarge)
+{
+    const struct {
+        std::int64_t cents;
+        const char* text;
+    } cases[] = {
+        {0, "Ksh 0.00"},
+        {5, "Ksh 0.05"},
+        {123450, "Ksh 1,234.50"},
+        {-2000, "-Ksh 20.00"},
+        {99999999999999999, "Ksh 999,999,999,999,999.99"}, // past what a double holds to the cent
+        {std::numeric_limits<std::int64_t>::min(), "-Ksh 92,233,720,368,547,758.08"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(format::moneyCents(c.cents).toStdString(), c.text) << c.cents;
+}
+
 TEST_F(FormattingTest, ReportFiguresAmountsWholeNumbersAndPercentages)
 {
     const struct {

@@ -15,6 +15,7 @@
 #include <QCalendarWidget>
 #include <QCompleter>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -146,6 +147,70 @@ TEST_F(DocumentKitTest, DatePickerIsBoundedAndOnlyAnAnswerStoresItsDay)
     ASSERT_TRUE(picker);
     picker->accept();
     QCoreApplication::processEvents();
+}
+
+TEST_F(DocumentKitTest, ADateTypedIntoThePickerIsReadAsTyped)
+{
+    QWidget window;
+    window.resize(800, 600);
+    auto* field = new DateField(&window);
+    field->setGeometry(10, 10, 200, 40);
+    field->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // The bounds of the finance forms, opening on another day than the one typed.
+    field->setBounds([] { return DateField::Bounds{QDate(2000, 1, 1), QDate(2100, 1, 1), QDate(2026, 3, 3)}; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy changed(field, &DateField::dateChanged);
+
+    const struct {
+        const char* typed;
+        QDate day; // invalid: the typing is refused and the picker stays open
+    } cases[] = {
+        {"2026-11-01", QDate(2026, 11, 1)},
+        {"2031-2-7", QDate(2031, 2, 7)},
+        {"1 Nov 2026", QDate(2026, 11, 1)},
+        {" 2000-01-01 ", QDate(2000, 1, 1)},
+        {"1999-12-31", QDate()}, // before the earliest day
+        {"2026-02-30", QDate()},
+        {"01/11/2026", QDate()},
+        {"2026", QDate()},
+    };
+    for (const auto& c : cases) {
+        field->setDate(QDate(2026, 3, 3));
+        changed.clear();
+        OverlayDialog* picker = field->openPicker();
+        QPointer<OverlayDialog> guard(picker);
+        // Typing starts on the calendar, where the focus is when it opens; each key goes where
+        // the focus is then.
+        ASSERT_TRUE(field->calendar()->isAncestorOf(QApplication::focusWidget()));
+        for (const QChar key : QString::fromUtf8(c.typed))
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (c.day.isValid()) {
+            EXPECT_TRUE(!guard || guard->isAnswered()) << c.typed;
+            EXPECT_EQ(field->date(), std::optional<QDate>(c.day)) << c.typed;
+            EXPECT_EQ(changed.count(), 1) << c.typed;
+        } else {
+            ASSERT_TRUE(guard && !guard->isAnswered()) << c.typed;
+            EXPECT_EQ(field->date(), std::optional<QDate>(QDate(2026, 3, 3))) << c.typed;
+            EXPECT_EQ(changed.count(), 0) << c.typed;
+            guard->reject();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // A day picked on the calendar shows in the typed line, and OK takes it.
+    field->openPicker();
+    field->calendar()->setSelectedDate(QDate(2026, 6, 2));
+    auto* typed = field->picker()->findChild<QLineEdit*>(QStringLiteral("datePickerTyped"));
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->text(), QStringLiteral("2026-06-02"));
+    test::saveShot(window.grab().toImage(), QStringLiteral("date_picker_typed"));
+    field->picker()->accept();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->date(), std::optional<QDate>(QDate(2026, 6, 2)));
 }
 
 TEST_F(DocumentKitTest, CatalogueSuggestsAtMostEightContainingMatchesInOrder)

@@ -61,3 +61,52 @@ TEST_F(DecimalLineEditTest, TypedLettersLeaveTheFieldUnchangedAndDotsAreNotLimit
     EXPECT_EQ(edit.text(), QStringLiteral("4.5.1"));
     EXPECT_EQ(lineQty(edit.text()), 1);
 }
+
+TEST_F(DecimalLineEditTest, NothingTypedOrPastedGrowsPastFifteenWholeDigits)
+{
+    DecimalLineEdit edit;
+    edit.show();
+    edit.setFocus();
+    QTest::keyClicks(&edit, QStringLiteral("12345678901234567890"));
+    EXPECT_EQ(edit.text(), QStringLiteral("123456789012345"));
+    QTest::keyClicks(&edit, QStringLiteral(".99"));
+    EXPECT_EQ(edit.text(), QStringLiteral("123456789012345.99")); // decimals are not limited
+    edit.clear();
+    edit.insert(QStringLiteral("1000000000000000")); // a paste of sixteen digits
+    EXPECT_EQ(edit.text(), QString());
+    edit.insert(QStringLiteral("Ksh 100,000,000,000,000.50"));
+    EXPECT_EQ(edit.text(), QStringLiteral("100000000000000.50"));
+
+    // A longer number the server sent can still be shortened a key at a time.
+    DecimalLineEdit sent(QStringLiteral("100000000000000000000.00"));
+    sent.show();
+    sent.setFocus();
+    sent.setCursorPosition(1);
+    QTest::keyClick(&sent, Qt::Key_Backspace);
+    EXPECT_EQ(sent.text(), QStringLiteral("00000000000000000000.00"));
+    QTest::keyClick(&sent, Qt::Key_1);
+    EXPECT_EQ(sent.text(), QStringLiteral("00000000000000000000.00"));
+}
+
+TEST_F(DecimalLineEditTest, OnlyAFieldFilledWithANegativeNumberTakesASign)
+{
+    DecimalLineEdit negative(QStringLiteral("-12.50"));
+    negative.show();
+    EXPECT_TRUE(negative.isSigned());
+    EXPECT_EQ(negative.text(), QStringLiteral("-12.50"));
+    EXPECT_EQ(lineAmount(negative.text()), -12.5);
+    negative.setFocus();
+    negative.selectAll();
+    QTest::keyClicks(&negative, QStringLiteral("-3-1"));
+    EXPECT_EQ(negative.text(), QStringLiteral("-31")); // one sign, in front
+
+    DecimalLineEdit plain(QStringLiteral("12.50"));
+    plain.show();
+    EXPECT_FALSE(plain.isSigned());
+    plain.setFocus();
+    plain.home(false);
+    QTest::keyClicks(&plain, QStringLiteral("-"));
+    EXPECT_EQ(plain.text(), QStringLiteral("12.50"));
+    EXPECT_EQ(DecimalLineEdit::stripped(QStringLiteral("-5")), QStringLiteral("5"));
+    EXPECT_EQ(DecimalLineEdit::stripped(QStringLiteral("-5-"), true), QStringLiteral("-5"));
+}

@@ -130,7 +130,8 @@ void AccountForm::open(const std::optional<ApiChartAccount>& editing)
     m_type->clear();
     for (const QString& t : chart::accountTypes())
         m_type->addItem(chart::typeLabel(t), t);
-    // A type the list does not know stays as it is, and is sent back unchanged.
+    // A type the list does not know stays as it is, and is sent back unchanged; a missing one
+    // shows as a dash and stays missing.
     if (m_type->findData(type) < 0)
         m_type->addItem(chart::typeLabel(type), type);
     m_type->setCurrentIndex(m_type->findData(type));
@@ -181,9 +182,8 @@ chart::Input AccountForm::input() const
     chart::Input in;
     in.code = m_code->text();
     in.name = m_name->text();
+    // An account the server sent without a type keeps it unless one is chosen: none is sent.
     in.accountType = m_type->currentData().toString();
-    if (in.accountType.isEmpty())
-        in.accountType = QStringLiteral("asset");
     in.description = m_description->text();
     in.parentId = m_parentId;
     if (m_editing)

@@ -60,7 +60,8 @@ Json body(const Input& input)
     Json j = Json::object();
     j["code"] = input.code.trimmed().toStdString();
     j["name"] = input.name.trimmed().toStdString();
-    j["account_type"] = input.accountType.toStdString();
+    if (!input.accountType.isEmpty())
+        j["account_type"] = input.accountType.toStdString();
     j["description"] = input.description.trimmed().toStdString();
     if (!input.parentId.isEmpty())
         j["parent_account_id"] = input.parentId.toStdString();

@@ -45,14 +45,15 @@ QString deletedText(const ApiChartAccount& account);
 struct Input {
     QString code; // as typed
     QString name;
-    QString accountType;
+    QString accountType; // empty: not sent (an account that came without one keeps it so)
     QString description;
     QString parentId; // empty: no parent
     std::optional<bool> isActive; // only when editing
 };
 // "Required" for a blank (trimmed) text, else empty.
 QString requiredError(const QString& text);
-// Keys in the order the service reads them; "description" always, the parent only when chosen.
+// Keys in the order the service reads them; "description" always, the parent only when chosen,
+// the type only when there is one.
 Json body(const Input& input);
 // The service's message, else "Failed to save account.".
 QString saveFailureText(const std::exception_ptr& failure);

@@ -4,8 +4,6 @@
 #include "core/formatting.h"
 #include "widgets/finance_kit.h"
 
-#include <cstdlib>
-
 namespace orv::journal {
 
 namespace {
@@ -94,24 +92,26 @@ std::optional<QString> amountError(const QString& amountText)
 
 std::optional<QString> refusal(const std::vector<FormLine>& lines)
 {
-    std::int64_t debitCents = 0, creditCents = 0;
-    double debit = 0, credit = 0;
+    // Each amount read from its text straight into cents, so 15 whole digits balance exactly.
+    std::optional<std::int64_t> debitCents = 0, creditCents = 0;
     int counted = 0;
     for (const FormLine& line : lines) {
         if (!complete(line))
             continue;
         ++counted;
-        const double amount = *positiveAmount(line.amountText);
-        // At most 15 digits before the point, so the cents always fit.
-        const std::int64_t cents = decimal::toCents(amount).value_or(0);
-        (line.debit ? debitCents : creditCents) += cents;
-        (line.debit ? debit : credit) += amount;
+        std::optional<std::int64_t>& sum = line.debit ? debitCents : creditCents;
+        const std::optional<std::int64_t> cents = decimal::parseCents(line.amountText);
+        sum = sum && cents ? decimal::addCents(*sum, *cents) : std::nullopt;
     }
     if (counted < 2)
         return kTooFewLines;
-    if (std::llabs(debitCents - creditCents) > 1)
-        return QStringLiteral("Entry is not balanced. Debits: ") + format::money(debit) + QStringLiteral(", Credits: ") +
-               format::money(credit);
+    const std::optional<std::int64_t> difference =
+        debitCents && creditCents ? decimal::addCents(*debitCents, -*creditCents) : std::nullopt;
+    if (!difference)
+        return kTotalsTooLarge;
+    if (*difference > 1 || *difference < -1)
+        return QStringLiteral("Entry is not balanced. Debits: ") + format::moneyCents(*debitCents) +
+               QStringLiteral(", Credits: ") + format::moneyCents(*creditCents);
     return std::nullopt;
 }
 

@@ -50,6 +50,7 @@ struct FormLine {
 inline const QString kRequired = QStringLiteral("Required");
 inline const QString kInvalid = QStringLiteral("Invalid");
 inline const QString kTooFewLines = QStringLiteral("At least 2 valid lines are required.");
+inline const QString kTotalsTooLarge = QStringLiteral("The debits or credits add up to more than can be posted.");
 inline const QString kPostFailed = QStringLiteral("Failed to post journal entry.");
 inline const QString kPosted = QStringLiteral("Journal entry posted");
 inline const QString kVoidFailedPrefix = QStringLiteral("Failed to void journal entry: ");
@@ -63,8 +64,9 @@ std::optional<QString> dateError(const QString& date);
 std::optional<QString> accountError(const QString& accountId);
 std::optional<QString> amountError(const QString& amountText);
 
-// What stops a post whose fields pass: fewer than two complete lines, or debits and credits
-// more than a cent apart (compared in whole cents).
+// What stops a post whose fields pass: fewer than two complete lines, sums of cents that do not
+// fit 64 bits, or debits and credits more than a cent apart (compared in whole cents, read
+// exactly from the typed text).
 std::optional<QString> refusal(const std::vector<FormLine>& lines);
 // The body of POST "/accounting/journal-entries": the complete lines only, memo and
 // descriptions trimmed and sent only when typed.

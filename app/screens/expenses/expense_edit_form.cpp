@@ -146,8 +146,8 @@ void ExpenseEditForm::start(const ApiExpense& expense)
     m_amount->setText(editAmountText(expense.amount));
     m_merchant->setText(expense.merchantName.value_or(QString()));
     m_description->setPlainText(expense.description.value_or(QString()));
-    const QDate day = QDate::fromString(datePart(expense.expenseDate), kDateFormat);
-    m_date->setDate(day.isValid() ? std::optional<QDate>(day) : std::nullopt);
+    m_receivedDate = expense.expenseDate;
+    m_date->setDate(editDay(m_receivedDate));
     m_accountText->setText(expenses::accountText(expense.paidFromAccount));
     setFieldError(m_typeCell, {});
     setFieldError(m_amountCell, {});
@@ -194,7 +194,7 @@ void ExpenseEditForm::submit()
     setError({});
     send(m_id,
          editBody(m_typeId, m_amount->text(), m_merchant->text(), m_description->toPlainText(),
-                  m_date->date() ? m_date->text() : QString()),
+                  editDate(m_receivedDate, m_date->date())),
          m_session);
 }
 

@@ -69,6 +69,8 @@ private:
     QString m_id;
     QString m_typeId;
     QString m_typeName;
+    // The date as the server sent it, sent back while the field shows the day it started with.
+    QString m_receivedDate;
     QStackedWidget* m_typeStack;
     QLabel* m_typeError;
     IdComboBox* m_type;

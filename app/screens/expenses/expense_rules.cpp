@@ -51,8 +51,23 @@ Json editBody(const QString& typeId, const QString& amountText, const QString& m
     body["amount"] = amountOf(amountText);
     body["merchant_name"] = merchant.trimmed().toStdString();
     body["description"] = description.trimmed().toStdString();
-    body["expense_date"] = date.trimmed().toStdString();
+    body["expense_date"] = date.toStdString();
     return body;
+}
+
+std::optional<QDate> editDay(const QString& expenseDate)
+{
+    const bool dayThenTime = expenseDate.size() == 10 ||
+                             (expenseDate.size() > 10 && QStringLiteral("Tt ").contains(expenseDate.at(10)));
+    const QDate day = dayThenTime ? QDate::fromString(expenseDate.left(10), kDateFormat) : QDate();
+    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+}
+
+QString editDate(const QString& received, const std::optional<QDate>& shown)
+{
+    if (shown == editDay(received))
+        return received;
+    return shown ? shown->toString(kDateFormat) : QString();
 }
 
 QString accountText(const ApiGLAccount& account) { return account.code + QStringLiteral(" — ") + account.name; }

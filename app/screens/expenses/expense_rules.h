@@ -32,9 +32,17 @@ std::optional<QString> amountError(const QString& text, const QString& invalidTe
 // their text is not empty, then trimmed (so blanks alone send an empty text).
 Json newExpenseBody(const QString& typeId, const QString& amountText, const QString& accountId,
                     const QString& merchant, const QString& description, const QString& date);
-// An update sends all five keys, trimmed; an empty text clears the value. Never the account.
+// An update sends all five keys, the texts trimmed (an empty text clears the value) and the date
+// as given (see editDate). Never the account.
 Json editBody(const QString& typeId, const QString& amountText, const QString& merchant,
               const QString& description, const QString& date);
+// The day the edit form's date field starts with: the leading "yyyy-MM-dd" of the expense date
+// when nothing or a time follows it ("2026-12-05 10:00:00", "2026-03-05T10:30:00Z"); none for an
+// empty date or one in another form.
+std::optional<QDate> editDay(const QString& expenseDate);
+// The "expense_date" of an update: the server's text as it came while the field still shows the
+// day it started with (none included), else the day shown as "yyyy-MM-dd".
+QString editDate(const QString& received, const std::optional<QDate>& shown);
 
 // "code — name"; "—" for none.
 QString accountText(const std::optional<ApiGLAccount>& account);

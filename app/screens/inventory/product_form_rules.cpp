@@ -29,18 +29,8 @@ Json textList(const std::vector<QString>& ids)
     return out;
 }
 
-bool isDigits(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// The field holds digits only; a number beyond 64 bits does not read.
-std::optional<qlonglong> readWhole(const QString& text)
-{
-    bool ok = false;
-    const qlonglong value = isDigits(text) ? text.toLongLong(&ok) : 0;
-    return ok ? std::optional<qlonglong>(value) : std::nullopt;
-}
+// The field holds digits only; a stock figure of more than 15 digits does not read.
+std::optional<std::int64_t> readWhole(const QString& text) { return decimal::parseWhole(text); }
 
 int hexValue(QChar c)
 {

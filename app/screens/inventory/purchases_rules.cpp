@@ -11,6 +11,9 @@ namespace {
 
 double amountOf(const QString& text) { return decimal::parse(text).value_or(0.0); }
 
+// A supplier's number, not an amount: any digits that fit 64 bits.
+std::optional<std::int64_t> invoiceNumber(const QString& text) { return decimal::parseWhole(text, 19); }
+
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 } // namespace
@@ -87,9 +90,7 @@ QString invoiceError(const QString& text)
 {
     if (text.isEmpty())
         return kRequired;
-    bool ok = false;
-    text.toLongLong(&ok);
-    return ok ? QString() : kInvalidNumber;
+    return invoiceNumber(text) ? QString() : kInvalidNumber;
 }
 
 Order orderOf(const ApiPurchase& p)
@@ -127,9 +128,7 @@ Json body(const Order& order)
     Json j = Json::object();
     j["supplier_id"] = order.supplierId.value_or(QString()).toStdString();
     j["payment_method_id"] = order.paymentMethodId.value_or(QString()).toStdString();
-    bool ok = false;
-    const qlonglong invoice = order.invoiceNumber.toLongLong(&ok);
-    j["supplier_invoice_number"] = ok ? std::int64_t(invoice) : std::int64_t(0);
+    j["supplier_invoice_number"] = invoiceNumber(order.invoiceNumber).value_or(0);
     j["status"] = order.status.toStdString();
     const auto optional = [&j](const char* key, const QString& text) {
         if (!text.isEmpty())

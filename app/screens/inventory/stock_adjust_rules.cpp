@@ -1,5 +1,6 @@
 #include "screens/inventory/stock_adjust_rules.h"
 
+#include "core/decimal.h"
 #include "services/api_exception.h"
 
 namespace orv::stock_adjust {
@@ -31,15 +32,14 @@ bool isQuantityText(const QString& text)
 
 std::variant<Json, QString> body(const Input& input)
 {
-    bool ok = false;
-    // Digits only, so no sign or blanks; a text too long for 64 bits does not parse.
-    const qlonglong quantity = isQuantityText(input.quantityText) ? input.quantityText.toLongLong(&ok) : 0;
-    if (!ok || quantity < 1)
+    // Digits only, so no sign or blanks; more than 15 digits is no quantity the client holds.
+    const std::optional<std::int64_t> quantity = decimal::parseWhole(input.quantityText);
+    if (!quantity || *quantity < 1)
         return kQuantityTooSmall;
     Json out = Json::object();
     out["product_id"] = input.productId.toStdString();
     out["adjustment_type"] = typeOrDefault(input.type).toStdString();
-    out["quantity"] = std::int64_t(quantity);
+    out["quantity"] = *quantity;
     if (!input.notesText.isEmpty())
         out["notes"] = input.notesText.trimmed().toStdString();
     return out;

@@ -1,5 +1,6 @@
 #include "screens/inventory/stock_tab_rules.h"
 
+#include "core/decimal.h"
 #include "core/formatting.h"
 #include "services/api_exception.h"
 
@@ -9,11 +10,11 @@ namespace orv::stock_tab {
 
 namespace {
 
+// The strict reading, so a quantity past 15 whole digits is refused rather than rounded.
 std::optional<double> positive(const QString& text)
 {
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || !(v > 0))
+    const std::optional<double> v = decimal::parse(text);
+    if (!v || !(*v > 0))
         return std::nullopt;
     return v;
 }

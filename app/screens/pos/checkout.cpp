@@ -28,10 +28,11 @@ std::optional<QString> refusal(const CheckoutRequest& request)
         return kSelectPaymentMethod;
     if (!tenderedGiven(request.tenderedText))
         return std::nullopt;
-    const auto tendered = decimal::parse(request.tenderedText);
+    // Read from the text straight into cents, so no typed amount loses its cents as a double.
+    const auto tendered = decimal::parseCents(request.tenderedText);
     if (!tendered)
         return kTenderedInvalid;
-    if (centsOr0(*tendered) < centsOr0(request.total))
+    if (*tendered < centsOr0(request.total))
         return kTenderedTooLow;
     return std::nullopt;
 }
@@ -45,7 +46,10 @@ double amountTendered(const CheckoutRequest& request)
 
 double changeGiven(const CheckoutRequest& request)
 {
-    const std::int64_t change = centsOr0(amountTendered(request)) - centsOr0(request.total);
+    const std::int64_t total = centsOr0(request.total);
+    const std::int64_t tendered =
+        tenderedGiven(request.tenderedText) ? decimal::parseCents(request.tenderedText).value_or(total) : total;
+    const std::int64_t change = tendered - total;
     return decimal::fromCents(std::max<std::int64_t>(change, 0));
 }
 
@@ -53,8 +57,7 @@ std::optional<ChangeRow> changeRow(const QString& tenderedText, double total)
 {
     if (tenderedText.isEmpty() || !(total > 0))
         return std::nullopt;
-    const double tendered = decimal::parse(tenderedText).value_or(0.0);
-    const std::int64_t d = centsOr0(tendered) - centsOr0(total);
+    const std::int64_t d = decimal::parseCents(tenderedText).value_or(0) - centsOr0(total);
     ChangeRow row;
     row.covered = d >= 0;
     row.amount = decimal::fromCents(d >= 0 ? d : -d);

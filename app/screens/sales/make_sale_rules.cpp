@@ -78,10 +78,11 @@ std::optional<QString> refusal(const Form& form)
         return kSelectPaymentMethod;
     if (!tenderedGiven(form.tenderedText))
         return std::nullopt;
-    const auto tendered = decimal::parse(form.tenderedText);
+    // Read from the text straight into cents, so no typed amount loses its cents as a double.
+    const auto tendered = decimal::parseCents(form.tenderedText);
     if (!tendered)
         return kTenderedInvalid;
-    if (form.status == kCompleted && centsOr0(*tendered) < centsOr0(totals(form.lines).total))
+    if (form.status == kCompleted && *tendered < centsOr0(totals(form.lines).total))
         return kTenderedTooLow;
     return std::nullopt;
 }
@@ -96,7 +97,10 @@ double amountTendered(const Form& form)
 
 double changeGiven(const Form& form)
 {
-    const std::int64_t change = centsOr0(amountTendered(form)) - centsOr0(totals(form.lines).total);
+    const std::int64_t total = centsOr0(totals(form.lines).total);
+    const std::int64_t tendered =
+        tenderedGiven(form.tenderedText) ? decimal::parseCents(form.tenderedText).value_or(total) : total;
+    const std::int64_t change = tendered - total;
     return decimal::fromCents(std::max<std::int64_t>(change, 0));
 }
 

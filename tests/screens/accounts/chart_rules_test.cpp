@@ -70,6 +70,9 @@ TEST(ChartRules, Bodies)
          R"({"code":"1220","name":"Petty Cash","account_type":"asset","description":""})"},
         {{QStringLiteral("1220"), QStringLiteral("Petty"), QStringLiteral("odd"), QStringLiteral(" n "), QStringLiteral("a1"), false},
          R"({"code":"1220","name":"Petty","account_type":"odd","description":"n","parent_account_id":"a1","is_active":false})"},
+        // No type to send back: the key stays out, so the server keeps what it has.
+        {{QStringLiteral("1220"), QStringLiteral("Petty"), QString(), QString(), QString(), true},
+         R"({"code":"1220","name":"Petty","description":"","is_active":true})"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(chart::body(c.input).dump(), c.expected);

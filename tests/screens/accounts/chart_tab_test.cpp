@@ -15,6 +15,8 @@
 #include "widgets/text_button.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -230,6 +232,55 @@ TEST_F(ChartTabTest, AnUnknownTypeAndAnUnlistedParentAreKept)
     const std::string body = requestsTo("PUT", "/accounting/accounts/a3").at(0).body;
     EXPECT_NE(body.find(R"("account_type":"contra")"), std::string::npos);
     EXPECT_NE(body.find(R"("parent_account_id":"zz")"), std::string::npos);
+}
+
+TEST_F(ChartTabTest, AnAccountWithoutATypeIsRenamedWithoutOne)
+{
+    Json untyped = glAccount("a4", "1300", "Float");
+    untyped.erase("account_type");
+    server.on("GET", "/accounting/accounts",
+              Reply::json(Json{{"accounts", Json::array({untyped})}, {"pagination", {{"count", 1}, {"page", 1}, {"per", 20}}}}));
+    server.on("PUT", "/accounting/accounts/a4", Reply::json(Json::object()));
+    tab = showInWindow(new ChartTab);
+    ASSERT_TRUE(spinUntil([&] { return tab->cards().size() == 1; }));
+    tab->openEdit(card(0)->account());
+    ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
+    accounts::AccountForm* form = tab->form();
+    EXPECT_EQ(form->typeBox()->currentText(), QStringLiteral("—"));
+    form->nameField()->setText(QStringLiteral("Till Float"));
+    form->saveButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return requestsTo("PUT", "/accounting/accounts/a4").size() == 1; }));
+    EXPECT_EQ(requestsTo("PUT", "/accounting/accounts/a4").at(0).body,
+              R"({"code":"1300","name":"Till Float","description":"","is_active":true})");
+
+    // A type chosen is sent.
+    ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen() && tab->cards().size() == 1; }));
+    tab->openEdit(card(0)->account());
+    const int liability = form->typeBox()->findData(QStringLiteral("liability"));
+    form->typeBox()->setCurrentIndex(liability);
+    emit form->typeBox()->activated(liability);
+    form->saveButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return requestsTo("PUT", "/accounting/accounts/a4").size() == 2; }));
+    EXPECT_EQ(requestsTo("PUT", "/accounting/accounts/a4").at(1).body,
+              R"({"code":"1300","name":"Float","account_type":"liability","description":"","is_active":true})");
+}
+
+TEST_F(ChartTabTest, ANamePastedOnThreeLinesIsSentOnTheOneItShows)
+{
+    server.on("POST", "/accounting/accounts", Reply::json(Json{{"id", "a9"}}, 201));
+    open();
+    tab->openAdd();
+    ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
+    accounts::AccountForm* form = tab->form();
+    form->codeField()->setText(QStringLiteral("1220"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Petty\nCash\r\nFloat"));
+    form->nameField()->setFocus();
+    form->nameField()->paste();
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("Petty Cash Float"));
+    form->saveButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
+    EXPECT_EQ(requestsTo("POST", "/accounting/accounts").at(0).body,
+              R"({"code":"1220","name":"Petty Cash Float","account_type":"asset","description":""})");
 }
 
 TEST_F(ChartTabTest, FailedSavesShowInTheBannerAndALateOneLeavesTheNewForm)

@@ -231,7 +231,7 @@ TEST_F(JournalEntriesTabTest, FieldChecksShowUnderTheirFields)
     open();
     tab->openNewForm();
     ASSERT_TRUE(formReady());
-    for (const char* bad : {"0", "abc", "1e3", "nan"}) {
+    for (const char* bad : {"0", "abc", "1e3", "nan", "1000000000000000"}) {
         fillLine(0, "a1", true, bad);
         fillLine(1, "", false, "10");
         post();
@@ -271,6 +271,29 @@ TEST_F(JournalEntriesTabTest, BalancedEntriesPostAndUnbalancedOnesAreRefused)
               R"({"entry_date":")" + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() +
                   R"(","lines":[{"gl_account_id":"a1","debit":100.0},{"gl_account_id":"a2","credit":99.99}]})");
     ASSERT_TRUE(spinUntil([&] { return requestsTo("GET", "/accounting/journal-entries").size() > listed; }));
+}
+
+TEST_F(JournalEntriesTabTest, FifteenWholeDigitsBalanceToTheCent)
+{
+    server.on("POST", "/accounting/journal-entries", Reply::json(Json{{"id", "je_new"}}, 201));
+    open();
+    tab->openNewForm();
+    ASSERT_TRUE(formReady());
+    // As doubles, 10^16 cents are past where whole cents can be told apart.
+    fillLine(0, "a1", true, "100000000000000");
+    fillLine(1, "a2", false, "0.01");
+    post();
+    EXPECT_EQ(tab->form()->errorBanner()->text(),
+              QStringLiteral("Entry is not balanced. Debits: Ksh 100,000,000,000,000.00, Credits: Ksh 0.01"));
+    settle();
+    EXPECT_TRUE(requestsTo("POST", "/accounting/journal-entries").empty());
+
+    fillLine(0, "a1", true, "999999999999999.99");
+    fillLine(1, "a2", false, "999999999999999.99");
+    post();
+    ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
+    settle();
+    EXPECT_EQ(requestsTo("POST", "/accounting/journal-entries").size(), 1u);
 }
 
 TEST_F(JournalEntriesTabTest, ARejectedPostKeepsTheFormAndItsLines)

@@ -33,16 +33,42 @@ TEST(JournalRules, BalanceIsCheckedInCents)
         {{debit("a1", "50"), credit("", "50")}, "At least 2 valid lines are required."},
         {{debit("a1", "50"), credit("a2", "0")}, "At least 2 valid lines are required."},
         {{debit("a1", "1,000"), credit("a2", "1000"), credit("a2", "1e3")}, "At least 2 valid lines are required."},
+        // Fifteen whole digits are held exactly, past where doubles stop counting cents.
+        {{debit("a1", "100000000000000"), credit("a2", "0.01")},
+         "Entry is not balanced. Debits: Ksh 100,000,000,000,000.00, Credits: Ksh 0.01"},
+        {{debit("a1", "999999999999999.99"), credit("a2", "999999999999999.99")}, ""},
+        {{debit("a1", "999999999999999.99"), credit("a2", "999999999999999.97")},
+         "Entry is not balanced. Debits: Ksh 999,999,999,999,999.99, Credits: Ksh 999,999,999,999,999.97"},
+        {{debit("a1", "999999999999999.99"), credit("a2", "999999999999999.98")}, ""},
+        {{debit("a1", "90071992547409.93"), credit("a2", "90071992547409.92")}, ""},
+        {{debit("a1", "90071992547409.93"), credit("a2", "90071992547409.91")},
+         "Entry is not balanced. Debits: Ksh 90,071,992,547,409.93, Credits: Ksh 90,071,992,547,409.91"},
+        {{debit("a1", "0.005"), credit("a2", "0.01")}, ""}, // a third decimal rounds half away from zero
+        // Sixteen whole digits are no amount, so the line does not count.
+        {{debit("a1", "1000000000000000"), credit("a2", "0.01")}, "At least 2 valid lines are required."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(journal::refusal(c.lines).value_or(QString()).toStdString(), c.refusal) << c.refusal;
+}
+
+TEST(JournalRules, SumsPastSixtyFourBitsOfCentsAreRefused)
+{
+    // 93 lines of the largest amount pass 2^63 cents.
+    std::vector<FormLine> lines(93, debit("a1", "999999999999999.99"));
+    lines.push_back(credit("a2", "1"));
+    EXPECT_EQ(journal::refusal(lines), journal::kTotalsTooLarge);
+    lines.resize(92);
+    lines.push_back(credit("a2", "1"));
+    EXPECT_NE(journal::refusal(lines), journal::kTotalsTooLarge);
 }
 
 TEST(JournalRules, AmountsMustBePlainDecimalsAboveZero)
 {
     for (const char* bad : {"", "0", "0.00", "-5", "abc", "1e3", "nan", "inf", "0x10", "1,000", "1.2.3"})
         EXPECT_EQ(journal::amountError(QString::fromUtf8(bad)), journal::kInvalid) << bad;
-    for (const char* good : {"1", " 2.50 ", ".5", "100000"})
+    for (const char* bad : {"1000000000000000", "99999999999999999999.5"})
+        EXPECT_EQ(journal::amountError(QString::fromUtf8(bad)), journal::kInvalid) << bad;
+    for (const char* good : {"1", " 2.50 ", ".5", "100000", "999999999999999.99"})
         EXPECT_EQ(journal::amountError(QString::fromUtf8(good)), std::nullopt) << good;
     EXPECT_EQ(journal::accountError(QString()), journal::kRequired);
     EXPECT_EQ(journal::dateError(QString()), journal::kRequired);

@@ -235,11 +235,53 @@ TEST_F(AllExpensesTabTest, EditStartsFromTheExpenseAndSendsAllFiveKeys)
     const auto puts = requestsTo("PUT", "/expenses/ex_1");
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_EQ(Json::parse(puts[0].body).dump(),
-              R"({"expense_type_id":"t1","amount":75.0,"merchant_name":"","description":"","expense_date":"2026-03-05"})");
+              R"({"expense_type_id":"t1","amount":75.0,"merchant_name":"","description":"","expense_date":"2026-03-05T10:30:00Z"})");
     EXPECT_EQ(barText(), expenses::kUpdated);
     // The list comes back on the page and search it had.
     EXPECT_EQ(tab->page(), 2);
     EXPECT_EQ(tab->key().search, QStringLiteral("Merchant"));
+}
+
+TEST_F(AllExpensesTabTest, AnEditKeepsTheServersDateUnlessADayIsChosen)
+{
+    server.on("GET", "/expenses",
+              Reply::json(expensesPage(Json::array({expenseRecord(1, 1500, "Rent", {{"expense_date", "2026-12-05 10:00:00"}}),
+                                                    expenseRecord(2, 20, "Rent", {{"expense_date", "05/12/2026"}})}),
+                                       2)));
+    server.onPrefix("PUT", "/expenses/", Reply::json(Json::object()));
+    open();
+    const struct {
+        int row;
+        std::optional<QDate> pick; // a day chosen on the calendar, or none
+        const char* shown;
+        const char* sent;
+    } cases[] = {
+        {0, std::nullopt, "2026-12-05", "2026-12-05 10:00:00"},
+        {0, QDate(2026, 12, 7), "2026-12-05", "2026-12-07"},
+        {1, std::nullopt, "YYYY-MM-DD", "05/12/2026"},
+    };
+    std::size_t sentSoFar = 0;
+    for (const auto& c : cases) {
+        tab->startEdit(tab->shownExpenses()[std::size_t(c.row)]);
+        expenses::ExpenseEditForm* form = tab->editForm();
+        ASSERT_TRUE(spinUntil([&] { return form->typeListShown(); }));
+        EXPECT_EQ(form->dateField()->text().toStdString(), c.shown) << c.sent;
+        form->merchantField()->setText(QStringLiteral("Naivas"));
+        if (c.pick) {
+            form->dateField()->openPicker();
+            form->dateField()->calendar()->setSelectedDate(*c.pick);
+            form->dateField()->picker()->accept();
+        }
+        update();
+        ASSERT_TRUE(spinUntil([&] { return !tab->isEditing(); }));
+        std::vector<RecordedRequest> puts;
+        for (const auto& r : server.requests())
+            if (r.method == "PUT")
+                puts.push_back(r);
+        ASSERT_EQ(puts.size(), ++sentSoFar);
+        EXPECT_EQ(Json::parse(puts.back().body)["expense_date"], c.sent);
+        EXPECT_EQ(Json::parse(puts.back().body)["merchant_name"], "Naivas");
+    }
 }
 
 TEST_F(AllExpensesTabTest, AnUnlistedTypeIsKeptAndShownByItsName)

@@ -49,6 +49,34 @@ TEST(ExpenseRules, EditBodySendsAllFiveKeys)
               R"({"expense_type_id":"t2","amount":1500.0,"merchant_name":"","description":"","expense_date":""})");
 }
 
+TEST(ExpenseRules, AnUntouchedDateGoesBackAsTheServerSentIt)
+{
+    const struct {
+        const char* received;
+        std::optional<QDate> day;       // the day the field starts with
+        std::optional<QDate> shown;     // the day it shows when saved
+        const char* sent;
+    } cases[] = {
+        {"2026-12-05 10:00:00", QDate(2026, 12, 5), QDate(2026, 12, 5), "2026-12-05 10:00:00"},
+        {"2026-03-05T10:30:00Z", QDate(2026, 3, 5), QDate(2026, 3, 5), "2026-03-05T10:30:00Z"},
+        {"2026-03-05", QDate(2026, 3, 5), QDate(2026, 3, 5), "2026-03-05"},
+        {"2026-03-05T10:30:00Z", QDate(2026, 3, 5), QDate(2026, 4, 1), "2026-04-01"}, // the user chose a day
+        {"", std::nullopt, std::nullopt, ""},
+        {"", std::nullopt, QDate(2026, 4, 1), "2026-04-01"},
+        // Not a day the field can show: kept as it came unless a day is chosen.
+        {"05/12/2026", std::nullopt, std::nullopt, "05/12/2026"},
+        {"2026-12-0510:00", std::nullopt, std::nullopt, "2026-12-0510:00"},
+        {"2026-02-30", std::nullopt, std::nullopt, "2026-02-30"},
+        {"05/12/2026", std::nullopt, QDate(2026, 12, 5), "2026-12-05"},
+    };
+    for (const auto& c : cases) {
+        const QString received = QString::fromUtf8(c.received);
+        EXPECT_EQ(editDay(received), c.day) << c.received;
+        EXPECT_EQ(editDate(received, c.shown).toStdString(), c.sent) << c.received;
+    }
+    EXPECT_EQ(editBody("t1", "5", "", "", QStringLiteral("2026-12-05 10:00:00"))["expense_date"], "2026-12-05 10:00:00");
+}
+
 TEST(ExpenseRules, ListAndEditTexts)
 {
     EXPECT_EQ(editAmountText(1500), QStringLiteral("1500.00"));

@@ -137,7 +137,11 @@ TEST(ProductFormRules, FieldChecks)
         {".5", "", "", "Invalid number"},
         {".", "", "Invalid number", "Invalid number"},
         {"0010", "", "", ""},
-        {"9223372036854775807", "", "Invalid number", ""},
+        {"999999999999999", "", "", ""},
+        {"999999999999999.99", "", "", "Invalid number"},
+        // Past 15 whole digits neither a price nor a stock figure reads.
+        {"1000000000000000", "", "Invalid number", "Invalid number"},
+        {"9223372036854775807", "", "Invalid number", "Invalid number"},
         {"9223372036854775808", "", "Invalid number", "Invalid number"},
         {"1e3", "", "Invalid number", "Invalid number"},
     };

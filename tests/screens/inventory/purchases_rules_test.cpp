@@ -94,6 +94,8 @@ TEST(PurchasesRules, LineChecks)
         {"1.2.3", "1..5", "5", ".", "Invalid number", "Invalid number", "", "Invalid number"},
         {".5", "5.", "0", "0", "", "", "", ""},
         {"1234567890123456", "0", "0", "0", "Invalid number", "", "", ""}, // past a safe amount
+        {"1", "1000000000000000", "100000000000000000000", "999999999999999.99", "", "Invalid number", "Invalid number", ""},
+        {"1", "10", "-1.50", "-2", "", "", "", ""}, // a server's signed amounts stay readable
     };
     for (const auto& c : cases) {
         const pu::LineErrors e = pu::lineErrors(line("p1", c.qty, c.cost, c.tax, c.discount));
@@ -111,6 +113,9 @@ TEST(PurchasesRules, InvoiceNumberChecks)
     EXPECT_EQ(pu::invoiceError(QStringLiteral("0042")), QString());
     EXPECT_EQ(pu::invoiceError(QStringLiteral("9223372036854775807")), QString());
     EXPECT_EQ(pu::invoiceError(QStringLiteral("12345678901234567890")), QStringLiteral("Invalid number"));
+    // Digits only, as the field takes them: no sign or blank a looser reader would let through.
+    for (const char* refused : {"9223372036854775808", "-1", "+42", " 42", "42 ", "4.2"})
+        EXPECT_EQ(pu::invoiceError(QString::fromUtf8(refused)), QStringLiteral("Invalid number")) << refused;
 }
 
 TEST(PurchasesRules, RefusalsInTheirOrder)

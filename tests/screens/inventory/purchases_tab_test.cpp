@@ -293,6 +293,42 @@ TEST_F(PurchasesTabTest, TheOrderBodyAsReceived)
               R"("items":[{"product_id":"p1","quantity":1.0,"cost_price":0.0,"discount":0.0,"tax":0.0,"total_cost":0.0}]})");
 }
 
+TEST_F(PurchasesTabTest, ALineWithANegativeDiscountAndTaxKeepsTheirSigns)
+{
+    Json signedPurchase = serverPurchase;
+    signedPurchase["items"] = Json::array({Json{{"product_id", "p1"},
+                                                {"quantity", 2},
+                                                {"cost_price", 100},
+                                                {"discount", -5},
+                                                {"tax", -2.5},
+                                                {"total_cost", 202.5}}});
+    showTab();
+    PurchaseForm* form = openWithPickLists(purchaseOf(signedPurchase));
+    PurchaseLineRow* line = form->lines()[0];
+    EXPECT_EQ(line->discountField()->text(), QStringLiteral("-5.00"));
+    EXPECT_EQ(line->taxField()->text(), QStringLiteral("-2.50"));
+    EXPECT_EQ(line->totalField()->text(), QStringLiteral("202.50"));
+    tab->submit();
+    ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
+    ASSERT_EQ(writes().size(), 1u);
+    EXPECT_EQ(Json::parse(writes()[0].body)["items"].dump(),
+              R"([{"product_id":"p1","quantity":2.0,"cost_price":100.0,"discount":-5.0,"tax":-2.5,"total_cost":202.5}])");
+
+    // The sign stays through an edit of the number, and the line's total follows it.
+    form = openWithPickLists(purchaseOf(signedPurchase));
+    line = form->lines()[0];
+    type(line->discountField(), QStringLiteral("5"));
+    EXPECT_EQ(line->discountField()->text(), QStringLiteral("-5.005"));
+    clearByKeys(line->discountField());
+    type(line->discountField(), QStringLiteral("-3"));
+    EXPECT_EQ(line->discountField()->text(), QStringLiteral("-3"));
+    EXPECT_EQ(line->totalField()->text(), QStringLiteral("200.50")); // 2 × 100 − 2.50 + 3
+    // A field that came without a sign takes none.
+    clearByKeys(line->costField());
+    type(line->costField(), QStringLiteral("-7"));
+    EXPECT_EQ(line->costField()->text(), QStringLiteral("7"));
+}
+
 TEST_F(PurchasesTabTest, FieldChecksThenRefusalsSendNothing)
 {
     showTab();

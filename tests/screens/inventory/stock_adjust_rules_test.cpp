@@ -44,6 +44,8 @@ TEST(StockAdjustRules, BodiesAsTheServiceReceivesThem)
         {"CORRECTION", "0", "", "Enter a quantity of at least 1."},
         {"ADDITION", "-4", "", "Enter a quantity of at least 1."},
         {"ADDITION", "99999999999999999999", "", "Enter a quantity of at least 1."},
+        {"ADDITION", "1000000000000000", "", "Enter a quantity of at least 1."}, // a sixteenth digit
+        {"ADDITION", "999999999999999", "", R"({"product_id":"p1","adjustment_type":"ADDITION","quantity":999999999999999})"},
     };
     for (const auto& c : cases) {
         const auto result = sa::body({QStringLiteral("p1"), QString::fromUtf8(c.type), QString::fromUtf8(c.quantity),

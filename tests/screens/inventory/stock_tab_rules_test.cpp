@@ -52,11 +52,25 @@ TEST(StockTabRules, FieldChecksAndRefusals)
     const struct {
         const char* text;
         const char* field;
-    } cases[] = {{"", "Required"}, {"0", "Must be > 0"}, {"1.2.3", "Must be > 0"}, {".", "Must be > 0"}, {"0.5", ""}, {"3", ""}};
+    } cases[] = {{"", "Required"},
+                 {"0", "Must be > 0"},
+                 {"1.2.3", "Must be > 0"},
+                 {".", "Must be > 0"},
+                 {"0.5", ""},
+                 {"3", ""},
+                 {"999999999999999.5", ""},
+                 // More than 15 whole digits is no quantity the client holds.
+                 {"1000000000000000", "Must be > 0"},
+                 {"100000000000000000000", "Must be > 0"},
+                 // Only the strict reading: no exponent, sign or blanks.
+                 {"1e3", "Must be > 0"},
+                 {"+5", "Must be > 0"}};
     for (const auto& c : cases)
         EXPECT_EQ(st::quantityFieldError(QString::fromLatin1(c.text)).toStdString(), c.field) << c.text;
     EXPECT_EQ(std::get<QString>(st::body({std::nullopt, "ADDITION", "1", {}, {}})), st::kSelectProduct);
     EXPECT_EQ(std::get<QString>(st::body({QStringLiteral("p1"), "ADDITION", "0", {}, {}})), st::kQuantityTooSmall);
+    EXPECT_EQ(std::get<QString>(st::body({QStringLiteral("p1"), "ADDITION", "100000000000000000000", {}, {}})),
+              st::kQuantityTooSmall);
     EXPECT_EQ(st::quantityLabel(QStringLiteral("CORRECTION")), QStringLiteral("Set To *"));
     EXPECT_EQ(st::quantityLabel(QStringLiteral("REMOVAL")), QStringLiteral("Quantity *"));
 }

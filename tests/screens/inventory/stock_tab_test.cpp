@@ -129,7 +129,10 @@ TEST_F(StockTabTest, FormChecksAndMessages)
     const struct {
         const char* text;
         const char* message;
-    } cases[] = {{"0", "Must be > 0"}, {"1.2.3", "Must be > 0"}, {"", "Required"}};
+    } cases[] = {{"0", "Must be > 0"},
+                 {"1.2.3", "Must be > 0"},
+                 {"", "Required"},
+                 {"100000000000000000000", "Must be > 0"}}; // twenty digits: none the client holds
     tab->productBox()->setCurrentIndex(0);
     emit tab->productBox()->activated(0);
     for (const auto& c : cases) {

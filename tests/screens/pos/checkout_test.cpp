@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"short is refused", 100, "99.99", QStringLiteral("pm"), checkout::kTenderedTooLow},
         RefusalCase{"equal passes", 100, "100", QStringLiteral("pm"), std::nullopt},
         RefusalCase{"3.30 covers 1.1 x 3", 1.1 * 3, "3.30", QStringLiteral("pm"), std::nullopt},
-        RefusalCase{"more passes", 100, "500", QStringLiteral("pm"), std::nullopt}));
+        RefusalCase{"more passes", 100, "500", QStringLiteral("pm"), std::nullopt},
+        // Past 2^53 cents a double no longer counts cents: the text is read into cents instead.
+        RefusalCase{"fifteen whole digits pass", 100, "100000000000000", QStringLiteral("pm"), std::nullopt},
+        RefusalCase{"sixteen are refused", 100, "1000000000000000", QStringLiteral("pm"), checkout::kTenderedInvalid}));
 
 struct ChangeCase {
     const char* tendered;
@@ -90,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckoutChangeRow,
                          testing::Values(ChangeCase{"", 100, std::nullopt, 0}, ChangeCase{"50", 0, std::nullopt, 0},
                                          ChangeCase{"120", 100, true, 20}, ChangeCase{"100", 100, true, 0},
                                          ChangeCase{"3.30", 1.1 * 3, true, 0}, ChangeCase{"3.29", 1.1 * 3, false, 0.01},
-                                         ChangeCase{"abc", 249.5, false, 249.5}, ChangeCase{"60.10", 60.05, true, 0.05}));
+                                         ChangeCase{"abc", 249.5, false, 249.5}, ChangeCase{"60.10", 60.05, true, 0.05},
+                                         ChangeCase{"100000000000000", 100, true, 99999999999900}));
 
 TEST(CheckoutChangeRow, Labels)
 {

@@ -115,6 +115,9 @@ TEST(MakeSaleChecks, RunInOrder)
         {"blank means empty", form({sold()}, "  "), std::nullopt},
         {"3 x 1.1 is covered by 3.30", form({line(product("p", 1.1, 0), "3", "1.1", "0")}, "3.30"), std::nullopt},
         {"one cent short", form({line(product("p", 1.1, 0), "3", "1.1", "0")}, "3.29"), make_sale::kTenderedTooLow},
+        // Past 2^53 cents the tender is read from its text into cents, not through a double.
+        {"fifteen whole digits cover it", form({sold()}, "100000000000000"), std::nullopt},
+        {"sixteen are no number", form({sold()}, "1000000000000000"), make_sale::kTenderedInvalid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
