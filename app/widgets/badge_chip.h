@@ -1,5 +1,7 @@
 #pragma once
 // A small rounded status label in one of five colour sets. The label is shown exactly as given.
+#include "widgets/cell_types.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -7,7 +9,6 @@ class QPainter;
 
 namespace orv {
 
-enum class BadgeVariant { green, blue, red, warn, neutral };
 
 struct BadgeColors {
     QColor background;

@@ -43,13 +43,21 @@ DocCell DocCell::mono(QString text, bool bold)
     return c;
 }
 
-DocCell DocCell::money(double amount, bool bold) { return plain(format::money(amount), bold); }
+DocCell DocCell::figure(QString text, bool bold)
+{
+    DocCell c = plain(std::move(text), bold);
+    c.whole = true;
+    return c;
+}
+
+DocCell DocCell::money(double amount, bool bold) { return figure(format::money(amount), bold); }
 
 DocCell DocCell::badge(QString label, BadgeVariant variant)
 {
     DocCell c = plain(std::move(label));
     c.kind = CellKind::Badge;
     c.variant = variant;
+    c.whole = true;
     return c;
 }
 
@@ -58,6 +66,7 @@ DocCell DocCell::actions(std::vector<RowIcon> icons)
     DocCell c;
     c.kind = CellKind::Icons;
     c.icons = std::move(icons);
+    c.whole = true;
     return c;
 }
 
@@ -80,6 +89,7 @@ DocCell DocCell::tinted(PillLook look)
     DocCell c = plain(look.label);
     c.kind = CellKind::Pill;
     c.look = std::move(look);
+    c.whole = true;
     return c;
 }
 
@@ -88,6 +98,7 @@ DocCell DocCell::swatch(QColor fill)
     DocCell c;
     c.kind = CellKind::Swatch;
     c.color = fill;
+    c.whole = true;
     return c;
 }
 
@@ -301,6 +312,40 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {80, DocTable::kRowHeight}; }
 
+    // The width the cell needs to show whole, its padding included.
+    int naturalWidth(const DocCell& c) const
+    {
+        const int padded = 2 * DocTable::kCellPadX + 4; // as widthFor: the painted width may round up
+        switch (c.kind) {
+        case CellKind::Text:
+        case CellKind::Mono: {
+            const QFont& f = c.kind == CellKind::Mono ? (c.bold ? m_monoBold : m_mono) : (c.bold ? m_bold : m_font);
+            int w = theme::textWidth(f, c.text);
+            if (!c.subtitle.isEmpty())
+                w = std::max(w, theme::textWidth(c.monoSubtitle ? m_smallMono : m_small, c.subtitle));
+            if (!c.pill.isEmpty())
+                w += theme::textWidth(m_pillFont, c.pill) + 2 * kPillPadX + kPillGap;
+            return w + padded;
+        }
+        case CellKind::Avatar: {
+            const int size = c.avatarPx > 0 ? c.avatarPx : DocTable::kAvatarSize;
+            const int tag = c.tag ? TintedPill::sizeFor(*c.tag).width() + kPillGap : 0;
+            return size + 10 + theme::textWidth(m_bold, c.text) + tag + padded;
+        }
+        case CellKind::Badge:
+            return BadgeChip::sizeFor(c.text, m_table->badgeFontPx()).width() + 2 * DocTable::kCellPadX;
+        case CellKind::Pill:
+            return TintedPill::sizeFor(c.look).width() + 2 * DocTable::kCellPadX;
+        case CellKind::Swatch:
+            return DocTable::kSwatchSize + 2 * DocTable::kCellPadX;
+        case CellKind::Icons: {
+            const int count = int(c.icons.size());
+            return count * RowIconButton::kSize + std::max(0, count - 1) * kIconGap + 2 * (DocTable::kCellPadX - 6);
+        }
+        }
+        return padded;
+    }
+
     // The cell's whole text when painting it in rect cuts it, else an empty text.
     QString cutText(const QRect& r, const QModelIndex& index) const
     {
@@ -453,12 +498,14 @@ DocTable::DocTable(std::vector<DocColumn> columns, QWidget* parent) : QFrame(par
     // The sideways bar comes and goes with the width; a table grown to its rows makes room for it.
     connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitHeight(); });
     layout->addWidget(m_view);
+    measureWholeColumns();
     fitColumns();
 }
 
 void DocTable::setRows(std::vector<DocRow> rows)
 {
     m_model->setRows(std::move(rows));
+    measureWholeColumns();
     fitColumns();
     fitHeight();
 }
@@ -483,7 +530,6 @@ void DocTable::setRowHover(bool on)
 void DocTable::setMinimumContentWidth(int width)
 {
     m_minContentWidth = width;
-    m_view->setHorizontalScrollBarPolicy(width > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     fitColumns();
 }
 
@@ -500,6 +546,11 @@ QRect DocTable::iconRect(int row, int column, int icon) const
     return iconRectIn(m_view->visualRect(index), align, int(cell(row, column).icons.size()), icon);
 }
 
+int DocTable::naturalWidth(int row, int column) const
+{
+    return static_cast<const DocCellDelegate*>(m_view->itemDelegate())->naturalWidth(cell(row, column));
+}
+
 void DocTable::fitHeight()
 {
     if (!m_fitToRows) {
@@ -507,23 +558,60 @@ void DocTable::fitHeight()
         setMaximumHeight(QWIDGETSIZE_MAX);
         return;
     }
-    const int sideways = m_minContentWidth > 0 && m_view->horizontalScrollBar()->maximum() > 0
+    const int sideways = m_view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                                 m_view->horizontalScrollBar()->maximum() > 0
                              ? m_view->horizontalScrollBar()->sizeHint().height()
                              : 0;
     setFixedHeight(kHeaderHeight + rowCount() * kRowHeight + 2 + 2 + sideways);
 }
 
+void DocTable::measureWholeColumns()
+{
+    const auto& columns = m_model->columns();
+    const auto* delegate = static_cast<const DocCellDelegate*>(m_view->itemDelegate());
+    const QFontMetrics heading(m_view->horizontalHeader()->font());
+    m_wholePx.assign(columns.size(), 0);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        int widest = -1;
+        for (int row = 0; row < rowCount(); ++row) {
+            const DocCell& c = cell(row, int(i));
+            if (columns[i].whole || c.whole)
+                widest = std::max(widest, delegate->naturalWidth(c));
+        }
+        // A whole column keeps its heading whole too.
+        if (widest >= 0 || columns[i].whole)
+            m_wholePx[i] = std::max(widest, heading.horizontalAdvance(columns[i].title) + 2 * kCellPadX + 8);
+    }
+}
+
 void DocTable::fitColumns()
 {
     const auto& columns = m_model->columns();
-    const int width = std::max(m_view->viewport()->width(), m_minContentWidth);
-    if (width <= 0)
+    const int viewport = m_view->viewport()->width();
+    if (viewport <= 0)
         return;
-    // Fixed columns take their pixels; the others share what is left by their ratios. A share
-    // below a column's minimum is raised to it and the rest is shared again among the others.
+    // Each column has a least width: a whole one what its widest cell needs, a text one a few
+    // characters. Fixed columns take their pixels and the others share the rest by their ratios;
+    // a share below a column's least width is raised to it and the rest shared again, so the text
+    // columns give way first. Only when even the least widths do not fit do the rows scroll sideways.
+    std::vector<int> least(columns.size(), 0);
     std::vector<int> pinned(columns.size(), 0);
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        pinned[i] = columns[i].fixedPx;
+    int leastTotal = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int whole = i < m_wholePx.size() ? m_wholePx[i] : 0;
+        least[i] = whole > 0 ? whole : std::max(columns[i].minPx, kLeastTextPx);
+        if (columns[i].fixedPx > 0)
+            pinned[i] = std::max(columns[i].fixedPx, whole);
+        leastTotal += pinned[i] > 0 ? pinned[i] : least[i];
+    }
+    const bool sideways = isVisible() && leastTotal > std::max(viewport, m_minContentWidth);
+    const Qt::ScrollBarPolicy policy =
+        sideways || (m_minContentWidth > viewport && isVisible()) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (m_view->horizontalScrollBarPolicy() != policy) {
+        m_view->setHorizontalScrollBarPolicy(policy);
+        fitHeight();
+    }
+    const int width = std::max({viewport, m_minContentWidth, sideways ? leastTotal : 0});
     for (std::size_t round = 0; round <= columns.size(); ++round) {
         double sum = 0;
         int fixed = 0;
@@ -536,8 +624,8 @@ void DocTable::fitColumns()
         const int flexible = std::max(0, width - fixed);
         bool raised = false;
         for (std::size_t i = 0; i < columns.size(); ++i)
-            if (pinned[i] == 0 && sum > 0 && columns[i].minPx > 0 && columns[i].ratio / sum * flexible < columns[i].minPx) {
-                pinned[i] = columns[i].minPx;
+            if (pinned[i] == 0 && sum > 0 && columns[i].ratio / sum * flexible < least[i]) {
+                pinned[i] = least[i];
                 raised = true;
             }
         if (raised)
@@ -604,6 +692,7 @@ bool DocTable::eventFilter(QObject* watched, QEvent* event)
     };
     switch (event->type()) {
     case QEvent::Resize:
+    case QEvent::Show: // the sideways bar is only decided for a table on screen
         fitColumns();
         break;
     case QEvent::MouseMove: {

@@ -4,6 +4,7 @@
 // delegate, so a thousand rows cost no more than the ones on screen.
 #include "theme/icons.h"
 #include "widgets/badge_chip.h"
+#include "widgets/cell_types.h"
 #include "widgets/tinted_pill.h"
 
 #include <QAbstractTableModel>
@@ -17,70 +18,6 @@
 class QTableView;
 
 namespace orv {
-
-enum class CellKind { Text, Mono, Badge, Icons, Avatar, Pill, Swatch };
-
-// One icon of an actions cell.
-struct RowIcon {
-    Icon icon;
-    QColor color;
-    QString name; // tooltip and accessible name
-};
-
-struct DocCell {
-    QString text;
-    CellKind kind = CellKind::Text;
-    bool bold = false;
-    std::optional<QColor> color;
-    BadgeVariant variant = BadgeVariant::neutral;
-    std::vector<RowIcon> icons;
-    QString subtitle; // a text cell: one grey line under the text, cut with an ellipsis
-    bool monoSubtitle = false; // that line is a code (a SKU), in the monospaced face
-    QString pill;     // a text cell: a small green pill after the text ("+2")
-    PillLook look;    // a tinted pill cell
-    int maxLines = 1; // a text cell: wraps onto this many lines, the last cut with an ellipsis
-    std::optional<QColor> ground; // the cell's ground (a marked row sets it on each of its cells)
-    // An avatar cell with a look of its own: the initials shown (else the text's first letter),
-    // the square's size, corner radius and text size (0: the table's), and a pill after the name.
-    QString initials;
-    int avatarPx = 0;
-    int avatarRadius = 0;
-    int avatarFontPx = 0;
-    std::optional<PillLook> tag;
-
-    static DocCell plain(QString text, bool bold = false);
-    static DocCell muted(QString text);
-    static DocCell mono(QString text, bool bold = false);
-    // The amount in the screens' money format.
-    static DocCell money(double amount, bool bold = false);
-    static DocCell badge(QString label, BadgeVariant variant);
-    static DocCell actions(std::vector<RowIcon> icons);
-    // The text in semi-bold over a small grey line (none when subtitle is empty).
-    static DocCell titled(QString text, QString subtitle);
-    // The text, cut where needed, followed by a small green pill.
-    static DocCell withPill(QString text, QString pill);
-    // A pill in colours of the caller's choosing.
-    static DocCell tinted(PillLook look);
-    // A 28 px circle filled with fill, with a thin light border.
-    static DocCell swatch(QColor fill);
-    // Text wrapped onto at most lines lines (explicit line breaks kept), the last cut with "…".
-    static DocCell wrapped(QString text, int lines, bool bold = false);
-    // A name in bold after its initials avatar (a 32 px gradient square with its first letter).
-    static DocCell avatar(QString name);
-    // A name in semi-bold after an avatar of size px showing initials, then the tag when given.
-    static DocCell avatar(QString name, QString initials, int size, int radius, int fontPx,
-                          std::optional<PillLook> tag = std::nullopt);
-};
-
-struct DocColumn {
-    QString title;
-    double ratio = 1.0; // share of the width left by the fixed columns
-    Qt::Alignment align = Qt::AlignLeft;
-    int fixedPx = 0;    // above 0: this many pixels whatever the table's width
-    int minPx = 0;      // a relative column never gets fewer pixels than this
-};
-
-using DocRow = std::vector<DocCell>;
 
 class DocTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -117,7 +54,8 @@ public:
 
     // Grow to show every row instead of scrolling (tables inside a scrolling page).
     void setFitToRows(bool fit);
-    // Below this width the columns keep it and the rows scroll sideways, so no amount is cut.
+    // Below this width the columns keep it and the rows scroll sideways. Without it the rows
+    // scroll sideways only when the whole columns and the least text widths do not fit.
     void setMinimumContentWidth(int width);
     // Rows that answer a click outside their icons with rowClicked, under a pointing hand.
     void setRowsClickable(bool clickable);
@@ -131,6 +69,8 @@ public:
 
     QTableView* view() const { return m_view; }
     DocTableModel* model() const { return m_model; }
+    // The width cell (row, column) needs to be shown whole, its padding included.
+    int naturalWidth(int row, int column) const;
     // Where icon i of a cell is drawn, in viewport coordinates.
     QRect iconRect(int row, int column, int icon) const;
 
@@ -144,6 +84,7 @@ public:
     static constexpr int kAvatarSize = 32;
     static constexpr int kAvatarRadius = 8;
     static constexpr int kSwatchSize = 28;
+    static constexpr int kLeastTextPx = 60; // a text column gives way down to this
     static inline const QColor kHoverRow{0xF8, 0xFA, 0xFC};
 
 signals:
@@ -155,6 +96,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void measureWholeColumns();
     void fitColumns();
     void elideHeadings();
     void fitHeight();
@@ -164,6 +106,7 @@ private:
     bool m_fitToRows = false;
     bool m_rowsClickable = false;
     int m_minContentWidth = 0;
+    std::vector<int> m_wholePx; // per column: the width its whole cells need, 0 for a text column
     bool m_rowHover = false;
     int m_badgeFontPx = BadgeChip::kFontPx;
 };

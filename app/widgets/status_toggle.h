@@ -1,6 +1,8 @@
 #pragma once
 // A segmented toggle over status values ("COMPLETED" labelled "Completed", ...). A tap selects
 // its segment; a value that is none of the segments shows no segment selected.
+#include "widgets/cell_types.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -11,10 +13,7 @@ namespace orv {
 class StatusToggle : public QWidget {
     Q_OBJECT
 public:
-    struct Segment {
-        QString value;
-        QString label;
-    };
+    using Segment = StatusSegment;
     explicit StatusToggle(std::vector<Segment> segments, QWidget* parent = nullptr);
 
     QString value() const { return m_value; }

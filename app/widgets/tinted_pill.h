@@ -2,6 +2,8 @@
 // A rounded label in colours its caller fixes (a type or status whose tints are part of the
 // screen's look), unlike BadgeChip's five shared colour sets. Tables paint the same look through
 // TintedPill::paint. The label is shown exactly as given.
+#include "widgets/cell_types.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -12,21 +14,6 @@
 class QPainter;
 
 namespace orv {
-
-struct PillLook {
-    QString label;
-    QColor background;
-    QColor text;
-    int radius = 6;
-    int fontPx = 12;
-    QFont::Weight weight = QFont::DemiBold;
-    std::optional<QColor> edge; // a 1 px border, when given
-
-    // The look with a 1 px border in the text colour at alpha of 255.
-    PillLook edged(int alpha) const;
-
-    bool operator==(const PillLook&) const = default;
-};
 
 class TintedPill : public QWidget {
     Q_OBJECT

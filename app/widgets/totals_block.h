@@ -1,6 +1,8 @@
 #pragma once
 // Label-value lines of a totals or payment block: the label grey at the left, the value
 // semi-bold at the right (optionally coloured), a divider where asked, and a larger total line.
+#include "widgets/cell_types.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -12,14 +14,6 @@ class QGridLayout;
 class QLabel;
 
 namespace orv {
-
-struct TotalsRow {
-    QString label;
-    QString value;
-    std::optional<QColor> valueColor = std::nullopt;
-    bool dividerBefore = false;
-    bool emphasised = false; // the grand total: larger and bold
-};
 
 class TotalsBlock : public QWidget {
     Q_OBJECT

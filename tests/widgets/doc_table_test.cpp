@@ -216,3 +216,58 @@ TEST_F(DocTableTest, ThousandRowsScrollInsideTheCardOrFitWhenAsked)
     fitted.setRows({row(1), row(2), row(3)});
     EXPECT_EQ(fitted.height(), DocTable::kHeaderHeight + 3 * DocTable::kRowHeight + 4);
 }
+
+TEST_F(DocTableTest, FiguresStayWholeAndTextGivesWayAtEveryWidth)
+{
+    // A long name and a long note beside a date, a large amount, a status pill and row actions:
+    // at every width the figures keep what they need and the text columns give way; the rows
+    // scroll sideways only once even the least text widths do not fit, and never cut a figure.
+    DocTable table({{QStringLiteral("Customer"), 2.5},
+                    {QStringLiteral("Date"), 1.0},
+                    {QStringLiteral("Notes"), 2.0},
+                    {QStringLiteral("Amount"), 1.0, Qt::AlignRight},
+                    {QStringLiteral("Status"), 1.0},
+                    {QStringLiteral("Actions"), 1.0, Qt::AlignRight}});
+    const QString name = QStringLiteral("Wanjiku Kamau General Supplies and Hardware Limited");
+    table.setRows({{DocCell::plain(name), DocCell::figure(QStringLiteral("17 Dec 2026")),
+                    DocCell::plain(QStringLiteral("Delivered to the back door of the Ksh shop on Moi Avenue")),
+                    DocCell::money(145441, true), DocCell::badge(QStringLiteral("COMPLETED"), BadgeVariant::green),
+                    DocCell::actions({{Icon::Verified, theme::textMuted, QStringLiteral("eTIMS")},
+                                      {Icon::Visibility, theme::textMuted, QStringLiteral("View")},
+                                      {Icon::Print, theme::textMuted, QStringLiteral("Print")}})},
+                   {DocCell::plain(QStringLiteral("Otieno")), DocCell::figure(QStringLiteral("1 May 2026")),
+                    DocCell::plain(QString()), DocCell::money(3875, true),
+                    DocCell::badge(QStringLiteral("PENDING"), BadgeVariant::warn), DocCell::actions({})}});
+    table.show();
+    QTableView* view = table.view();
+    // Far too narrow, every column stands at its least width: that sum is where scrolling starts.
+    table.resize(table.width() - view->viewport()->width() + 200, 300);
+    QCoreApplication::processEvents();
+    int least = 0;
+    for (int c = 0; c < 6; ++c)
+        least += view->columnWidth(c);
+    EXPECT_GT(least, 200);
+    for (int width = 300; width <= 1400; width += 11) {
+        table.resize(table.width() - view->viewport()->width() + width, 300);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(width);
+        int sum = 0;
+        for (int c = 0; c < 6; ++c) {
+            sum += view->columnWidth(c);
+            for (int r = 0; r < 2; ++r)
+                if (table.cell(r, c).whole)
+                    EXPECT_GE(view->columnWidth(c), table.naturalWidth(r, c)) << "column " << c;
+        }
+        if (width >= least) {
+            EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+            EXPECT_EQ(sum, view->viewport()->width());
+            EXPECT_GE(view->columnWidth(0), DocTable::kLeastTextPx);
+        } else {
+            EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+        }
+    }
+    // The name cut at a narrow width shows whole as a plain tooltip.
+    table.resize(table.width() - view->viewport()->width() + least, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tooltipShown(table, 0, 0), name);
+}

@@ -51,7 +51,7 @@ std::vector<DocColumn> listColumns()
 DocRow rowOf(const ApiJournalEntry& e)
 {
     return {
-        DocCell::plain(journal::dateText(e.entryDate)),
+        DocCell::figure(journal::dateText(e.entryDate)),
         DocCell::plain(journal::memoText(e.memo)),
         DocCell::tinted(finance::journalSourceLook(e.sourceType)),
         DocCell::tinted(journal::statusLook(e.status)),
@@ -142,7 +142,6 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
     contentColumn->setSpacing(0);
     m_table = new DocTable(listColumns());
     m_table->setObjectName(QStringLiteral("journalTable"));
-    m_table->setMinimumContentWidth(kTableMinWidth);
     m_table->setRowHover(true);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int) {
         if (col == kViewColumn && row >= 0 && row < int(m_rows.size()))

@@ -64,7 +64,6 @@ public:
     Pager* pager() const { return m_pager; }
     const std::vector<ApiJournalEntry>& shownEntries() const { return m_rows; }
 
-    static constexpr int kTableMinWidth = 560;
     static constexpr int kListMinHeight = 130;
 
 protected:

@@ -3,7 +3,7 @@
 // the entry's lines and totals, and the checks and body of a new entry.
 #include "core/json.h"
 #include "models/accounting_models.h"
-#include "widgets/tinted_pill.h"
+#include "widgets/cell_types.h"
 
 #include <QString>
 

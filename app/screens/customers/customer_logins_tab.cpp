@@ -45,7 +45,6 @@ CustomerLoginsTab::CustomerLoginsTab(QWidget* parent) : QWidget(parent)
     m_table = new DocTable(loginColumns());
     m_table->setObjectName(QStringLiteral("loginsTable"));
     m_table->setRowHover(true);
-    m_table->setMinimumContentWidth(kLoginsMinWidth);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int) {
         if (row >= 0 && row < int(m_customers.size()))
             openLoginDialog(m_customers[std::size_t(row)]);

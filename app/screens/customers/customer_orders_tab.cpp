@@ -52,7 +52,6 @@ CustomerOrdersTab::CustomerOrdersTab(QWidget* parent) : QWidget(parent)
 
     m_table = new DocTable(orderColumns());
     m_table->setObjectName(QStringLiteral("ordersTable"));
-    m_table->setMinimumContentWidth(kOrdersMinWidth);
     m_pager = new Pager(Pager::Form::CentredPageOf);
     m_pager->setObjectName(QStringLiteral("ordersPager"));
     connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t page) {

@@ -2,7 +2,7 @@
 // The rows the customer tables show: the customer list (name, e-mail, phone, tax number and
 // four actions) and the logins list (name, e-mail, phone and one key).
 #include "models/catalogue_models.h"
-#include "widgets/doc_table.h"
+#include "widgets/cell_types.h"
 
 #include <vector>
 
@@ -15,8 +15,6 @@ inline constexpr int kListActionsWidth = 130;
 // Room for the "CREDENTIALS" heading with its cell padding (100 px cut it to "CREDENTI").
 inline constexpr int kLoginActionsWidth = 130;
 // Narrower than this, the rows scroll sideways rather than cut names and numbers to a few letters.
-inline constexpr int kListMinWidth = 900;
-inline constexpr int kLoginsMinWidth = 740;
 
 std::vector<DocColumn> listColumns();
 DocRow listRow(const ApiCustomer& customer);

@@ -58,7 +58,6 @@ CustomersListTab::CustomersListTab(QWidget* parent) : QWidget(parent)
     m_table = new DocTable(listColumns());
     m_table->setObjectName(QStringLiteral("customersTable"));
     m_table->setRowHover(true);
-    m_table->setMinimumContentWidth(kListMinWidth);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) { onRowAction(row, icon); });
     m_pager = new Pager(Pager::Form::CentredPageOf);
     m_pager->setObjectName(QStringLiteral("customersPager"));

@@ -2,7 +2,7 @@
 // The rules of the online orders tab apart from any widget: the status entries of its filter,
 // a status's label and colour, the empty texts, and the table's columns and rows.
 #include "models/administration_models.h"
-#include "widgets/doc_table.h"
+#include "widgets/cell_types.h"
 
 #include <QColor>
 #include <QString>
@@ -29,7 +29,6 @@ PillLook orderStatusLook(const QString& status);
 inline constexpr int kOrdersSearchDelayMs = 350;
 // The columns' least widths together: narrower, the rows scroll sideways; at 900 px the chips
 // still show whole and only the date is scrolled to.
-inline constexpr int kOrdersMinWidth = 680;
 
 // "No orders match the current filter." while a search or a status is applied, else
 // "No orders yet.".

@@ -50,7 +50,7 @@ DocRow rowOf(const ApiExpense& e)
     DocCell amount = DocCell::money(e.amount, true);
     amount.color = theme::primary;
     return {
-        DocCell::plain(listDate(e.expenseDate)),
+        DocCell::figure(listDate(e.expenseDate)),
         // A merchant cleared by an edit comes back empty: it shows like one never given.
         DocCell::plain(e.merchantName && !e.merchantName->isEmpty() ? *e.merchantName : QStringLiteral("—"), true),
         DocCell::plain(e.expenseType ? e.expenseType->name : QStringLiteral("—")),
@@ -116,7 +116,6 @@ AllExpensesTab::AllExpensesTab(QWidget* parent) : QWidget(parent)
     m_table = new DocTable(listColumns());
     m_table->setObjectName(QStringLiteral("expensesTable"));
     useColumnHeadings(m_table);
-    m_table->setMinimumContentWidth(kTableMinWidth);
     m_table->setRowHover(true);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int icon) {
         if (col != kActionsColumn || row < 0 || row >= int(m_rows.size()))

@@ -58,7 +58,6 @@ public:
     const std::vector<ApiExpense>& shownExpenses() const { return m_rows; }
 
     static constexpr int kDateWidth = 140;
-    static constexpr int kTableMinWidth = 560; // below the list of a 900 px window
 
 private:
     void watch();

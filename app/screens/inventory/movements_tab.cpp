@@ -21,7 +21,7 @@ DocRow rowOf(const ApiStockMovement& m)
         DocCell::plain(movements::fromText(m)),
         DocCell::plain(movements::toText(m)),
         DocCell::plain(QString::number(m.quantity)),
-        DocCell::plain(movements::dateText(m.createdAt)),
+        DocCell::figure(movements::dateText(m.createdAt)),
     };
 }
 

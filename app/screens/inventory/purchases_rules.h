@@ -5,7 +5,7 @@
 #include "core/date_time.h"
 #include "core/json.h"
 #include "models/inventory_models.h"
-#include "widgets/tinted_pill.h"
+#include "widgets/cell_types.h"
 
 #include <QString>
 

@@ -42,7 +42,7 @@ DocRow rowOf(const ApiPurchase& p)
         invoice,
         DocCell::plain(p.vendorName.value_or(format::kMissing), true),
         DocCell::plain(p.paymentMethodName.value_or(format::kMissing)),
-        DocCell::plain(pu::dateText(p.purchaseDate)),
+        DocCell::figure(pu::dateText(p.purchaseDate)),
         DocCell::money(p.totalAmount, true),
         DocCell::tinted(pu::statusLook(p.status)),
         DocCell::actions({{Icon::Edit, theme::textMuted, QStringLiteral("Edit")},
@@ -116,7 +116,6 @@ PurchasesTab::PurchasesTab(QWidget* parent)
                            content);
     m_table->setObjectName(QStringLiteral("purchasesTable"));
     m_table->setFitToRows(true);
-    m_table->setMinimumContentWidth(860);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) {
         if (row < 0 || std::size_t(row) >= m_rows.size())
             return;

@@ -105,7 +105,6 @@ SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent), m_paged(appState(
                            content);
     m_table->setObjectName(QStringLiteral("suppliersTable"));
     m_table->setFitToRows(true);
-    m_table->setMinimumContentWidth(760);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) {
         const auto& shown = m_paged.rows();
         if (row < 0 || std::size_t(row) >= shown.size())

@@ -51,7 +51,6 @@ QWidget* topProductsReport(const ApiTopProductsReport& r)
         useReportHeadings(table);
         table->setFitToRows(true);
         // Twenty lines at most: below this width they scroll sideways rather than cut names.
-        table->setMinimumContentWidth(780);
         table->setRows(rankingRows(r));
         page.addSection(QStringLiteral("Product Rankings"), table);
     }

@@ -31,7 +31,7 @@ std::vector<DocColumn> columns()
 
 DocRow row(const ApiCreditNote& note)
 {
-    return {DocCell::plain(format::date(sentCreatedAt(note))),
+    return {DocCell::figure(format::date(sentCreatedAt(note))),
             DocCell::mono(QStringLiteral("#") + QString::number(note.saleNumber), true),
             DocCell::plain(customerName(note.customer)),
             DocCell::money(note.total, true),
@@ -100,7 +100,7 @@ std::vector<TotalsRow> paymentRows(const ApiCreditNote& note)
     return rows;
 }
 
-std::vector<StatusToggle::Segment> editStatuses()
+std::vector<StatusSegment> editStatuses()
 {
     return {{QStringLiteral("COMPLETED"), QStringLiteral("Completed")},
             {QStringLiteral("PENDING"), QStringLiteral("Pending")},

@@ -5,9 +5,7 @@
 #include "core/json.h"
 #include "models/sales_documents_models.h"
 #include "screens/sales/invoice_rules.h"
-#include "widgets/doc_table.h"
-#include "widgets/status_toggle.h"
-#include "widgets/totals_block.h"
+#include "widgets/cell_types.h"
 
 #include <QString>
 
@@ -45,7 +43,7 @@ std::vector<DocRow> itemRows(const std::vector<ApiSaleItem>& items, double total
 std::vector<TotalsRow> paymentRows(const ApiCreditNote& note);
 
 // The statuses the edit panel offers; any other is shown selected nowhere and sent back as it is.
-std::vector<StatusToggle::Segment> editStatuses();
+std::vector<StatusSegment> editStatuses();
 // PUT body: the status, then the notes trimmed (sent also when empty).
 Json editBody(const QString& status, const QString& notes);
 

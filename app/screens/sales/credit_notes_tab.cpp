@@ -114,7 +114,6 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
     contentColumn->setSpacing(0);
     m_table = new DocTable(credit_notes::columns(), content);
     m_table->setObjectName(QStringLiteral("creditNotesTable"));
-    m_table->setMinimumContentWidth(kTableMinWidth);
     m_table->setBadgeFontPx(12);
     contentColumn->addWidget(m_table, 1);
     m_pager = new Pager(content);

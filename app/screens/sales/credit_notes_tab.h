@@ -39,7 +39,6 @@ public:
     explicit CreditNotesTab(QWidget* parent = nullptr);
     ~CreditNotesTab() override;
 
-    static constexpr int kTableMinWidth = 760;
 
     enum class Mode { List, Create, Detail };
     Mode mode() const;

@@ -36,9 +36,9 @@ QString statusLabel(const QString& status)
     return first + status.mid(first.size());
 }
 
-std::vector<StatusToggle::Segment> statuses()
+std::vector<StatusSegment> statuses()
 {
-    std::vector<StatusToggle::Segment> out;
+    std::vector<StatusSegment> out;
     for (const char* v : {"pending", "in_transit", "delivered", "cancelled"}) {
         const QString value = QString::fromLatin1(v);
         out.push_back({value, statusLabel(value)});
@@ -58,8 +58,8 @@ std::vector<DocColumn> columns()
 DocRow row(const ApiDeliveryNote& n)
 {
     return {DocCell::mono(QStringLiteral("#") + QString::number(n.deliveryNoteNumber), true),
-            DocCell::plain(format::date(sentCreatedAt(n))),
-            DocCell::plain(format::date(n.deliveryDate, n.deliveryDateText)),
+            DocCell::figure(format::date(sentCreatedAt(n))),
+            DocCell::figure(format::date(n.deliveryDate, n.deliveryDateText)),
             DocCell::plain(customerName(n.customer, kNoCustomerName)),
             DocCell::money(n.total, true),
             DocCell::badge(statusLabel(n.status), deliveryNoteStatusVariant(n.status)),

@@ -6,9 +6,7 @@
 #include "models/catalogue_models.h"
 #include "models/sales_documents_models.h"
 #include "screens/sales/quotation_rules.h"
-#include "widgets/doc_table.h"
-#include "widgets/status_toggle.h"
-#include "widgets/totals_block.h"
+#include "widgets/cell_types.h"
 
 #include <QDate>
 #include <QString>
@@ -35,7 +33,7 @@ inline const QString kNoCustomerName = QStringLiteral("Customer");
 // as received ("" stays empty).
 QString statusLabel(const QString& status);
 // pending, in_transit, delivered, cancelled with their labels, in chip order.
-std::vector<StatusToggle::Segment> statuses();
+std::vector<StatusSegment> statuses();
 // "12 delivery note(s)".
 QString countLine(std::int64_t count);
 

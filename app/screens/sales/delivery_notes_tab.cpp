@@ -147,7 +147,6 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
     contentColumn->setSpacing(0);
     m_table = new DocTable(delivery_notes::columns(), content);
     m_table->setObjectName(QStringLiteral("deliveryNotesTable"));
-    m_table->setMinimumContentWidth(kTableMinWidth);
     m_table->setBadgeFontPx(12);
     contentColumn->addWidget(m_table, 1);
     m_pager = new Pager(content);

@@ -42,7 +42,6 @@ public:
     explicit DeliveryNotesTab(QWidget* parent = nullptr);
     ~DeliveryNotesTab() override;
 
-    static constexpr int kTableMinWidth = 1040;
 
     void viewNote(const ApiDeliveryNote& note);
     void startEdit(const ApiDeliveryNote& note);

@@ -46,7 +46,7 @@ std::vector<DocColumn> invoiceColumns()
 
 DocRow invoiceRow(const ApiSale& sale)
 {
-    return {DocCell::plain(format::date(sentCreatedAt(sale))),
+    return {DocCell::figure(format::date(sentCreatedAt(sale))),
             DocCell::mono(QStringLiteral("#") + QString::number(sale.saleNumber), true),
             DocCell::plain(customerName(sale.customer)),
             DocCell::money(sale.total, true),

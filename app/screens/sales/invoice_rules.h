@@ -2,8 +2,7 @@
 // The rules of the invoice list and the sale detail, apart from the widgets: which rows show,
 // what each cell and detail line says.
 #include "models/sales_documents_models.h"
-#include "widgets/doc_table.h"
-#include "widgets/totals_block.h"
+#include "widgets/cell_types.h"
 
 #include <QString>
 

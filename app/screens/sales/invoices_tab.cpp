@@ -71,7 +71,6 @@ InvoicesTab::InvoicesTab(QWidget* parent) : QWidget(parent)
     contentColumn->setSpacing(0);
     m_table = new DocTable(invoiceColumns(), content);
     m_table->setObjectName(QStringLiteral("invoicesTable"));
-    m_table->setMinimumContentWidth(kTableMinWidth);
     contentColumn->addWidget(m_table, 1);
     m_pager = new Pager(content);
     contentColumn->addWidget(m_pager);

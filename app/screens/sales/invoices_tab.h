@@ -30,7 +30,6 @@ public:
 
     static constexpr int kSearchDelayMs = 400;
     // Narrower windows scroll the table sideways rather than cut dates and amounts.
-    static constexpr int kTableMinWidth = 760;
     static inline const QString kEmpty = QStringLiteral("No invoices found.");
 
     // Opens a sale's detail after the current frame, if the tab is still there.

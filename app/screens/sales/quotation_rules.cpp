@@ -19,9 +19,9 @@ QString minusAmount(double value) { return QStringLiteral("\u2212 ") + format::m
 
 } // namespace
 
-std::vector<StatusToggle::Segment> statuses()
+std::vector<StatusSegment> statuses()
 {
-    std::vector<StatusToggle::Segment> out;
+    std::vector<StatusSegment> out;
     for (const char* v : {"draft", "sent", "accepted", "rejected", "expired"}) {
         const QString value = QString::fromLatin1(v);
         out.push_back({value, value.left(1).toUpper() + value.mid(1)});
@@ -50,10 +50,10 @@ std::vector<DocColumn> columns()
 
 DocRow row(const ApiQuotation& q)
 {
-    DocCell valid = DocCell::plain(format::date(q.validUntil, q.validUntilText));
+    DocCell valid = DocCell::figure(format::date(q.validUntil, q.validUntilText));
     valid.color = isExpiringSoon(q.validUntil) ? kExpiringAmber : theme::textMuted;
     return {DocCell::mono(QStringLiteral("#") + QString::number(q.quotationNumber), true),
-            DocCell::plain(format::date(sentCreatedAt(q))),
+            DocCell::figure(format::date(sentCreatedAt(q))),
             DocCell::plain(customerName(q.customer, kWalkIn)),
             DocCell::money(q.total, true),
             valid,

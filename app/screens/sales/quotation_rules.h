@@ -6,9 +6,7 @@
 #include "core/json.h"
 #include "models/catalogue_models.h"
 #include "models/sales_documents_models.h"
-#include "widgets/doc_table.h"
-#include "widgets/status_toggle.h"
-#include "widgets/totals_block.h"
+#include "widgets/cell_types.h"
 
 #include <QDate>
 #include <QString>
@@ -29,7 +27,7 @@ inline const QString kWalkIn = QStringLiteral("Walk-in");
 inline const QColor kExpiringAmber{0xB4, 0x53, 0x09};
 
 // The five known statuses, in chip order, labelled with the first letter upper-cased.
-std::vector<StatusToggle::Segment> statuses();
+std::vector<StatusSegment> statuses();
 // "21 quotation(s)".
 QString countLine(std::int64_t count);
 

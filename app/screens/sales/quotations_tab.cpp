@@ -143,7 +143,6 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
     contentColumn->setSpacing(0);
     m_table = new DocTable(quotations::columns(), content);
     m_table->setObjectName(QStringLiteral("quotationsTable"));
-    m_table->setMinimumContentWidth(kTableMinWidth);
     m_table->setBadgeFontPx(12);
     contentColumn->addWidget(m_table, 1);
     m_pager = new Pager(content);

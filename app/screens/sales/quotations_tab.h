@@ -40,7 +40,6 @@ public:
     explicit QuotationsTab(QWidget* parent = nullptr);
     ~QuotationsTab() override;
 
-    static constexpr int kTableMinWidth = 820;
 
     void viewQuotation(const ApiQuotation& quotation);
     void startEdit(const ApiQuotation& quotation);

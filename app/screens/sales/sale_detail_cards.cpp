@@ -207,7 +207,6 @@ DetailCard* itemsCard(const QString& heading, std::vector<DocColumn> columns, st
     table->setObjectName(QStringLiteral("itemsTable"));
     table->setFitToRows(true);
     // Room for amounts such as "Ksh 12,345.00" in every column; narrower cards scroll it sideways.
-    table->setMinimumContentWidth(680);
     table->setRows(std::move(rows));
     c->addWidget(table);
     return card;

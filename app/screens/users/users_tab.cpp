@@ -27,7 +27,6 @@ namespace {
 
 const QColor kOwnRow{0xE7, 0xF6, 0xEE, 77}; // 30 %
 constexpr int kRowAvatarPx = 34;
-constexpr int kMinTableWidth = 520; // still whole in a 900 px window
 
 std::vector<DocColumn> columns()
 {
@@ -49,7 +48,7 @@ std::vector<DocRow> rowsOf(const std::vector<ApiUserFull>& members, const QStrin
                             own ? std::optional<PillLook>(youChipLook(10)) : std::nullopt),
             DocCell::plain(m.email),
             DocCell::plain(phoneText(m)),
-            DocCell::plain(format::date(sentCreatedAt(m))),
+            DocCell::figure(format::date(sentCreatedAt(m))),
             DocCell::actions({RowIcon{Icon::Visibility, theme::textMuted, QStringLiteral("View Details")}}),
         };
         if (own)
@@ -117,7 +116,6 @@ UsersTab::UsersTab(QWidget* parent) : QWidget(parent)
     m_table = new DocTable(columns(), page);
     m_table->setObjectName(QStringLiteral("usersTable"));
     m_table->setFitToRows(true);
-    m_table->setMinimumContentWidth(kMinTableWidth);
     connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int) {
         if (row >= 0 && row < int(m_shown.size()))
             showMember(m_shown[std::size_t(row)]);

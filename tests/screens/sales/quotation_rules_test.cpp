@@ -69,7 +69,7 @@ TEST_F(QuotationRulesTest, ValidityDatesAreNearFromTomorrowUpToEightDaysAhead)
 
 TEST_F(QuotationRulesTest, StatusesKeepTheirTextWithTheirBadge)
 {
-    const std::vector<StatusToggle::Segment> chips = quotations::statuses();
+    const std::vector<StatusSegment> chips = quotations::statuses();
     ASSERT_EQ(chips.size(), 5u);
     EXPECT_EQ(chips[0].label, QStringLiteral("Draft"));
     EXPECT_EQ(chips[4].value, QStringLiteral("expired"));
