@@ -184,6 +184,8 @@ QHeaderView::section {
     background: @pageBackground; color: @textMuted; border: none; border-bottom: 1px solid @border;
     padding: 8px 12px; font-weight: 600;
 }
+/* A table short of width draws its cells closer; the headings follow them. */
+QTableView[cellLook="compact"] QHeaderView::section { padding: 8px 6px; }
 /* The reports' column headings: small bold grey capitals on the reports' pale band. */
 QTableView[headingLook="report"] QHeaderView, QTableView[headingLook="report"] QHeaderView::section {
     font-size: 10px; font-weight: 700; color: #8B978F; background: #F8FAFC;

@@ -95,6 +95,9 @@ struct DocColumn {
     int fixedPx = 0;    // above 0: this many pixels whatever the table's width
     int minPx = 0;      // a relative column never gets fewer pixels than this
     bool whole = false; // every cell of the column is shown whole, as a whole cell is
+    // Short of width, the column's cells show as the grey second line of this column (a date
+    // under a document number) instead of the rows scrolling sideways; -1: never.
+    int foldInto = -1;
 };
 
 using DocRow = std::vector<DocCell>;

@@ -146,6 +146,27 @@ const DocCell& DocTableModel::cell(int row, int column) const
     return m_rows.at(std::size_t(row)).at(std::size_t(column));
 }
 
+DocCell DocTableModel::shownCell(int row, int column) const
+{
+    DocCell c = cell(row, column);
+    const int folded = std::size_t(column) < m_foldOf.size() ? m_foldOf[std::size_t(column)] : -1;
+    if (folded >= 0 && (c.kind == CellKind::Text || c.kind == CellKind::Mono) && c.subtitle.isEmpty()) {
+        const DocCell& under = cell(row, folded);
+        c.subtitle = under.text;
+        c.monoSubtitle = under.kind == CellKind::Mono;
+    }
+    return c;
+}
+
+void DocTableModel::setFolds(std::vector<int> foldOf)
+{
+    if (foldOf == m_foldOf)
+        return;
+    m_foldOf = std::move(foldOf);
+    if (!m_rows.empty() && !m_columns.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 int DocTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 int DocTableModel::columnCount(const QModelIndex& parent) const
@@ -157,8 +178,12 @@ QVariant DocTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+    if (role == Qt::DisplayRole)
         return cell(index.row(), index.column()).text;
+    if (role == Qt::AccessibleTextRole) {
+        const DocCell c = shownCell(index.row(), index.column());
+        return c.subtitle.isEmpty() ? c.text : c.text + QStringLiteral(", ") + c.subtitle;
+    }
     return {};
 }
 
@@ -190,11 +215,12 @@ namespace {
 constexpr int kIconGap = 2;
 
 // Where the icons of an actions cell sit inside the cell.
-QRect iconRectIn(const QRect& cell, Qt::Alignment align, int count, int i)
+QRect iconRectIn(const QRect& cell, Qt::Alignment align, int count, int i, int padX)
 {
     const int size = RowIconButton::kSize;
     const int total = count * size + std::max(0, count - 1) * kIconGap;
-    const QRect inner = cell.adjusted(DocTable::kCellPadX - 6, 0, -(DocTable::kCellPadX - 6), 0);
+    const int edge = std::max(0, padX - 6);
+    const QRect inner = cell.adjusted(edge, 0, -edge, 0);
     int x = inner.left();
     if (align & Qt::AlignRight)
         x = inner.right() + 1 - total;
@@ -215,8 +241,9 @@ public:
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const DocCell& c = m_model->cell(index.row(), index.column());
+        const DocCell c = m_model->shownCell(index.row(), index.column());
         const Qt::Alignment align = m_model->columns()[std::size_t(index.column())].align;
+        const int padX = m_table->padX();
         const QRect r = option.rect;
         if (c.ground)
             p->fillRect(r, *c.ground);
@@ -224,7 +251,7 @@ public:
             p->fillRect(r, DocTable::kHoverRow);
         // Row rule along the bottom.
         p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), theme::border);
-        const QRect inner = r.adjusted(DocTable::kCellPadX, 0, -DocTable::kCellPadX, -1);
+        const QRect inner = r.adjusted(padX, 0, -padX, -1);
         switch (c.kind) {
         case CellKind::Text:
         case CellKind::Mono: {
@@ -247,7 +274,7 @@ public:
             // before it is cut; its aligned edge stays in line with the rows above and below.
             QRect area = inner;
             if (QFontMetrics(f).horizontalAdvance(c.text) > inner.width()) {
-                const int spare = DocTable::kCellPadX - 4;
+                const int spare = padX - 4;
                 if (align & Qt::AlignRight)
                     area.adjust(-spare, 0, 0, 0);
                 else if (align & Qt::AlignHCenter)
@@ -302,7 +329,7 @@ public:
         case CellKind::Icons:
             for (int i = 0; i < int(c.icons.size()); ++i) {
                 const RowIcon& icon = c.icons[std::size_t(i)];
-                const QRect box = iconRectIn(r, align, int(c.icons.size()), i);
+                const QRect box = iconRectIn(r, align, int(c.icons.size()), i, padX);
                 const bool hovered = (option.state & QStyle::State_MouseOver) && box.contains(m_hover);
                 RowIconButton::paintLook(*p, box, icon.icon, icon.color, hovered);
             }
@@ -313,9 +340,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {80, DocTable::kRowHeight}; }
 
     // The width the cell needs to show whole, its padding included.
-    int naturalWidth(const DocCell& c) const
+    int naturalWidth(const DocCell& c, int padX) const
     {
-        const int padded = 2 * DocTable::kCellPadX + 4; // as widthFor: the painted width may round up
+        const int padded = 2 * padX + 4; // as widthFor: the painted width may round up
         switch (c.kind) {
         case CellKind::Text:
         case CellKind::Mono: {
@@ -333,24 +360,31 @@ public:
             return size + 10 + theme::textWidth(m_bold, c.text) + tag + padded;
         }
         case CellKind::Badge:
-            return BadgeChip::sizeFor(c.text, m_table->badgeFontPx()).width() + 2 * DocTable::kCellPadX;
+            return BadgeChip::sizeFor(c.text, m_table->badgeFontPx()).width() + 2 * padX;
         case CellKind::Pill:
-            return TintedPill::sizeFor(c.look).width() + 2 * DocTable::kCellPadX;
+            return TintedPill::sizeFor(c.look).width() + 2 * padX;
         case CellKind::Swatch:
-            return DocTable::kSwatchSize + 2 * DocTable::kCellPadX;
+            return DocTable::kSwatchSize + 2 * padX;
         case CellKind::Icons: {
             const int count = int(c.icons.size());
-            return count * RowIconButton::kSize + std::max(0, count - 1) * kIconGap + 2 * (DocTable::kCellPadX - 6);
+            return count * RowIconButton::kSize + std::max(0, count - 1) * kIconGap + 2 * std::max(0, padX - 6);
         }
         }
         return padded;
     }
 
+    // The width a cell folded under another one needs, as that cell's grey second line.
+    int foldedWidth(const DocCell& c, int padX) const
+    {
+        return theme::textWidth(c.kind == CellKind::Mono ? m_smallMono : m_small, c.text) + 2 * padX + 4;
+    }
+
     // The cell's whole text when painting it in rect cuts it, else an empty text.
     QString cutText(const QRect& r, const QModelIndex& index) const
     {
-        const DocCell& c = m_model->cell(index.row(), index.column());
-        const QRect inner = r.adjusted(DocTable::kCellPadX, 0, -DocTable::kCellPadX, -1);
+        const DocCell c = m_model->shownCell(index.row(), index.column());
+        const int padX = m_table->padX();
+        const QRect inner = r.adjusted(padX, 0, -padX, -1);
         const auto cut = [](const QFont& f, const QString& text, int width) {
             return !text.isEmpty() && theme::fitText(f, text, std::max(0, width)) != text;
         };
@@ -370,7 +404,7 @@ public:
             }
             if (c.maxLines > 1)
                 return {};
-            return cut(f, c.text, inner.width() + DocTable::kCellPadX - 4) ? c.text : QString();
+            return cut(f, c.text, inner.width() + padX - 4) ? c.text : QString();
         }
         case CellKind::Avatar: {
             const int size = c.avatarPx > 0 ? c.avatarPx : DocTable::kAvatarSize;
@@ -543,12 +577,21 @@ QRect DocTable::iconRect(int row, int column, int icon) const
 {
     const QModelIndex index = m_model->index(row, column);
     const Qt::Alignment align = m_model->columns()[std::size_t(column)].align;
-    return iconRectIn(m_view->visualRect(index), align, int(cell(row, column).icons.size()), icon);
+    return iconRectIn(m_view->visualRect(index), align, int(cell(row, column).icons.size()), icon, padX());
 }
 
 int DocTable::naturalWidth(int row, int column) const
 {
-    return static_cast<const DocCellDelegate*>(m_view->itemDelegate())->naturalWidth(cell(row, column));
+    const auto* delegate = static_cast<const DocCellDelegate*>(m_view->itemDelegate());
+    if (m_view->isColumnHidden(column))
+        return delegate->foldedWidth(cell(row, column), padX());
+    return delegate->naturalWidth(cell(row, column), padX());
+}
+
+int DocTable::shownColumn(int column) const
+{
+    const int host = m_model->columns()[std::size_t(column)].foldInto;
+    return m_view->isColumnHidden(column) && host >= 0 ? host : column;
 }
 
 void DocTable::fitHeight()
@@ -570,18 +613,56 @@ void DocTable::measureWholeColumns()
     const auto& columns = m_model->columns();
     const auto* delegate = static_cast<const DocCellDelegate*>(m_view->itemDelegate());
     const QFontMetrics heading(m_view->horizontalHeader()->font());
-    m_wholePx.assign(columns.size(), 0);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        int widest = -1;
-        for (int row = 0; row < rowCount(); ++row) {
-            const DocCell& c = cell(row, int(i));
-            if (columns[i].whole || c.whole)
-                widest = std::max(widest, delegate->naturalWidth(c));
+    for (int look = 0; look < 2; ++look) {
+        const int padX = look == 0 ? kCellPadX : kCompactPadX;
+        m_wholePx[look].assign(columns.size(), 0);
+        m_foldPx[look].assign(columns.size(), 0);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            int widest = -1;
+            int folded = 0;
+            for (int row = 0; row < rowCount(); ++row) {
+                const DocCell& c = cell(row, int(i));
+                if (columns[i].whole || c.whole)
+                    widest = std::max(widest, delegate->naturalWidth(c, padX));
+                if (columns[i].foldInto >= 0)
+                    folded = std::max(folded, delegate->foldedWidth(c, padX));
+            }
+            // A whole column keeps its heading whole too.
+            if (widest >= 0 || columns[i].whole)
+                m_wholePx[look][i] = std::max(widest, heading.horizontalAdvance(columns[i].title) + 2 * padX + 8);
+            m_foldPx[look][i] = folded;
         }
-        // A whole column keeps its heading whole too.
-        if (widest >= 0 || columns[i].whole)
-            m_wholePx[i] = std::max(widest, heading.horizontalAdvance(columns[i].title) + 2 * kCellPadX + 8);
     }
+}
+
+DocTable::Fit DocTable::fitFor(bool compact, bool fold) const
+{
+    const auto& columns = m_model->columns();
+    const int look = compact ? 1 : 0;
+    Fit fit;
+    fit.compact = compact;
+    fit.least.assign(columns.size(), 0);
+    fit.pinned.assign(columns.size(), 0);
+    fit.foldOf.assign(columns.size(), -1);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int host = columns[i].foldInto;
+        if (fold && host >= 0 && std::size_t(host) < columns.size() && host != int(i))
+            fit.foldOf[std::size_t(host)] = int(i);
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const bool folded = fold && columns[i].foldInto >= 0 && fit.foldOf[std::size_t(columns[i].foldInto)] == int(i);
+        if (folded)
+            continue; // hidden: its cells show under the column it folds into
+        const int whole = i < m_wholePx[look].size() ? m_wholePx[look][i] : 0;
+        int least = whole > 0 ? whole : std::max(columns[i].minPx, compact ? kCompactLeastTextPx : kLeastTextPx);
+        if (const int under = fit.foldOf[i]; under >= 0)
+            least = std::max(least, m_foldPx[look][std::size_t(under)]);
+        fit.least[i] = least;
+        if (columns[i].fixedPx > 0)
+            fit.pinned[i] = std::max(columns[i].fixedPx, whole);
+        fit.total += fit.pinned[i] > 0 ? fit.pinned[i] : least;
+    }
+    return fit;
 }
 
 void DocTable::fitColumns()
@@ -593,29 +674,38 @@ void DocTable::fitColumns()
     // Each column has a least width: a whole one what its widest cell needs, a text one a few
     // characters. Fixed columns take their pixels and the others share the rest by their ratios;
     // a share below a column's least width is raised to it and the rest shared again, so the text
-    // columns give way first. Only when even the least widths do not fit do the rows scroll sideways.
-    std::vector<int> least(columns.size(), 0);
-    std::vector<int> pinned(columns.size(), 0);
-    int leastTotal = 0;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const int whole = i < m_wholePx.size() ? m_wholePx[i] : 0;
-        least[i] = whole > 0 ? whole : std::max(columns[i].minPx, kLeastTextPx);
-        if (columns[i].fixedPx > 0)
-            pinned[i] = std::max(columns[i].fixedPx, whole);
-        leastTotal += pinned[i] > 0 ? pinned[i] : least[i];
+    // columns give way first. When even the least widths do not fit, the cells draw closer, then
+    // the columns that may fold show as second lines of others; only then do the rows scroll.
+    const int room = std::max(viewport, m_minContentWidth);
+    Fit fit = fitFor(false, false);
+    for (const auto [compact, fold] : {std::pair{true, false}, std::pair{true, true}}) {
+        if (fit.total <= room || !isVisible())
+            break;
+        fit = fitFor(compact, fold);
     }
-    const bool sideways = isVisible() && leastTotal > std::max(viewport, m_minContentWidth);
+    const bool sideways = isVisible() && fit.total > room;
+    setCompact(fit.compact);
+    for (int i = 0; i < int(columns.size()); ++i) {
+        const int host = columns[std::size_t(i)].foldInto;
+        m_view->setColumnHidden(i, host >= 0 && fit.foldOf[std::size_t(host)] == i);
+    }
+    m_model->setFolds(fit.foldOf);
     const Qt::ScrollBarPolicy policy =
         sideways || (m_minContentWidth > viewport && isVisible()) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     if (m_view->horizontalScrollBarPolicy() != policy) {
         m_view->setHorizontalScrollBarPolicy(policy);
         fitHeight();
     }
-    const int width = std::max({viewport, m_minContentWidth, sideways ? leastTotal : 0});
+    const int width = std::max(room, sideways ? fit.total : 0);
+    std::vector<int>& pinned = fit.pinned;
+    const std::vector<int>& least = fit.least;
+    const auto shown = [&](std::size_t i) { return !m_view->isColumnHidden(int(i)); };
     for (std::size_t round = 0; round <= columns.size(); ++round) {
         double sum = 0;
         int fixed = 0;
         for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (!shown(i))
+                continue;
             if (pinned[i] > 0)
                 fixed += pinned[i];
             else
@@ -624,7 +714,7 @@ void DocTable::fitColumns()
         const int flexible = std::max(0, width - fixed);
         bool raised = false;
         for (std::size_t i = 0; i < columns.size(); ++i)
-            if (pinned[i] == 0 && sum > 0 && columns[i].ratio / sum * flexible < least[i]) {
+            if (shown(i) && pinned[i] == 0 && sum > 0 && columns[i].ratio / sum * flexible < least[i]) {
                 pinned[i] = least[i];
                 raised = true;
             }
@@ -634,6 +724,8 @@ void DocTable::fitColumns()
         double acc = 0;
         for (int i = 0; i < int(columns.size()); ++i) {
             const DocColumn& c = columns[std::size_t(i)];
+            if (!shown(std::size_t(i)))
+                continue;
             if (pinned[std::size_t(i)] > 0) {
                 m_view->setColumnWidth(i, pinned[std::size_t(i)]);
                 continue;
@@ -645,21 +737,37 @@ void DocTable::fitColumns()
             m_view->setColumnWidth(i, edge - used);
             used = edge;
         }
-        elideHeadings();
+        elideHeadings(fit.foldOf);
         return;
     }
 }
 
-void DocTable::elideHeadings()
+void DocTable::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    // The headings draw closer with the cells.
+    m_view->setProperty("cellLook", compact ? QStringLiteral("compact") : QString());
+    m_view->horizontalHeader()->style()->unpolish(m_view->horizontalHeader());
+    m_view->horizontalHeader()->style()->polish(m_view->horizontalHeader());
+    m_view->viewport()->update();
+}
+
+void DocTable::elideHeadings(const std::vector<int>& foldOf)
 {
     // The header's style clips a title at the section's padding; cut it there with "…" instead.
+    // A column holding another folded under it names both.
     const QFontMetrics heading(m_view->horizontalHeader()->font());
     const auto& columns = m_model->columns();
     std::vector<QString> shown;
     shown.reserve(columns.size());
-    for (int i = 0; i < int(columns.size()); ++i)
-        shown.push_back(heading.elidedText(columns[std::size_t(i)].title, Qt::ElideRight,
-                                           m_view->columnWidth(i) - 2 * kCellPadX - 2));
+    for (int i = 0; i < int(columns.size()); ++i) {
+        QString title = columns[std::size_t(i)].title;
+        if (const int under = foldOf[std::size_t(i)]; under >= 0)
+            title += QStringLiteral(" · ") + columns[std::size_t(under)].title;
+        shown.push_back(heading.elidedText(title, Qt::ElideRight, m_view->columnWidth(i) - 2 * padX() - 2));
+    }
     m_model->setShownTitles(std::move(shown));
 }
 

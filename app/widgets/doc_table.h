@@ -27,6 +27,10 @@ public:
     void setRows(std::vector<DocRow> rows);
     const DocCell& cell(int row, int column) const;
     const std::vector<DocColumn>& columns() const { return m_columns; }
+    // The cell as painted: with the cell of a column folded under it as its second line.
+    DocCell shownCell(int row, int column) const;
+    // Per column, the column folded under it, or -1.
+    void setFolds(std::vector<int> foldOf);
     // The headings as drawn: a title wider than its column ends in "…" (the full title stays
     // its tooltip). Empty: the titles as they are.
     void setShownTitles(std::vector<QString> titles);
@@ -39,6 +43,7 @@ public:
 private:
     std::vector<DocColumn> m_columns;
     std::vector<QString> m_shownTitles;
+    std::vector<int> m_foldOf;
     std::vector<DocRow> m_rows;
 };
 
@@ -69,8 +74,13 @@ public:
 
     QTableView* view() const { return m_view; }
     DocTableModel* model() const { return m_model; }
-    // The width cell (row, column) needs to be shown whole, its padding included.
+    // The width cell (row, column) needs to be shown whole, its padding included (as a second
+    // line, for a column folded under another).
     int naturalWidth(int row, int column) const;
+    // The column a column's cells show in: its own, or the one it is folded under.
+    int shownColumn(int column) const;
+    // The cells' side padding: smaller while the table is short of width.
+    int padX() const { return m_compact ? kCompactPadX : kCellPadX; }
     // Where icon i of a cell is drawn, in viewport coordinates.
     QRect iconRect(int row, int column, int icon) const;
 
@@ -85,6 +95,8 @@ public:
     static constexpr int kAvatarRadius = 8;
     static constexpr int kSwatchSize = 28;
     static constexpr int kLeastTextPx = 60; // a text column gives way down to this
+    static constexpr int kCompactPadX = 6;
+    static constexpr int kCompactLeastTextPx = 52;
     static inline const QColor kHoverRow{0xF8, 0xFA, 0xFC};
 
 signals:
@@ -96,9 +108,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The least widths of one way of fitting: its padding, and which columns fold.
+    struct Fit {
+        bool compact = false;
+        std::vector<int> least, pinned, foldOf;
+        int total = 0;
+    };
+    Fit fitFor(bool compact, bool fold) const;
     void measureWholeColumns();
     void fitColumns();
-    void elideHeadings();
+    void setCompact(bool compact);
+    void elideHeadings(const std::vector<int>& foldOf);
     void fitHeight();
 
     DocTableModel* m_model;
@@ -106,7 +126,11 @@ private:
     bool m_fitToRows = false;
     bool m_rowsClickable = false;
     int m_minContentWidth = 0;
-    std::vector<int> m_wholePx; // per column: the width its whole cells need, 0 for a text column
+    // Per look (roomy, compact) and column: the width its whole cells need (0 for a text
+    // column), and the width its cells need folded under another column.
+    std::vector<int> m_wholePx[2];
+    std::vector<int> m_foldPx[2];
+    bool m_compact = false;
     bool m_rowHover = false;
     int m_badgeFontPx = BadgeChip::kFontPx;
 };

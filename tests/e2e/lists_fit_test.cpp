@@ -1,6 +1,6 @@
-// Every module list against the stand-in service, at the smallest window and a common one: the
-// status and row actions stay in view, money, dates and pills are never cut, and no list
-// scrolls sideways.
+// Every module list against the stand-in service holding seven-figure amounts and 60-character
+// names, from the smallest window up: the status and row actions stay in view, money, dates and
+// pills are never cut, and no list scrolls sideways.
 #include "stand_in_service.h"
 
 #include "orvanta_erp_app.h"
@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -21,12 +23,52 @@
 namespace orv::test {
 namespace {
 
+// Every amount of a listed row becomes seven figures with cents and every name 60 characters;
+// the reply's own counts and pages stay.
+void inflate(nlohmann::ordered_json& j, bool inRow = false)
+{
+    static const std::string kName = "Wanjiru Kamau Hardware, Paints & General Supplies of Nakuru.";
+    if (j.is_object()) {
+        for (auto& [key, value] : j.items()) {
+            const bool money = key.find("amount") != std::string::npos || key.find("total") != std::string::npos ||
+                               key.find("price") != std::string::npos || key.find("balance") != std::string::npos ||
+                               key.find("cost") != std::string::npos;
+            const bool name = key == "name" || (key.size() > 5 && key.compare(key.size() - 5, 5, "_name") == 0);
+            if (inRow && money && value.is_number())
+                value = 1234567.89;
+            else if (inRow && name && value.is_string())
+                value = kName;
+            else
+                inflate(value, inRow);
+        }
+    } else if (j.is_array()) {
+        for (auto& item : j)
+            inflate(item, true);
+    }
+}
+
 class ListsFitTest : public UiTest {
 protected:
     void SetUp() override
     {
         UiTest::SetUp();
         ApiConfig::setBaseUrlForTesting(service.baseUrl());
+        service.shapeData([](devserver::DevData& data) {
+            // The stand-in starts with no stock adjustments; three of each kind's widest look.
+            nlohmann::ordered_json& adjustments = data.collection("stock_adjustments");
+            const char* types[] = {"CORRECTION", "ADDITION", "REMOVAL"};
+            for (int i = 0; i < 3; ++i)
+                adjustments.push_back({{"id", "adj_fit_" + std::to_string(i)},
+                                       {"product", {{"id", "p"}, {"name", "n"}, {"sku", "SKU-0001"}}},
+                                       {"type", types[i]},
+                                       {"quantity", 1250},
+                                       {"reason", "Counted again after the December stock take at the back store"},
+                                       {"created_at", "2026-09-30T09:15:00Z"}});
+            for (nlohmann::ordered_json* rows : {&data.products, &data.categories, &data.customers, &data.sales})
+                inflate(*rows);
+            for (auto& [name, rows] : data.collections)
+                inflate(rows);
+        });
     }
     StandInService service;
 };
@@ -54,13 +96,18 @@ void expectFits(DocTable& table, const QString& where)
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "the rows scroll sideways";
     const int columns = table.model()->columnCount();
     int sum = 0;
-    for (int c = 0; c < columns; ++c)
-        sum += view->columnWidth(c);
-    EXPECT_LE(sum, view->viewport()->width()) << "the last columns are out of view";
+    std::string widths;
+    for (int c = 0; c < columns; ++c) {
+        sum += view->isColumnHidden(c) ? 0 : view->columnWidth(c);
+        widths += table.model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString() + " " +
+                  std::to_string(view->columnWidth(c)) + "; ";
+    }
+    EXPECT_LE(sum, view->viewport()->width()) << "the last columns are out of view: " << widths << "in "
+                                              << view->viewport()->width();
     for (int r = 0; r < table.rowCount(); ++r)
         for (int c = 0; c < columns; ++c)
-            if (table.cell(r, c).whole)
-                EXPECT_GE(view->columnWidth(c), table.naturalWidth(r, c))
+            if (table.cell(r, c).whole || view->isColumnHidden(c))
+                EXPECT_GE(view->columnWidth(table.shownColumn(c)), table.naturalWidth(r, c))
                     << "row " << r << " column " << c << " \"" << table.cellText(r, c).toStdString() << "\" is cut";
 }
 
@@ -102,7 +149,7 @@ TEST_F(ListsFitTest, EveryListFitsFromTheSmallestWindowUp)
             ADD_FAILURE() << list.name << ": no rows came";
             continue;
         }
-        for (const QSize size : {QSize(900, 600), QSize(1280, 720)}) {
+        for (const QSize size : {QSize(900, 600), QSize(1024, 700), QSize(1280, 720), QSize(1920, 1080)}) {
             root.resize(size);
             QTest::qWait(60);
             for (DocTable* table : shownTables(root))

@@ -53,6 +53,7 @@ public:
     }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api/v1").arg(m_port); }
     const devserver::DevData& data() const { return m_service.data(); }
+    void shapeData(const std::function<void(devserver::DevData&)>& shape) { m_service.shapeData(shape); }
 
     // Changes each reply after the service has made it, as a faulty server or wire would.
     using Alteration = std::function<void(const httplib::Request&, httplib::Response&)>;

@@ -65,7 +65,7 @@ protected:
 TEST_F(DocTableTest, ColumnsFollowTheirRatiosAndCellsTheirKinds)
 {
     DocTable table(columns());
-    table.resize(700 + 2, 400);
+    table.resize(1000 + 2, 400); // wide enough that no whole column is raised
     table.setRows({row(1), row(2)});
     table.show();
     QCoreApplication::processEvents();
@@ -220,8 +220,9 @@ TEST_F(DocTableTest, ThousandRowsScrollInsideTheCardOrFitWhenAsked)
 TEST_F(DocTableTest, FiguresStayWholeAndTextGivesWayAtEveryWidth)
 {
     // A long name and a long note beside a date, a large amount, a status pill and row actions:
-    // at every width the figures keep what they need and the text columns give way; the rows
-    // scroll sideways only once even the least text widths do not fit, and never cut a figure.
+    // at every width the figures keep what they need and the text columns give way, then the
+    // cells draw closer; the rows scroll sideways only once even that does not fit, and never
+    // cut a figure.
     DocTable table({{QStringLiteral("Customer"), 2.5},
                     {QStringLiteral("Date"), 1.0},
                     {QStringLiteral("Notes"), 2.0},
@@ -261,7 +262,7 @@ TEST_F(DocTableTest, FiguresStayWholeAndTextGivesWayAtEveryWidth)
         if (width >= least) {
             EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
             EXPECT_EQ(sum, view->viewport()->width());
-            EXPECT_GE(view->columnWidth(0), DocTable::kLeastTextPx);
+            EXPECT_GE(view->columnWidth(0), DocTable::kCompactLeastTextPx);
         } else {
             EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
         }

@@ -3,6 +3,7 @@
 // depends on it. Failures can be switched on per path to exercise the client's error views.
 #include "dev_data.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,6 +26,12 @@ public:
     void setFailure(const std::string& path, int status, const std::string& message);
 
     const DevData& data() const { return m_data; }
+    // Changes the data set in place, between requests (a test's own data).
+    void shapeData(const std::function<void(DevData&)>& shape)
+    {
+        std::lock_guard lock(m_mutex);
+        shape(m_data);
+    }
 
 private:
     struct Failure {

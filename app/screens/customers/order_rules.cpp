@@ -64,11 +64,11 @@ QString ordersCountLine(std::int64_t count) { return QString::number(count) + QS
 std::vector<DocColumn> orderColumns()
 {
     return {
-        DocColumn{QStringLiteral("CUSTOMER"), 3, Qt::AlignLeft, 0, 130},
-        DocColumn{QStringLiteral("INVOICE #"), 2, Qt::AlignLeft, 0, 110},
-        DocColumn{QStringLiteral("TOTAL"), 2, Qt::AlignLeft, 0, 145},
-        DocColumn{QStringLiteral("STATUS"), 2, Qt::AlignLeft, 0, 175},
-        DocColumn{QStringLiteral("DATE"), 2, Qt::AlignLeft, 0, 120},
+        DocColumn{QStringLiteral("CUSTOMER"), 3},
+        DocColumn{QStringLiteral("INVOICE #"), 2},
+        DocColumn{QStringLiteral("TOTAL"), 2},
+        DocColumn{QStringLiteral("STATUS"), 2},
+        DocColumn{QStringLiteral("DATE"), 2},
     };
 }
 
@@ -83,7 +83,7 @@ DocRow orderRow(const ApiOrgOrder& o)
         std::move(invoice),
         std::move(total),
         DocCell::tinted(orderStatusLook(o.status)),
-        DocCell::plain(format::asParsed(o.createdAt, format::AsParsed::DayMonthYear)),
+        DocCell::figure(format::asParsed(o.createdAt, format::AsParsed::DayMonthYear)),
     };
 }
 

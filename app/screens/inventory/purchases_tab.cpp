@@ -106,10 +106,13 @@ PurchasesTab::PurchasesTab(QWidget* parent)
     m_count = plainLabel(QString(), theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::textMuted, content);
     m_count->setObjectName(QStringLiteral("purchasesCount"));
     contentColumn->addWidget(m_count);
+    // Short of width, the purchase date shows under the invoice number.
+    DocColumn purchaseDate{QStringLiteral("Purchase Date"), 1.6};
+    purchaseDate.foldInto = 0;
     m_table = new DocTable({{QStringLiteral("Invoice #"), 1.3},
                             {QStringLiteral("Supplier"), 2.1},
                             {QStringLiteral("Payment"), 1.3},
-                            {QStringLiteral("Purchase Date"), 1.6},
+                            purchaseDate,
                             {QStringLiteral("Total"), 1.8},
                             {QStringLiteral("Status"), 1.3},
                             {QStringLiteral("Actions"), 0.9}},

@@ -50,7 +50,12 @@ QString countLine(std::int64_t count) { return QString::number(count) + QStringL
 
 std::vector<DocColumn> columns()
 {
-    return {{QStringLiteral("DN #"), 0.9},     {QStringLiteral("Date"), 1.1},  {QStringLiteral("Delivery Date"), 1.2},
+    // Short of width, the date shows under the number and the delivery date under the customer.
+    DocColumn date{QStringLiteral("Date"), 1.1};
+    date.foldInto = 0;
+    DocColumn delivery{QStringLiteral("Delivery Date"), 1.2};
+    delivery.foldInto = 3;
+    return {{QStringLiteral("DN #"), 0.9},     date,                           delivery,
             {QStringLiteral("Customer"), 2.0}, {QStringLiteral("Total"), 1.2}, {QStringLiteral("Status"), 1.0},
             {QStringLiteral("Actions"), 1.6}};
 }

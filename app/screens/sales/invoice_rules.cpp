@@ -40,7 +40,10 @@ QString customerName(const std::optional<ApiCustomer>& customer, const QString& 
 
 std::vector<DocColumn> invoiceColumns()
 {
-    return {{QStringLiteral("Date"), 1.5},   {QStringLiteral("Invoice #"), 1.5}, {QStringLiteral("Customer"), 2.5},
+    // Short of width, the date shows under the invoice number.
+    DocColumn date{QStringLiteral("Date"), 1.5};
+    date.foldInto = 1;
+    return {date,                            {QStringLiteral("Invoice #"), 1.5}, {QStringLiteral("Customer"), 2.5},
             {QStringLiteral("Amount"), 1.5}, {QStringLiteral("Status"), 1.2},    {QStringLiteral("Actions"), 1.5}};
 }
 

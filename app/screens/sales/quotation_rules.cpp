@@ -43,8 +43,13 @@ bool isExpiringSoon(const std::optional<DateTime>& date)
 
 std::vector<DocColumn> columns()
 {
-    return {{QStringLiteral("Quot #"), 1.0}, {QStringLiteral("Date"), 1.2},        {QStringLiteral("Customer"), 2.0},
-            {QStringLiteral("Total"), 1.4},  {QStringLiteral("Valid Until"), 1.2}, {QStringLiteral("Status"), 1.0},
+    // Short of width, the date shows under the number and the validity under the total.
+    DocColumn date{QStringLiteral("Date"), 1.2};
+    date.foldInto = 0;
+    DocColumn validUntil{QStringLiteral("Valid Until"), 1.2};
+    validUntil.foldInto = 3;
+    return {{QStringLiteral("Quot #"), 1.0}, date,                                  {QStringLiteral("Customer"), 2.0},
+            {QStringLiteral("Total"), 1.4},  validUntil,                            {QStringLiteral("Status"), 1.0},
             {QStringLiteral("Actions"), 1.6}};
 }
 
