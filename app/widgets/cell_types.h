@@ -93,7 +93,7 @@ struct DocColumn {
     double ratio = 1.0; // share of the width left by the fixed columns
     Qt::Alignment align = Qt::AlignLeft;
     int fixedPx = 0;    // above 0: this many pixels whatever the table's width
-    int minPx = 0;      // a relative column never gets fewer pixels than this
+    int minPx = 0;      // a relative column never gets fewer pixels than this (a whole one: than its cells need either)
     bool whole = false; // every cell of the column is shown whole, as a whole cell is
     // Short of width, the column's cells show as the grey second line of this column (a date
     // under a document number) instead of the rows scrolling sideways; -1: never.

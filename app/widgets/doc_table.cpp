@@ -654,7 +654,7 @@ DocTable::Fit DocTable::fitFor(bool compact, bool fold) const
         if (folded)
             continue; // hidden: its cells show under the column it folds into
         const int whole = i < m_wholePx[look].size() ? m_wholePx[look][i] : 0;
-        int least = whole > 0 ? whole : std::max(columns[i].minPx, compact ? kCompactLeastTextPx : kLeastTextPx);
+        int least = std::max(columns[i].minPx, whole > 0 ? whole : compact ? kCompactLeastTextPx : kLeastTextPx);
         if (const int under = fit.foldOf[i]; under >= 0)
             least = std::max(least, m_foldPx[look][std::size_t(under)]);
         fit.least[i] = least;

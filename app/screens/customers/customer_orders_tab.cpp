@@ -50,7 +50,12 @@ CustomerOrdersTab::CustomerOrdersTab(QWidget* parent) : QWidget(parent)
     connect(m_search, &DebouncedSearchField::searchRequested, this,
             [this](const QString& text) { setKey(PageSearchStatus{1, text, m_key.status}); });
 
-    m_table = new DocTable(orderColumns());
+    // The status column is wide enough for every status a filter can bring, not only those shown.
+    std::vector<DocColumn> columns = orderColumns();
+    for (const auto& choice : orderStatusChoices())
+        if (!choice.value.isEmpty())
+            columns[kOrderStatusColumn].minPx = std::max(columns[kOrderStatusColumn].minPx, DocTable::widthFor(orderStatusLook(choice.value)));
+    m_table = new DocTable(std::move(columns));
     m_table->setObjectName(QStringLiteral("ordersTable"));
     m_pager = new Pager(Pager::Form::CentredPageOf);
     m_pager->setObjectName(QStringLiteral("ordersPager"));

@@ -37,6 +37,7 @@ QString ordersEmptyText(const QString& appliedSearch, const QString& status);
 QString ordersCountLine(std::int64_t count);
 
 std::vector<DocColumn> orderColumns();
+inline constexpr std::size_t kOrderStatusColumn = 3;
 DocRow orderRow(const ApiOrgOrder& order);
 std::vector<DocRow> orderRows(const std::vector<ApiOrgOrder>& orders);
 
