@@ -257,7 +257,7 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("dashboardPage"));
-    page->setStyleSheet(QStringLiteral("QWidget#dashboardPage { background: %1; }").arg(theme::css(theme::pageBackground)));
+    page->setProperty("orvRole", QStringLiteral("page"));
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(24, 22, 24, 24);
     column->setSpacing(0);
@@ -368,8 +368,7 @@ void DashboardScreen::showFigures()
         m_figuresLook = Look::Failed;
         auto* banner = new QFrame;
         banner->setObjectName(QStringLiteral("dashboardError"));
-        banner->setStyleSheet(QStringLiteral("QFrame#dashboardError { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                                  .arg(theme::css(theme::dangerGround), theme::css(theme::dangerEdge)));
+        banner->setProperty("orvRole", QStringLiteral("dangerBox"));
         auto* bannerRow = new QHBoxLayout(banner);
         bannerRow->setContentsMargins(16, 14, 16, 14);
         bannerRow->setSpacing(10);

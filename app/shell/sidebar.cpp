@@ -489,13 +489,7 @@ AppSidebar::AppSidebar(Navigation& navigation, QWidget* parent) : QWidget(parent
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#sidebarScroll, QScrollArea#sidebarScroll > QWidget > QWidget"
-                                         " { background: transparent; }"
-                                         "QScrollArea#sidebarScroll QScrollBar:vertical { width: 6px; background: transparent; }"
-                                         "QScrollArea#sidebarScroll QScrollBar::handle:vertical { background: rgba(255,255,255,40);"
-                                         " border-radius: 3px; min-height: 24px; }"
-                                         "QScrollArea#sidebarScroll QScrollBar::add-line, QScrollArea#sidebarScroll"
-                                         " QScrollBar::sub-line { height: 0; }"));
+    scroll->setProperty("orvRole", QStringLiteral("sidebarScroll"));
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("sidebarRows"));
     auto* rows = new QVBoxLayout(list);

@@ -189,7 +189,7 @@ public:
         m_avatar = plainLabel(QString(), theme::font(theme::fontSizeCaption, QFont::Bold), Qt::white, this);
         m_avatar->setAlignment(Qt::AlignCenter);
         m_avatar->setFixedSize(34, 34);
-        m_avatar->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px;").arg(theme::css(theme::primary)));
+        m_avatar->setProperty("orvRole", QStringLiteral("avatarTile"));
         row->addWidget(m_avatar);
         auto* names = new QVBoxLayout;
         names->setSpacing(0);

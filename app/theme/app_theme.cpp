@@ -114,6 +114,26 @@ QFrame[orvRole="greenCard"] { background: #E7F6EE; border: 1px solid @selectedEd
 QFrame[orvRole="panelCard"] { background: @surface; border: 1px solid @border; border-radius: 16px; }
 QFrame[orvRole="headerBand"] { background: @surface; border: none; border-bottom: 1px solid @border; }
 QFrame[orvRole="tabStrip"] { background: @surface; border: none; border-bottom: 1px solid @border; }
+QFrame[orvRole="rule"] { background: @border; border: none; }
+QFrame[orvRole="dangerBox"] { background: @dangerGround; border: 1px solid @dangerEdge; border-radius: 12px; }
+QFrame[orvRole="paleTile"] { background: @pageBackground; border: none; border-radius: 8px; }
+QFrame[orvRole="dialogCard"] { background: @surface; border: none; border-radius: 16px; }
+QFrame[orvRole="scannerBanner"] { background: #DCFCE7; border: none; }
+QFrame[orvRole="pickerBox"] { background: @fieldFill; border: 1px solid @border; border-radius: 10px; }
+QFrame[orvRole="pickerBox"][orvChosen="true"] { border-color: #86EFAC; }
+QWidget[orvRole="page"] { background: @pageBackground; }
+QWidget[orvRole="clearPage"] { background: transparent; }
+QWidget[orvRole="cartPanel"] { background: @surface; border: none; border-left: 1px solid @border; }
+QLabel[orvRole="avatarTile"] { background: @primary; color: @onPrimary; border-radius: 8px; }
+QLabel[orvRole="keyChip"] { color: @onSurface; background: @pageBackground; border: 1px solid #D5DBD7; border-radius: 5px; padding: 2px 7px; }
+QToolButton[orvRole="closeButton"] { border: none; border-radius: 6px; padding: 4px; }
+QToolButton[orvRole="closeButton"]:hover { background: @hoverFill; }
+QLabel[orvRole="paperChip"] { color: @textDarkGrey; background: @hoverFill; border: 1px solid @border; border-radius: 8px; padding: 6px 16px; }
+QLabel[orvRole="paperChip"][orvChosen="true"] { color: @onPrimary; background: @primary; border-color: @primary; }
+QScrollArea[orvRole="sidebarScroll"], QScrollArea[orvRole="sidebarScroll"] > QWidget > QWidget { background: transparent; }
+QScrollArea[orvRole="sidebarScroll"] QScrollBar:vertical { width: 6px; background: transparent; }
+QScrollArea[orvRole="sidebarScroll"] QScrollBar::handle:vertical { background: rgba(255,255,255,40); border-radius: 3px; min-height: 24px; }
+QScrollArea[orvRole="sidebarScroll"] QScrollBar::add-line, QScrollArea[orvRole="sidebarScroll"] QScrollBar::sub-line { height: 0; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox, QDateEdit {
     background: @fieldFill; color: @onSurface; border: 1px solid @border; border-radius: @radiusFieldpx;
@@ -123,6 +143,8 @@ QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus, 
     border: 1px solid @primary;
 }
 QLineEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled { color: @textMuted; }
+/* A drop-down inside a box that draws the field itself. */
+QComboBox[orvRole="bare"], QComboBox[orvRole="bare"]:focus { border: none; background: transparent; padding: 4px 4px; }
 QLineEdit[fieldLook="form"], QComboBox[fieldLook="form"], QDateEdit[fieldLook="form"], QPlainTextEdit[fieldLook="form"],
 QTextEdit[fieldLook="form"] {
     background: @fieldFill; border: 1px solid @fieldEdge; border-radius: 8px; padding: 8px 12px;

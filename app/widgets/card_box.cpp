@@ -22,18 +22,25 @@ CardBox::CardBox(QWidget* child, int padding, int radius, QWidget* parent)
 void CardBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    paintCard(p, rect(), m_radius);
+}
+
+void CardBox::paintCard(QPainter& p, const QRect& box, int radius)
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5 - kShadowRoom, -0.5 - kShadowRoom);
+    const QRectF card = QRectF(box).adjusted(0.5, 0.5, -0.5 - kShadowRoom, -0.5 - kShadowRoom);
     // A blur of two pixels, drawn as two widening rings of the faint shadow colour.
     p.setPen(Qt::NoPen);
     for (int spread = 2; spread >= 1; --spread) {
         p.setBrush(kShadow);
         p.drawRoundedRect(card.translated(0, 1).adjusted(-spread / 2.0, -spread / 2.0, spread / 2.0, spread / 2.0),
-                          m_radius + spread / 2.0, m_radius + spread / 2.0);
+                          radius + spread / 2.0, radius + spread / 2.0);
     }
     p.setBrush(theme::surface);
     p.setPen(QPen(theme::border, 1));
-    p.drawRoundedRect(card, m_radius, m_radius);
+    p.drawRoundedRect(card, radius, radius);
+    p.restore();
 }
 
 } // namespace orv

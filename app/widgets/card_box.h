@@ -2,8 +2,11 @@
 // A white card around one child: rounded corners, a 1 px light edge and a faint shadow one pixel
 // down, painted (not a live effect), with the inner spacing the caller gives. Tables whose rows
 // bring their own spacing pass zero.
+#include <QColor>
 #include <QMargins>
 #include <QWidget>
+
+class QPainter;
 
 namespace orv {
 
@@ -22,6 +25,8 @@ public:
     // Room below and beside the card for its shadow.
     static constexpr int kShadowRoom = 2;
     static inline const QColor kShadow{0x10, 0x4D, 0x2D, 0x0A};
+    // The card's look in box (the shadow's room included): for widgets that are a card themselves.
+    static void paintCard(QPainter& p, const QRect& box, int radius);
 
 protected:
     void paintEvent(QPaintEvent*) override;

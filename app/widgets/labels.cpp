@@ -88,11 +88,6 @@ WrappingLabel* wrappingLabel(const QString& text, const QFont& font, const QColo
     return l;
 }
 
-QLabel* styledPlainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* l = bareLabel(text, font, parent);
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::css(color)));
-    return l;
-}
+void setTextColour(QLabel* label, const QColor& color) { colour(label, color); }
 
 } // namespace orv

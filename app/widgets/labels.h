@@ -27,10 +27,8 @@ private:
 
 // A plain-text label in font, its text coloured through the label's palette.
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
-
-// The same, coloured through its own style sheet on a transparent ground, for panels whose style
-// sheet would otherwise win over the palette.
-QLabel* styledPlainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+// Sets a label's text colour through its palette.
+void setTextColour(QLabel* label, const QColor& color);
 
 // A tooltip that shows text as it stands. Tooltips render whatever looks like markup, so the text
 // is escaped into a paragraph of its own; an empty text stays empty (no tooltip).

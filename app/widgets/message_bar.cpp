@@ -1,6 +1,7 @@
 #include "widgets/message_bar.h"
 
 #include "theme/app_theme.h"
+#include "widgets/labels.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ MessageBar::MessageBar(QWidget* window, const QString& text, MessageKind kind, i
     m_label->setText(text);
     m_label->setWordWrap(true);
     m_label->setFont(theme::font(theme::fontSizeBody, QFont::Medium));
-    m_label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    setTextColour(m_label, Qt::white);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(m_label);

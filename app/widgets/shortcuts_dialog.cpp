@@ -40,14 +40,11 @@ const Section kSections[] = {
 // One key in a small bordered box, in the monospaced face.
 QLabel* keyChip(const QString& key, QWidget* parent)
 {
-    auto* chip = styledPlainLabel(key, theme::monoFont(12), theme::onSurface, parent);
+    auto* chip = plainLabel(key, theme::monoFont(12), theme::onSurface, parent);
     chip->setObjectName(QStringLiteral("keyChip"));
     chip->setAlignment(Qt::AlignCenter);
     chip->setMinimumWidth(26);
-    chip->setStyleSheet(QStringLiteral("QLabel#keyChip { color: %1; background: %2; border: 1px solid %3;"
-                                       " border-radius: 5px; padding: 2px 7px; }")
-                            .arg(theme::css(theme::onSurface), theme::css(theme::pageBackground),
-                                 theme::css(QColor(0xD5, 0xDB, 0xD7))));
+    chip->setProperty("orvRole", QStringLiteral("keyChip"));
     return chip;
 }
 
@@ -58,7 +55,7 @@ QWidget* shortcutRow(const QString& action, const QString& keys, QWidget* parent
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 5, 0, 5);
     layout->setSpacing(4);
-    auto* label = styledPlainLabel(action, theme::font(theme::fontSizeBody), theme::onSurface, row);
+    auto* label = plainLabel(action, theme::font(theme::fontSizeBody), theme::onSurface, row);
     label->setObjectName(QStringLiteral("shortcutAction"));
     layout->addWidget(label, 1);
     // "Ctrl Shift N" gives three chips; an empty key text gives one empty chip.
@@ -82,7 +79,7 @@ ShortcutsDialog::ShortcutsDialog(QWidget* context) : OverlayDialog(context)
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(new IconLabel(Icon::Keyboard, 22, theme::primary, body));
-    auto* title = styledPlainLabel(QStringLiteral("Keyboard Shortcuts"), theme::font(theme::fontSizeTitle, QFont::Bold),
+    auto* title = plainLabel(QStringLiteral("Keyboard Shortcuts"), theme::font(theme::fontSizeTitle, QFont::Bold),
                                    theme::onSurface, body);
     title->setObjectName(QStringLiteral("shortcutsTitle"));
     header->addWidget(title, 1);
@@ -93,9 +90,7 @@ ShortcutsDialog::ShortcutsDialog(QWidget* context) : OverlayDialog(context)
     close->setCursor(Qt::PointingHandCursor);
     close->setToolTip(QStringLiteral("Close"));
     close->setAutoRaise(true);
-    close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 4px; }"
-                                        "QToolButton:hover { background: %1; }")
-                             .arg(theme::css(theme::hoverFill)));
+    close->setProperty("orvRole", QStringLiteral("closeButton"));
     connect(close, &QToolButton::clicked, this, &OverlayDialog::reject);
     header->addWidget(close);
     column->addLayout(header);
@@ -103,7 +98,7 @@ ShortcutsDialog::ShortcutsDialog(QWidget* context) : OverlayDialog(context)
     column->addSpacing(14);
     auto* divider = new QFrame(body);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::css(theme::border)));
+    divider->setProperty("orvRole", QStringLiteral("rule"));
     column->addWidget(divider);
 
     for (const Section& section : kSections) {
@@ -111,7 +106,7 @@ ShortcutsDialog::ShortcutsDialog(QWidget* context) : OverlayDialog(context)
         QFont capitals = theme::font(11, QFont::DemiBold);
         capitals.setCapitalization(QFont::AllUppercase);
         capitals.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-        auto* heading = styledPlainLabel(QString::fromUtf8(section.title), capitals, theme::textMuted, body);
+        auto* heading = plainLabel(QString::fromUtf8(section.title), capitals, theme::textMuted, body);
         heading->setObjectName(QStringLiteral("shortcutSection"));
         column->addWidget(heading);
         column->addSpacing(6);

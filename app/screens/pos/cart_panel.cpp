@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -34,20 +35,11 @@ namespace {
 constexpr int kPadX = 20;
 constexpr int kFailureMs = 6000;
 
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(color)));
-    return label;
-}
-
 QFrame* thinLine(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::border)));
+    line->setProperty("orvRole", QStringLiteral("rule"));
     return line;
 }
 
@@ -75,6 +67,7 @@ QFrame* pickerBox(Icon icon, QComboBox* combo, const QString& name, QWidget* par
 {
     auto* box = new QFrame(parent);
     box->setObjectName(name);
+    box->setProperty("orvRole", QStringLiteral("pickerBox"));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 0, 4, 0);
     row->setSpacing(6);
@@ -82,15 +75,19 @@ QFrame* pickerBox(Icon icon, QComboBox* combo, const QString& name, QWidget* par
     combo->setParent(box);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
-    combo->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 4px 4px; }"));
+    combo->setProperty("orvRole", QStringLiteral("bare"));
     row->addWidget(combo, 1);
     return box;
 }
 
-void styleBox(QFrame* box, const QColor& border)
+// A chosen entry edges its box in green.
+void markChosen(QFrame* box, bool chosen)
 {
-    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                           .arg(box->objectName(), theme::css(theme::fieldFill), theme::css(border)));
+    if (box->property("orvChosen").toBool() == chosen)
+        return;
+    box->setProperty("orvChosen", chosen);
+    box->style()->unpolish(box);
+    box->style()->polish(box);
 }
 
 } // namespace
@@ -100,8 +97,7 @@ CartPanel::CartPanel(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("cartPanel"));
     setFixedWidth(kWidth);
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#cartPanel { background: white; border-left: 1px solid %1; }")
-                      .arg(theme::css(theme::border)));
+    setProperty("orvRole", QStringLiteral("cartPanel"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 0, 0, 0);
@@ -109,7 +105,7 @@ CartPanel::CartPanel(QWidget* parent) : QWidget(parent)
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(kPadX, 10, kPadX - 6, 8);
-    header->addWidget(textLabel(QStringLiteral("Current Sale"), theme::font(theme::fontSizeTitle - 1, QFont::Bold),
+    header->addWidget(plainLabel(QStringLiteral("Current Sale"), theme::font(theme::fontSizeTitle - 1, QFont::Bold),
                                 theme::onSurface, this));
     header->addStretch(1);
     m_clear = new ClearAction([] { appState().posCartProvider.clear(); }, this);
@@ -126,10 +122,10 @@ CartPanel::CartPanel(QWidget* parent) : QWidget(parent)
     emptyColumn->setSpacing(4);
     emptyColumn->addStretch(1);
     emptyColumn->addWidget(new IconLabel(Icon::ShoppingCart, 48, theme::border.darker(130), empty), 0, Qt::AlignHCenter);
-    auto* none = textLabel(QStringLiteral("No items yet"), theme::font(theme::fontSizeBody, QFont::DemiBold),
+    auto* none = plainLabel(QStringLiteral("No items yet"), theme::font(theme::fontSizeBody, QFont::DemiBold),
                            theme::textMuted, empty);
     emptyColumn->addWidget(none, 0, Qt::AlignHCenter);
-    emptyColumn->addWidget(textLabel(QStringLiteral("Click a product to add it"), theme::font(theme::fontSizeSmall),
+    emptyColumn->addWidget(plainLabel(QStringLiteral("Click a product to add it"), theme::font(theme::fontSizeSmall),
                                      theme::textMuted, empty),
                            0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
@@ -201,7 +197,6 @@ QWidget* CartPanel::buildFooter(QWidget* parent)
     m_customer = new QComboBox;
     m_customer->setObjectName(QStringLiteral("customerPicker"));
     auto* customerFrame = pickerBox(Icon::Person, m_customer, QStringLiteral("customerBox"), footer);
-    styleBox(customerFrame, theme::border);
     column->addWidget(customerFrame);
     connect(m_customer, &QComboBox::activated, this, [this](int index) {
         const auto* customers = appState().allCustomersProvider.get().valueOrNull();
@@ -228,9 +223,9 @@ QWidget* CartPanel::buildFooter(QWidget* parent)
     auto sumRow = [&](const QString& name, QLabel*& value, bool strong) {
         auto* row = new QHBoxLayout;
         const QFont f = strong ? theme::font(theme::fontSizeTitle, QFont::Bold) : theme::font(theme::fontSizeBody);
-        row->addWidget(textLabel(name, f, strong ? theme::onSurface : theme::textMuted, footer));
+        row->addWidget(plainLabel(name, f, strong ? theme::onSurface : theme::textMuted, footer));
         row->addStretch(1);
-        value = textLabel(QString(), f, strong ? theme::primary : theme::onSurface, footer);
+        value = plainLabel(QString(), f, strong ? theme::primary : theme::onSurface, footer);
         row->addWidget(value);
         column->addLayout(row);
     };
@@ -244,7 +239,7 @@ QWidget* CartPanel::buildFooter(QWidget* parent)
 
     // Label and field share a row so the footer fits the smallest window.
     auto* tenderRow = new QHBoxLayout;
-    tenderRow->addWidget(textLabel(QStringLiteral("Amount Tendered (Ksh)"), theme::font(theme::fontSizeSmall, QFont::DemiBold),
+    tenderRow->addWidget(plainLabel(QStringLiteral("Amount Tendered (Ksh)"), theme::font(theme::fontSizeSmall, QFont::DemiBold),
                                    theme::textMuted, footer));
     m_tendered = new QLineEdit(footer);
     m_tendered->setObjectName(QStringLiteral("tenderedField"));
@@ -257,8 +252,8 @@ QWidget* CartPanel::buildFooter(QWidget* parent)
     m_changeRow = new QWidget(footer);
     auto* changeLayout = new QHBoxLayout(m_changeRow);
     changeLayout->setContentsMargins(0, 0, 0, 0);
-    m_changeLabel = textLabel(QString(), theme::font(theme::fontSizeBody, QFont::DemiBold), theme::primary, m_changeRow);
-    m_changeAmount = textLabel(QString(), theme::font(theme::fontSizeBody, QFont::Bold), theme::primary, m_changeRow);
+    m_changeLabel = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::DemiBold), theme::primary, m_changeRow);
+    m_changeAmount = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::Bold), theme::primary, m_changeRow);
     changeLayout->addWidget(m_changeLabel);
     changeLayout->addStretch(1);
     changeLayout->addWidget(m_changeAmount);
@@ -343,11 +338,11 @@ void CartPanel::refreshChange()
         m_changeAmount->clear();
         return;
     }
-    const QString colour = theme::css(row->covered ? theme::primary : theme::messageError);
+    const QColor colour = row->covered ? theme::primary : theme::messageError;
     m_changeLabel->setText(row->label());
     m_changeAmount->setText(format::money(row->amount));
-    m_changeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
-    m_changeAmount->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    setTextColour(m_changeLabel, colour);
+    setTextColour(m_changeAmount, colour);
 }
 
 void CartPanel::refreshCustomer()
@@ -385,7 +380,7 @@ void CartPanel::refreshPayment()
         }
     }
     m_payment->setCurrentIndex(current);
-    styleBox(m_paymentFrame, id ? QColor(0x86, 0xEF, 0xAC) : theme::border);
+    markChosen(m_paymentFrame, bool(id));
 }
 
 void CartPanel::refreshMainButton()

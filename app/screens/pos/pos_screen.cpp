@@ -8,6 +8,7 @@
 #include "shell/top_bar.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/labels.h"
 #include "widgets/message_bar.h"
 
 #include <QAction>
@@ -63,20 +64,17 @@ PosScreen::PosScreen(QWidget* parent) : QWidget(parent)
     column->addWidget(m_toolbar);
     auto* toolbarLine = new QFrame(this);
     toolbarLine->setFixedHeight(1);
-    toolbarLine->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::border)));
+    toolbarLine->setProperty("orvRole", QStringLiteral("rule"));
     column->addWidget(toolbarLine);
 
     m_banner = new QFrame(this);
     m_banner->setObjectName(QStringLiteral("scannerBanner"));
-    m_banner->setStyleSheet(QStringLiteral("#scannerBanner { background: #DCFCE7; }"));
+    m_banner->setProperty("orvRole", QStringLiteral("scannerBanner"));
     auto* bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(20, 8, 20, 8);
     bannerRow->setSpacing(8);
     bannerRow->addWidget(new IconLabel(Icon::QrCodeScanner, 18, theme::primary, m_banner));
-    auto* bannerText = new QLabel(kScannerReady, m_banner);
-    bannerText->setTextFormat(Qt::PlainText);
-    bannerText->setFont(theme::font(theme::fontSizeCaption, QFont::DemiBold));
-    bannerText->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::primary)));
+    auto* bannerText = plainLabel(kScannerReady, theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::primary, m_banner);
     bannerRow->addWidget(bannerText, 1);
     column->addWidget(m_banner);
 

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/labels.h"
 #include "widgets/secondary_button.h"
 #include "widgets/spinner.h"
 
@@ -38,7 +39,7 @@ ProductGrid::ProductGrid(ProductTile::OnClick onProductClicked, std::function<vo
     m_messageText->setWordWrap(true);
     m_messageText->setAlignment(Qt::AlignCenter);
     m_messageText->setFont(theme::font(theme::fontSizeBody));
-    m_messageText->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::textMuted)));
+    setTextColour(m_messageText, theme::textMuted);
     messageLayout->addWidget(m_messageText);
     m_retry = new SecondaryButton(QStringLiteral("Retry"), Icon::Refresh, std::move(onRetry), m_messagePage);
     m_retry->setObjectName(QStringLiteral("retryButton"));

@@ -4,8 +4,10 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/dialog_cover.h"
+#include "widgets/labels.h"
 #include "widgets/spinner.h"
 #include "widgets/tap_button.h"
+#include "widgets/tinted_box.h"
 
 #include <QCoroTask>
 #include <QEvent>
@@ -25,12 +27,10 @@ namespace {
 // A box with an icon and small text in one colour.
 QWidget* notice(const QString& text, Icon icon, const QColor& color, QWidget* parent)
 {
-    auto* box = new QFrame(parent);
-    box->setObjectName(QStringLiteral("saleNotice"));
     QColor fill = color;
     fill.setAlpha(22);
-    box->setStyleSheet(QStringLiteral("#saleNotice { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                           .arg(theme::css(fill), theme::css(color)));
+    auto* box = new TintedBox({fill, color}, parent);
+    box->setObjectName(QStringLiteral("saleNotice"));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(8);
@@ -41,7 +41,7 @@ QWidget* notice(const QString& text, Icon icon, const QColor& color, QWidget* pa
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setFont(theme::font(theme::fontSizeSmall));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(theme::css(color)));
+    setTextColour(label, color);
     row->addWidget(label, 1);
     return box;
 }
@@ -142,7 +142,7 @@ SaleSuccessDialog::SaleSuccessDialog(QWidget* host, ReceiptData data, std::optio
 
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("saleSuccessCard"));
-    m_card->setStyleSheet(QStringLiteral("#saleSuccessCard { background: white; border-radius: 16px; }"));
+    m_card->setProperty("orvRole", QStringLiteral("dialogCard"));
     m_card->setFixedWidth(420);
     m_card->installEventFilter(this);
     auto* column = new QVBoxLayout(m_card);
@@ -168,7 +168,7 @@ SaleSuccessDialog::SaleSuccessDialog(QWidget* host, ReceiptData data, std::optio
     m_total = new QLabel(QStringLiteral("Total: ") + format::money(m_data.total), m_card);
     m_total->setTextFormat(Qt::PlainText);
     m_total->setFont(theme::font(theme::fontSizeBody + 2, QFont::Bold));
-    m_total->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::primary)));
+    setTextColour(m_total, theme::primary);
     column->addWidget(m_total);
 
     auto* notices = new QWidget(m_card);

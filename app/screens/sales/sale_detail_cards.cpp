@@ -5,6 +5,7 @@
 #include "screens/sales/sales_badges.h"
 #include "theme/app_theme.h"
 #include "widgets/badge_chip.h"
+#include "widgets/card_box.h"
 #include "widgets/doc_table.h"
 #include "widgets/labels.h"
 #include "widgets/qr_image.h"
@@ -12,7 +13,6 @@
 #include "widgets/totals_block.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -86,15 +86,17 @@ private:
 DetailCard::DetailCard(QWidget* parent, int padding) : QFrame(parent)
 {
     setObjectName(QStringLiteral("detailCard"));
-    setProperty("orvRole", QStringLiteral("card"));
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 18));
-    setGraphicsEffect(shadow);
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(padding, padding, padding, padding);
+    // One pixel of edge all round, and room for the painted shadow below and at the right.
+    const int edge = padding + 1;
+    m_column->setContentsMargins(edge, edge, edge + CardBox::kShadowRoom, edge + CardBox::kShadowRoom);
     m_column->setSpacing(10);
+}
+
+void DetailCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    CardBox::paintCard(p, rect(), theme::radiusCard);
 }
 
 QWidget* cardHeading(const QString& text, QWidget* parent)

@@ -25,6 +25,9 @@ public:
     explicit DetailCard(QWidget* parent = nullptr, int padding = 20);
     QVBoxLayout* column() const { return m_column; }
 
+protected:
+    void paintEvent(QPaintEvent*) override;
+
 private:
     QVBoxLayout* m_column;
 };

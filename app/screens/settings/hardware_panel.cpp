@@ -5,6 +5,7 @@
 #include "widgets/labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/secondary_button.h"
+#include "widgets/tinted_box.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,16 +23,13 @@ namespace {
 // A paper-width chip. Only 80 mm rolls are printed, so the chips show that and take no input.
 QLabel* paperChip(const QString& text, bool chosen, QWidget* parent)
 {
-    auto* chip = styledPlainLabel(text, theme::font(theme::fontSizeCaption, QFont::DemiBold),
+    auto* chip = plainLabel(text, theme::font(theme::fontSizeCaption, QFont::DemiBold),
                                   chosen ? theme::onPrimary : theme::textDarkGrey, parent);
     chip->setObjectName(QStringLiteral("paperChip"));
     chip->setProperty("chosen", chosen);
+    chip->setProperty("orvRole", QStringLiteral("paperChip"));
+    chip->setProperty("orvChosen", chosen);
     chip->setAlignment(Qt::AlignCenter);
-    chip->setStyleSheet(QStringLiteral("QLabel#paperChip { color: %1; background: %2; border: 1px solid %3; "
-                                       "border-radius: 8px; padding: 6px 16px; }")
-                            .arg(theme::css(chosen ? theme::onPrimary : theme::textDarkGrey),
-                                 theme::css(chosen ? theme::primary : theme::hoverFill),
-                                 theme::css(chosen ? theme::primary : theme::border)));
     return chip;
 }
 
@@ -39,7 +37,7 @@ QHBoxLayout* nameWithBadge(const QString& name, BadgeChip* badge, QWidget* paren
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
-    row->addWidget(styledPlainLabel(name, theme::font(theme::fontSizeBody + 1, QFont::Bold), theme::onSurface, parent));
+    row->addWidget(plainLabel(name, theme::font(theme::fontSizeBody + 1, QFont::Bold), theme::onSurface, parent));
     row->addWidget(badge);
     row->addStretch(1);
     return row;
@@ -58,15 +56,15 @@ HardwarePanel::HardwarePanel(QWidget* parent) : QWidget(parent)
 
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("hardwareContent"));
-    page->setStyleSheet(QStringLiteral("QWidget#hardwareContent { background: transparent; }"));
+    page->setProperty("orvRole", QStringLiteral("clearPage"));
     scroll->setWidget(page);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
 
-    column->addWidget(styledPlainLabel(QStringLiteral("Hardware Configuration"), theme::font(theme::fontSizeTitle, QFont::Bold),
+    column->addWidget(plainLabel(QStringLiteral("Hardware Configuration"), theme::font(theme::fontSizeTitle, QFont::Bold),
                                        theme::onSurface, page));
-    QLabel* intro = styledPlainLabel(QStringLiteral("Configure printers, scanners, and cash drawers connected to this workstation."),
+    QLabel* intro = plainLabel(QStringLiteral("Configure printers, scanners, and cash drawers connected to this workstation."),
                                      theme::font(theme::fontSizeBody), theme::textMuted, page);
     intro->setWordWrap(true);
     column->addWidget(intro);
@@ -121,13 +119,12 @@ HardwarePanel::HardwarePanel(QWidget* parent) : QWidget(parent)
 
         auto* info = new QFrame(content);
         info->setObjectName(QStringLiteral("scannerInfo"));
-        info->setStyleSheet(QStringLiteral("QFrame#scannerInfo { background: %1; border-radius: 8px; }")
-                                .arg(theme::css(theme::pageBackground)));
+        info->setProperty("orvRole", QStringLiteral("paleTile"));
         auto* h = new QHBoxLayout(info);
         h->setContentsMargins(14, 12, 14, 12);
         h->setSpacing(10);
         h->addWidget(new IconLabel(Icon::Info, 20, QColor(0x25, 0x63, 0xEB), info), 0, Qt::AlignTop);
-        QLabel* text = styledPlainLabel(QStringLiteral("USB HID barcode scanners are plug-and-play. Enable Barcode Mode in the "
+        QLabel* text = plainLabel(QStringLiteral("USB HID barcode scanners are plug-and-play. Enable Barcode Mode in the "
                                                        "POS screen (F3) to activate scanning."),
                                         theme::font(theme::fontSizeCaption), theme::textDarkGrey, info);
         text->setWordWrap(true);
@@ -148,7 +145,7 @@ HardwarePanel::HardwarePanel(QWidget* parent) : QWidget(parent)
         auto* v = new QVBoxLayout(content);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(10);
-        v->addWidget(styledPlainLabel(QStringLiteral("Paper Width"), theme::font(theme::fontSizeBody, QFont::Medium),
+        v->addWidget(plainLabel(QStringLiteral("Paper Width"), theme::font(theme::fontSizeBody, QFont::Medium),
                                       theme::textDarkGrey, content));
         auto* chips = new QHBoxLayout;
         chips->setSpacing(8);
@@ -176,15 +173,14 @@ QWidget* HardwarePanel::section(QWidget* content, Icon icon, const QColor& tile,
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    auto* tileBox = new QFrame(card);
+    auto* tileBox = new TintedBox({tile}, card);
     tileBox->setObjectName(QStringLiteral("sectionTile"));
     tileBox->setFixedSize(36, 36);
-    tileBox->setStyleSheet(QStringLiteral("QFrame#sectionTile { background: %1; border-radius: 8px; }").arg(theme::css(tile)));
     auto* tileLayout = new QHBoxLayout(tileBox);
     tileLayout->setContentsMargins(0, 0, 0, 0);
     tileLayout->addWidget(new IconLabel(icon, 20, iconColor, tileBox), 0, Qt::AlignCenter);
     header->addWidget(tileBox);
-    header->addWidget(styledPlainLabel(title, theme::font(theme::fontSizeBody + 2, QFont::Bold), theme::onSurface, card));
+    header->addWidget(plainLabel(title, theme::font(theme::fontSizeBody + 2, QFont::Bold), theme::onSurface, card));
     header->addStretch(1);
     v->addLayout(header);
 
@@ -201,7 +197,7 @@ QWidget* HardwarePanel::field(const QString& label, std::function<void(const QSt
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
-    v->addWidget(styledPlainLabel(label, theme::font(theme::fontSizeSmall, QFont::Medium), theme::textMuted, box));
+    v->addWidget(plainLabel(label, theme::font(theme::fontSizeSmall, QFont::Medium), theme::textMuted, box));
     auto* edit = new QLineEdit(initial, box);
     edit->setObjectName(name);
     edit->setAccessibleName(label);

@@ -1,6 +1,7 @@
 #include "screens/settings/icon_text_button.h"
 
 #include "theme/app_theme.h"
+#include "widgets/labels.h"
 #include "widgets/spinner.h"
 
 #include <QEvent>
@@ -57,7 +58,7 @@ void IconTextButton::updateColors()
 {
     const QColor c = isEnabled() ? theme::primary : theme::textMuted;
     m_icon->setColor(c);
-    m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::css(c)));
+    setTextColour(m_label, c);
 }
 
 } // namespace orv

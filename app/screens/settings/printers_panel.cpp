@@ -9,6 +9,7 @@
 #include "widgets/labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/spinner.h"
+#include "widgets/tinted_box.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -29,18 +30,17 @@ namespace orv {
 namespace {
 
 const QColor kSelectedFill{0xF0, 0xFD, 0xF4};
-const QColor kSelectedBorder{0xBB, 0xF7, 0xD0};
 const QColor kSelectedText{0x16, 0x65, 0x34};
 
 QString reasonOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // One installed printer. The whole row is the click target; rows other than the stored
 // printer's also carry a radio button that does the same.
-class PrinterRow : public QFrame {
+class PrinterRow : public TintedBox {
 public:
     PrinterRow(const PrinterInfo& printer, bool highlighted, bool first, bool last, QButtonGroup* radios,
                std::function<void()> onSelect, QWidget* parent)
-        : QFrame(parent), m_onSelect(std::move(onSelect))
+        : TintedBox({}, parent), m_onSelect(std::move(onSelect))
     {
         setObjectName(QStringLiteral("printerRow"));
         setProperty("printerName", printer.name);
@@ -49,12 +49,7 @@ public:
         setAttribute(Qt::WA_StyledBackground);
         // The highlight follows the card's rounded corners at the ends of the list.
         const int inner = theme::radiusCard - 1;
-        setStyleSheet(QStringLiteral("QFrame#printerRow { background: %1; border: none; border-top-left-radius: %2px; "
-                                     "border-top-right-radius: %2px; border-bottom-left-radius: %3px; "
-                                     "border-bottom-right-radius: %3px; }")
-                          .arg(highlighted ? theme::css(kSelectedFill) : QStringLiteral("transparent"))
-                          .arg(first ? inner : 0)
-                          .arg(last ? inner : 0));
+        setLook({highlighted ? kSelectedFill : QColor(Qt::transparent), std::nullopt, first ? inner : 0, last ? inner : 0});
 
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(20, 14, 20, 14);
@@ -63,13 +58,13 @@ public:
 
         auto* text = new QVBoxLayout;
         text->setSpacing(2);
-        QLabel* name = styledPlainLabel(printer.name,
+        QLabel* name = plainLabel(printer.name,
                                         theme::font(theme::fontSizeBody, highlighted ? QFont::Bold : QFont::Normal),
                                         highlighted ? theme::primary : theme::onSurface, this);
         name->setObjectName(QStringLiteral("printerName"));
         text->addWidget(name);
         if (printer.isDefault) {
-            QLabel* note = styledPlainLabel(QStringLiteral("System default"), theme::font(theme::fontSizeSmall),
+            QLabel* note = plainLabel(QStringLiteral("System default"), theme::font(theme::fontSizeSmall),
                                             theme::textMuted, this);
             note->setObjectName(QStringLiteral("systemDefault"));
             text->addWidget(note);
@@ -122,7 +117,7 @@ QFrame* separator(QWidget* parent)
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::css(theme::border)));
+    line->setProperty("orvRole", QStringLiteral("rule"));
     return line;
 }
 
@@ -139,7 +134,7 @@ PrintersPanel::PrintersPanel(QWidget* parent) : QWidget(parent)
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("printersContent"));
-    content->setStyleSheet(QStringLiteral("QWidget#printersContent { background: transparent; }"));
+    content->setProperty("orvRole", QStringLiteral("clearPage"));
     scroll->setWidget(content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 24);
@@ -149,7 +144,7 @@ PrintersPanel::PrintersPanel(QWidget* parent) : QWidget(parent)
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(new IconLabel(Icon::Print, 24, theme::primary, content));
-    QLabel* title = styledPlainLabel(QStringLiteral("Printer Settings"), theme::font(theme::fontSizeTitle, QFont::Bold),
+    QLabel* title = plainLabel(QStringLiteral("Printer Settings"), theme::font(theme::fontSizeTitle, QFont::Bold),
                                      theme::onSurface, content);
     header->addWidget(title);
     header->addStretch(1);
@@ -159,7 +154,7 @@ PrintersPanel::PrintersPanel(QWidget* parent) : QWidget(parent)
     header->addWidget(m_refresh);
     column->addLayout(header);
 
-    QLabel* intro = styledPlainLabel(QStringLiteral("Select the printer to use for printing receipts and invoices from the POS."),
+    QLabel* intro = plainLabel(QStringLiteral("Select the printer to use for printing receipts and invoices from the POS."),
                                      theme::font(theme::fontSizeBody), theme::textMuted, content);
     intro->setWordWrap(true);
     column->addWidget(intro);
@@ -167,13 +162,12 @@ PrintersPanel::PrintersPanel(QWidget* parent) : QWidget(parent)
     // The stored printer, also when it is no longer installed.
     m_selectedBox = new QFrame(content);
     m_selectedBox->setObjectName(QStringLiteral("selectedPrinterBox"));
-    m_selectedBox->setStyleSheet(QStringLiteral("QFrame#selectedPrinterBox { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                     .arg(theme::css(kSelectedFill), theme::css(kSelectedBorder)));
+    m_selectedBox->setProperty("orvRole", QStringLiteral("chosenBox"));
     auto* box = new QHBoxLayout(m_selectedBox);
     box->setContentsMargins(16, 8, 8, 8);
     box->setSpacing(10);
     box->addWidget(new IconLabel(Icon::CheckCircle, 20, theme::primary, m_selectedBox));
-    m_selectedText = styledPlainLabel({}, theme::font(theme::fontSizeBody, QFont::DemiBold), kSelectedText, m_selectedBox);
+    m_selectedText = plainLabel({}, theme::font(theme::fontSizeBody, QFont::DemiBold), kSelectedText, m_selectedBox);
     m_selectedText->setObjectName(QStringLiteral("selectedPrinterText"));
     m_selectedText->setTextInteractionFlags(Qt::NoTextInteraction);
     box->addWidget(m_selectedText, 1);
@@ -192,7 +186,7 @@ PrintersPanel::PrintersPanel(QWidget* parent) : QWidget(parent)
     column->addWidget(m_card);
     m_radios = new QButtonGroup(this);
 
-    QLabel* note = styledPlainLabel(QStringLiteral("The selected printer is used automatically when printing receipts from POS. "
+    QLabel* note = plainLabel(QStringLiteral("The selected printer is used automatically when printing receipts from POS. "
                                                    "If no printer is selected, the system print dialog will appear."),
                                     theme::font(theme::fontSizeSmall), theme::textMuted, content);
     note->setWordWrap(true);
@@ -394,13 +388,13 @@ void PrintersPanel::showCardContent()
         v->setContentsMargins(24, 36, 24, 36);
         v->setSpacing(8);
         v->addWidget(new IconLabel(icon, 48, iconColor, block), 0, Qt::AlignHCenter);
-        QLabel* main = styledPlainLabel(text, theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, block);
+        QLabel* main = plainLabel(text, theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, block);
         main->setObjectName(QStringLiteral("cardMessage"));
         main->setAlignment(Qt::AlignHCenter);
         main->setWordWrap(true);
         v->addWidget(main);
         if (!hint.isEmpty()) {
-            QLabel* sub = styledPlainLabel(hint, theme::font(theme::fontSizeCaption), theme::textMuted, block);
+            QLabel* sub = plainLabel(hint, theme::font(theme::fontSizeCaption), theme::textMuted, block);
             sub->setObjectName(QStringLiteral("cardHint"));
             sub->setAlignment(Qt::AlignHCenter);
             sub->setWordWrap(true);
