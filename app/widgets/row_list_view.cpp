@@ -22,6 +22,32 @@ RowListView::RowListView(QWidget* parent) : QListView(parent)
     setCursor(Qt::PointingHandCursor);
 }
 
+void RowListView::setFitToRows(bool fit)
+{
+    m_fit = fit;
+    setVerticalScrollBarPolicy(fit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setSizePolicy(sizePolicy().horizontalPolicy(), fit ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    setResizeMode(fit ? QListView::Adjust : QListView::Fixed);
+    updateGeometries();
+}
+
+void RowListView::updateGeometries()
+{
+    QListView::updateGeometries();
+    if (!m_fit || !model())
+        return;
+    int height = 0;
+    const int rows = model()->rowCount(rootIndex());
+    if (uniformItemSizes() && rows > 0)
+        height = rows * sizeHintForRow(0);
+    else
+        for (int row = 0; row < rows; ++row)
+            height += sizeHintForRow(row);
+    height += 2 * frameWidth();
+    if (height != this->height() || minimumHeight() != height)
+        setFixedHeight(height);
+}
+
 void RowListView::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = event->button() == Qt::LeftButton ? QPersistentModelIndex(indexAt(event->position().toPoint()))

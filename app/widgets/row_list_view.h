@@ -14,6 +14,9 @@ class RowListView : public QListView {
 public:
     explicit RowListView(QWidget* parent = nullptr);
 
+    // Grow to show every row instead of scrolling (a list inside a scrolling page).
+    void setFitToRows(bool fit);
+
 signals:
     void rowActivated(int row);
 
@@ -21,9 +24,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void updateGeometries() override;
 
 private:
     QPersistentModelIndex m_pressed;
+    bool m_fit = false;
 };
 
 class RowDelegate : public QStyledItemDelegate {
