@@ -66,6 +66,19 @@ void RowListView::mouseReleaseEvent(QMouseEvent* event)
         emit rowActivated(index.row());
 }
 
+void RowListView::mouseMoveEvent(QMouseEvent* event)
+{
+    m_pointer = event->position().toPoint();
+    QListView::mouseMoveEvent(event);
+}
+
+void RowListView::leaveEvent(QEvent* event)
+{
+    m_pointer.reset();
+    viewport()->update();
+    QListView::leaveEvent(event);
+}
+
 void RowListView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();

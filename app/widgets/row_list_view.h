@@ -7,6 +7,8 @@
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 namespace orv {
 
 class RowListView : public QListView {
@@ -16,6 +18,8 @@ public:
 
     // Grow to show every row instead of scrolling (a list inside a scrolling page).
     void setFitToRows(bool fit);
+    // Where the pointer is over the rows, in viewport coordinates; none while it is elsewhere.
+    std::optional<QPoint> pointer() const { return m_pointer; }
 
 signals:
     void rowActivated(int row);
@@ -25,8 +29,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void updateGeometries() override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    std::optional<QPoint> m_pointer;
     QPersistentModelIndex m_pressed;
     bool m_fit = false;
 };
