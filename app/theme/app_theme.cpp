@@ -217,7 +217,7 @@ QListView#etimsResults { background: @surface; border: 1px solid @border; border
 QFrame#settingsTabStrip { background: @surface; border: none; border-bottom: 1px solid @border; }
 QFrame#settingsSideMenu { background: @surface; border: none; border-right: 1px solid @border; }
 QListView#cardList, QListView#pickerList, QListView#accountList, QListView#categoryList,
-QListView#invoiceResultList { background: transparent; }
+QListView#invoiceResultList, QListView#messageTiles { background: transparent; }
 QFrame#infoNotice { background: #EFF6FF; border: 1px solid #BFDBFE; border-radius: 8px; }
 QDialog { background: @surface; }
 
