@@ -240,10 +240,8 @@ QListView#etimsResults { background: @surface; border: 1px solid @border; border
 
 QFrame#settingsTabStrip { background: @surface; border: none; border-bottom: 1px solid @border; }
 QFrame#settingsSideMenu { background: @surface; border: none; border-right: 1px solid @border; }
-QFrame#settingsCard { background: @surface; border: 1px solid @border; border-radius: @radiusCardpx; }
-QFrame#settingsCard[selected="true"] { background: @selectedFill; border: 1px solid @selectedEdge; }
-QFrame#settingsCard:focus { border: 1px solid @primary; }
-QWidget#pickerListPage { background: transparent; }
+QListView#cardList, QListView#pickerList, QListView#accountList, QListView#categoryList,
+QListView#invoiceResultList, QListView#messageTiles { background: transparent; }
 QFrame#infoNotice { background: #EFF6FF; border: 1px solid #BFDBFE; border-radius: 8px; }
 QDialog { background: @surface; }
 

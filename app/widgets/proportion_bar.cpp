@@ -47,7 +47,9 @@ void ProportionBar::setFraction(double fraction, int animateMs)
     m_anim->start();
 }
 
-int ProportionBar::fillWidth() const { return int(std::lround(width() * m_shown)); }
+int ProportionBar::fillWidth() const { return fillWidthFor(width(), m_shown); }
+
+int ProportionBar::fillWidthFor(int width, double fraction) { return int(std::lround(width * clampFraction(fraction))); }
 
 QSize ProportionBar::sizeHint() const { return {120, m_look.height}; }
 QSize ProportionBar::minimumSizeHint() const { return {0, m_look.height}; }
@@ -55,21 +57,28 @@ QSize ProportionBar::minimumSizeHint() const { return {0, m_look.height}; }
 void ProportionBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    paint(p, rect(), m_look, m_shown);
+}
+
+void ProportionBar::paint(QPainter& p, const QRect& area, const BarLook& look, double fraction)
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    const QRectF track(rect());
-    const qreal r = std::min<qreal>(m_look.radius, track.height() / 2.0);
-    p.setBrush(m_look.track);
+    const QRectF track(area);
+    const qreal r = std::min<qreal>(look.radius, track.height() / 2.0);
+    p.setBrush(look.track);
     p.drawRoundedRect(track, r, r);
-    const int w = fillWidth();
-    if (w <= 0)
-        return;
-    const QRectF fill(0, 0, w, track.height());
-    QLinearGradient g(fill.topLeft(), fill.topRight());
-    g.setColorAt(0, m_look.fillFrom);
-    g.setColorAt(1, m_look.fillTo);
-    p.setBrush(g);
-    p.drawRoundedRect(fill, r, r);
+    const int w = fillWidthFor(area.width(), fraction);
+    if (w > 0) {
+        const QRectF fill(track.left(), track.top(), w, track.height());
+        QLinearGradient g(fill.topLeft(), fill.topRight());
+        g.setColorAt(0, look.fillFrom);
+        g.setColorAt(1, look.fillTo);
+        p.setBrush(g);
+        p.drawRoundedRect(fill, r, r);
+    }
+    p.restore();
 }
 
 } // namespace orv

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
 class QVariantAnimation;
 
 namespace orv {
@@ -22,6 +23,10 @@ public:
     explicit ProportionBar(BarLook look, QWidget* parent = nullptr);
 
     static double clampFraction(double f);
+    // The bar's look in track, filled over fraction of its width (lists that paint their rows).
+    static void paint(QPainter& p, const QRect& track, const BarLook& look, double fraction);
+    // The filled width of a bar width pixels wide.
+    static int fillWidthFor(int width, double fraction);
 
     // animateMs > 0 moves the fill to its new width over that time instead of at once.
     void setFraction(double fraction, int animateMs = 0);

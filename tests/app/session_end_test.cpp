@@ -170,9 +170,9 @@ TEST_F(SessionEndTest, TheNextOrganisationStartsOnEmptyScreens)
     ASSERT_NE(inbox, nullptr);
     appState().inboxPageProvider.set(2);
     ASSERT_TRUE(waitForList("/messages", 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !inbox->messageList()->tiles().empty(); }, 5000));
-    auto* tile = inbox->messageList()->tiles().front();
-    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inbox->messageList()->tiles()->rows().empty(); }, 5000));
+    inbox::MessageTiles* tiles = inbox->messageList()->tiles();
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(0, 0)).center());
     ASSERT_TRUE(inbox->messageDetail()->shown());
 
     auto* customers = visit<CustomersScreen>("/customers");

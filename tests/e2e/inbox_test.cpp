@@ -59,22 +59,25 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
     ASSERT_TRUE(spinUntil([&] { return list->stateView()->state() == ListStateView::State::Content; }));
     const std::size_t unreadBefore = unreadOnServer();
 
-    inbox::MessageTile* order = nullptr;
-    for (auto* t : list->tiles())
-        if (!order && t->message().entityType == QStringLiteral("ORDER") && !t->message().readAt)
-            order = t;
-    ASSERT_NE(order, nullptr);
-    const QString id = order->message().id;
-    QTest::mouseClick(order, Qt::LeftButton, {}, order->rect().center());
+    int order = -1;
+    const std::vector<inbox::TileRow>& rows = list->tiles()->rows();
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (order < 0 && rows[std::size_t(i)].message.entityType == QStringLiteral("ORDER") && !rows[std::size_t(i)].message.readAt)
+            order = i;
+    ASSERT_GE(order, 0);
+    const QString id = rows[std::size_t(order)].message.id;
+    inbox::MessageTiles* tiles = list->tiles();
+    tiles->scrollTo(tiles->model()->index(order, 0));
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(order, 0)).center());
     inbox::MessageDetail* detail = screen->messageDetail();
     ASSERT_TRUE(detail->shown().has_value());
     ASSERT_NE(detail->dataCard(), nullptr);
     EXPECT_EQ(detail->dataCard()->findChild<QLabel*>(QStringLiteral("dataCardTitle"))->text(), QStringLiteral("Order Details"));
     // The list comes back with the message read; the open message still says "Unread".
     ASSERT_TRUE(spinUntil([&] {
-        for (auto* t : list->tiles())
-            if (t->message().id == id)
-                return t->message().readAt.has_value();
+        for (const inbox::TileRow& t : list->tiles()->rows())
+            if (t.message.id == id)
+                return t.message.readAt.has_value();
         return false;
     }));
     EXPECT_NE(detail->unreadPill(), nullptr);

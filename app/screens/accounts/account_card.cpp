@@ -10,32 +10,171 @@
 #include "widgets/tinted_pill.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orv::accounts {
 
 namespace {
 
-constexpr int kRadius = 12;
-const QString kDetailLabel = QStringLiteral("detailLabel");
+constexpr int kPadX = 14;
+constexpr int kPadY = 11;
+constexpr int kSpacing = 10;
+constexpr int kArrow = 20;
+constexpr int kLock = 12;
+constexpr int kNameMin = 60;
 
-QWidget* chip(Icon icon, const QString& text, QWidget* parent)
+QFont codeFont()
 {
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(3);
-    if (icon != Icon::Blank)
-        row->addWidget(new IconLabel(icon, 12, theme::textMuted, box));
-    row->addWidget(new BadgeChip(text, BadgeVariant::neutral, box));
-    return box;
+    QFont mono = theme::monoFont(12);
+    mono.setWeight(QFont::DemiBold);
+    return mono;
 }
+
+QFont nameFont() { return theme::font(theme::fontSizeCaption, QFont::DemiBold); }
+
+// Where the header's parts go: the arrow and the code at the left, the chips and the type pill
+// at the right, the name between them.
+struct HeaderGeometry {
+    QRect arrow;
+    QRect code;
+    QRect name;
+    QRect system; // the lock and its chip; empty when not a system account
+    QRect inactive;
+    QRect pill;
+};
+
+HeaderGeometry headerGeometry(const QRect& header, const ApiChartAccount& account)
+{
+    HeaderGeometry g;
+    const QRect inner = header.adjusted(kPadX, kPadY, -kPadX, -kPadY);
+    const int cy = inner.center().y();
+    const auto centred = [cy](int left, QSize size) { return QRect(QPoint(left, cy - size.height() / 2 + 1), size); };
+    g.arrow = centred(inner.left(), {kArrow, kArrow});
+    g.code = centred(g.arrow.right() + 1 + kSpacing,
+                     {theme::textWidth(codeFont(), account.code), QFontMetrics(codeFont()).height()});
+    int right = inner.right() + 1;
+    const QSize pill = TintedPill::sizeFor(finance::accountTypeLook(account.accountType));
+    g.pill = centred(right - pill.width(), pill);
+    right = g.pill.left() - kSpacing;
+    if (!account.isActive) {
+        const QSize chip = BadgeChip::sizeFor(QStringLiteral("Inactive"), BadgeChip::kFontPx);
+        g.inactive = centred(right - chip.width(), chip);
+        right = g.inactive.left() - kSpacing;
+    }
+    if (account.isSystem) {
+        QSize chip = BadgeChip::sizeFor(QStringLiteral("System"), BadgeChip::kFontPx);
+        chip.setWidth(chip.width() + kLock + 3);
+        g.system = centred(right - chip.width(), chip);
+        right = g.system.left() - kSpacing;
+    }
+    const int left = g.code.right() + 1 + kSpacing;
+    g.name = QRect(left, inner.top(), std::max(kNameMin, right - left), inner.height());
+    return g;
+}
+
+} // namespace
+
+int AccountCard::headerHeight()
+{
+    const int chip = BadgeChip::sizeFor(QStringLiteral("System"), BadgeChip::kFontPx).height();
+    const int pill = TintedPill::sizeFor(finance::accountTypeLook(QStringLiteral("asset"))).height();
+    const int text = std::max(QFontMetrics(codeFont()).height(), QFontMetrics(nameFont()).height());
+    return 2 * kPadY + std::max({kArrow, chip, pill, text});
+}
+
+void AccountCard::paintFrame(QPainter& p, const QRect& box, bool expanded, bool hover)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    p.fillPath(outline, theme::surface);
+    if (hover) {
+        p.setClipPath(outline);
+        p.fillRect(QRect(box.left(), box.top(), box.width(), headerHeight() + 1), theme::hoverFill);
+        p.setClipping(false);
+    }
+    p.setPen(QPen(expanded ? kExpandedEdge : theme::border, 1));
+    p.drawPath(outline);
+    p.restore();
+}
+
+void AccountCard::paintHeader(QPainter& p, const QRect& header, const ApiChartAccount& account, bool expanded)
+{
+    const HeaderGeometry g = headerGeometry(header, account);
+    p.save();
+    icons::paint(p, g.arrow, expanded ? Icon::ExpandMore : Icon::ChevronRight, theme::textMuted, kArrow);
+    p.setFont(codeFont());
+    p.setPen(theme::textMuted);
+    p.drawText(g.code, Qt::AlignVCenter | Qt::AlignLeft, account.code);
+    p.setFont(nameFont());
+    p.setPen(theme::onSurface);
+    p.setClipRect(g.name);
+    p.drawText(g.name, Qt::AlignVCenter | Qt::AlignLeft, theme::fitText(nameFont(), account.name, g.name.width()));
+    p.setClipping(false);
+    if (!g.system.isEmpty()) {
+        icons::paint(p, QRect(g.system.left(), g.system.center().y() - kLock / 2 + 1, kLock, kLock), Icon::Lock,
+                     theme::textMuted, kLock);
+        BadgeChip::paint(p, g.system.adjusted(kLock + 3, 0, 0, 0), QStringLiteral("System"), BadgeVariant::neutral,
+                         BadgeChip::kFontPx);
+    }
+    if (!g.inactive.isEmpty())
+        BadgeChip::paint(p, g.inactive, QStringLiteral("Inactive"), BadgeVariant::neutral, BadgeChip::kFontPx);
+    TintedPill::paint(p, g.pill, finance::accountTypeLook(account.accountType));
+    p.restore();
+}
+
+QString AccountCard::cutName(const QRect& header, const ApiChartAccount& account)
+{
+    const HeaderGeometry g = headerGeometry(header, account);
+    return theme::textWidth(nameFont(), account.name) > g.name.width() ? account.name : QString();
+}
+
+namespace {
+
+// The header of the expanded card, painted as the chart paints its collapsed ones.
+class AccountHeader : public QWidget {
+public:
+    AccountHeader(const ApiChartAccount& account, bool expanded, QWidget* parent)
+        : QWidget(parent), m_account(account), m_expanded(expanded)
+    {
+        setFixedHeight(AccountCard::headerHeight());
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            const QString whole = AccountCard::cutName(rect(), m_account);
+            if (whole.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), plainToolTip(whole), this);
+            return true;
+        }
+        return QWidget::event(e);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        AccountCard::paintHeader(p, rect(), m_account, m_expanded);
+    }
+
+private:
+    const ApiChartAccount& m_account;
+    bool m_expanded;
+};
 
 } // namespace
 
@@ -48,30 +187,12 @@ AccountCard::AccountCard(ApiChartAccount account, std::optional<QString> parentN
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
 
-    m_header = new QWidget(this);
+    m_header = new AccountHeader(m_account, m_expanded, this);
     m_header->setObjectName(QStringLiteral("accountCardHeader"));
+    m_header->setAccessibleName(chart::cardAccessibleText(m_account, m_expanded));
     m_header->setCursor(Qt::PointingHandCursor);
     m_header->setAttribute(Qt::WA_Hover);
     m_header->installEventFilter(this);
-    auto* head = new QHBoxLayout(m_header);
-    head->setContentsMargins(14, 11, 14, 11);
-    head->setSpacing(10);
-    head->addWidget(new IconLabel(m_expanded ? Icon::ExpandMore : Icon::ChevronRight, 20, theme::textMuted, m_header));
-    QFont mono = theme::monoFont(12);
-    mono.setWeight(QFont::DemiBold);
-    auto* code = plainLabel(m_account.code, mono, theme::textMuted, m_header);
-    code->setObjectName(QStringLiteral("accountCode"));
-    head->addWidget(code);
-    auto* name = plainLabel(m_account.name, theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::onSurface, m_header);
-    name->setObjectName(QStringLiteral("accountName"));
-    name->setMinimumWidth(60);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    head->addWidget(name, 1);
-    if (m_account.isSystem)
-        head->addWidget(chip(Icon::Lock, QStringLiteral("System"), m_header));
-    if (!m_account.isActive)
-        head->addWidget(chip(Icon::Blank, QStringLiteral("Inactive"), m_header));
-    head->addWidget(new TintedPill(finance::accountTypeLook(m_account.accountType), m_header));
     column->addWidget(m_header);
 
     if (m_expanded) {
@@ -154,19 +275,7 @@ bool AccountCard::eventFilter(QObject* watched, QEvent* event)
 void AccountCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath outline;
-    outline.addRoundedRect(box, kRadius, kRadius);
-    p.fillPath(outline, theme::surface);
-    if (m_hover) {
-        p.save();
-        p.setClipPath(outline);
-        p.fillRect(QRect(0, 0, width(), m_header->geometry().bottom() + 1), theme::hoverFill);
-        p.restore();
-    }
-    p.setPen(QPen(m_expanded ? kExpandedEdge : theme::border, 1));
-    p.drawPath(outline);
+    paintFrame(p, rect(), m_expanded, m_hover);
 }
 
 } // namespace orv::accounts

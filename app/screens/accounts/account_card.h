@@ -1,7 +1,9 @@
 #pragma once
 // One account of the chart: a header that toggles the card (arrow, code, name, the "System" and
 // "Inactive" chips and the type pill) and, while expanded, its details with "Edit" and, for an
-// account that is not a system account, "Delete". The edge turns green while expanded.
+// account that is not a system account, "Delete". The edge turns green while expanded. The chart
+// paints its collapsed cards from the same pieces (paintFrame, paintHeader); only the expanded
+// one is this widget.
 #include "models/accounting_models.h"
 
 #include <QFrame>
@@ -10,6 +12,7 @@
 #include <optional>
 
 class QLabel;
+class QPainter;
 
 namespace orv {
 
@@ -35,6 +38,17 @@ public:
     QString detailValue(const QString& label) const;
 
     static inline const QColor kExpandedEdge{0x15, 0x80, 0x3D, 0x66};
+    static constexpr int kRadius = 12;
+
+    // The header's height inside the card's 1-pixel edge.
+    static int headerHeight();
+    // The card's ground and edge in box, the header band (its top headerHeight() pixels inside
+    // the edge) tinted while hovered.
+    static void paintFrame(QPainter& p, const QRect& box, bool expanded, bool hover);
+    // The header's contents in header (the band inside the edge).
+    static void paintHeader(QPainter& p, const QRect& header, const ApiChartAccount& account, bool expanded);
+    // The name when header is too narrow to show it whole, else empty.
+    static QString cutName(const QRect& header, const ApiChartAccount& account);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

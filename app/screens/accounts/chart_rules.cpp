@@ -2,6 +2,8 @@
 
 #include "services/api_exception.h"
 
+#include <QStringList>
+
 namespace orv::chart {
 
 const std::vector<QString>& accountTypes()
@@ -16,6 +18,17 @@ QString typeLabel(const QString& type)
     if (type.isEmpty())
         return kDash;
     return type.left(1).toUpper() + type.mid(1);
+}
+
+QString cardAccessibleText(const ApiChartAccount& account, bool expanded)
+{
+    QStringList parts{QStringList{account.code, account.name}.join(QLatin1Char(' ')).trimmed()};
+    if (account.isSystem)
+        parts << QStringLiteral("System");
+    if (!account.isActive)
+        parts << QStringLiteral("Inactive");
+    parts << typeLabel(account.accountType) << (expanded ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
+    return parts.join(QStringLiteral(", "));
 }
 
 std::optional<QString> parentName(const ApiChartAccount& account, const std::vector<ApiChartAccount>& all)

@@ -26,6 +26,10 @@ const std::vector<QString>& accountTypes();
 // The type with its first letter upper-cased; "—" for an empty type.
 QString typeLabel(const QString& type);
 
+// What a screen reader says for an account's card: "code name", its chips, its type, and
+// whether it is expanded.
+QString cardAccessibleText(const ApiChartAccount& account, bool expanded);
+
 // The name of the parent in the full list: none without a parent id, "—" when the id is not
 // among the accounts.
 std::optional<QString> parentName(const ApiChartAccount& account, const std::vector<ApiChartAccount>& all);

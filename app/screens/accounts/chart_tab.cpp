@@ -3,6 +3,7 @@
 #include "providers/app_state.h"
 #include "screens/accounts/account_card.h"
 #include "screens/accounts/account_form.h"
+#include "screens/accounts/account_list.h"
 #include "screens/accounts/chart_rules.h"
 #include "services/api_path.h"
 #include "services/api_write.h"
@@ -101,12 +102,11 @@ ChartTab::ChartTab(QWidget* parent) : QWidget(parent)
     auto* content = new QWidget(page);
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 0, 0, 0);
-    contentColumn->setSpacing(8);
-    m_cardList = new QWidget(content);
-    m_cardColumn = new QVBoxLayout(m_cardList);
-    m_cardColumn->setContentsMargins(0, 0, 0, 0);
-    m_cardColumn->setSpacing(8);
-    contentColumn->addWidget(m_cardList);
+    contentColumn->setSpacing(0); // the gap under the last card parts it from the pager
+    m_cards = new AccountList([this](const ApiChartAccount& a) { openEdit(a); },
+                              [this](const ApiChartAccount& a) { deleteAccount(a); }, content);
+    connect(m_cards, &AccountList::toggleRequested, this, [this](const QString& id) { toggle(id); });
+    contentColumn->addWidget(m_cards);
     m_pager = new Pager(Pager::Form::PageOf, content);
     connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t p) { setPage(p); });
     contentColumn->addWidget(m_pager);
@@ -163,14 +163,15 @@ void ChartTab::watch()
     refresh();
 }
 
-std::vector<AccountCard*> ChartTab::cards() const
+std::vector<ApiChartAccount> ChartTab::shownAccounts() const
 {
-    std::vector<AccountCard*> out;
-    for (int i = 0; i < m_cardColumn->count(); ++i)
-        if (auto* card = qobject_cast<AccountCard*>(m_cardColumn->itemAt(i)->widget()))
-            out.push_back(card);
+    std::vector<ApiChartAccount> out;
+    for (const AccountRow& row : m_cards->rows())
+        out.push_back(row.account);
     return out;
 }
+
+AccountCard* ChartTab::expandedCard() const { return m_cards->expandedCard(); }
 
 void ChartTab::refresh()
 {
@@ -205,20 +206,11 @@ void ChartTab::refresh()
         m_body->showLoading();
         return;
     }
-    while (QLayoutItem* item = m_cardColumn->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    for (const ApiChartAccount& a : reply->accounts) {
-        const bool expanded = m_expanded && *m_expanded == a.id;
-        auto* card = new AccountCard(
-            a, chart::parentName(a, *accounts), expanded, [this, id = a.id] { toggle(id); }, [this, a] { openEdit(a); },
-            [this, a] { deleteAccount(a); }, m_cardList);
-        m_cardColumn->addWidget(card);
-    }
+    std::vector<AccountRow> rows;
+    rows.reserve(reply->accounts.size());
+    for (const ApiChartAccount& a : reply->accounts)
+        rows.push_back({a, chart::parentName(a, *accounts), m_expanded && *m_expanded == a.id});
+    m_cards->setRows(std::move(rows));
     m_pager->setPages(m_page, reply->totalPages);
     m_body->showContent();
 }

@@ -32,6 +32,7 @@ namespace accounts {
 
 class AccountCard;
 class AccountForm;
+class AccountList;
 
 class ChartTab : public QWidget {
     Q_OBJECT
@@ -63,7 +64,10 @@ public:
     QString accountsErrorText() const;
     ListStateView* body() const { return m_body; }
     Pager* pager() const { return m_pager; }
-    std::vector<AccountCard*> cards() const;
+    // The accounts of the page, in the order of their cards.
+    std::vector<ApiChartAccount> shownAccounts() const;
+    // The expanded card, or null.
+    AccountCard* expandedCard() const;
 
 private:
     void watch();
@@ -86,8 +90,7 @@ private:
     QLabel* m_accountsError;
     TextButton* m_accountsRetry;
     TextButton* m_accountsCancel;
-    QWidget* m_cardList;
-    QVBoxLayout* m_cardColumn;
+    AccountList* m_cards;
     ListStateView* m_body;
     Pager* m_pager;
     std::optional<Query<ApiChartAccountsResponse>> m_list;

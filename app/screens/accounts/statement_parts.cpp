@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/formatting.h"
+#include "screens/accounts/statement_lines.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/card_box.h"
@@ -89,17 +90,17 @@ QWidget* sectionCard(const std::vector<SectionLine>& rows, const SectionLook& lo
                                   {finance::columnHeading(QStringLiteral("ACCOUNT")), 5},
                                   {finance::columnHeading(look.amountHeading, Qt::AlignRight), 2}}));
         column->addWidget(head);
-        QFont mono = theme::monoFont(12);
-        for (const SectionLine& r : rows) {
-            auto* line = new QWidget(inner);
-            line->setObjectName(QStringLiteral("sectionLine"));
-            line->setLayout(ratioRow({{plainLabel(r.code, mono, theme::textMuted), 1},
-                                      {new ElidedText(r.name, theme::font(theme::fontSizeCaption), theme::onSurface), 5},
-                                      {money(r.amount, theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::onSurface,
-                                             nullptr),
-                                       2}}));
-            column->addWidget(line);
-        }
+        const QFont mono = theme::monoFont(12);
+        const QFont name = theme::font(theme::fontSizeCaption);
+        const QFont amount = theme::font(theme::fontSizeCaption, QFont::DemiBold);
+        std::vector<LineCells> lines;
+        lines.reserve(rows.size());
+        for (const SectionLine& r : rows)
+            lines.push_back({LineCell::plain(r.code, mono, theme::textMuted), LineCell::plain(r.name, name, theme::onSurface),
+                             LineCell::plain(format::money(r.amount), amount, theme::onSurface, Qt::AlignRight)});
+        auto* list = new StatementLines(head, std::move(lines), inner);
+        list->setObjectName(QStringLiteral("sectionLines"));
+        column->addWidget(list);
     }
     QWidget* foot = band(inner, look.background);
     foot->setObjectName(QStringLiteral("sectionFooter"));

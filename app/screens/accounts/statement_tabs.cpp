@@ -3,6 +3,7 @@
 #include "core/formatting.h"
 #include "providers/app_state.h"
 #include "screens/accounts/journal_rules.h"
+#include "screens/accounts/statement_lines.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/card_box.h"
@@ -100,21 +101,18 @@ QWidget* trialBalance(const ApiTrialBalance& tb)
         empty->setObjectName(QStringLiteral("trialEmpty"));
         rows->addWidget(padded(empty, QMargins(16, 16, 16, 16), inner));
     } else {
-        for (const ApiTrialBalanceRow& r : tb.rows) {
-            auto* line = new QWidget(inner);
-            line->setObjectName(QStringLiteral("trialLine"));
-            auto* type = new QWidget;
-            auto* typeRow = new QHBoxLayout(type);
-            typeRow->setContentsMargins(0, 0, 0, 0);
-            typeRow->addWidget(new TintedPill(finance::accountTypeLook(r.accountType)));
-            typeRow->addStretch(1);
-            line->setLayout(ratioRow({{plainLabel(r.code, theme::monoFont(12), theme::textMuted), 1},
-                                      {new ElidedText(r.name, body, theme::onSurface), 4},
-                                      {typeCell(type), 1},
-                                      {rightLabel(journal::amountCell(r.debit), body, theme::onSurface), 2},
-                                      {rightLabel(journal::amountCell(r.credit), body, theme::onSurface), 2}}));
-            rows->addWidget(line);
-        }
+        const QFont mono = theme::monoFont(12);
+        std::vector<LineCells> lines;
+        lines.reserve(tb.rows.size());
+        for (const ApiTrialBalanceRow& r : tb.rows)
+            lines.push_back({LineCell::plain(r.code, mono, theme::textMuted), LineCell::plain(r.name, body, theme::onSurface),
+                             LineCell::pilled(finance::accountTypeLook(r.accountType)),
+                             LineCell::plain(journal::amountCell(r.debit), body, theme::onSurface, Qt::AlignRight),
+                             LineCell::plain(journal::amountCell(r.credit), body, theme::onSurface, Qt::AlignRight)});
+        auto* list = new StatementLines(head, std::move(lines), inner);
+        list->setObjectName(QStringLiteral("trialLines"));
+        list->setAccessibleName(QStringLiteral("Trial balance"));
+        rows->addWidget(list);
         auto* totals = tinted(new QWidget(inner), QColor(0xF8, 0xFA, 0xF9));
         totals->setObjectName(QStringLiteral("trialTotals"));
         const QFont bold = theme::font(theme::fontSizeCaption, QFont::Bold);

@@ -1,6 +1,7 @@
 #include "screens/inbox/message_list.h"
 
 #include "core/clock.h"
+#include "models/sent_times.h"
 #include "providers/app_state.h"
 #include "screens/inbox/inbox_rules.h"
 #include "screens/inbox/message_tile.h"
@@ -16,7 +17,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace orv::inbox {
@@ -114,13 +114,9 @@ MessageList::MessageList(QWidget* parent) : QWidget(parent)
     column->addSpacing(6);
     column->addWidget(new Rule(theme::border, this));
 
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("messageScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_state = new ListStateView(m_scroll, this);
+    m_tiles = new MessageTiles;
+    connect(m_tiles, &MessageTiles::messageTapped, this, [](const ApiMessage& m) { selectMessage(m); });
+    m_state = new ListStateView(m_tiles, this);
     m_state->setObjectName(QStringLiteral("inboxState"));
     m_state->setFailureIcon(Icon::CloudOff, 36);
     m_state->setFailureTone(theme::textMuted, 12);
@@ -192,34 +188,23 @@ void MessageList::showPage()
     if (!m_reply)
         return;
     const std::vector<ApiMessage> shown = filtered(m_reply->messages, m_applied);
-    m_tiles.clear();
     m_pager = nullptr;
-    if (QWidget* old = m_scroll->takeWidget())
-        old->deleteLater();
     if (shown.empty()) {
+        m_tiles->setTiles({}, nullptr);
         m_state->showEmpty(QStringLiteral("No messages"));
         return;
     }
     AppState& s = appState();
     const std::optional<ApiMessage>& selected = s.selectedMessageProvider.get();
     const std::int64_t now = clock::nowMicros();
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("messagePage"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (const ApiMessage& m : shown) {
-        if (!m_tiles.empty())
-            column->addWidget(new Rule(kRule, page));
-        auto* tile = new MessageTile(m, selected && selected->id == m.id, now, page);
-        connect(tile, &MessageTile::tapped, this, [tile] { selectMessage(tile->message()); });
-        m_tiles.push_back(tile);
-        column->addWidget(tile);
-    }
+    std::vector<TileRow> rows;
+    rows.reserve(shown.size());
+    for (const ApiMessage& m : shown)
+        rows.push_back({m, tileTime(sentCreatedAt(m), now), selected && selected->id == m.id});
+    QWidget* item = nullptr;
     const std::int64_t pages = pageCount(m_reply->count, m_reply->per);
     if (pages >= 2) {
-        column->addWidget(new Rule(kRule, page));
-        auto* item = new QWidget(page);
+        item = new QWidget;
         auto* itemLayout = new QVBoxLayout(item);
         itemLayout->setContentsMargins(0, 0, 0, 8); // the pager keeps 8 px above its buttons
         m_pager = new Pager(Pager::Form::Centred, item);
@@ -227,18 +212,15 @@ void MessageList::showPage()
         m_pager->setPages(s.inboxPageProvider.get(), pages);
         connect(m_pager, &Pager::pageRequested, this, [](std::int64_t p) { appState().inboxPageProvider.set(int(p)); });
         itemLayout->addWidget(m_pager);
-        column->addWidget(item);
     }
-    column->addStretch(1);
-    m_scroll->setWidget(page);
+    m_tiles->setTiles(std::move(rows), item);
     m_state->showContent();
 }
 
 void MessageList::markSelected()
 {
     const std::optional<ApiMessage>& selected = appState().selectedMessageProvider.get();
-    for (MessageTile* tile : m_tiles)
-        tile->setSelected(selected && selected->id == tile->message().id);
+    m_tiles->setSelectedId(selected ? std::optional<QString>(selected->id) : std::nullopt);
 }
 
 } // namespace orv::inbox

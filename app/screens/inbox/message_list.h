@@ -1,6 +1,6 @@
 #pragma once
-// The inbox's list pane: a search over the loaded page, the three filters, one tile per message
-// with the pager as the last item, and "Refresh". Filter and page live in the application's state
+// The inbox's list pane: a search over the loaded page, the three filters, the painted tiles of
+// the messages with the pager as the last item, and "Refresh". Filter and page live in the application's state
 // (they outlive the pane); the search belongs to the pane.
 #include "models/administration_models.h"
 #include "state/subscription.h"
@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-class QScrollArea;
-class QVBoxLayout;
 
 namespace orv {
 
@@ -24,7 +22,7 @@ class TextButton;
 namespace inbox {
 
 class FilterTab;
-class MessageTile;
+class MessageTiles;
 
 // Selects message in the application's state; an unread one is then marked read on the server
 // (one PUT with an empty object) and the list fetched again. A failed mark-read changes nothing.
@@ -40,7 +38,8 @@ public:
     QString appliedSearch() const { return m_applied; }
     const std::vector<FilterTab*>& filterTabs() const { return m_tabs; }
     ListStateView* stateView() const { return m_state; }
-    const std::vector<MessageTile*>& tiles() const { return m_tiles; }
+    // The tiles of the page, in order.
+    MessageTiles* tiles() const { return m_tiles; }
     // The pager item after the last tile; null while it is left out.
     Pager* pager() const { return m_pager; }
     TextButton* refreshButton() const { return m_refresh; }
@@ -60,8 +59,7 @@ private:
     DebouncedSearchField* m_search = nullptr;
     std::vector<FilterTab*> m_tabs;
     ListStateView* m_state = nullptr;
-    QScrollArea* m_scroll = nullptr;
-    std::vector<MessageTile*> m_tiles;
+    MessageTiles* m_tiles = nullptr;
     Pager* m_pager = nullptr;
     TextButton* m_refresh = nullptr;
     QString m_applied;

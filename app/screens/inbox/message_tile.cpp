@@ -2,15 +2,14 @@
 
 #include "models/sent_times.h"
 #include "screens/inbox/inbox_rules.h"
+#include "screens/inbox/message_list.h"
 #include "shell/hover_fill.h"
 #include "theme/app_theme.h"
-#include "widgets/elided_text.h"
-#include "widgets/labels.h"
 
-#include <QHBoxLayout>
-#include <QMouseEvent>
+#include <QAbstractListModel>
 #include <QPainter>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orv::inbox {
 
@@ -18,32 +17,203 @@ namespace {
 
 constexpr int kDotPx = 7;
 constexpr int kDotColumn = 15;
+constexpr int kPadX = 14;
+constexpr int kPadY = 12;
+constexpr int kRule = 1;
 const QColor kTimeGrey{0x9C, 0xA3, 0xAF};
 
-// The unread dot, or the same room left empty.
-class UnreadDot : public QWidget {
+bool isUnread(const ApiMessage& m) { return !m.readAt.has_value(); }
+QFont senderFont(bool unread) { return theme::font(13, unread ? QFont::Bold : QFont::DemiBold); }
+QFont subjectFont(bool unread) { return theme::font(12, unread ? QFont::DemiBold : QFont::Normal); }
+QFont timeFont() { return theme::font(11); }
+
+// Where a tile's parts go inside its rectangle (below the rule over it).
+struct TileGeometry {
+    QRectF dot;
+    QRect sender;
+    QRect time;
+    QRect subject;
+    QRect topic;
+};
+
+TileGeometry tileGeometry(const QRect& tile, const TileRow& row)
+{
+    TileGeometry g;
+    const bool unread = isUnread(row.message);
+    const QRect inner = tile.adjusted(kPadX, kPadY, -kPadX, -kPadY);
+    // In line with the middle of the sender's line.
+    g.dot = QRectF(inner.left(), inner.top() + (kDotPx + 12 - kDotPx) / 2.0, kDotPx, kDotPx);
+    const int left = inner.left() + kDotColumn;
+    const int senderHeight = QFontMetrics(senderFont(unread)).height() + 2;
+    const int timeHeight = QFontMetrics(timeFont()).height();
+    const int firstHeight = std::max(senderHeight, timeHeight);
+    const int timeWidth = theme::textWidth(timeFont(), row.time);
+    g.time = QRect(inner.right() - timeWidth + 1, inner.top() + (firstHeight - timeHeight) / 2, timeWidth, timeHeight);
+    g.sender = QRect(left, inner.top() + (firstHeight - senderHeight) / 2, std::max(0, g.time.left() - 8 - left), senderHeight);
+    const int subjectHeight = QFontMetrics(subjectFont(unread)).height() + 2;
+    g.subject = QRect(left, inner.top() + firstHeight + 3, std::max(0, inner.right() + 1 - left), subjectHeight);
+    if (row.message.topic) {
+        const QSize pill = TintedPill::sizeFor(topicBadgeLook(*row.message.topic));
+        g.topic = QRect(QPoint(left, g.subject.bottom() + 1 + 6), pill);
+    }
+    return g;
+}
+
+int tileHeight(const TileRow& row)
+{
+    const TileGeometry g = tileGeometry(QRect(0, 0, 1000, 1000), row);
+    const int bottom = (g.topic.isEmpty() ? g.subject : g.topic).bottom() + 1;
+    return std::max(kDotPx + 12, bottom - kPadY) + 2 * kPadY;
+}
+
+} // namespace
+
+class TileRows : public QAbstractListModel {
 public:
-    UnreadDot(bool shown, QWidget* parent) : QWidget(parent), m_shown(shown)
+    using QAbstractListModel::QAbstractListModel;
+
+    void setRows(std::vector<TileRow> rows, bool pagerRow)
     {
-        setFixedSize(kDotColumn, kDotPx + 12);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
+        beginResetModel();
+        m_rows = std::move(rows);
+        m_pagerRow = pagerRow;
+        endResetModel();
+    }
+    void setSelectedId(const std::optional<QString>& id)
+    {
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            const bool selected = id && *id == m_rows[i].message.id;
+            if (selected != m_rows[i].selected) {
+                m_rows[i].selected = selected;
+                emit dataChanged(index(int(i)), index(int(i)));
+            }
+        }
+    }
+    const std::vector<TileRow>& rows() const { return m_rows; }
+    bool isPagerRow(int row) const { return row >= int(m_rows.size()); }
+    const TileRow& row(int i) const { return m_rows[std::size_t(i)]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size()) + (m_pagerRow ? 1 : 0);
     }
 
-protected:
-    void paintEvent(QPaintEvent*) override
+    QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!m_shown)
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme::primary);
-        // In line with the middle of the sender's line.
-        p.drawEllipse(QRectF(0, (height() - kDotPx) / 2.0, kDotPx, kDotPx));
+        if (!index.isValid() || index.row() >= rowCount() || isPagerRow(index.row()))
+            return {};
+        const TileRow& r = row(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            return r.message.subject;
+        case Qt::AccessibleTextRole: {
+            QStringList parts{r.message.sender, r.message.subject, r.time};
+            if (r.message.topic)
+                parts << topicBadgeLook(*r.message.topic).label;
+            if (isUnread(r.message))
+                parts << QStringLiteral("unread");
+            parts.removeAll(QString());
+            return parts.join(QStringLiteral(", "));
+        }
+        case MessageTiles::IdRole:
+            return r.message.id;
+        case MessageTiles::SelectedRole:
+            return r.selected;
+        case MessageTiles::TimeRole:
+            return r.time;
+        default:
+            return {};
+        }
     }
 
 private:
-    bool m_shown;
+    std::vector<TileRow> m_rows;
+    bool m_pagerRow = false;
+};
+
+namespace {
+
+class TileDelegate : public RowDelegate {
+public:
+    TileDelegate(const MessageTiles* list, const TileRows* model)
+        : RowDelegate(0, const_cast<MessageTiles*>(list)), m_list(list), m_model(model)
+    {
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        p->save();
+        QRect r = option.rect;
+        if (index.row() > 0) {
+            p->fillRect(QRect(r.left(), r.top(), r.width(), kRule), MessageList::kRule);
+            r.setTop(r.top() + kRule);
+        }
+        if (m_model->isPagerRow(index.row())) {
+            p->restore();
+            return; // the pager stands there
+        }
+        const TileRow& row = m_model->row(index.row());
+        const bool hovered = (option.state & QStyle::State_MouseOver) || isFocusRow(option);
+        p->fillRect(r, MessageTiles::groundOf(row, hovered));
+        const bool unread = isUnread(row.message);
+        const TileGeometry g = tileGeometry(r, row);
+        if (unread) {
+            p->setRenderHint(QPainter::Antialiasing);
+            p->setPen(Qt::NoPen);
+            p->setBrush(theme::primary);
+            p->drawEllipse(g.dot);
+        }
+        p->setPen(theme::onSurface);
+        p->setFont(senderFont(unread));
+        p->drawText(g.sender, Qt::AlignVCenter | Qt::AlignLeft, theme::fitText(senderFont(unread), row.message.sender, g.sender.width()));
+        p->setFont(subjectFont(unread));
+        p->drawText(g.subject, Qt::AlignVCenter | Qt::AlignLeft,
+                    theme::fitText(subjectFont(unread), row.message.subject, g.subject.width()));
+        p->setPen(kTimeGrey);
+        p->setFont(timeFont());
+        p->drawText(g.time, Qt::AlignVCenter | Qt::AlignLeft, row.time);
+        if (row.message.topic)
+            TintedPill::paint(*p, g.topic, topicBadgeLook(*row.message.topic));
+        p->restore();
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        editor->setGeometry(option.rect.adjusted(0, kRule, 0, 0));
+    }
+
+    QString cutText(const QRect& rowRect, const QModelIndex& index, const QPoint&) const override
+    {
+        if (m_model->isPagerRow(index.row()))
+            return {};
+        const TileRow& row = m_model->row(index.row());
+        QRect r = rowRect;
+        if (index.row() > 0)
+            r.setTop(r.top() + kRule);
+        const TileGeometry g = tileGeometry(r, row);
+        const bool unread = isUnread(row.message);
+        QStringList cut;
+        if (theme::textWidth(senderFont(unread), row.message.sender) > g.sender.width())
+            cut << row.message.sender;
+        if (theme::textWidth(subjectFont(unread), row.message.subject) > g.subject.width())
+            cut << row.message.subject;
+        return cut.join(QLatin1Char('\n'));
+    }
+
+protected:
+    int rowHeight(const QModelIndex& index) const override
+    {
+        const int rule = index.row() > 0 ? kRule : 0;
+        if (m_model->isPagerRow(index.row())) {
+            QWidget* pager = m_list->indexWidget(index);
+            return rule + (pager ? pager->sizeHint().height() : 0);
+        }
+        return rule + tileHeight(m_model->row(index.row()));
+    }
+
+private:
+    const MessageTiles* m_list;
+    const TileRows* m_model;
 };
 
 } // namespace
@@ -55,100 +225,40 @@ PillLook topicBadgeLook(const QString& topic)
     return look.edged(60);
 }
 
-MessageTile::MessageTile(ApiMessage message, bool selected, std::int64_t nowMicros, QWidget* parent)
-    : QWidget(parent), m_message(std::move(message)), m_time(tileTime(sentCreatedAt(m_message), nowMicros)),
-      m_selected(selected), m_fill(new HoverFill(this, [this] { update(); }, kFadeMs))
+MessageTiles::MessageTiles(QWidget* parent) : RowListView(parent), m_model(new TileRows(this))
 {
-    setObjectName(QStringLiteral("messageTile"));
-    setCursor(Qt::PointingHandCursor);
-    setAccessibleName(m_message.subject);
-    const bool unread = !m_message.readAt.has_value();
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(0);
-    row->addWidget(new UnreadDot(unread, this), 0, Qt::AlignTop);
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(3);
-    auto* first = new QHBoxLayout;
-    first->setSpacing(8);
-    auto* sender = new ElidedText(m_message.sender, theme::font(13, unread ? QFont::Bold : QFont::DemiBold),
-                                  theme::onSurface, this);
-    sender->setObjectName(QStringLiteral("tileSender"));
-    first->addWidget(sender, 1);
-    auto* time = plainLabel(m_time, theme::font(11), kTimeGrey, this);
-    time->setObjectName(QStringLiteral("tileTime"));
-    first->addWidget(time);
-    lines->addLayout(first);
-    auto* subject = new ElidedText(m_message.subject, theme::font(12, unread ? QFont::DemiBold : QFont::Normal),
-                                   theme::onSurface, this);
-    subject->setObjectName(QStringLiteral("tileSubject"));
-    lines->addWidget(subject);
-    if (m_message.topic) {
-        lines->addSpacing(3);
-        auto* badge = new TintedPill(topicBadgeLook(*m_message.topic), this);
-        badge->setObjectName(QStringLiteral("tileTopic"));
-        lines->addWidget(badge, 0, Qt::AlignLeft);
-    }
-    row->addLayout(lines, 1);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_fill->setTarget(ground(), false);
+    setObjectName(QStringLiteral("messageTiles"));
+    setAccessibleName(QStringLiteral("Messages"));
+    setItemDelegate(new TileDelegate(this, m_model));
+    setModel(m_model);
+    setResizeMode(QListView::Adjust);
+    connect(this, &RowListView::rowActivated, this, [this](int row) {
+        if (row >= 0 && !m_model->isPagerRow(row))
+            emit messageTapped(m_model->row(row).message);
+    });
 }
 
-QColor MessageTile::ground() const
+void MessageTiles::setTiles(std::vector<TileRow> rows, QWidget* pagerItem)
 {
-    if (m_selected)
+    const int count = int(rows.size());
+    m_model->setRows(std::move(rows), pagerItem != nullptr);
+    if (pagerItem)
+        setIndexWidget(m_model->index(count), pagerItem);
+}
+
+void MessageTiles::setSelectedId(const std::optional<QString>& id) { m_model->setSelectedId(id); }
+
+const std::vector<TileRow>& MessageTiles::rows() const { return m_model->rows(); }
+
+QColor MessageTiles::groundOf(const TileRow& row, bool hovered)
+{
+    if (row.selected)
         return kSelected;
-    if (m_hovered)
+    if (hovered)
         return kHovered;
-    if (!m_message.readAt)
+    if (isUnread(row.message))
         return kUnread;
     return Qt::white;
-}
-
-void MessageTile::setSelected(bool selected)
-{
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    updateGround();
-}
-
-void MessageTile::updateGround() { m_fill->setTarget(ground(), isVisible()); }
-
-void MessageTile::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), m_fill->current());
-}
-
-void MessageTile::enterEvent(QEnterEvent*)
-{
-    m_hovered = true;
-    updateGround();
-}
-
-void MessageTile::leaveEvent(QEvent*)
-{
-    m_hovered = false;
-    m_pressed = false;
-    updateGround();
-}
-
-void MessageTile::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void MessageTile::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (tap)
-        emit tapped();
 }
 
 FilterTab::FilterTab(const QString& label, Callback onTap, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "providers/app_state.h"
 #include "screens/inventory/category_dialog.h"
+#include "screens/inventory/category_list.h"
 #include "theme/app_theme.h"
 #include "widgets/delete_flow.h"
 #include "widgets/labels.h"
@@ -11,7 +12,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -20,7 +20,6 @@ namespace orv {
 namespace {
 
 const QString kAdd = QStringLiteral("Add Category");
-const QColor kIconGround{0xDC, 0xFC, 0xE7};
 
 } // namespace
 
@@ -51,12 +50,17 @@ CategoriesTab::CategoriesTab(QWidget* parent) : QWidget(parent), m_query(appStat
     auto* page = new QWidget(scroll);
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(20, 12, 20, 24);
-    m_card = new QFrame(page);
-    m_card->setObjectName(QStringLiteral("listCard"));
-    m_cardRows = new QVBoxLayout(m_card);
-    m_cardRows->setContentsMargins(0, 0, 0, 0);
-    m_cardRows->setSpacing(0);
-    pageColumn->addWidget(m_card);
+    m_list = new CategoryList(page);
+    connect(m_list, &CategoryList::actionRequested, this, [this](int row, CategoryList::Action action) {
+        if (row < 0 || row >= int(m_rows.size()))
+            return;
+        const ApiCategory category = m_rows[std::size_t(row)];
+        if (action == CategoryList::Edit)
+            showCategoryDialog(category);
+        else
+            deleteCategory(category);
+    });
+    pageColumn->addWidget(m_list);
     pageColumn->addStretch(1);
     scroll->setWidget(page);
 
@@ -72,15 +76,6 @@ CategoriesTab::CategoriesTab(QWidget* parent) : QWidget(parent), m_query(appStat
 }
 
 CategoriesTab::~CategoriesTab() = default;
-
-std::vector<QWidget*> CategoriesTab::rowWidgets() const
-{
-    std::vector<QWidget*> out;
-    for (int i = 0; i < m_cardRows->count(); ++i)
-        if (QWidget* w = m_cardRows->itemAt(i)->widget(); w && w->objectName() == QLatin1String("categoryRow"))
-            out.push_back(w);
-    return out;
-}
 
 void CategoriesTab::refresh()
 {
@@ -101,57 +96,8 @@ void CategoriesTab::refresh()
         m_body->showEmpty(QStringLiteral("No categories yet."), true);
         return;
     }
-    while (QLayoutItem* item = m_cardRows->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (i > 0) {
-            auto* rule = new QFrame(m_card);
-            rule->setObjectName(QStringLiteral("listRule"));
-            rule->setFixedHeight(1);
-            rule->setFrameShape(QFrame::HLine);
-            m_cardRows->addWidget(rule);
-        }
-        m_cardRows->addWidget(rowOf(m_rows[i], m_card));
-    }
+    m_list->setCategories(m_rows);
     m_body->showContent();
-}
-
-QWidget* CategoriesTab::rowOf(const ApiCategory& category, QWidget* parent)
-{
-    auto* row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("categoryRow"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(16, 12, 12, 12);
-    line->setSpacing(12);
-    auto* icon = new IconLabel(Icon::Label, 18, theme::primary, row);
-    icon->setObjectName(QStringLiteral("categoryIcon"));
-    icon->setFixedSize(36, 36);
-    icon->setAutoFillBackground(true);
-    QPalette pal = icon->palette();
-    pal.setColor(QPalette::Window, kIconGround);
-    icon->setPalette(pal);
-    line->addWidget(icon, 0, Qt::AlignVCenter);
-
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* name = plainLabel(category.name, theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, row);
-    name->setObjectName(QStringLiteral("categoryName"));
-    texts->addWidget(name);
-    if (category.description && !category.description->isEmpty()) {
-        auto* description = plainLabel(*category.description, theme::font(theme::fontSizeCaption), theme::textMuted, row);
-        description->setObjectName(QStringLiteral("categoryDescription"));
-        description->setWordWrap(true);
-        texts->addWidget(description);
-    }
-    line->addLayout(texts, 1);
-    line->addWidget(new RowIconButton(Icon::Edit, theme::textMuted, QStringLiteral("Edit"),
-                                      [this, category] { showCategoryDialog(category); }, row));
-    line->addWidget(new RowIconButton(Icon::Delete, theme::danger, QStringLiteral("Delete"),
-                                      [this, category] { deleteCategory(category); }, row));
-    return row;
 }
 
 void CategoriesTab::showCategoryDialog(std::optional<ApiCategory> editing)

@@ -12,10 +12,9 @@
 #include <optional>
 #include <vector>
 
-class QVBoxLayout;
-
 namespace orv {
 
+class CategoryList;
 class ListStateView;
 
 class CategoriesTab : public QWidget {
@@ -26,20 +25,16 @@ public:
 
     ListStateView* body() const { return m_body; }
     const std::vector<ApiCategory>& shownCategories() const { return m_rows; }
-    // The row widgets, in list order (each holds "categoryName" and, when shown, "categoryDescription").
-    std::vector<QWidget*> rowWidgets() const;
 
     void showCategoryDialog(std::optional<ApiCategory> editing);
     QCoro::Task<> deleteCategory(ApiCategory category);
 
 private:
     void refresh();
-    QWidget* rowOf(const ApiCategory& category, QWidget* parent);
 
     std::vector<ApiCategory> m_rows;
     ListStateView* m_body;
-    QWidget* m_card;
-    QVBoxLayout* m_cardRows;
+    CategoryList* m_list;
     Query<std::vector<ApiCategory>> m_query;
     Subscription m_subscription;
 };

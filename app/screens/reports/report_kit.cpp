@@ -6,11 +6,12 @@
 #include "widgets/elided_text.h"
 #include "widgets/labels.h"
 
+#include <QAbstractListModel>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -264,51 +265,146 @@ ProportionBar* shareBar(double fraction)
     return bar;
 }
 
-ShareBlock::ShareBlock(const ShareLine& line, QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("shareBlock"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    m_name = new ElidedText(line.name, theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::onSurface, this);
-    m_detail = plainLabel(line.detail, theme::font(theme::fontSizeSmall), theme::textMuted, this);
-    m_amount = plainLabel(line.amount, theme::font(theme::fontSizeCaption, QFont::Bold), theme::onSurface, this);
-    row->addWidget(m_name, 1);
-    if (line.detailAfterAmount) {
-        row->addWidget(m_amount);
-        row->addWidget(m_detail);
-    } else {
-        row->addWidget(m_detail);
-        row->addSpacing(6);
-        row->addWidget(m_amount);
+namespace {
+
+QFont shareNameFont() { return theme::font(theme::fontSizeCaption, QFont::DemiBold); }
+QFont shareDetailFont() { return theme::font(theme::fontSizeSmall); }
+QFont shareAmountFont() { return theme::font(theme::fontSizeCaption, QFont::Bold); }
+constexpr int kShareSpacing = 10;
+constexpr int kBarGap = 6;
+
+class ShareLines : public QAbstractListModel {
+public:
+    ShareLines(const std::vector<ShareLine>& lines, QObject* parent) : QAbstractListModel(parent), m_lines(lines) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_lines.size()); }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const ShareLine& l = m_lines[std::size_t(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+            return l.name;
+        case Qt::AccessibleTextRole: {
+            QStringList parts{l.name, l.detail, l.amount};
+            parts.removeAll(QString());
+            return parts.join(QStringLiteral(", "));
+        }
+        case ShareList::DetailRole:
+            return l.detail;
+        case ShareList::AmountRole:
+            return l.amount;
+        case ShareList::FractionRole:
+            return l.fraction;
+        default:
+            return {};
+        }
     }
-    column->addLayout(row);
-    m_bar = shareBar(line.fraction);
-    m_bar->setParent(this);
-    column->addWidget(m_bar);
+
+private:
+    const std::vector<ShareLine>& m_lines;
+};
+
+class ShareDelegate : public RowDelegate {
+public:
+    explicit ShareDelegate(const ShareList* list) : RowDelegate(0, const_cast<ShareList*>(list)), m_list(list) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const ShareLine& line = m_list->lines()[std::size_t(index.row())];
+        const ShareList::Parts parts = m_list->partsOf(option.rect, line);
+        p->save();
+        p->setFont(shareNameFont());
+        p->setPen(theme::onSurface);
+        p->drawText(parts.name, Qt::AlignVCenter | Qt::AlignLeft, theme::fitText(shareNameFont(), line.name, parts.name.width()));
+        p->setFont(shareDetailFont());
+        p->setPen(theme::textMuted);
+        p->drawText(parts.detail, Qt::AlignVCenter | Qt::AlignLeft, line.detail);
+        p->setFont(shareAmountFont());
+        p->setPen(theme::onSurface);
+        p->drawText(parts.amount, Qt::AlignVCenter | Qt::AlignLeft, line.amount);
+        ProportionBar::paint(*p, parts.bar, shareBarLook(), line.fraction);
+        p->restore();
+    }
+
+    QString cutText(const QRect& rowRect, const QModelIndex& index, const QPoint&) const override
+    {
+        const ShareLine& line = m_list->lines()[std::size_t(index.row())];
+        const ShareList::Parts parts = m_list->partsOf(rowRect, line);
+        return theme::textWidth(shareNameFont(), line.name) > parts.name.width() ? line.name : QString();
+    }
+
+protected:
+    int rowHeight(const QModelIndex&) const override { return m_list->lineHeight(); }
+
+private:
+    const ShareList* m_list;
+};
+
+} // namespace
+
+ShareList::ShareList(std::vector<ShareLine> lines, QMargins padding, int gapAfter, QWidget* parent)
+    : RowListView(parent), m_lines(std::move(lines)), m_padding(padding), m_gapAfter(gapAfter)
+{
+    setObjectName(QStringLiteral("shareList"));
+    setItemDelegate(new ShareDelegate(this));
+    setModel(new ShareLines(m_lines, this));
+    setUniformItemSizes(true);
+    // Read-only lines: no hand, no stop for the keyboard, the page does the scrolling.
+    unsetCursor();
+    setFocusPolicy(Qt::NoFocus);
+    setFitToRows(true);
 }
 
-QString ShareBlock::name() const { return m_name->text(); }
-QString ShareBlock::detail() const { return m_detail->text(); }
-QString ShareBlock::amount() const { return m_amount->text(); }
+int ShareList::lineHeight() const
+{
+    const int text = std::max({QFontMetrics(shareNameFont()).height() + 2, QFontMetrics(shareDetailFont()).height(),
+                               QFontMetrics(shareAmountFont()).height()});
+    return m_padding.top() + text + kBarGap + shareBarLook().height + m_padding.bottom() + m_gapAfter;
+}
+
+ShareList::Parts ShareList::partsOf(const QRect& item, const ShareLine& line) const
+{
+    Parts parts;
+    const int left = item.left() + m_padding.left();
+    const int right = item.right() + 1 - m_padding.right();
+    const int top = item.top() + m_padding.top();
+    const int text = lineHeight() - m_padding.top() - kBarGap - shareBarLook().height - m_padding.bottom() - m_gapAfter;
+    const int detailWidth = theme::textWidth(shareDetailFont(), line.detail);
+    const int amountWidth = theme::textWidth(shareAmountFont(), line.amount);
+    int x = right;
+    const auto take = [&](int width, int gap) {
+        x -= width;
+        const QRect r(x, top, width, text);
+        x -= gap;
+        return r;
+    };
+    if (line.detailAfterAmount) {
+        parts.detail = take(detailWidth, kShareSpacing);
+        parts.amount = take(amountWidth, kShareSpacing);
+    } else {
+        parts.amount = take(amountWidth, kShareSpacing + 6);
+        parts.detail = take(detailWidth, kShareSpacing);
+    }
+    parts.name = QRect(left, top, std::max(0, x + 1 - left), text);
+    parts.bar = QRect(left, top + text + kBarGap, std::max(0, right - left), shareBarLook().height);
+    return parts;
+}
+
+QRect ShareList::nameRect(int row) const
+{
+    return partsOf(visualRect(model()->index(row, 0)), m_lines[std::size_t(row)]).name;
+}
+
+QRect ShareList::barRect(int row) const { return partsOf(visualRect(model()->index(row, 0)), m_lines[std::size_t(row)]).bar; }
+
+int ShareList::fillWidth(int row) const { return ProportionBar::fillWidthFor(barRect(row).width(), m_lines[std::size_t(row)].fraction); }
 
 CardBox* shareCard(const std::vector<ShareLine>& lines, QMargins padding, int gapAfter)
 {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (const ShareLine& line : lines) {
-        auto* holder = new QWidget(content);
-        auto* pad = new QVBoxLayout(holder);
-        pad->setContentsMargins(padding);
-        pad->addWidget(new ShareBlock(line, holder));
-        column->addWidget(holder);
-        column->addSpacing(gapAfter);
-    }
-    return plainCard(content);
+    return plainCard(new ShareList(lines, padding, gapAfter));
 }
 
 void useReportHeadings(DocTable* table)

@@ -5,6 +5,7 @@
 #include "screens/reports/report_rules.h"
 #include "theme/icons.h"
 #include "widgets/proportion_bar.h"
+#include "widgets/row_list_view.h"
 #include "widgets/tinted_pill.h"
 
 #include <QColor>
@@ -130,26 +131,39 @@ CardBox* tableCard(TextTableData data);
 ProportionBar* shareBar(double fraction);
 BarLook shareBarLook();
 
-// One share line: name, detail and amount on a line, the bar 6 px below. The name takes the
-// free width.
-class ShareBlock : public QWidget {
+// The lines of a share card, painted from a model, every line shown: name, detail and amount on
+// a line, the bar 6 px below; the name takes the free width and shows whole in its tooltip when
+// cut. padding is the room around each line, gapAfter the space below it.
+class ShareList : public RowListView {
     Q_OBJECT
 public:
-    explicit ShareBlock(const ShareLine& line, QWidget* parent = nullptr);
+    // What the model gives besides the name (Qt::DisplayRole).
+    enum Role { DetailRole = Qt::UserRole, AmountRole, FractionRole };
 
-    QString name() const;
-    QString detail() const;
-    QString amount() const;
-    ProportionBar* bar() const { return m_bar; }
+    ShareList(std::vector<ShareLine> lines, QMargins padding, int gapAfter, QWidget* parent = nullptr);
+
+    const std::vector<ShareLine>& lines() const { return m_lines; }
+    // Where a line's name and bar are painted, in viewport coordinates.
+    QRect nameRect(int row) const;
+    QRect barRect(int row) const;
+    int fillWidth(int row) const;
+    // Where the parts of a line go in its item rectangle.
+    struct Parts {
+        QRect name;
+        QRect detail;
+        QRect amount;
+        QRect bar;
+    };
+    Parts partsOf(const QRect& item, const ShareLine& line) const;
+    int lineHeight() const;
 
 private:
-    ElidedText* m_name;
-    QLabel* m_detail;
-    QLabel* m_amount;
-    ProportionBar* m_bar;
+    std::vector<ShareLine> m_lines;
+    QMargins m_padding;
+    int m_gapAfter;
 };
 
-// A card of share blocks; padding is the room around each block, gapAfter the space below it.
+// A card of share lines; padding is the room around each line, gapAfter the space below it.
 CardBox* shareCard(const std::vector<ShareLine>& lines, QMargins padding, int gapAfter);
 
 // Gives a list table the reports' column headings: 10 px bold grey with a little letter spacing.

@@ -22,15 +22,18 @@
 #include "widgets/line_rows.h"
 #include "widgets/message_bar.h"
 #include "widgets/primary_button.h"
+#include "widgets/row_list_view.h"
 #include "widgets/spinner.h"
 #include "widgets/text_button.h"
 #include "widgets/totals_block.h"
 
+#include <QAbstractListModel>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -58,37 +61,120 @@ QFrame* divider(QWidget* parent)
     return rule;
 }
 
-// One entry of the invoice result box: number, customer and date, total at the right.
-class InvoiceEntry : public QFrame {
-public:
-    InvoiceEntry(const ApiSale& sale, std::function<void()> onTap, QWidget* parent)
-        : QFrame(parent), m_onTap(std::move(onTap))
-    {
-        setObjectName(QStringLiteral("invoiceEntry"));
-        setCursor(Qt::PointingHandCursor);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 8, 12, 8);
-        auto* text = new QVBoxLayout;
-        text->setSpacing(2);
-        text->addWidget(plainLabel(QStringLiteral("Invoice #") + QString::number(sale.saleNumber),
-                                   theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, this));
-        text->addWidget(plainLabel(customerName(sale.customer) + QStringLiteral(" · ") + format::date(sentCreatedAt(sale)),
-                                   theme::font(theme::fontSizeSmall), theme::textMuted, this));
-        row->addLayout(text, 1);
-        row->addWidget(plainLabel(format::money(sale.total), theme::font(theme::fontSizeBody, QFont::DemiBold),
-                                  theme::onSurface, this),
-                       0, Qt::AlignVCenter);
-    }
+constexpr int kEntryPadX = 12;
+constexpr int kEntryPadY = 8;
 
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
+QFont entryTitleFont() { return theme::font(theme::fontSizeBody, QFont::DemiBold); }
+QFont entryLineFont() { return theme::font(theme::fontSizeSmall); }
+
+// The texts of one entry of the invoice result box.
+struct InvoiceEntry {
+    QString id;
+    QString title;
+    QString line;
+    QString total;
+};
+
+InvoiceEntry entryOf(const ApiSale& sale)
+{
+    return {sale.id, QStringLiteral("Invoice #") + QString::number(sale.saleNumber),
+            customerName(sale.customer) + QStringLiteral(" · ") + format::date(sentCreatedAt(sale)), format::money(sale.total)};
+}
+
+class InvoiceEntries : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setEntries(std::vector<InvoiceEntry> entries)
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
+        beginResetModel();
+        m_entries = std::move(entries);
+        endResetModel();
+    }
+    const InvoiceEntry& entry(int row) const { return m_entries[std::size_t(row)]; }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_entries.size()); }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const InvoiceEntry& e = entry(index.row());
+        if (role == Qt::DisplayRole)
+            return e.title;
+        if (role == Qt::AccessibleTextRole)
+            return QStringList{e.title, e.line, e.total}.join(QStringLiteral(", "));
+        if (role == Qt::UserRole)
+            return e.id;
+        return {};
     }
 
 private:
-    std::function<void()> m_onTap;
+    std::vector<InvoiceEntry> m_entries;
+};
+
+// One entry of the invoice result box: number, customer and date, total at the right; a thin
+// rule above every entry but the first.
+class InvoiceEntryDelegate : public RowDelegate {
+public:
+    InvoiceEntryDelegate(const InvoiceEntries* model, QObject* parent) : RowDelegate(0, parent), m_model(model) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const InvoiceEntry& e = m_model->entry(index.row());
+        p->save();
+        QRect r = option.rect;
+        if (index.row() > 0) {
+            p->fillRect(QRect(r.left(), r.top(), r.width(), 1), theme::border);
+            r.setTop(r.top() + 1);
+        }
+        if (isFocusRow(option))
+            p->fillRect(r, theme::hoverFill);
+        const QRect inner = r.adjusted(kEntryPadX, kEntryPadY, -kEntryPadX, -kEntryPadY);
+        const int totalWidth = theme::textWidth(entryTitleFont(), e.total);
+        p->setFont(entryTitleFont());
+        p->setPen(theme::onSurface);
+        p->drawText(QRect(inner.right() - totalWidth + 1, inner.top(), totalWidth, inner.height()),
+                    Qt::AlignVCenter | Qt::AlignRight, e.total);
+        const auto [title, line] = textRects(inner, totalWidth);
+        p->drawText(title, Qt::AlignVCenter | Qt::AlignLeft, theme::fitText(entryTitleFont(), e.title, title.width()));
+        p->setFont(entryLineFont());
+        p->setPen(theme::textMuted);
+        p->drawText(line, Qt::AlignVCenter | Qt::AlignLeft, theme::fitText(entryLineFont(), e.line, line.width()));
+        p->restore();
+    }
+
+    QString cutText(const QRect& rowRect, const QModelIndex& index, const QPoint&) const override
+    {
+        const InvoiceEntry& e = m_model->entry(index.row());
+        QRect r = rowRect;
+        if (index.row() > 0)
+            r.setTop(r.top() + 1);
+        const QRect inner = r.adjusted(kEntryPadX, kEntryPadY, -kEntryPadX, -kEntryPadY);
+        const auto [title, line] = textRects(inner, theme::textWidth(entryTitleFont(), e.total));
+        QStringList cut;
+        if (theme::textWidth(entryTitleFont(), e.title) > title.width())
+            cut << e.title;
+        if (theme::textWidth(entryLineFont(), e.line) > line.width())
+            cut << e.line;
+        return cut.join(QLatin1Char('\n'));
+    }
+
+    static int entryHeight() { return 2 * kEntryPadY + QFontMetrics(entryTitleFont()).height() + 2 + QFontMetrics(entryLineFont()).height(); }
+
+protected:
+    int rowHeight(const QModelIndex& index) const override { return entryHeight() + (index.row() > 0 ? 1 : 0); }
+
+private:
+    static std::pair<QRect, QRect> textRects(const QRect& inner, int totalWidth)
+    {
+        const int width = std::max(0, inner.width() - totalWidth - 6);
+        const int titleHeight = QFontMetrics(entryTitleFont()).height();
+        const int lineHeight = QFontMetrics(entryLineFont()).height();
+        const int top = inner.center().y() - (titleHeight + 2 + lineHeight) / 2 + 1;
+        return {QRect(inner.left(), top, width, titleHeight), QRect(inner.left(), top + titleHeight + 2, width, lineHeight)};
+    }
+
+    const InvoiceEntries* m_model;
 };
 
 } // namespace
@@ -274,18 +360,26 @@ DeliveryNoteForm::DeliveryNoteForm(Created onCreated, QWidget* parent) : QFrame(
     m_resultBox->setProperty("orvRole", QStringLiteral("paleBox"));
     auto* resultColumn = new QVBoxLayout(m_resultBox);
     resultColumn->setContentsMargins(1, 1, 1, 1);
-    m_resultArea = new QScrollArea(m_resultBox);
-    m_resultArea->setWidgetResizable(true);
-    m_resultArea->setFrameShape(QFrame::NoFrame);
-    auto* resultInner = new QWidget(m_resultArea);
-    m_resultList = new QVBoxLayout(resultInner);
-    m_resultList->setContentsMargins(0, 0, 0, 0);
-    m_resultList->setSpacing(0);
-    m_resultArea->setWidget(resultInner);
-    m_resultArea->viewport()->setAutoFillBackground(false);
-    // Entries show a turn after they are added; the box takes their height then.
-    resultInner->installEventFilter(this);
-    resultColumn->addWidget(m_resultArea);
+    m_resultList = new RowListView(m_resultBox);
+    m_resultList->setObjectName(QStringLiteral("invoiceResultList"));
+    m_resultList->setAccessibleName(QStringLiteral("Invoices found"));
+    m_resultList->setUniformItemSizes(false);
+    auto* entries = new InvoiceEntries(m_resultList);
+    m_resultEntries = entries;
+    m_resultList->setItemDelegate(new InvoiceEntryDelegate(entries, m_resultList));
+    m_resultList->setModel(entries);
+    connect(m_resultList, &RowListView::rowActivated, this, [this](int row) {
+        if (row >= 0 && row < int(m_results.size()))
+            selectInvoice(m_results[std::size_t(row)].id);
+    });
+    resultColumn->addWidget(m_resultList);
+    m_noResults = plainLabel(QStringLiteral("No invoices found."), theme::font(theme::fontSizeCaption), theme::textMuted,
+                             m_resultBox);
+    m_noResults->setObjectName(QStringLiteral("noInvoicesFound"));
+    m_noResults->setAlignment(Qt::AlignCenter);
+    m_noResults->setContentsMargins(12, 16, 12, 16);
+    m_noResults->hide();
+    resultColumn->addWidget(m_noResults);
     m_resultBox->hide();
     unlinked->addWidget(m_resultBox);
     invoiceColumn->addWidget(m_unlinkedBox);
@@ -445,8 +539,6 @@ bool DeliveryNoteForm::eventFilter(QObject* watched, QEvent* event)
     if (m_linesArea && (watched == m_linesArea || watched == m_linesArea->widget()) &&
         (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
         fitLines();
-    if (m_resultArea && watched == m_resultArea->widget() && event->type() == QEvent::LayoutRequest)
-        m_resultArea->setFixedHeight(std::min(kResultsMaxHeight, m_resultArea->widget()->sizeHint().height()));
     return QFrame::eventFilter(watched, event);
 }
 
@@ -497,29 +589,17 @@ void DeliveryNoteForm::showResults()
 {
     m_searchSpinner->setVisible(m_searching);
     m_resultBox->setVisible(m_resultsOpen && !m_linked);
-    while (QLayoutItem* item = m_resultList->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    if (!m_resultsOpen)
-        return;
-    if (m_results.empty() && !m_searching) {
-        auto* none = plainLabel(QStringLiteral("No invoices found."), theme::font(theme::fontSizeCaption), theme::textMuted,
-                                m_resultArea->widget());
-        none->setObjectName(QStringLiteral("noInvoicesFound"));
-        none->setAlignment(Qt::AlignCenter);
-        none->setContentsMargins(12, 16, 12, 16);
-        m_resultList->addWidget(none);
-    }
-    for (std::size_t i = 0; i < m_results.size(); ++i) {
-        if (i > 0)
-            m_resultList->addWidget(divider(m_resultArea->widget()));
-        const QString id = m_results[i].id;
-        m_resultList->addWidget(new InvoiceEntry(m_results[i], [this, id] { selectInvoice(id); }, m_resultArea->widget()));
-    }
+    std::vector<InvoiceEntry> entries;
+    if (m_resultsOpen)
+        for (const ApiSale& sale : m_results)
+            entries.push_back(entryOf(sale));
+    const int count = int(entries.size());
+    static_cast<InvoiceEntries*>(m_resultEntries)->setEntries(std::move(entries));
+    // The box takes its entries' height, up to its limit; beyond it the entries scroll.
+    const int height = count > 0 ? count * InvoiceEntryDelegate::entryHeight() + count - 1 : 0;
+    m_resultList->setFixedHeight(std::min(kResultsMaxHeight, height));
+    m_resultList->setVisible(count > 0);
+    m_noResults->setVisible(m_resultsOpen && m_results.empty() && !m_searching);
 }
 
 void DeliveryNoteForm::selectInvoice(const QString& saleId)

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractListModel;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,6 +31,7 @@ class BusySlot;
 class CatalogLineEdit;
 class DebouncedSearchField;
 class DecimalLineEdit;
+class RowListView;
 class FormBanner;
 class IdComboBox;
 class LineRows;
@@ -169,8 +171,9 @@ private:
     DebouncedSearchField* m_search;
     Spinner* m_searchSpinner;
     QFrame* m_resultBox;
-    QScrollArea* m_resultArea = nullptr; // the search field's events can come before it exists
-    QVBoxLayout* m_resultList;
+    RowListView* m_resultList;
+    QAbstractListModel* m_resultEntries;
+    QLabel* m_noResults;
     QWidget* m_linkedBox;
     QLabel* m_linkedTitle;
     QLabel* m_linkedLine;

@@ -4,92 +4,189 @@
 #include "theme/icons.h"
 #include "widgets/labels.h"
 #include "widgets/list_state_view.h"
+#include "widgets/row_list_view.h"
 #include "widgets/text_button.h"
 
+#include <QAbstractListModel>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <utility>
+#include <algorithm>
 
 namespace orv {
 
-SettingsCard::SettingsCard(bool selected, std::function<void()> onClick, QWidget* parent)
-    : QFrame(parent), m_selected(selected), m_onClick(std::move(onClick))
+namespace {
+
+constexpr int kColumnRightMargin = 4; // between the cards and the scroll bar
+constexpr int kSquare = 40;
+constexpr int kChevron = 20;
+constexpr int kSpacing = 10;
+
+QFont nameFont() { return theme::font(theme::fontSizeBody, QFont::DemiBold); }
+QFont lineFont() { return theme::font(theme::fontSizeSmall); }
+
+// Where a card's parts go in its rectangle: the square at the left, the chevron and the chip
+// at the right, the name and its line in what is left between them.
+struct CardGeometry {
+    QRect card;
+    QRect square;
+    QRect chip;
+    QRect chevron;
+    QRect name;
+    QRect line;
+};
+
+CardGeometry cardGeometry(const QRect& rowRect, const QString& chip, bool hasLine)
 {
-    setObjectName(QStringLiteral("settingsCard"));
-    setProperty("selected", selected);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setAttribute(Qt::WA_StyledBackground);
+    CardGeometry g;
+    g.card = rowRect.adjusted(0, 0, -kColumnRightMargin, 0);
+    // The card's 1-pixel edge, then its row margins.
+    const QRect inner = g.card.adjusted(13, 13, -11, -13);
+    const int cy = g.card.center().y();
+    g.square = QRect(inner.left(), cy - kSquare / 2 + 1, kSquare, kSquare);
+    g.chevron = QRect(inner.right() - kChevron + 1, cy - kChevron / 2 + 1, kChevron, kChevron);
+    int right = g.chevron.left() - kSpacing;
+    if (!chip.isEmpty()) {
+        const QSize size = BadgeChip::sizeFor(chip, BadgeChip::kFontPx);
+        g.chip = QRect(QPoint(right - size.width(), cy - size.height() / 2 + 1), size);
+        right = g.chip.left() - kSpacing;
+    }
+    const int left = g.square.right() + 1 + kSpacing;
+    const int width = std::max(0, right - left);
+    const int nameHeight = QFontMetrics(nameFont()).height() + 2;
+    const int lineHeight = hasLine ? QFontMetrics(lineFont()).height() : 0;
+    const int block = nameHeight + (hasLine ? 2 + lineHeight : 0);
+    const int top = cy - block / 2 + 1;
+    g.name = QRect(left, top, width, nameHeight);
+    if (hasLine)
+        g.line = QRect(left, top + nameHeight + 2, width, lineHeight);
+    return g;
 }
 
-QHBoxLayout* SettingsCard::rowLayout(SettingsCard* card)
+void paintSquare(QPainter& p, const QRect& r, const QString& text, Icon icon, const QColor& ground, const QColor& ink)
 {
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(12, 12, 10, 12);
-    row->setSpacing(10);
-    return row;
-}
-
-void SettingsCard::activate()
-{
-    // A copy: the click usually rebuilds the list, and so schedules this card for deletion.
-    if (auto cb = m_onClick)
-        cb();
-}
-
-void SettingsCard::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        event->accept();
-    else
-        QFrame::mousePressEvent(event);
-}
-
-void SettingsCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
-    else
-        QFrame::mouseReleaseEvent(event);
-}
-
-void SettingsCard::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        activate();
-    else
-        QFrame::keyPressEvent(event);
-}
-
-TintedSquare::TintedSquare(const QString& text, Icon icon, const QColor& ground, const QColor& ink, QWidget* parent)
-    : QWidget(parent), m_text(text), m_icon(icon), m_ground(ground), m_ink(ink)
-{
-    setFixedSize(40, 40);
-    setFont(theme::font(theme::fontSizeBody, QFont::Bold));
-    setAccessibleName(text);
-}
-
-void TintedSquare::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_ground);
-    p.drawRoundedRect(QRectF(rect()), 10, 10);
-    if (m_icon != Icon::Blank) {
-        icons::paint(p, rect(), m_icon, m_ink, 22);
+    p.setBrush(ground);
+    p.drawRoundedRect(QRectF(r), 10, 10);
+    if (text.isEmpty()) {
+        icons::paint(p, r, icon, ink, 22);
         return;
     }
-    p.setPen(m_ink);
-    p.setFont(font());
-    p.drawText(rect().adjusted(3, 0, -3, 0), Qt::AlignCenter, theme::fitText(font(), m_text, width() - 6));
+    const QFont font = theme::font(theme::fontSizeBody, QFont::Bold);
+    p.setPen(ink);
+    p.setFont(font);
+    p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignCenter, theme::fitText(font, text, r.width() - 6));
 }
+
+class SettingsCardDelegate : public RowDelegate {
+public:
+    explicit SettingsCardDelegate(QObject* parent) : RowDelegate(CardListView::kCardGap, parent) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const SettingsCardRow& row = *static_cast<const SettingsCardRow*>(index.internalPointer());
+        const CardGeometry g = cardGeometry(rowRect(option.rect), row.chip, !row.line.isEmpty());
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QColor edge = isFocusRow(option) ? theme::primary : row.selected ? theme::selectedEdge : theme::border;
+        p->setPen(QPen(edge, 1));
+        p->setBrush(row.selected ? theme::selectedFill : theme::surface);
+        p->drawRoundedRect(QRectF(g.card).adjusted(0.5, 0.5, -0.5, -0.5), theme::radiusCard, theme::radiusCard);
+        paintSquare(*p, g.square, row.squareText, row.squareIcon, row.squareGround, row.squareInk);
+        p->setFont(nameFont());
+        p->setPen(theme::onSurface);
+        p->drawText(g.name, Qt::AlignVCenter | Qt::AlignLeft, theme::fitText(nameFont(), row.name, g.name.width()));
+        if (!row.line.isEmpty()) {
+            p->setFont(lineFont());
+            p->setPen(theme::textMuted);
+            p->drawText(g.line, Qt::AlignVCenter | Qt::AlignLeft, theme::fitText(lineFont(), row.line, g.line.width()));
+        }
+        if (!row.chip.isEmpty())
+            BadgeChip::paint(*p, g.chip, row.chip, row.chipVariant, BadgeChip::kFontPx);
+        icons::paint(*p, g.chevron, Icon::ChevronRight, theme::textMuted, kChevron);
+        p->restore();
+    }
+
+    QString cutText(const QRect& rowRect, const QModelIndex& index, const QPoint&) const override
+    {
+        const SettingsCardRow& row = *static_cast<const SettingsCardRow*>(index.internalPointer());
+        const CardGeometry g = cardGeometry(rowRect, row.chip, !row.line.isEmpty());
+        return theme::textWidth(nameFont(), row.name) > g.name.width() ? row.name : QString();
+    }
+
+protected:
+    int rowHeight(const QModelIndex&) const override { return CardListView::kCardHeight; }
+};
+
+} // namespace
+
+// The cards of one list; a refresh with as many records changes the rows in place.
+class SettingsCardModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setRows(const std::vector<SettingsCardRow>& rows)
+    {
+        if (rows.size() == m_rows.size() && !rows.empty()) {
+            m_rows = rows;
+            emit dataChanged(index(0), index(rowCount() - 1));
+            return;
+        }
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override
+    {
+        if (parent.isValid() || column != 0 || row < 0 || row >= rowCount())
+            return {};
+        return createIndex(row, 0, const_cast<SettingsCardRow*>(&m_rows[std::size_t(row)]));
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const SettingsCardRow& row = m_rows[std::size_t(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+            return row.name;
+        case Qt::AccessibleTextRole: {
+            QStringList parts{row.name};
+            for (const QString& part : {row.line, row.chip})
+                if (!part.isEmpty())
+                    parts << part;
+            if (row.selected)
+                parts << QStringLiteral("selected");
+            return parts.join(QStringLiteral(", "));
+        }
+        case CardListView::IdRole:
+            return row.id;
+        case CardListView::LineRole:
+            return row.line;
+        case CardListView::ChipRole:
+            return row.chip;
+        case CardListView::ChipVariantRole:
+            return int(row.chipVariant);
+        case CardListView::SquareTextRole:
+            return row.squareText;
+        case CardListView::SquareGroundRole:
+            return row.squareGround;
+        case CardListView::SelectedRole:
+            return row.selected;
+        default:
+            return {};
+        }
+    }
+
+private:
+    std::vector<SettingsCardRow> m_rows;
+};
 
 QWidget* detailRow(const QString& caption, const QString& value, QWidget* parent)
 {
@@ -133,19 +230,15 @@ CardListView::CardListView(const QString& title, const QString& line, QWidget* p
 
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    m_scroll = new QScrollArea(content);
-    m_scroll->setObjectName(QStringLiteral("cardScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* cards = new QWidget;
-    cards->setObjectName(QStringLiteral("cardColumn"));
-    m_cards = new QVBoxLayout(cards);
-    m_cards->setContentsMargins(0, 0, 4, 0);
-    m_cards->setSpacing(8);
-    m_cards->addStretch(1);
-    m_scroll->setWidget(cards);
-    row->addWidget(m_scroll, 1);
+    m_list = new RowListView(content);
+    m_list->setObjectName(QStringLiteral("cardList"));
+    m_list->setAccessibleName(title);
+    m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(new SettingsCardDelegate(m_list));
+    m_model = new SettingsCardModel(m_list);
+    m_list->setModel(m_model);
+    connect(m_list, &RowListView::rowActivated, this, &CardListView::cardActivated);
+    row->addWidget(m_list, 1);
 
     m_details = new QFrame(content);
     m_details->setObjectName(QStringLiteral("detailsPane"));
@@ -188,7 +281,7 @@ void CardListView::clearColumn(QVBoxLayout* column)
     while (column->count() > 0) {
         QLayoutItem* item = column->takeAt(0);
         if (QWidget* w = item->widget()) {
-            // Later, not now: a card may be in the middle of handling its own click.
+            // Later, not now: the close icon may be in the middle of handling its own click.
             w->hide();
             w->setObjectName({});
             w->deleteLater();
@@ -197,12 +290,9 @@ void CardListView::clearColumn(QVBoxLayout* column)
     }
 }
 
-void CardListView::showCards(const std::vector<QWidget*>& cards, const QString& emptySentence)
+void CardListView::showCards(const std::vector<SettingsCardRow>& cards, const QString& emptySentence)
 {
-    clearColumn(m_cards);
-    for (QWidget* card : cards)
-        m_cards->addWidget(card);
-    m_cards->addStretch(1);
+    m_model->setRows(cards);
     m_empty->setText(emptySentence);
     m_empty->setVisible(cards.empty());
     m_states->showContent();

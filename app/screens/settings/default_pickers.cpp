@@ -5,16 +5,19 @@
 #include "widgets/debounced_search_field.h"
 #include "widgets/initials_avatar.h"
 #include "widgets/labels.h"
+#include "widgets/row_list_view.h"
 #include "widgets/text_button.h"
 
+#include <QAbstractListModel>
 #include <QAction>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
+#include <QSortFilterProxyModel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace orv {
@@ -24,57 +27,186 @@ namespace {
 constexpr int kFieldHeight = 44;
 constexpr int kRadius = 10;
 
-// One entry of a picker list: badge or icon, two lines, a tick on the current one.
-class PickerRow : public QAbstractButton {
+constexpr int kRowGap = 2;
+constexpr int kAvatar = 32;
+constexpr int kIcon = 22;
+constexpr int kTick = 20;
+
+QFont titleFont(bool ticked) { return theme::font(theme::fontSizeBody, ticked ? QFont::DemiBold : QFont::Medium); }
+QFont subtitleFont() { return theme::font(theme::fontSizeCaption); }
+
+using PickerRow = DefaultPickerDialog::Row;
+
+const PickerRow& rowAt(const QModelIndex& index);
+
+// One entry of a picker list: badge or icon, two lines, a tick on the current one; the row
+// light grey under the pointer or the keyboard, light green with a green edge when current.
+class PickerRowDelegate : public RowDelegate {
 public:
-    PickerRow(const DefaultPickerDialog::Row& row, QWidget* parent) : QAbstractButton(parent), m_ticked(row.ticked)
+    explicit PickerRowDelegate(QObject* parent) : RowDelegate(kRowGap, parent) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        setObjectName(QStringLiteral("pickerRow"));
-        setText(row.title);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_Hover);
-        auto* line = new QHBoxLayout(this);
-        line->setContentsMargins(10, 8, 10, 8);
-        line->setSpacing(12);
-        if (!row.badge.isEmpty() || row.icon == Icon::Blank)
-            line->addWidget(new InitialsAvatar(row.badge, 32, 16, this));
-        else
-            line->addWidget(new IconLabel(row.icon, 22, m_ticked ? theme::primary : theme::textMuted, this));
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QLabel* title = plainLabel(row.title, theme::font(theme::fontSizeBody, m_ticked ? QFont::DemiBold : QFont::Medium),
-                                   m_ticked ? theme::primary : theme::onSurface, this);
-        title->setObjectName(QStringLiteral("pickerRowTitle"));
-        texts->addWidget(title);
+        const PickerRow& row = rowAt(index);
+        const QRect r = rowRect(option.rect);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const bool lit = (option.state & QStyle::State_MouseOver) || isFocusRow(option);
+        p->setPen(row.ticked ? QPen(theme::selectedEdge, 1) : Qt::NoPen);
+        p->setBrush(row.ticked ? theme::selectedFill : (lit ? theme::hoverFill : Qt::transparent));
+        p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+
+        const QRect inner = r.adjusted(10, 8, -10, -8);
+        const int cy = inner.center().y();
+        int left = inner.left();
+        if (!row.badge.isEmpty() || row.icon == Icon::Blank) {
+            InitialsAvatar::paint(*p, QRect(left, cy - kAvatar / 2 + 1, kAvatar, kAvatar), row.badge, 16);
+            left += kAvatar + 12;
+        } else {
+            icons::paint(*p, QRect(left, cy - kIcon / 2 + 1, kIcon, kIcon), row.icon,
+                         row.ticked ? theme::primary : theme::textMuted, kIcon);
+            left += kIcon + 12;
+        }
+        int right = inner.right();
+        if (row.ticked) {
+            icons::paint(*p, QRect(right - kTick + 1, cy - kTick / 2 + 1, kTick, kTick), Icon::CheckCircle,
+                         theme::primary, kTick);
+            right -= kTick + 12;
+        }
+        const auto [title, subtitle] = textRects(left, right, cy, row);
+        p->setFont(titleFont(row.ticked));
+        p->setPen(row.ticked ? theme::primary : theme::onSurface);
+        p->drawText(title, Qt::AlignVCenter | Qt::AlignLeft, theme::fitText(titleFont(row.ticked), row.title, title.width()));
         if (!row.subtitle.isEmpty()) {
-            QLabel* sub = plainLabel(row.subtitle, theme::font(theme::fontSizeCaption), theme::textMuted, this);
-            sub->setObjectName(QStringLiteral("pickerRowSubtitle"));
-            texts->addWidget(sub);
+            p->setFont(subtitleFont());
+            p->setPen(theme::textMuted);
+            p->drawText(subtitle, Qt::AlignVCenter | Qt::AlignLeft,
+                        theme::fitText(subtitleFont(), row.subtitle, subtitle.width()));
         }
-        line->addLayout(texts, 1);
-        if (m_ticked) {
-            auto* tick = new IconLabel(Icon::CheckCircle, 20, theme::primary, this);
-            tick->setObjectName(QStringLiteral("pickerRowTick"));
-            line->addWidget(tick);
-        }
-        for (QWidget* child : findChildren<QWidget*>())
-            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        p->restore();
     }
-    bool isTicked() const { return m_ticked; }
+
+    QString cutText(const QRect& rowRect, const QModelIndex& index, const QPoint&) const override
+    {
+        const PickerRow& row = rowAt(index);
+        const QRect inner = rowRect.adjusted(10, 8, -10, -8);
+        const bool avatar = !row.badge.isEmpty() || row.icon == Icon::Blank;
+        const int left = inner.left() + (avatar ? kAvatar : kIcon) + 12;
+        const int right = inner.right() - (row.ticked ? kTick + 12 : 0);
+        const auto [title, subtitle] = textRects(left, right, inner.center().y(), row);
+        QStringList cut;
+        if (theme::textWidth(titleFont(row.ticked), row.title) > title.width())
+            cut << row.title;
+        if (!row.subtitle.isEmpty() && theme::textWidth(subtitleFont(), row.subtitle) > subtitle.width())
+            cut << row.subtitle;
+        return cut.join(QLatin1Char('\n'));
+    }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    int rowHeight(const QModelIndex& index) const override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(m_ticked ? QPen(theme::selectedEdge, 1) : Qt::NoPen);
-        p.setBrush(m_ticked ? theme::selectedFill : (underMouse() || hasFocus() ? theme::hoverFill : Qt::transparent));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        const PickerRow& row = rowAt(index);
+        const bool avatar = !row.badge.isEmpty() || row.icon == Icon::Blank;
+        return 16 + std::max(avatar ? kAvatar : kIcon, textHeight(row));
     }
 
 private:
-    bool m_ticked;
+    static int textHeight(const PickerRow& row)
+    {
+        const int title = QFontMetrics(titleFont(row.ticked)).height();
+        return row.subtitle.isEmpty() ? title : title + 2 + QFontMetrics(subtitleFont()).height();
+    }
+    static std::pair<QRect, QRect> textRects(int left, int right, int cy, const PickerRow& row)
+    {
+        const int width = std::max(0, right - left + 1);
+        const int titleHeight = QFontMetrics(titleFont(row.ticked)).height();
+        const int top = cy - textHeight(row) / 2 + 1;
+        const QRect title(left, top, width, titleHeight);
+        const QRect subtitle(left, top + titleHeight + 2, width, QFontMetrics(subtitleFont()).height());
+        return {title, subtitle};
+    }
+};
+
+} // namespace
+
+// The rows of a picker, made once when it opens.
+class PickerRowModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setRows(std::vector<PickerRow> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override
+    {
+        if (parent.isValid() || column != 0 || row < 0 || row >= rowCount())
+            return {};
+        return createIndex(row, 0, const_cast<PickerRow*>(&m_rows[std::size_t(row)]));
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const PickerRow& row = m_rows[std::size_t(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+            return row.title;
+        case Qt::AccessibleTextRole: {
+            QStringList parts{row.title};
+            if (!row.subtitle.isEmpty())
+                parts << row.subtitle;
+            if (row.ticked)
+                parts << QStringLiteral("current");
+            return parts.join(QStringLiteral(", "));
+        }
+        case DefaultPickerDialog::SubtitleRole:
+            return row.subtitle;
+        case DefaultPickerDialog::TickedRole:
+            return row.ticked;
+        default:
+            return {};
+        }
+    }
+
+private:
+    std::vector<PickerRow> m_rows;
+};
+
+namespace {
+
+const PickerRow& rowAt(const QModelIndex& index)
+{
+    // Through the filter to the row it shows.
+    QModelIndex source = index;
+    while (auto* proxy = qobject_cast<const QSortFilterProxyModel*>(source.model()))
+        source = proxy->mapToSource(source);
+    return *static_cast<const PickerRow*>(source.internalPointer());
+}
+
+// Keeps the none entry and the records the dialog says match.
+class PickerFilter : public QSortFilterProxyModel {
+public:
+    PickerFilter(std::function<bool(int)> accepts, QObject* parent)
+        : QSortFilterProxyModel(parent), m_accepts(std::move(accepts))
+    {
+    }
+    void refilter() { invalidateRowsFilter(); }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override
+    {
+        return sourceRow == 0 || m_accepts(sourceRow - 1);
+    }
+
+private:
+    std::function<bool(int)> m_accepts;
 };
 
 } // namespace
@@ -182,23 +314,19 @@ DefaultPickerDialog::DefaultPickerDialog(QWidget* context, const QString& title,
     search->setObjectName(QStringLiteral("pickerSearch"));
     column->addWidget(search);
 
-    auto* scroll = new QScrollArea(panel());
-    scroll->setObjectName(QStringLiteral("pickerList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(listMaxHeight);
-    scroll->setMinimumHeight(std::min(listMaxHeight, 200));
-    // The white of the panel shows through the list.
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("pickerListPage"));
-    page->setAutoFillBackground(false);
-    m_list = new QVBoxLayout(page);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(2);
-    scroll->setWidget(page);
-    column->addWidget(scroll, 1);
+    m_model = new PickerRowModel(this);
+    auto* filter = new PickerFilter([this](int record) { return matches(record, m_applied.toLower()); }, this);
+    filter->setSourceModel(m_model);
+    m_filter = filter;
+    m_list = new RowListView(panel());
+    m_list->setObjectName(QStringLiteral("pickerList"));
+    m_list->setAccessibleName(title);
+    m_list->setMaximumHeight(listMaxHeight);
+    m_list->setMinimumHeight(std::min(listMaxHeight, 200));
+    m_list->setItemDelegate(new PickerRowDelegate(m_list));
+    m_list->setModel(m_filter);
+    connect(m_list, &RowListView::rowActivated, this, [this](int row) { pick(row - 1); });
+    column->addWidget(m_list, 1);
 
     m_empty = plainLabel(QString(), theme::font(theme::fontSizeBody), theme::textMuted, panel());
     m_empty->setObjectName(QStringLiteral("pickerEmpty"));
@@ -207,44 +335,42 @@ DefaultPickerDialog::DefaultPickerDialog(QWidget* context, const QString& title,
     column->addWidget(m_empty);
 }
 
+void DefaultPickerDialog::setRows(Row none, std::vector<Row> records)
+{
+    records.insert(records.begin(), std::move(none));
+    m_model->setRows(std::move(records));
+    showMatches();
+}
+
 void DefaultPickerDialog::apply(const QString& query)
 {
     m_applied = query;
-    rebuild();
+    static_cast<PickerFilter*>(m_filter)->refilter();
+    showMatches();
 }
 
-void DefaultPickerDialog::rebuild()
+void DefaultPickerDialog::showMatches()
 {
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    QWidget* page = m_list->parentWidget();
-    auto* none = new PickerRow(noneRow(), page);
-    connect(none, &QAbstractButton::clicked, this, [this] { pick(-1); });
-    m_list->addWidget(none);
-    const std::vector<Row> listed = rows(m_applied);
-    m_titles.clear();
-    for (int i = 0; i < int(listed.size()); ++i) {
-        auto* row = new PickerRow(listed[std::size_t(i)], page);
-        connect(row, &QAbstractButton::clicked, this, [this, i] { pick(i); });
-        m_list->addWidget(row);
-        m_titles << listed[std::size_t(i)].title;
-    }
-    m_list->addStretch(1);
-    m_empty->setText(listed.empty() ? noRows() : QString());
-    m_empty->setVisible(listed.empty());
+    const bool none = m_filter->rowCount() <= 1;
+    m_empty->setText(none ? noRows() : QString());
+    m_empty->setVisible(none);
 }
 
-QStringList DefaultPickerDialog::rowTitles() const { return m_titles; }
+QStringList DefaultPickerDialog::rowTitles() const
+{
+    QStringList titles;
+    for (int row = 1; row < m_filter->rowCount(); ++row)
+        titles << m_filter->index(row, 0).data(Qt::DisplayRole).toString();
+    return titles;
+}
 
 QString DefaultPickerDialog::emptyText() const { return m_empty->isVisible() || !m_empty->text().isEmpty() ? m_empty->text() : QString(); }
 
 void DefaultPickerDialog::pick(int row)
 {
-    if (isAnswered() || row >= int(m_titles.size()))
+    if (isAnswered() || row < -1 || row + 1 >= m_filter->rowCount())
         return;
-    picked(row);
+    picked(m_filter->mapToSource(m_filter->index(row + 1, 0)).row() - 1);
     accept();
 }
 
@@ -278,34 +404,29 @@ CustomerPickerDialog::CustomerPickerDialog(QWidget* context, std::vector<ApiCust
         apply(text);
         updateClearIcon();
     });
-    rebuild();
+    std::vector<Row> records;
+    records.reserve(m_customers.size());
+    for (const ApiCustomer& c : m_customers)
+        records.push_back(Row{c.name, settings::customerSubtitle(c), InitialsAvatar::letterOf(c.name), Icon::Blank,
+                              m_current && m_current->id == c.id});
+    setRows(Row{QStringLiteral("Walk-in Customer"), QStringLiteral("No default customer"), QString(), Icon::Person, !m_current},
+            std::move(records));
 }
 
 DebouncedSearchField* CustomerPickerDialog::debouncedField() const { return static_cast<DebouncedSearchField*>(m_search); }
 
 void CustomerPickerDialog::updateClearIcon() { m_clear->setVisible(!m_applied.isEmpty()); }
 
-DefaultPickerDialog::Row CustomerPickerDialog::noneRow() const
+bool CustomerPickerDialog::matches(int record, const QString& needle) const
 {
-    return Row{QStringLiteral("Walk-in Customer"), QStringLiteral("No default customer"), QString(), Icon::Person, !m_current};
-}
-
-std::vector<DefaultPickerDialog::Row> CustomerPickerDialog::rows(const QString& query) const
-{
-    auto* self = const_cast<CustomerPickerDialog*>(this);
-    self->m_shown = settings::filteredCustomers(m_customers, query);
-    std::vector<Row> out;
-    for (const ApiCustomer& c : m_shown)
-        out.push_back(Row{c.name, settings::customerSubtitle(c), InitialsAvatar::letterOf(c.name), Icon::Blank,
-                          m_current && m_current->id == c.id});
-    return out;
+    return settings::customerMatches(m_customers[std::size_t(record)], needle);
 }
 
 void CustomerPickerDialog::picked(int row)
 {
     std::optional<ApiCustomer> chosen;
     if (row >= 0)
-        chosen = m_shown[std::size_t(row)];
+        chosen = m_customers[std::size_t(row)];
     if (m_onPick)
         m_onPick(std::move(chosen));
 }
@@ -328,29 +449,23 @@ PaymentPickerDialog::PaymentPickerDialog(QWidget* context, std::vector<ApiPaymen
     m_search->setPlaceholderText(QStringLiteral("Search\u2026"));
     m_search->addAction(icons::icon(Icon::Search, theme::textMuted, 18), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { apply(text); });
-    rebuild();
+    std::vector<Row> records;
+    records.reserve(m_methods.size());
+    for (const ApiPaymentMethod& m : m_methods)
+        records.push_back(Row{m.name, settings::methodCode(m), QString(), Icon::CreditCard, m_current && m_current->id == m.id});
+    setRows(Row{QStringLiteral("None"), QString(), QString(), Icon::Remove, !m_current}, std::move(records));
 }
 
-DefaultPickerDialog::Row PaymentPickerDialog::noneRow() const
+bool PaymentPickerDialog::matches(int record, const QString& needle) const
 {
-    return Row{QStringLiteral("None"), QString(), QString(), Icon::Remove, !m_current};
-}
-
-std::vector<DefaultPickerDialog::Row> PaymentPickerDialog::rows(const QString& query) const
-{
-    auto* self = const_cast<PaymentPickerDialog*>(this);
-    self->m_shown = settings::filteredMethods(m_methods, query);
-    std::vector<Row> out;
-    for (const ApiPaymentMethod& m : m_shown)
-        out.push_back(Row{m.name, settings::methodCode(m), QString(), Icon::CreditCard, m_current && m_current->id == m.id});
-    return out;
+    return settings::methodMatches(m_methods[std::size_t(record)], needle);
 }
 
 void PaymentPickerDialog::picked(int row)
 {
     std::optional<ApiPaymentMethod> chosen;
     if (row >= 0)
-        chosen = m_shown[std::size_t(row)];
+        chosen = m_methods[std::size_t(row)];
     if (m_onPick)
         m_onPick(std::move(chosen));
 }

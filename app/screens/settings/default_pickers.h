@@ -17,11 +17,13 @@
 
 class QLabel;
 class QLineEdit;
-class QVBoxLayout;
+class QSortFilterProxyModel;
 
 namespace orv {
 
 class DebouncedSearchField;
+class PickerRowModel;
+class RowListView;
 
 // Looks like an input: the choice (or a grey hint), an optional code at its right, a chevron.
 class PickerField : public QAbstractButton {
@@ -60,7 +62,8 @@ private:
     QAbstractButton* m_clear;
 };
 
-// What the two dialogs share: the title with its close icon, the search field, the list.
+// What the two dialogs share: the title with its close icon, the search field, the list. The
+// rows are made once; a query only filters them.
 class DefaultPickerDialog : public OverlayDialog {
     Q_OBJECT
 public:
@@ -71,6 +74,8 @@ public:
         Icon icon = Icon::Blank;
         bool ticked = false;
     };
+    // What the list's model gives besides the title (Qt::DisplayRole).
+    enum Role { SubtitleRole = Qt::UserRole, TickedRole };
 
     QLineEdit* searchField() const { return m_search; }
     QString appliedQuery() const { return m_applied; }
@@ -78,25 +83,29 @@ public:
     QStringList rowTitles() const;
     // The sentence shown when no row matches, or empty.
     QString emptyText() const;
-    // What a click does: -1 is the none entry.
+    // What a click does: the row among those listed after the none entry, -1 the none entry.
     void pick(int row);
 
 protected:
     DefaultPickerDialog(QWidget* context, const QString& title, QLineEdit* search, int width, int listMaxHeight);
+    // The none entry, then one row per record.
+    void setRows(Row none, std::vector<Row> records);
     void apply(const QString& query);
-    virtual Row noneRow() const = 0;
-    virtual std::vector<Row> rows(const QString& query) const = 0;
+    // Whether the record matches a query already lower-cased.
+    virtual bool matches(int record, const QString& needle) const = 0;
     virtual QString noRows() const = 0;
-    virtual void picked(int row) = 0; // calls back; the dialog closes after it
-    void rebuild();
+    virtual void picked(int record) = 0; // -1 the none entry; calls back, the dialog closes after it
 
     QLineEdit* m_search;
     QString m_applied;
 
 private:
-    QVBoxLayout* m_list;
+    void showMatches();
+
+    RowListView* m_list;
+    PickerRowModel* m_model;
+    QSortFilterProxyModel* m_filter;
     QLabel* m_empty;
-    QStringList m_titles;
 };
 
 class CustomerPickerDialog : public DefaultPickerDialog {
@@ -112,14 +121,12 @@ public:
 private:
     CustomerPickerDialog(QWidget* context, std::vector<ApiCustomer> customers, std::optional<ApiCustomer> current,
                          Callback onPick);
-    Row noneRow() const override;
-    std::vector<Row> rows(const QString& query) const override;
+    bool matches(int record, const QString& needle) const override;
     QString noRows() const override { return QStringLiteral("No customers found."); }
     void picked(int row) override;
     void updateClearIcon();
 
     std::vector<ApiCustomer> m_customers;
-    std::vector<ApiCustomer> m_shown;
     std::optional<ApiCustomer> m_current;
     Callback m_onPick;
     QAction* m_clear;
@@ -136,13 +143,11 @@ public:
 private:
     PaymentPickerDialog(QWidget* context, std::vector<ApiPaymentMethod> methods, std::optional<ApiPaymentMethod> current,
                         Callback onPick);
-    Row noneRow() const override;
-    std::vector<Row> rows(const QString& query) const override;
+    bool matches(int record, const QString& needle) const override;
     QString noRows() const override { return QStringLiteral("No methods found."); }
     void picked(int row) override;
 
     std::vector<ApiPaymentMethod> m_methods;
-    std::vector<ApiPaymentMethod> m_shown;
     std::optional<ApiPaymentMethod> m_current;
     Callback m_onPick;
 };

@@ -74,9 +74,20 @@ std::vector<ApiCustomer> filteredCustomers(const std::vector<ApiCustomer>& custo
     const QString needle = query.toLower();
     std::vector<ApiCustomer> rows;
     for (const ApiCustomer& c : customers)
-        if (c.name.toLower().contains(needle) || containsLower(c.email, needle) || containsLower(c.phone, needle))
+        if (customerMatches(c, needle))
             rows.push_back(c);
     return rows;
+}
+
+bool customerMatches(const ApiCustomer& customer, const QString& needle)
+{
+    return customer.name.toLower().contains(needle) || containsLower(customer.email, needle) ||
+           containsLower(customer.phone, needle);
+}
+
+bool methodMatches(const ApiPaymentMethod& method, const QString& needle)
+{
+    return method.name.toLower().contains(needle) || containsLower(method.code, needle);
 }
 
 std::vector<ApiPaymentMethod> filteredMethods(const std::vector<ApiPaymentMethod>& methods, const QString& query)
@@ -86,7 +97,7 @@ std::vector<ApiPaymentMethod> filteredMethods(const std::vector<ApiPaymentMethod
     const QString needle = query.toLower();
     std::vector<ApiPaymentMethod> rows;
     for (const ApiPaymentMethod& m : methods)
-        if (m.name.toLower().contains(needle) || containsLower(m.code, needle))
+        if (methodMatches(m, needle))
             rows.push_back(m);
     return rows;
 }

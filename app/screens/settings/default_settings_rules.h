@@ -61,6 +61,9 @@ std::vector<SettingStep> savePlan(const DefaultChoices& choices);
 // lower-cased, contain the lower-cased query (customers: name, e-mail, phone; methods: name, code).
 std::vector<ApiCustomer> filteredCustomers(const std::vector<ApiCustomer>& customers, const QString& query);
 std::vector<ApiPaymentMethod> filteredMethods(const std::vector<ApiPaymentMethod>& methods, const QString& query);
+// One record against a query already lower-cased, as the two above test it.
+bool customerMatches(const ApiCustomer& customer, const QString& needle);
+bool methodMatches(const ApiPaymentMethod& method, const QString& needle);
 
 // The customer's second line: the e-mail, else the phone, else nothing.
 QString customerSubtitle(const ApiCustomer& customer);

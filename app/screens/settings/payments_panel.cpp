@@ -5,12 +5,7 @@
 #include "screens/settings/tax_payment_rules.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "widgets/elided_text.h"
-#include "widgets/labels.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace orv {
@@ -22,6 +17,12 @@ PaymentsPanel::PaymentsPanel(QWidget* parent) : QWidget(parent), m_view(new Card
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     connect(m_view, &CardListView::retryRequested, this, [] { appState().paymentMethodsProvider.invalidate(); });
+    connect(m_view, &CardListView::cardActivated, this, [this](int row) {
+        if (row < 0 || row >= int(m_shown.size()))
+            return;
+        const ApiPaymentMethod record = m_shown[std::size_t(row)]; // a copy: the toggle replaces the list
+        toggle(record);
+    });
     connect(m_view, &CardListView::detailsClosed, this, [this] {
         m_selected.reset();
         show();
@@ -34,7 +35,8 @@ void PaymentsPanel::show()
 {
     const auto& value = appState().paymentMethodsProvider.get();
     if (const std::vector<ApiPaymentMethod>* list = value.valueOrNull()) {
-        std::vector<QWidget*> cards;
+        m_shown = *list;
+        std::vector<SettingsCardRow> cards;
         cards.reserve(list->size());
         for (const ApiPaymentMethod& method : *list)
             cards.push_back(card(method));
@@ -59,38 +61,19 @@ void PaymentsPanel::toggle(const ApiPaymentMethod& method)
     show();
 }
 
-QWidget* PaymentsPanel::card(const ApiPaymentMethod& method)
+SettingsCardRow PaymentsPanel::card(const ApiPaymentMethod& method) const
 {
     const bool selected = settings::isSelected(m_selected, method);
-    QPointer<PaymentsPanel> self(this);
-    auto* card = new SettingsCard(selected, [self, method] {
-        if (self)
-            self->toggle(method);
-    });
-    card->setProperty("recordId", method.id);
-    card->setAccessibleName(method.name);
-    QHBoxLayout* row = SettingsCard::rowLayout(card);
-
+    SettingsCardRow row;
+    row.id = method.id;
+    row.name = method.name;
+    row.line = settings::methodCodeLine(method).value_or(QString());
     // The card icon on a square tile, light green with the card.
-    auto* tile = new TintedSquare(QString(), Icon::CreditCard, selected ? theme::selectedGround : theme::hoverFill,
-                                  selected ? theme::primary : theme::textMuted, card);
-    tile->setObjectName(QStringLiteral("methodTile"));
-    row->addWidget(tile);
-
-    auto* text = new QVBoxLayout;
-    text->setSpacing(2);
-    auto* name = new ElidedText(method.name, theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, card);
-    name->setObjectName(QStringLiteral("cardName"));
-    name->setToolTip(plainToolTip(name->text())); // the whole name when the card is too narrow for it
-    text->addWidget(name);
-    if (const std::optional<QString> code = settings::methodCodeLine(method)) {
-        QLabel* line = plainLabel(*code, theme::font(theme::fontSizeSmall), theme::textMuted, card);
-        line->setObjectName(QStringLiteral("cardLine"));
-        text->addWidget(line);
-    }
-    row->addLayout(text, 1);
-    row->addWidget(new IconLabel(Icon::ChevronRight, 20, theme::textMuted, card), 0, Qt::AlignVCenter);
-    return card;
+    row.squareIcon = Icon::CreditCard;
+    row.squareGround = selected ? theme::selectedGround : theme::hoverFill;
+    row.squareInk = selected ? theme::primary : theme::textMuted;
+    row.selected = selected;
+    return row;
 }
 
 } // namespace orv

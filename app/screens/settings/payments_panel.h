@@ -7,10 +7,12 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace orv {
 
 class CardListView;
+struct SettingsCardRow;
 
 class PaymentsPanel : public QWidget {
     Q_OBJECT
@@ -27,9 +29,10 @@ public:
 private:
     void show();
     void toggle(const ApiPaymentMethod& method);
-    QWidget* card(const ApiPaymentMethod& method);
+    SettingsCardRow card(const ApiPaymentMethod& method) const;
 
     CardListView* m_view;
+    std::vector<ApiPaymentMethod> m_shown;
     std::optional<ApiPaymentMethod> m_selected;
     Subscription m_subscription;
 };

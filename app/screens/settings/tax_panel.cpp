@@ -3,15 +3,8 @@
 #include "providers/app_state.h"
 #include "screens/settings/card_list_view.h"
 #include "screens/settings/tax_payment_rules.h"
-#include "theme/app_theme.h"
-#include "theme/icons.h"
 #include "widgets/badge_chip.h"
-#include "widgets/elided_text.h"
-#include "widgets/labels.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace orv {
@@ -23,6 +16,12 @@ TaxPanel::TaxPanel(QWidget* parent) : QWidget(parent), m_view(new CardListView(k
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     connect(m_view, &CardListView::retryRequested, this, [] { appState().taxCategoriesProvider.invalidate(); });
+    connect(m_view, &CardListView::cardActivated, this, [this](int row) {
+        if (row < 0 || row >= int(m_shown.size()))
+            return;
+        const ApiTaxCategory record = m_shown[std::size_t(row)]; // a copy: the toggle replaces the list
+        toggle(record);
+    });
     connect(m_view, &CardListView::detailsClosed, this, [this] {
         m_selected.reset();
         show();
@@ -35,7 +34,8 @@ void TaxPanel::show()
 {
     const auto& value = appState().taxCategoriesProvider.get();
     if (const std::vector<ApiTaxCategory>* list = value.valueOrNull()) {
-        std::vector<QWidget*> cards;
+        m_shown = *list;
+        std::vector<SettingsCardRow> cards;
         cards.reserve(list->size());
         for (const ApiTaxCategory& category : *list)
             cards.push_back(card(category));
@@ -61,41 +61,23 @@ void TaxPanel::toggle(const ApiTaxCategory& category)
     show();
 }
 
-QWidget* TaxPanel::card(const ApiTaxCategory& category)
+SettingsCardRow TaxPanel::card(const ApiTaxCategory& category) const
 {
     const bool taxed = settings::isTaxed(category);
     const BadgeVariant variant = taxed ? BadgeVariant::warn : BadgeVariant::neutral;
     const BadgeColors tint = badgeColors(variant);
-    QPointer<TaxPanel> self(this);
-    auto* card = new SettingsCard(settings::isSelected(m_selected, category), [self, category] {
-        if (self)
-            self->toggle(category);
-    });
-    card->setProperty("recordId", category.id);
-    card->setAccessibleName(category.name);
-    QHBoxLayout* row = SettingsCard::rowLayout(card);
-
+    SettingsCardRow row;
+    row.id = category.id;
+    row.name = category.name;
+    row.line = settings::taxCardLine(category);
     // The code in a square of the chip's colours.
-    auto* code = new TintedSquare(category.code, Icon::Blank, tint.background, tint.text, card);
-    code->setObjectName(QStringLiteral("taxCode"));
-    row->addWidget(code);
-
-    auto* text = new QVBoxLayout;
-    text->setSpacing(2);
-    auto* name = new ElidedText(category.name, theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, card);
-    name->setObjectName(QStringLiteral("cardName"));
-    name->setToolTip(plainToolTip(name->text())); // the whole name when the card is too narrow for it
-    text->addWidget(name);
-    QLabel* line = plainLabel(settings::taxCardLine(category), theme::font(theme::fontSizeSmall), theme::textMuted, card);
-    line->setObjectName(QStringLiteral("cardLine"));
-    text->addWidget(line);
-    row->addLayout(text, 1);
-
-    auto* chip = new BadgeChip(settings::taxChipText(category), variant, card);
-    chip->setObjectName(QStringLiteral("taxChip"));
-    row->addWidget(chip, 0, Qt::AlignVCenter);
-    row->addWidget(new IconLabel(Icon::ChevronRight, 20, theme::textMuted, card), 0, Qt::AlignVCenter);
-    return card;
+    row.squareText = category.code;
+    row.squareGround = tint.background;
+    row.squareInk = tint.text;
+    row.chip = settings::taxChipText(category);
+    row.chipVariant = variant;
+    row.selected = settings::isSelected(m_selected, category);
+    return row;
 }
 
 } // namespace orv

@@ -7,10 +7,12 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace orv {
 
 class CardListView;
+struct SettingsCardRow;
 
 class TaxPanel : public QWidget {
     Q_OBJECT
@@ -27,9 +29,10 @@ public:
 private:
     void show();
     void toggle(const ApiTaxCategory& category);
-    QWidget* card(const ApiTaxCategory& category);
+    SettingsCardRow card(const ApiTaxCategory& category) const;
 
     CardListView* m_view;
+    std::vector<ApiTaxCategory> m_shown;
     std::optional<ApiTaxCategory> m_selected;
     Subscription m_subscription;
 };

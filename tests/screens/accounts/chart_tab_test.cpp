@@ -6,6 +6,7 @@
 #include "providers/app_state.h"
 #include "screens/accounts/account_card.h"
 #include "screens/accounts/account_form.h"
+#include "screens/accounts/account_list.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/list_state_view.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -58,15 +60,17 @@ protected:
     ChartTab* open()
     {
         tab = showInWindow(new ChartTab);
-        EXPECT_TRUE(spinUntil([&] { return tab->cards().size() == 3; }));
+        EXPECT_TRUE(spinUntil([&] { return tab->shownAccounts().size() == 3; }));
         return tab;
     }
-    AccountCard* card(int i) { return tab->cards().at(std::size_t(i)); }
-    void toggle(int i)
+    ApiChartAccount account(int i) { return tab->shownAccounts().at(std::size_t(i)); }
+    // The card of account i while it is the expanded one, else null.
+    AccountCard* expanded(int i)
     {
-        const QString id = card(i)->account().id;
-        tab->toggle(id);
+        AccountCard* card = tab->expandedCard();
+        return card && card->account().id == account(i).id ? card : nullptr;
     }
+    void toggle(int i) { tab->toggle(account(i).id); }
     void confirmNextDelete()
     {
         QTimer::singleShot(50, [this] {
@@ -131,18 +135,22 @@ TEST_F(ChartTabTest, EmptyTexts)
 TEST_F(ChartTabTest, CardsShowTheirDetailsAndOnlyOneIsExpanded)
 {
     open();
-    EXPECT_EQ(card(0)->deleteButton(), nullptr);
+    EXPECT_EQ(tab->expandedCard(), nullptr);
+    toggle(0);
+    ASSERT_TRUE(spinUntil([&] { return expanded(0) != nullptr; }));
+    EXPECT_EQ(expanded(0)->deleteButton(), nullptr); // a system account
     toggle(1);
-    ASSERT_TRUE(spinUntil([&] { return card(1)->isExpanded(); }));
-    EXPECT_EQ(card(1)->detailValue(QStringLiteral("Parent")), QStringLiteral("Cash"));
-    EXPECT_EQ(card(1)->detailValue(QStringLiteral("Description")), QStringLiteral("<b>Till</b>"));
-    ASSERT_NE(card(1)->deleteButton(), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return expanded(1) != nullptr; }));
+    EXPECT_TRUE(expanded(1)->isExpanded());
+    EXPECT_EQ(expanded(1)->detailValue(QStringLiteral("Parent")), QStringLiteral("Cash"));
+    EXPECT_EQ(expanded(1)->detailValue(QStringLiteral("Description")), QStringLiteral("<b>Till</b>"));
+    ASSERT_NE(expanded(1)->deleteButton(), nullptr);
     toggle(2);
-    ASSERT_TRUE(spinUntil([&] { return card(2)->isExpanded(); }));
-    EXPECT_FALSE(card(1)->isExpanded());
-    EXPECT_EQ(card(2)->detailValue(QStringLiteral("Parent")), QStringLiteral("—")); // not in the full list
-    EXPECT_EQ(card(2)->detailValue(QStringLiteral("Status")), QStringLiteral("Inactive"));
-    EXPECT_EQ(card(2)->detailValue(QStringLiteral("Description")), QString());
+    ASSERT_TRUE(spinUntil([&] { return expanded(2) != nullptr; }));
+    EXPECT_EQ(expanded(1), nullptr);
+    EXPECT_EQ(expanded(2)->detailValue(QStringLiteral("Parent")), QStringLiteral("—")); // not in the full list
+    EXPECT_EQ(expanded(2)->detailValue(QStringLiteral("Status")), QStringLiteral("Inactive"));
+    EXPECT_EQ(expanded(2)->detailValue(QStringLiteral("Description")), QString());
     toggle(2);
     EXPECT_FALSE(tab->expandedId().has_value());
     toggle(0);
@@ -186,7 +194,7 @@ TEST_F(ChartTabTest, TheSystemLockAndAnUpdateWithStatusAndParent)
     server.on("PUT", "/accounting/accounts/a1", Reply::json(Json::object()));
     server.on("PUT", "/accounting/accounts/a2", Reply::json(Json::object()));
     open();
-    tab->openEdit(card(0)->account());
+    tab->openEdit(account(0));
     accounts::AccountForm* form = tab->form();
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
     EXPECT_EQ(form->title()->text(), QStringLiteral("Edit Account"));
@@ -202,8 +210,8 @@ TEST_F(ChartTabTest, TheSystemLockAndAnUpdateWithStatusAndParent)
     EXPECT_TRUE(spinUntil([&] { return barText() == QStringLiteral("Account updated"); }));
 
     // An edit keeps the parent and the status; "No parent" then sends no key at all.
-    ASSERT_TRUE(spinUntil([&] { return tab->cards().size() == 3; }));
-    tab->openEdit(card(1)->account());
+    ASSERT_TRUE(spinUntil([&] { return tab->shownAccounts().size() == 3; }));
+    tab->openEdit(account(1));
     EXPECT_TRUE(form->lockChip()->isHidden());
     EXPECT_EQ(form->parentBox()->currentData().toString(), QStringLiteral("a1"));
     form->statusBox()->setCurrentIndex(1);
@@ -211,8 +219,8 @@ TEST_F(ChartTabTest, TheSystemLockAndAnUpdateWithStatusAndParent)
     ASSERT_TRUE(spinUntil([&] { return requestsTo("PUT", "/accounting/accounts/a2").size() == 1; }));
     EXPECT_EQ(requestsTo("PUT", "/accounting/accounts/a2").at(0).body,
               R"({"code":"1010","name":"M-Pesa Till","account_type":"asset","description":"<b>Till</b>","parent_account_id":"a1","is_active":false})");
-    ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen() && tab->cards().size() == 3; }));
-    tab->openEdit(card(1)->account());
+    ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen() && tab->shownAccounts().size() == 3; }));
+    tab->openEdit(account(1));
     form->parentBox()->setCurrentIndex(0);
     emit form->parentBox()->activated(0);
     form->saveButton()->click();
@@ -224,7 +232,7 @@ TEST_F(ChartTabTest, AnUnknownTypeAndAnUnlistedParentAreKept)
 {
     server.on("PUT", "/accounting/accounts/a3", Reply::json(Json::object()));
     open();
-    ApiChartAccount odd = card(2)->account();
+    ApiChartAccount odd = account(2);
     odd.accountType = QStringLiteral("contra");
     tab->openEdit(odd);
     tab->form()->saveButton()->click();
@@ -242,8 +250,8 @@ TEST_F(ChartTabTest, AnAccountWithoutATypeIsRenamedWithoutOne)
               Reply::json(Json{{"accounts", Json::array({untyped})}, {"pagination", {{"count", 1}, {"page", 1}, {"per", 20}}}}));
     server.on("PUT", "/accounting/accounts/a4", Reply::json(Json::object()));
     tab = showInWindow(new ChartTab);
-    ASSERT_TRUE(spinUntil([&] { return tab->cards().size() == 1; }));
-    tab->openEdit(card(0)->account());
+    ASSERT_TRUE(spinUntil([&] { return tab->shownAccounts().size() == 1; }));
+    tab->openEdit(account(0));
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
     accounts::AccountForm* form = tab->form();
     EXPECT_EQ(form->typeBox()->currentText(), QStringLiteral("—"));
@@ -254,8 +262,8 @@ TEST_F(ChartTabTest, AnAccountWithoutATypeIsRenamedWithoutOne)
               R"({"code":"1300","name":"Till Float","description":"","is_active":true})");
 
     // A type chosen is sent.
-    ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen() && tab->cards().size() == 1; }));
-    tab->openEdit(card(0)->account());
+    ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen() && tab->shownAccounts().size() == 1; }));
+    tab->openEdit(account(0));
     const int liability = form->typeBox()->findData(QStringLiteral("liability"));
     form->typeBox()->setCurrentIndex(liability);
     emit form->typeBox()->activated(liability);
@@ -296,10 +304,10 @@ TEST_F(ChartTabTest, FailedSavesShowInTheBannerAndALateOneLeavesTheNewForm)
     EXPECT_EQ(tab->form()->error(), QStringLiteral("Code has already been taken"));
     EXPECT_TRUE(tab->isFormOpen());
 
-    tab->openEdit(card(1)->account());
+    tab->openEdit(account(1));
     tab->form()->saveButton()->click();
     EXPECT_TRUE(tab->form()->isSaving());
-    tab->openEdit(card(2)->account()); // "Edit" on another card during the slow save
+    tab->openEdit(account(2)); // "Edit" on another card during the slow save
     EXPECT_FALSE(tab->form()->isSaving());
     ASSERT_TRUE(spinUntil([&] { return barText() == QStringLiteral("Busy"); }, 3000ms));
     EXPECT_TRUE(tab->isFormOpen());
@@ -312,9 +320,9 @@ TEST_F(ChartTabTest, DeletingTheExpandedAccountCollapsesItAndNamesIt)
     server.on("DELETE", "/accounting/accounts/a2", Reply::json(Json{{"success", true}}));
     open();
     toggle(1);
-    ASSERT_TRUE(spinUntil([&] { return card(1)->isExpanded(); }));
+    ASSERT_TRUE(spinUntil([&] { return expanded(1) != nullptr; }));
     confirmNextDelete();
-    card(1)->deleteButton()->click();
+    expanded(1)->deleteButton()->click();
     ASSERT_TRUE(spinUntil([&] { return !requestsTo("DELETE", "/accounting/accounts/a2").empty(); }));
     EXPECT_TRUE(question.contains(QStringLiteral("Delete Account|")));
     EXPECT_TRUE(question.contains(QStringLiteral("Delete \"1010 — M-Pesa Till\"? This cannot be undone.")));
@@ -331,7 +339,7 @@ TEST_F(ChartTabTest, AFailedFullListIsNoDeadEnd)
     });
     tab = showInWindow(new ChartTab);
     ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Error; }));
-    EXPECT_TRUE(tab->cards().empty());
+    EXPECT_TRUE(tab->shownAccounts().empty());
     tab->openAdd();
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Error; }));
     EXPECT_TRUE(tab->accountsErrorText().contains(QStringLiteral("Accounts are down")));
@@ -340,7 +348,60 @@ TEST_F(ChartTabTest, AFailedFullListIsNoDeadEnd)
     server.on("GET", "/accounting/accounts",
               Reply::json(Json{{"accounts", chartAccounts()}, {"pagination", {{"count", 3}, {"per", 20}}}}));
     tab->body()->retryButton()->click();
-    EXPECT_TRUE(spinUntil([&] { return tab->cards().size() == 3; }));
+    EXPECT_TRUE(spinUntil([&] { return tab->shownAccounts().size() == 3; }));
+}
+
+TEST_F(ChartTabTest, ALongPageIsPaintedAndItsCardsToggleByClickAndKeyboard)
+{
+    Json many = Json::array();
+    for (int i = 0; i < 2000; ++i)
+        many.push_back(Json{{"id", "b" + std::to_string(i)}, {"code", std::to_string(4000 + i)},
+                            {"name", "Account " + std::to_string(i)}, {"account_type", "asset"}, {"is_active", true}});
+    server.on("GET", "/accounting/accounts",
+              Reply::json(Json{{"accounts", many}, {"pagination", {{"count", 2000}, {"page", 1}, {"per", 20}}}}));
+    tab = showInWindow(new ChartTab);
+    ASSERT_TRUE(spinUntil([&] { return tab->shownAccounts().size() == 2000; }));
+    auto* list = tab->findChild<QListView*>(QStringLiteral("accountList"));
+    ASSERT_NE(list, nullptr);
+    QAbstractItemModel* model = list->model();
+    EXPECT_EQ(model->rowCount(), 2000);
+    EXPECT_TRUE(list->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_EQ(model->index(3, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("4003 Account 3, Asset, collapsed"));
+
+    // A click on a collapsed card expands it: the one card widget stands over its row.
+    settle();
+    const QModelIndex third = model->index(2, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(third).center());
+    ASSERT_TRUE(spinUntil([&] { return tab->expandedId() == QStringLiteral("b2"); }));
+    settle();
+    AccountCard* card = tab->expandedCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->parentWidget(), list->viewport());
+    EXPECT_EQ(list->viewport()->findChildren<AccountCard*>(Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(card->geometry().top(), list->visualRect(model->index(2, 0)).top());
+    EXPECT_EQ(card->geometry().bottom() + 1 + accounts::AccountList::kGap, list->visualRect(model->index(3, 0)).top());
+    EXPECT_TRUE(card->editButton()->isVisible());
+    ASSERT_NE(card->deleteButton(), nullptr);
+    EXPECT_EQ(card->deleteButton()->text(), QStringLiteral("Delete"));
+    // Its header collapses it again.
+    QTest::mouseClick(card->header(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return !tab->expandedId().has_value(); }));
+    settle();
+    EXPECT_EQ(tab->expandedCard(), nullptr);
+
+    // The keyboard toggles the current card.
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(5, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return tab->expandedId() == QStringLiteral("b5"); }));
+
+    // A search keeps the list and its model; only the rows change.
+    server.on("GET", "/accounting/accounts",
+              Reply::json(Json{{"accounts", Json::array({many[7]})}, {"pagination", {{"count", 1}, {"page", 1}, {"per", 20}}}}));
+    tab->applySearch(QStringLiteral("4007"));
+    ASSERT_TRUE(spinUntil([&] { return tab->shownAccounts().size() == 1; }));
+    EXPECT_EQ(tab->findChild<QListView*>(QStringLiteral("accountList")), list);
+    EXPECT_EQ(list->model(), model);
 }
 
 } // namespace

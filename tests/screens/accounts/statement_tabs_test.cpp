@@ -2,6 +2,10 @@
 // ask for, the picker, the cells left blank, the section cards, net income and the balance lines.
 #include "screens/accounts/statement_tabs.h"
 
+#include "screens/accounts/statement_lines.h"
+#include "widgets/finance_kit.h"
+#include "widgets/labels.h"
+
 #include "accounts_fixture.h"
 #include "core/clock.h"
 #include "providers/app_state.h"
@@ -14,7 +18,9 @@
 
 #include <QCalendarWidget>
 #include <QDateTime>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -25,11 +31,24 @@ namespace {
 
 using namespace accounts;
 
+// The texts of each painted line, in order, line by line.
+std::vector<QStringList> lineCells(const StatementLines* lines)
+{
+    std::vector<QStringList> out;
+    for (int row = 0; row < lines->model()->rowCount(); ++row)
+        out.push_back(lines->model()->index(row, 0).data(StatementLines::CellTextsRole).toStringList());
+    return out;
+}
+
 bool hasText(const QWidget* w, const QString& text)
 {
     for (const QLabel* l : w->findChildren<QLabel*>())
         if (l->text() == text)
             return true;
+    for (const StatementLines* lines : w->findChildren<StatementLines*>())
+        for (const QStringList& cells : lineCells(lines))
+            if (cells.contains(text))
+                return true;
     return false;
 }
 
@@ -109,10 +128,14 @@ TEST_F(StatementTabsTest, TrialBalanceCellsTotalsAndTheMissingFlag)
                                {"total_debit", 999}, {"total_credit", 1250}}));
     auto* tab = open<TrialBalanceTab>();
     ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
-    const auto lines = tab->statement()->findChildren<QWidget*>(QStringLiteral("trialLine"));
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lineTexts(lines[0]), (QStringList{QStringLiteral("1000"), QString(), QStringLiteral("Ksh 1,250.00")}));
-    EXPECT_EQ(lineTexts(lines[1]), (QStringList{QStringLiteral("2000"), QString(), QString()}));
+    const auto* lines = tab->statement()->findChild<StatementLines*>(QStringLiteral("trialLines"));
+    ASSERT_NE(lines, nullptr);
+    const PillLook asset = finance::accountTypeLook(QStringLiteral("asset"));
+    const PillLook liability = finance::accountTypeLook(QStringLiteral("liability"));
+    EXPECT_EQ(lineCells(lines), (std::vector<QStringList>{{"1000", "Cash", asset.label, "", "Ksh 1,250.00"},
+                                                          {"2000", "Payables", liability.label, "", ""}}));
+    EXPECT_EQ(lines->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("1000, Cash, %1, Ksh 1,250.00").arg(asset.label));
     const auto* totals = tab->statement()->findChild<QWidget*>(QStringLiteral("trialTotals"));
     ASSERT_NE(totals, nullptr);
     EXPECT_EQ(lineTexts(totals), (QStringList{QStringLiteral("TOTAL"), QStringLiteral("Ksh 999.00"), QStringLiteral("Ksh 1,250.00")}));
@@ -127,11 +150,12 @@ TEST_F(StatementTabsTest, TrialBalanceCellsTotalsAndTheMissingFlag)
         return nullptr;
     }();
     ASSERT_NE(heading, nullptr);
-    for (QWidget* line : lines) {
-        auto* pill = line->findChild<TintedPill*>();
-        ASSERT_NE(pill, nullptr);
-        EXPECT_TRUE(spinUntil([&] { return pill->width() >= pill->sizeHint().width(); })) << pill->look().label.toStdString();
-        EXPECT_EQ(pill->parentWidget()->mapTo(tab, QPoint()).x(), heading->mapTo(tab, QPoint()).x());
+    settle();
+    for (int row = 0; row < 2; ++row) {
+        const PillLook& look = row == 0 ? asset : liability;
+        const QRect cell = lines->cellRect(row, 2);
+        EXPECT_GE(cell.width(), TintedPill::sizeFor(look).width()) << look.label.toStdString();
+        EXPECT_EQ(lines->viewport()->mapTo(tab, cell.topLeft()).x(), heading->mapTo(tab, QPoint()).x());
     }
 }
 
@@ -167,10 +191,12 @@ TEST_F(StatementTabsTest, ProfitAndLossSectionsAndNetIncome)
         EXPECT_TRUE(hasText(s, QStringLiteral("No activity in this period.")));
         EXPECT_TRUE(hasText(s, QStringLiteral("Total Revenue")));
         EXPECT_TRUE(hasText(s, QStringLiteral("Ksh 40.00")));
-        const auto lines = s->findChildren<QWidget*>(QStringLiteral("sectionLine"));
-        ASSERT_EQ(lines.size(), 2);
-        EXPECT_EQ(lineTexts(lines[0]).last(), QStringLiteral("Ksh 0.00"));
-        EXPECT_EQ(lineTexts(lines[1]).last(), QStringLiteral("-Ksh 250.00"));
+        const auto* lines = s->findChild<StatementLines*>(QStringLiteral("sectionLines"));
+        ASSERT_NE(lines, nullptr);
+        const auto cells = lineCells(lines);
+        ASSERT_EQ(cells.size(), 2u);
+        EXPECT_EQ(cells[0], (QStringList{"6100", "Rent", "Ksh 0.00"}));
+        EXPECT_EQ(cells[1].last(), QStringLiteral("-Ksh 250.00"));
         auto* amount = s->findChild<QLabel*>(QStringLiteral("netIncomeAmount"));
         ASSERT_NE(amount, nullptr);
         EXPECT_EQ(amount->palette().color(QPalette::WindowText), c.tone) << c.net;
@@ -218,6 +244,38 @@ TEST_F(StatementTabsTest, RetryKeepsTheErrorViewUntilTheReply)
     settle();
     EXPECT_EQ(tab->body()->state(), ListStateView::State::Loading);
     EXPECT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+}
+
+TEST_F(StatementTabsTest, ALongTrialBalancePaintsItsLinesWithoutAWidgetEach)
+{
+    const QString longName = QStringLiteral("Accrued interest on the long-term loan from the development bank, second tranche");
+    Json rows = Json::array();
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back(Json{{"code", std::to_string(1000 + i)}, {"name", i == 1 ? longName.toStdString() : "Account " + std::to_string(i)},
+                            {"account_type", "asset"}, {"debit", i}, {"credit", 0}});
+    server.on("GET", "/accounting/trial-balance", Reply::json(Json{{"rows", rows}, {"total_debit", 1}, {"total_credit", 1}}));
+    auto* tab = open<TrialBalanceTab>();
+    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
+    tab->setGeometry(0, 0, 600, 500);
+    settle();
+    auto* lines = tab->statement()->findChild<StatementLines*>(QStringLiteral("trialLines"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->model()->rowCount(), 2000);
+    EXPECT_LE(lines->viewport()->findChildren<QWidget*>().size(), 2);
+    EXPECT_LE(tab->statement()->findChildren<QWidget*>().size(), 60);
+    // Every line shown: the page scrolls, the lines do not.
+    EXPECT_EQ(lines->height(), 2000 * lines->lineHeight());
+    EXPECT_EQ(lineCells(lines)[1999][0], QStringLiteral("2999"));
+
+    // The name cut to its column shows whole while the pointer rests on it.
+    const QRect name = lines->cellRect(1, 1);
+    QHelpEvent tip(QEvent::ToolTip, name.center(), lines->viewport()->mapToGlobal(name.center()));
+    QCoreApplication::sendEvent(lines->viewport(), &tip);
+    EXPECT_EQ(QToolTip::text(), plainToolTip(longName));
+    const QRect shortName = lines->cellRect(2, 1);
+    QHelpEvent none(QEvent::ToolTip, shortName.center(), lines->viewport()->mapToGlobal(shortName.center()));
+    QCoreApplication::sendEvent(lines->viewport(), &none);
+    EXPECT_TRUE(spinUntil([] { return QToolTip::text().isEmpty(); }));
 }
 
 } // namespace

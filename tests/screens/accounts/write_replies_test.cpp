@@ -140,7 +140,7 @@ protected:
         WriteForm f{"new ledger account", "POST", "/accounting/accounts", {"/accounting/accounts"}};
         f.open = [this] {
             auto* tab = show(new ChartTab);
-            ASSERT_TRUE(spinUntil([tab] { return tab->cards().size() == 3; }));
+            ASSERT_TRUE(spinUntil([tab] { return tab->shownAccounts().size() == 3; }));
             tab->openAdd();
             ASSERT_TRUE(spinUntil([tab] { return tab->slotState() == ChartTab::SlotState::Form; }));
             tab->form()->codeField()->setText(QStringLiteral("1220"));

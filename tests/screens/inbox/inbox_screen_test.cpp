@@ -141,14 +141,26 @@ protected:
         return n;
     }
 
-    inbox::MessageTile* tile(const QString& id) const
+    // The tile of a message on the page, or null.
+    const inbox::TileRow* tile(const QString& id) const
     {
-        for (auto* t : list()->tiles())
-            if (t->message().id == id)
-                return t;
+        for (const inbox::TileRow& t : list()->tiles()->rows())
+            if (t.message.id == id)
+                return &t;
         return nullptr;
     }
+    const inbox::TileRow* tileAt(std::size_t i) const { return &list()->tiles()->rows().at(i); }
+    std::size_t tileCount() const { return list()->tiles()->rows().size(); }
     void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    // A click in the middle of a tile.
+    void tap(const inbox::TileRow* t)
+    {
+        ASSERT_NE(t, nullptr);
+        inbox::MessageTiles* tiles = list()->tiles();
+        const QModelIndex index = tiles->model()->index(int(t - tiles->rows().data()), 0);
+        tiles->scrollTo(index);
+        QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(index).center());
+    }
     void search(const QString& text)
     {
         list()->searchField()->setText(text);
@@ -201,20 +213,20 @@ TEST_F(InboxScreenTest, EachFilterTabSendsOneRequestAtPageOneAndKeepsTheSearch)
 TEST_F(InboxScreenTest, SearchFiltersTheLoadedPageWithoutARequestAndHidesThePager)
 {
     open();
-    ASSERT_EQ(list()->tiles().size(), 20u);
+    ASSERT_EQ(tileCount(), 20u);
     ASSERT_NE(list()->pager(), nullptr);
     EXPECT_EQ(list()->pager()->text(), QStringLiteral("1 / 2"));
     server.clearRequests();
 
     // Lower-cased, untrimmed, over subject, sender and body.
     search(QStringLiteral("STOCK MONITOR"));
-    EXPECT_EQ(list()->tiles().size(), 10u);
+    EXPECT_EQ(tileCount(), 10u);
     EXPECT_NE(list()->pager(), nullptr);
     search(QStringLiteral("message 7"));
-    ASSERT_EQ(list()->tiles().size(), 1u);
-    EXPECT_EQ(list()->tiles()[0]->message().id, QStringLiteral("msg_7"));
+    ASSERT_EQ(tileCount(), 1u);
+    EXPECT_EQ(tileAt(0)->message.id, QStringLiteral("msg_7"));
     search(QStringLiteral(" message 7"));
-    EXPECT_EQ(list()->tiles().size(), 1u);
+    EXPECT_EQ(tileCount(), 1u);
     search(QStringLiteral("message 7 "));
     EXPECT_EQ(listState(), ListStateView::State::Empty);
 
@@ -227,7 +239,7 @@ TEST_F(InboxScreenTest, SearchFiltersTheLoadedPageWithoutARequestAndHidesThePage
     EXPECT_EQ(server.requestCount(), 0);
 
     search(QString());
-    EXPECT_EQ(list()->tiles().size(), 20u);
+    EXPECT_EQ(tileCount(), 20u);
     EXPECT_NE(list()->pager(), nullptr);
 }
 
@@ -235,7 +247,7 @@ TEST_F(InboxScreenTest, OpeningAnUnreadMessagePutsOnceThenRefetchesWhileTheDetai
 {
     open();
     server.clearRequests();
-    inbox::MessageTile* unread = tile(QStringLiteral("msg_3"));
+    const inbox::TileRow* unread = tile(QStringLiteral("msg_3"));
     ASSERT_NE(unread, nullptr);
     tap(unread);
     ASSERT_TRUE(detail()->shown().has_value());
@@ -252,8 +264,8 @@ TEST_F(InboxScreenTest, OpeningAnUnreadMessagePutsOnceThenRefetchesWhileTheDetai
     EXPECT_EQ(appState().unreadMessagesCountProvider.get(), 3);
     // The refreshed list shows it read; the open message is the object as tapped.
     ASSERT_NE(tile(QStringLiteral("msg_3")), nullptr);
-    EXPECT_TRUE(tile(QStringLiteral("msg_3"))->message().readAt.has_value());
-    EXPECT_TRUE(tile(QStringLiteral("msg_3"))->isSelected());
+    EXPECT_TRUE(tile(QStringLiteral("msg_3"))->message.readAt.has_value());
+    EXPECT_TRUE(tile(QStringLiteral("msg_3"))->selected);
     ASSERT_NE(detail()->unreadPill(), nullptr);
     EXPECT_TRUE(detail()->unreadPill()->isVisible());
 
@@ -278,7 +290,7 @@ TEST_F(InboxScreenTest, AFailedMarkReadIsSilentAndRefetchesNothing)
     EXPECT_EQ(messageGets(), 0);
     EXPECT_EQ(MessageBar::current(&window), nullptr);
     EXPECT_EQ(listState(), ListStateView::State::Content);
-    EXPECT_FALSE(tile(QStringLiteral("msg_2"))->message().readAt.has_value());
+    EXPECT_FALSE(tile(QStringLiteral("msg_2"))->message.readAt.has_value());
     ASSERT_NE(detail()->unreadPill(), nullptr);
     // Tapped again, it is marked again.
     tap(tile(QStringLiteral("msg_2")));
@@ -298,7 +310,7 @@ TEST_F(InboxScreenTest, AnIdTravelsAsOnePathSegmentAndAnEmptyOneSendsNothing)
     messages.push_back(blank);
     open();
     server.clearRequests();
-    tap(list()->tiles()[0]);
+    tap(tileAt(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return puts() == 1; }, 5000));
     EXPECT_EQ(requests("PUT", "/messages/a%2Fb%3Fc/read").size(), 1u);
     // Shown as written, never as markup.
@@ -307,7 +319,7 @@ TEST_F(InboxScreenTest, AnIdTravelsAsOnePathSegmentAndAnEmptyOneSendsNothing)
     ASSERT_TRUE(fetched(1));
 
     server.clearRequests();
-    tap(list()->tiles()[1]);
+    tap(tileAt(1));
     spinFor(150ms);
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_EQ(detail()->shown()->id, QString());
@@ -326,14 +338,14 @@ TEST_F(InboxScreenTest, TheSelectionSurvivesLeavingTheInbox)
     EXPECT_EQ(detail()->shown()->id, QStringLiteral("msg_14"));
     EXPECT_EQ(detail()->subjectLabel()->text(), QStringLiteral("Order #1014 placed"));
     ASSERT_NE(tile(QStringLiteral("msg_14")), nullptr);
-    EXPECT_TRUE(tile(QStringLiteral("msg_14"))->isSelected());
+    EXPECT_TRUE(tile(QStringLiteral("msg_14"))->selected);
     EXPECT_TRUE(list()->filterTabs()[2]->isSelected());
     // Another filter no longer lists it; it stays open with no tile marked.
     tap(list()->filterTabs()[1]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tile(QStringLiteral("msg_1")) != nullptr; }, 5000));
     EXPECT_EQ(detail()->shown()->id, QStringLiteral("msg_14"));
-    for (auto* t : list()->tiles())
-        EXPECT_FALSE(t->isSelected());
+    for (const inbox::TileRow& t : list()->tiles()->rows())
+        EXPECT_FALSE(t.selected);
 }
 
 TEST_F(InboxScreenTest, AnUnreadPageEmptiedByReadingStepsBack)
@@ -343,12 +355,12 @@ TEST_F(InboxScreenTest, AnUnreadPageEmptiedByReadingStepsBack)
     appState().inboxFilterProvider.set(QStringLiteral("unread"));
     appState().inboxPageProvider.set(2);
     open();
-    ASSERT_EQ(list()->tiles().size(), 1u);
+    ASSERT_EQ(tileCount(), 1u);
     ASSERT_NE(list()->pager(), nullptr);
     EXPECT_EQ(list()->pager()->text(), QStringLiteral("2 / 2"));
     server.clearRequests();
-    tap(list()->tiles()[0]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return appState().inboxPageProvider.get() == 1 && list()->tiles().size() == 20u; }, 5000));
+    tap(tileAt(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return appState().inboxPageProvider.get() == 1 && tileCount() == 20u; }, 5000));
     const auto sent = requests("GET", "/messages/unread");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(param(sent[0], "page"), "2");
@@ -413,11 +425,11 @@ TEST_F(InboxScreenTest, AMessageSentWithoutItsTimeShowsADash)
     messages.push_back(null);
     open();
     ASSERT_EQ(listState(), ListStateView::State::Content);
-    EXPECT_EQ(tile(QStringLiteral("msg_1"))->timeText(), QStringLiteral("Mar 31"));
+    EXPECT_EQ(tile(QStringLiteral("msg_1"))->time, QStringLiteral("Mar 31"));
     for (const QString id : {QStringLiteral("msg_2"), QStringLiteral("msg_3")}) {
         SCOPED_TRACE(id.toStdString());
         ASSERT_NE(tile(id), nullptr);
-        EXPECT_EQ(tile(id)->timeText(), QStringLiteral("—"));
+        EXPECT_EQ(tile(id)->time, QStringLiteral("—"));
         tap(tile(id));
         EXPECT_EQ(detail()->stampLabel()->text(), QStringLiteral("—"));
     }
@@ -453,6 +465,43 @@ TEST_F(InboxScreenTest, LooksRightAtBothWindowSizes)
         EXPECT_LE(detail()->subjectLabel()->geometry().right(), detail()->width());
         saveShot(window.grab().toImage(), QStringLiteral("inbox_screen_%1x%2").arg(size.width()).arg(size.height()));
     }
+}
+
+TEST_F(InboxScreenTest, ALongReplyIsPaintedAndASearchKeepsItsModel)
+{
+    Json many = Json::array();
+    for (int i = 1; i <= 2000; ++i)
+        many.push_back(messageJson(i, i % 2 == 0));
+    server.on("GET", "/messages", [many](const RecordedRequest&) {
+        return Reply::json(Json{{"messages", many}, {"pagination", {{"count", 4000}, {"page", 1}, {"per", 2000}}}});
+    });
+    open();
+    ASSERT_EQ(listState(), ListStateView::State::Content);
+    inbox::MessageTiles* tiles = list()->tiles();
+    QAbstractItemModel* model = tiles->model();
+    ASSERT_EQ(tileCount(), 2000u);
+    EXPECT_EQ(model->rowCount(), 2001); // the pager is the last item
+    ASSERT_NE(list()->pager(), nullptr);
+    const auto children = tiles->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_TRUE(children[0]->isAncestorOf(list()->pager()));
+    EXPECT_EQ(model->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("Online Store, Order #1001 placed, %1, %2, unread")
+                  .arg(tileAt(0)->time, inbox::topicBadgeLook(QStringLiteral("CUSTOMER_ORDER")).label));
+
+    // A tile far down the page opens its message.
+    tap(tile(QStringLiteral("msg_1500")));
+    ASSERT_TRUE(detail()->shown().has_value());
+    EXPECT_EQ(detail()->shown()->id, QStringLiteral("msg_1500"));
+    EXPECT_TRUE(tile(QStringLiteral("msg_1500"))->selected);
+    EXPECT_TRUE(model->index(1499, 0).data(inbox::MessageTiles::SelectedRole).toBool());
+
+    // The search filters into the same list and model.
+    search(QStringLiteral("order #2999"));
+    ASSERT_EQ(tileCount(), 1u);
+    EXPECT_EQ(list()->tiles(), tiles);
+    EXPECT_EQ(tiles->model(), model);
+    EXPECT_EQ(tileAt(0)->message.id, QStringLiteral("msg_1999"));
 }
 
 } // namespace

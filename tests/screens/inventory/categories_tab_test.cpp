@@ -4,7 +4,9 @@
 #include "screens/inventory/categories_tab.h"
 
 #include "inventory_fixture.h"
+#include "providers/app_state.h"
 #include "screens/inventory/category_dialog.h"
+#include "screens/inventory/category_list.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/list_state_view.h"
 #include "widgets/primary_button.h"
@@ -58,6 +60,8 @@ protected:
     Json categories = Json::array({Json{{"id", "c2"}, {"name", "Zebra"}, {"description", "Striped"}},
                                    Json{{"id", "c1"}, {"name", "<b>x</b>"}, {"description", ""}},
                                    Json{{"id", "c3"}, {"name", "Apples"}}});
+    CategoryList* list() const { return tab->findChild<CategoryList*>(QStringLiteral("categoryList")); }
+
     CategoriesTab* tab = nullptr;
 };
 
@@ -65,19 +69,18 @@ TEST_F(CategoriesTabTest, RowsInTheServersOrderAsPlainText)
 {
     showTab();
     ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
-    const auto rows = tab->rowWidgets();
-    ASSERT_EQ(rows.size(), 3u);
+    QAbstractItemModel* rows = list()->model();
+    ASSERT_EQ(rows->rowCount(), 3);
+    // Painted as given, never read as markup.
     const char* names[] = {"Zebra", "<b>x</b>", "Apples"};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        auto* name = rows[i]->findChild<QLabel*>(QStringLiteral("categoryName"));
-        ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->text(), QString::fromUtf8(names[i]));
-        EXPECT_EQ(name->textFormat(), Qt::PlainText);
-    }
+    for (int i = 0; i < rows->rowCount(); ++i)
+        EXPECT_EQ(rows->index(i, 0).data(Qt::DisplayRole).toString(), QString::fromUtf8(names[i]));
     // A description shows only when present and not empty.
-    EXPECT_NE(rows[0]->findChild<QLabel*>(QStringLiteral("categoryDescription")), nullptr);
-    EXPECT_EQ(rows[1]->findChild<QLabel*>(QStringLiteral("categoryDescription")), nullptr);
-    EXPECT_EQ(rows[2]->findChild<QLabel*>(QStringLiteral("categoryDescription")), nullptr);
+    EXPECT_EQ(rows->index(0, 0).data(CategoryList::DescriptionRole).toString(), QStringLiteral("Striped"));
+    EXPECT_EQ(rows->index(1, 0).data(CategoryList::DescriptionRole).toString(), QString());
+    EXPECT_EQ(rows->index(0, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Zebra, Striped"));
+    EXPECT_EQ(rows->index(2, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Apples"));
+    EXPECT_EQ(rows->index(2, 0).data(CategoryList::DescriptionRole).toString(), QString());
     for (const auto& r : server.requests())
         if (r.path == "/categories")
             EXPECT_EQ(param(r, "page_size"), "200");
@@ -175,6 +178,54 @@ TEST_F(CategoriesTabTest, ARefusedDeleteShowsTheServersMessageAlone)
     openDialog<ConfirmDeleteDialog>()->deleteButton()->click();
     ASSERT_TRUE(spinUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Category has 4 products"));
+}
+
+TEST_F(CategoriesTabTest, ALongListIsPaintedAndItsIconsEditAndDelete)
+{
+    {
+        std::lock_guard lock(mutex);
+        categories = Json::array();
+        for (int i = 0; i < 2000; ++i)
+            categories.push_back(Json{{"id", "k" + std::to_string(i)}, {"name", "Category " + std::to_string(i)},
+                                      {"description", i % 3 ? "" : "Shelf " + std::to_string(i)}});
+    }
+    showTab();
+    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
+    CategoryList* l = list();
+    ASSERT_NE(l, nullptr);
+    QAbstractItemModel* model = l->model();
+    EXPECT_EQ(model->rowCount(), 2000);
+    EXPECT_TRUE(l->viewport()->findChildren<QWidget*>().isEmpty());
+    settle();
+
+    // The edit icon of a row opens the dialog on its category; the delete icon asks first.
+    const QRect edit = l->actionRect(1, CategoryList::Edit);
+    ASSERT_TRUE(l->viewport()->rect().contains(edit));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, edit.center());
+    auto* d = openDialog<CategoryDialog>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->title(), QStringLiteral("Edit Category"));
+    EXPECT_EQ(d->nameField()->text(), QStringLiteral("Category 1"));
+    d->reject();
+    settle();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->actionRect(3, CategoryList::Delete).center());
+    ASSERT_TRUE(spinUntil([&] { return openDialog<ConfirmDeleteDialog>() != nullptr; }));
+    openDialog<ConfirmDeleteDialog>()->reject();
+    settle();
+    EXPECT_TRUE(writes("DELETE").empty());
+    // A click beside the icons does nothing.
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(model->index(1, 0)).center());
+    settle();
+    EXPECT_EQ(openDialog<CategoryDialog>(), nullptr);
+
+    // A fresh fetch keeps the list and its model.
+    const int before = categoryGets();
+    appState().categoriesProvider.invalidate();
+    ASSERT_TRUE(spinUntil([&] { return categoryGets() > before; }));
+    settle();
+    EXPECT_EQ(list(), l);
+    EXPECT_EQ(l->model(), model);
+    EXPECT_TRUE(l->viewport()->findChildren<QWidget*>().isEmpty());
 }
 
 } // namespace

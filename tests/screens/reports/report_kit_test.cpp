@@ -1,15 +1,18 @@
 // The reports' display pieces as drawn: figure cards in their two sizes, the pale heading band of
-// both kinds of table, the green share bar and the room between share blocks.
+// both kinds of table, the green share bar and the room between share lines.
 #include "screens/reports/report_kit.h"
 
 #include "widgets/card_box.h"
 #include "widgets/doc_table.h"
 #include "widgets/elided_text.h"
+#include "widgets/labels.h"
 #include "widgets/widget_test_util.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -97,7 +100,7 @@ TEST_F(ReportKitTest, ShareBarsAreGreenOnAPaleTrack)
     EXPECT_EQ(look.radius, 4);
 }
 
-TEST_F(ReportKitTest, ShareBlocksKeepTheRoomTheirCardGivesThem)
+TEST_F(ReportKitTest, ShareLinesKeepTheRoomTheirCardGivesThem)
 {
     const struct {
         QMargins padding;
@@ -111,15 +114,44 @@ TEST_F(ReportKitTest, ShareBlocksKeepTheRoomTheirCardGivesThem)
         card->resize(500, card->sizeHint().height());
         card->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(card.get()));
-        const auto blocks = card->findChildren<ShareBlock*>();
-        ASSERT_EQ(blocks.size(), 2);
-        const int firstFoot = blocks[0]->mapTo(card.get(), QPoint(0, blocks[0]->height())).y();
-        const int secondTop = blocks[1]->mapTo(card.get(), QPoint(0, 0)).y();
+        auto* list = card->findChild<ShareList*>(QStringLiteral("shareList"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->model()->rowCount(), 2);
+        const int firstFoot = list->viewport()->mapTo(card.get(), list->barRect(0).bottomLeft()).y() + 1;
+        const int secondTop = list->viewport()->mapTo(card.get(), list->nameRect(1).topLeft()).y();
         EXPECT_EQ(secondTop - firstFoot, c.between) << c.gapAfter;
-        EXPECT_EQ(blocks[0]->mapTo(card.get(), QPoint(0, 0)).x() - card->child()->mapTo(card.get(), QPoint(0, 0)).x(),
+        EXPECT_EQ(list->viewport()->mapTo(card.get(), list->nameRect(0).topLeft()).x() -
+                      card->child()->mapTo(card.get(), QPoint(0, 0)).x(),
                   c.padding.left());
-        EXPECT_EQ(blocks[0]->bar()->height(), 8);
+        EXPECT_EQ(list->barRect(0).height(), 8);
+        EXPECT_TRUE(list->viewport()->findChildren<QWidget*>().isEmpty());
     }
+}
+
+TEST_F(ReportKitTest, ALongShareCardPaintsItsLinesWithoutAWidgetEach)
+{
+    std::vector<ShareLine> lines;
+    for (int i = 0; i < 2000; ++i)
+        lines.push_back({QStringLiteral("Category %1").arg(i), QStringLiteral("%1 products").arg(i), QStringLiteral("KES %1.00").arg(i),
+                         i / 2000.0});
+    lines[1].name = QStringLiteral("A category whose name is far too long to be shown whole beside its figures in this card");
+    std::unique_ptr<CardBox> card(shareCard(lines, QMargins(16, 12, 16, 12), 0));
+    card->resize(400, 600);
+    card->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(card.get()));
+    auto* list = card->findChild<ShareList*>(QStringLiteral("shareList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), 2000);
+    EXPECT_TRUE(list->viewport()->findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(list->height(), 2000 * list->lineHeight());
+    EXPECT_EQ(list->model()->index(3, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Category 3, 3 products, KES 3.00"));
+    EXPECT_EQ(list->fillWidth(1000), list->barRect(1000).width() / 2);
+    EXPECT_EQ(list->fillWidth(0), 0);
+
+    const QRect cut = list->nameRect(1);
+    QHelpEvent tip(QEvent::ToolTip, cut.center(), list->viewport()->mapToGlobal(cut.center()));
+    QCoreApplication::sendEvent(list->viewport(), &tip);
+    EXPECT_EQ(QToolTip::text(), plainToolTip(lines[1].name));
 }
 
 } // namespace

@@ -117,10 +117,26 @@ protected:
             EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->text().toStdString();
     }
 
-    static std::vector<ShareBlock*> blocks(const ReportPage* page)
+    // One painted share line as the page shows it now.
+    struct Share {
+        QString name;
+        QString detail;
+        QString amount;
+        double fraction = 0;
+        int width = 0; // of its bar
+        int fill = 0;
+    };
+    static std::vector<Share> blocks(const ReportPage* page)
     {
-        const auto found = page->report()->findChildren<ShareBlock*>();
-        return {found.begin(), found.end()};
+        std::vector<Share> out;
+        for (const ShareList* list : page->report()->findChildren<ShareList*>())
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                out.push_back({index.data(Qt::DisplayRole).toString(), index.data(ShareList::DetailRole).toString(),
+                               index.data(ShareList::AmountRole).toString(), index.data(ShareList::FractionRole).toDouble(),
+                               list->barRect(row).width(), list->fillWidth(row)});
+            }
+        return out;
     }
 
     void choosePeriod(ReportPage* page, const QString& label)
@@ -257,16 +273,16 @@ TEST_F(ReportsScreenTest, SalesReportFiguresBarsAndTables)
     ASSERT_TRUE(waitForState(sales, ListStateView::State::Content));
     EXPECT_EQ(sectionTitles(sales), (QStringList{"Sales Overview", "Payment Methods", "Sales by Date", "Top Products"}));
     EXPECT_EQ(statTexts(sales), (QStringList{"Total Sales=KES 10,000.00", "Transactions=1,234", "Avg. Transaction=KES 8.10"}));
+    ASSERT_EQ(blocks(sales).size(), 2u);
+    ASSERT_TRUE(spinUntil([&] { return blocks(sales)[0].width > 100; }));
     const auto lines = blocks(sales);
-    ASSERT_EQ(lines.size(), 2u);
-    ASSERT_TRUE(spinUntil([&] { return lines[0]->bar()->width() > 100; }));
-    EXPECT_EQ(lines[0]->name(), QStringLiteral("M-Pesa"));
-    EXPECT_EQ(lines[0]->detail(), QStringLiteral("1234 transactions"));
-    EXPECT_EQ(lines[0]->amount(), QStringLiteral("KES 2,500.00"));
-    EXPECT_DOUBLE_EQ(lines[0]->bar()->fraction(), 0.25);
-    EXPECT_NEAR(lines[0]->bar()->fillWidth(), lines[0]->bar()->width() / 4.0, 1.0);
-    EXPECT_DOUBLE_EQ(lines[1]->bar()->fraction(), 1.0);
-    EXPECT_EQ(lines[1]->bar()->fillWidth(), lines[1]->bar()->width());
+    EXPECT_EQ(lines[0].name, QStringLiteral("M-Pesa"));
+    EXPECT_EQ(lines[0].detail, QStringLiteral("1234 transactions"));
+    EXPECT_EQ(lines[0].amount, QStringLiteral("KES 2,500.00"));
+    EXPECT_DOUBLE_EQ(lines[0].fraction, 0.25);
+    EXPECT_NEAR(lines[0].fill, lines[0].width / 4.0, 1.0);
+    EXPECT_DOUBLE_EQ(lines[1].fraction, 1.0);
+    EXPECT_EQ(lines[1].fill, lines[1].width);
     const auto tables = sales->report()->findChildren<TextTable*>();
     ASSERT_EQ(tables.size(), 2);
     EXPECT_EQ(tables[0]->cellText(0, 1), QStringLiteral("7"));
@@ -277,9 +293,9 @@ TEST_F(ReportsScreenTest, SalesReportFiguresBarsAndTables)
     server.on("GET", "/reports/sales", Reply::json(salesReply(0)));
     sales->refresh();
     ASSERT_TRUE(spinUntil([&] { return statTexts(sales).value(0) == QStringLiteral("Total Sales=KES 0.00"); }));
-    for (ShareBlock* b : blocks(sales)) {
-        EXPECT_EQ(b->bar()->fraction(), 0.0);
-        EXPECT_EQ(b->bar()->fillWidth(), 0);
+    for (const Share& b : blocks(sales)) {
+        EXPECT_EQ(b.fraction, 0.0);
+        EXPECT_EQ(b.fill, 0);
     }
 }
 
@@ -351,16 +367,16 @@ TEST_F(ReportsScreenTest, FinancialReportKeepsThePaymentMethodOrderAndShowsUncla
               (QStringList{"Total Revenue=KES 10,000.00", "Tax Collected=KES 1,379.31", "Gross Profit=KES 3,620.69",
                            "Profit Margin=42.0%", "Subtotal Revenue=KES 8,620.69 (compact)", "Est. COGS=KES 5,000.00 (compact)",
                            "Inventory Value=KES 99.00 (compact)", "Transactions=1,234 (compact)"}));
+    ASSERT_EQ(blocks(page).size(), 3u);
+    ASSERT_TRUE(spinUntil([&] { return blocks(page)[0].width > 100; }));
     const auto lines = blocks(page);
-    ASSERT_EQ(lines.size(), 3u);
-    ASSERT_TRUE(spinUntil([&] { return lines[0]->bar()->width() > 100; }));
-    EXPECT_EQ(lines[0]->name() + lines[1]->name() + lines[2]->name(), QStringLiteral("M-PesaCashCard"));
-    EXPECT_EQ(lines[0]->amount(), QStringLiteral("KES 2,500.00"));
-    EXPECT_EQ(lines[0]->detail(), QStringLiteral("25.0%"));
-    EXPECT_NEAR(lines[0]->bar()->fillWidth(), lines[0]->bar()->width() / 4.0, 1.0);
-    EXPECT_EQ(lines[1]->detail(), QStringLiteral("150.0%"));
-    EXPECT_EQ(lines[1]->bar()->fillWidth(), lines[1]->bar()->width());
-    EXPECT_EQ(lines[2]->bar()->fillWidth(), 0);
+    EXPECT_EQ(lines[0].name + lines[1].name + lines[2].name, QStringLiteral("M-PesaCashCard"));
+    EXPECT_EQ(lines[0].amount, QStringLiteral("KES 2,500.00"));
+    EXPECT_EQ(lines[0].detail, QStringLiteral("25.0%"));
+    EXPECT_NEAR(lines[0].fill, lines[0].width / 4.0, 1.0);
+    EXPECT_EQ(lines[1].detail, QStringLiteral("150.0%"));
+    EXPECT_EQ(lines[1].fill, lines[1].width);
+    EXPECT_EQ(lines[2].fill, 0);
     expectPlainLabels(page);
 }
 
@@ -395,8 +411,8 @@ TEST_F(ReportsScreenTest, TopProductsRankingAndCategoryBreakdown)
     EXPECT_EQ(table->cellText(1, 6), QStringLiteral("0%"));
     const auto lines = blocks(page);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]->detail(), QString::fromUtf8("3 products \u00B7 13 units"));
-    EXPECT_DOUBLE_EQ(lines[0]->bar()->fraction(), 0.25);
+    EXPECT_EQ(lines[0].detail, QString::fromUtf8("3 products \u00B7 13 units"));
+    EXPECT_DOUBLE_EQ(lines[0].fraction, 0.25);
     expectPlainLabels(page);
 }
 
@@ -418,7 +434,7 @@ TEST_F(ReportsScreenTest, AReportWithEveryListEmptyShowsOnlyItsTitleAndCards)
         ASSERT_TRUE(waitForState(page, ListStateView::State::Content)) << c.key;
         EXPECT_EQ(sectionTitles(page), QStringList{QString::fromUtf8(c.title)}) << c.key;
         EXPECT_EQ(int(page->report()->findChildren<ReportStatCard*>().size()), c.cards) << c.key;
-        EXPECT_TRUE(page->report()->findChildren<ShareBlock*>().isEmpty()) << c.key;
+        EXPECT_TRUE(page->report()->findChildren<ShareList*>().isEmpty()) << c.key;
         EXPECT_TRUE(page->report()->findChildren<TextTable*>().isEmpty()) << c.key;
         EXPECT_TRUE(page->report()->findChildren<DocTable*>().isEmpty()) << c.key;
     }

@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -148,6 +149,43 @@ TEST_F(DeliveryNoteFormTest, ATapOnTheClosedBoxSearchesWithoutText)
     QTest::mouseClick(form.invoiceSearch(), Qt::LeftButton);
     QTest::qWait(500);
     EXPECT_EQ(searches().size(), 1u);
+}
+
+TEST_F(DeliveryNoteFormTest, TheInvoicesFoundArePaintedAndAClickLinksOne)
+{
+    DeliveryNoteForm& form = openForm();
+    form.tapSearch();
+    ASSERT_TRUE(spinUntil([&] { return form.invoiceResults().size() == 2u && !form.isSearching(); }));
+    settle();
+    auto* list = form.resultBox()->findChild<QListView*>(QStringLiteral("invoiceResultList"));
+    ASSERT_NE(list, nullptr);
+    QAbstractItemModel* model = list->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_TRUE(list->viewport()->findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(model->index(0, 0).data(Qt::AccessibleTextRole).toString().startsWith(QStringLiteral("Invoice #")));
+    EXPECT_LE(list->height(), DeliveryNoteForm::kResultsMaxHeight);
+
+    // A new search fills the same list; however many invoices come, none is a widget.
+    server.on("GET", "/sales", [](const RecordedRequest&) {
+        Json many = Json::array({invoiceWithItems(1012, customerJson("c_1", "Grace Njeri")), saleJson(1013, "COMPLETED")});
+        for (int i = 0; i < 1998; ++i)
+            many.push_back(saleJson(2000 + i, "COMPLETED"));
+        return Reply::json(salesPage(std::move(many), 2000, 10));
+    });
+    form.invoiceSearch()->setText(QStringLiteral("grace"));
+    ASSERT_TRUE(spinUntil([&] { return searches().size() == 2u && !form.isSearching(); }));
+    settle();
+    EXPECT_EQ(form.resultBox()->findChild<QListView*>(QStringLiteral("invoiceResultList")), list);
+    EXPECT_EQ(list->model(), model);
+    EXPECT_EQ(model->rowCount(), 2000);
+    EXPECT_TRUE(list->viewport()->findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(list->height(), DeliveryNoteForm::kResultsMaxHeight);
+
+    const QModelIndex second = model->index(1, 0);
+    const QString id = form.invoiceResults().at(1).id;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
+    ASSERT_TRUE(spinUntil([&] { return form.linkedInvoice().has_value(); }));
+    EXPECT_EQ(form.linkedInvoice()->id, id);
 }
 
 TEST_F(DeliveryNoteFormTest, LinkingCopiesTheLinesCustomerAndNotesAndUnlinkClearsThem)

@@ -16,6 +16,9 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
 
 namespace orv::test {
 namespace {
@@ -263,6 +266,75 @@ TEST_F(DefaultSettingsPanelTest, AStoredCustomerOutsideTheListIsKeptUnlessWalkIn
     saveAndWait(panel);
     EXPECT_EQ(writes(), (std::vector<std::string>{"DELETE /organization-settings/set_far",
                                                   R"(PUT /organization-settings/set_p {"value_text":"A4"})"}));
+}
+
+TEST_F(DefaultSettingsPanelTest, LongPickerListsPaintTheirRowsAndASearchOnlyFiltersThem)
+{
+    window.show();
+    settle();
+    std::vector<ApiCustomer> many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back(ApiCustomer::fromJson(Json{{"id", "cus_" + std::to_string(i)}, {"name", "Customer " + std::to_string(i)},
+                                                  {"email", "c" + std::to_string(i) + "@mail.ke"}}));
+    std::optional<ApiCustomer> chosen;
+    CustomerPickerDialog* dialog =
+        CustomerPickerDialog::open(&window, many, many[7], [&](std::optional<ApiCustomer> c) { chosen = std::move(c); });
+    settle();
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("pickerList"));
+    ASSERT_NE(list, nullptr);
+    auto* filter = qobject_cast<QSortFilterProxyModel*>(list->model());
+    ASSERT_NE(filter, nullptr);
+    QAbstractItemModel* rows = filter->sourceModel();
+    EXPECT_EQ(filter->rowCount(), 2001);
+    EXPECT_LE(list->viewport()->findChildren<QWidget*>().size(), 2);
+    EXPECT_EQ(filter->index(0, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Walk-in Customer, No default customer"));
+    EXPECT_EQ(filter->index(8, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Customer 7, c7@mail.ke, current"));
+    EXPECT_EQ(list->accessibleName(), CustomerPickerDialog::kTitle);
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("c1999@"));
+    ASSERT_TRUE(spinUntil([&] { return dialog->appliedQuery() == QStringLiteral("c1999@"); }));
+    EXPECT_EQ(dialog->rowTitles(), QStringList{QStringLiteral("Customer 1999")});
+    EXPECT_EQ(list->model(), filter);
+    EXPECT_EQ(filter->sourceModel(), rows);
+    EXPECT_EQ(rows->rowCount(), 2001);
+    EXPECT_EQ(resets.count(), 0);
+
+    // A click on the row found picks it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(filter->index(1, 0)).center());
+    settle();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->id, QStringLiteral("cus_1999"));
+    EXPECT_TRUE(dialog->isAnswered());
+
+    // The method picker filters each keystroke over the same rows; the keyboard picks.
+    std::vector<ApiPaymentMethod> methods;
+    for (int i = 0; i < 2000; ++i)
+        methods.push_back(ApiPaymentMethod::fromJson(Json{{"id", "pm_" + std::to_string(i)}, {"name", "Method " + std::to_string(i)}}));
+    std::optional<ApiPaymentMethod> method;
+    bool called = false;
+    PaymentPickerDialog* methodsDialog = PaymentPickerDialog::open(&window, methods, std::nullopt, [&](std::optional<ApiPaymentMethod> m) {
+        called = true;
+        method = std::move(m);
+    });
+    settle();
+    auto* methodList = methodsDialog->findChild<QListView*>(QStringLiteral("pickerList"));
+    ASSERT_NE(methodList, nullptr);
+    QAbstractItemModel* methodRows = qobject_cast<QSortFilterProxyModel*>(methodList->model())->sourceModel();
+    QSignalSpy methodResets(methodRows, &QAbstractItemModel::modelReset);
+    EXPECT_LE(methodList->viewport()->findChildren<QWidget*>().size(), 2);
+    QTest::keyClicks(methodsDialog->searchField(), QStringLiteral("method 42"));
+    EXPECT_EQ(methodsDialog->rowTitles(), (QStringList{"Method 42", "Method 420", "Method 421", "Method 422", "Method 423",
+                                                        "Method 424", "Method 425", "Method 426", "Method 427", "Method 428",
+                                                        "Method 429"}));
+    EXPECT_EQ(methodResets.count(), 0);
+    methodList->setFocus();
+    methodList->setCurrentIndex(methodList->model()->index(2, 0));
+    QTest::keyClick(methodList, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(called);
+    ASSERT_TRUE(method.has_value());
+    EXPECT_EQ(method->id, QStringLiteral("pm_420"));
 }
 
 } // namespace

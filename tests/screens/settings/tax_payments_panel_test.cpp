@@ -5,10 +5,15 @@
 #include "screens/settings/tax_panel.h"
 #include "settings_fixture.h"
 #include "widgets/badge_chip.h"
-#include "widgets/elided_text.h"
+#include "widgets/labels.h"
 #include "widgets/list_state_view.h"
 #include "theme/icons.h"
 #include "widgets/text_button.h"
+
+#include <QListView>
+#include <QHelpEvent>
+#include <QSignalSpy>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -29,26 +34,26 @@ protected:
         return view;
     }
 
-    static std::vector<SettingsCard*> cards(CardListView* view)
+    static QListView* list(CardListView* view) { return view->findChild<QListView*>(QStringLiteral("cardList")); }
+    // The cards' rows in order.
+    static std::vector<QModelIndex> cards(CardListView* view)
     {
-        std::vector<SettingsCard*> live;
-        for (SettingsCard* c : view->findChildren<SettingsCard*>(QStringLiteral("settingsCard")))
-            live.push_back(c);
-        return live;
+        std::vector<QModelIndex> rows;
+        QAbstractItemModel* model = list(view)->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows.push_back(model->index(row, 0));
+        return rows;
     }
-    static SettingsCard* cardOf(CardListView* view, const QString& id)
+    static QModelIndex cardOf(CardListView* view, const QString& id)
     {
-        for (SettingsCard* c : cards(view))
-            if (c->property("recordId").toString() == id)
+        for (const QModelIndex& c : cards(view))
+            if (c.data(CardListView::IdRole).toString() == id)
                 return c;
-        return nullptr;
+        return {};
     }
-    static QString lineOf(QWidget* card)
-    {
-        auto* l = card->findChild<QLabel*>(QStringLiteral("cardLine"));
-        return l ? l->text() : QString();
-    }
-    static QString nameOf(QWidget* card) { return card->findChild<ElidedText*>(QStringLiteral("cardName"))->text(); }
+    static bool isSelected(const QModelIndex& card) { return card.data(CardListView::SelectedRole).toBool(); }
+    static QString lineOf(const QModelIndex& card) { return card.data(CardListView::LineRole).toString(); }
+    static QString nameOf(const QModelIndex& card) { return card.data(Qt::DisplayRole).toString(); }
     // The details pane's rows, caption → value; empty while the pane is hidden.
     static std::vector<std::pair<QString, QString>> details(CardListView* view)
     {
@@ -62,9 +67,11 @@ protected:
     }
     void clickCard(CardListView* view, const QString& id)
     {
-        SettingsCard* c = cardOf(view, id);
-        ASSERT_NE(c, nullptr) << id.toStdString();
-        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() / 2, c->height() / 2));
+        const QModelIndex c = cardOf(view, id);
+        ASSERT_TRUE(c.isValid()) << id.toStdString();
+        QListView* l = list(view);
+        l->scrollTo(c);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(c).center());
         settle();
     }
 };
@@ -97,15 +104,13 @@ TEST_F(TaxPaymentsPanelTest, TaxCardsChipsAndTheVatRateRow)
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("listTitle"))->text(), QStringLiteral("Tax Categories"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toStdString());
-        SettingsCard* card = cardOf(view, c.id);
-        ASSERT_NE(card, nullptr);
+        const QModelIndex card = cardOf(view, c.id);
+        ASSERT_TRUE(card.isValid());
         EXPECT_EQ(lineOf(card), c.line);
-        auto* chip = card->findChild<BadgeChip*>(QStringLiteral("taxChip"));
-        ASSERT_NE(chip, nullptr);
-        EXPECT_EQ(chip->label(), c.chip);
-        EXPECT_EQ(chip->variant(), c.variant);
-        auto* code = card->findChild<TintedSquare*>(QStringLiteral("taxCode"));
-        EXPECT_EQ(code->ground(), badgeColors(c.variant).background); // the badge takes the chip's colours
+        EXPECT_EQ(card.data(CardListView::ChipRole).toString(), c.chip);
+        EXPECT_EQ(BadgeVariant(card.data(CardListView::ChipVariantRole).toInt()), c.variant);
+        // The badge takes the chip's colours.
+        EXPECT_EQ(card.data(CardListView::SquareGroundRole).value<QColor>(), badgeColors(c.variant).background);
 
         clickCard(view, c.id);
         const auto rows = details(view);
@@ -131,24 +136,24 @@ TEST_F(TaxPaymentsPanelTest, SelectionTogglesAndSurvivesARefreshThatRenames)
     EXPECT_TRUE(details(view).empty());
 
     clickCard(view, QStringLiteral("tc-a"));
-    EXPECT_TRUE(cardOf(view, QStringLiteral("tc-a"))->isSelected());
+    EXPECT_TRUE(isSelected(cardOf(view, QStringLiteral("tc-a"))));
     EXPECT_EQ(details(view)[1].second, QStringLiteral("Standard Rate"));
 
     appState().taxCategoriesProvider.invalidate();
     ASSERT_TRUE(spinUntil([&] {
-        SettingsCard* c = cardOf(view, QStringLiteral("tc-a"));
-        return c && nameOf(c) == QStringLiteral("Standard Rate (renamed)");
+        const QModelIndex c = cardOf(view, QStringLiteral("tc-a"));
+        return c.isValid() && nameOf(c) == QStringLiteral("Standard Rate (renamed)");
     }));
     // Still chosen, by id; the pane keeps the record that was clicked.
-    EXPECT_TRUE(cardOf(view, QStringLiteral("tc-a"))->isSelected());
+    EXPECT_TRUE(isSelected(cardOf(view, QStringLiteral("tc-a"))));
     EXPECT_EQ(details(view)[1].second, QStringLiteral("Standard Rate"));
 
     // Another card replaces the selection; clicking it again clears it.
     clickCard(view, QStringLiteral("tc-b"));
-    EXPECT_FALSE(cardOf(view, QStringLiteral("tc-a"))->isSelected());
-    EXPECT_TRUE(cardOf(view, QStringLiteral("tc-b"))->isSelected());
+    EXPECT_FALSE(isSelected(cardOf(view, QStringLiteral("tc-a"))));
+    EXPECT_TRUE(isSelected(cardOf(view, QStringLiteral("tc-b"))));
     clickCard(view, QStringLiteral("tc-b"));
-    EXPECT_FALSE(cardOf(view, QStringLiteral("tc-b"))->isSelected());
+    EXPECT_FALSE(isSelected(cardOf(view, QStringLiteral("tc-b"))));
     EXPECT_TRUE(details(view).empty());
 
     // The pane's close icon clears it too.
@@ -156,7 +161,7 @@ TEST_F(TaxPaymentsPanelTest, SelectionTogglesAndSurvivesARefreshThatRenames)
     QTest::mouseClick(view->findChild<QWidget*>(QStringLiteral("detailsClose")), Qt::LeftButton);
     settle();
     EXPECT_TRUE(details(view).empty());
-    EXPECT_FALSE(cardOf(view, QStringLiteral("tc-e"))->isSelected());
+    EXPECT_FALSE(isSelected(cardOf(view, QStringLiteral("tc-e"))));
 }
 
 TEST_F(TaxPaymentsPanelTest, AMethodWithoutACodeHasNoCodeLineAndADashInTheDetails)
@@ -230,12 +235,75 @@ TEST_F(TaxPaymentsPanelTest, InTheContentAreaOfA900PixelWindowNothingClips)
     const QRect pane(view->detailsPane()->mapTo(screen, QPoint(0, 0)), view->detailsPane()->size());
     EXPECT_LE(pane.right(), screen->width() - 1);
     EXPECT_EQ(pane.width(), CardListView::kDetailsWidth);
-    // The cards keep a usable width beside the pane, their chips inside them.
-    SettingsCard* card = cardOf(view, QStringLiteral("tc-a"));
-    EXPECT_GE(card->width(), 200);
-    auto* chip = card->findChild<BadgeChip*>(QStringLiteral("taxChip"));
-    EXPECT_LE(chip->geometry().right(), card->width() - 1);
-    EXPECT_GE(chip->width(), chip->sizeHint().width());
+    // The cards keep a usable width beside the pane, room for the square, the whole chip and the
+    // chevron inside them, and end before the pane.
+    QListView* l = list(view);
+    const QModelIndex card = cardOf(view, QStringLiteral("tc-a"));
+    const QRect rect = l->visualRect(card);
+    EXPECT_GE(rect.width(), 200);
+    const QSize chip = BadgeChip::sizeFor(card.data(CardListView::ChipRole).toString(), BadgeChip::kFontPx);
+    EXPECT_GE(rect.width(), 4 + 13 + 40 + 10 + 40 + 10 + chip.width() + 10 + 20 + 11);
+    EXPECT_LE(QRect(l->viewport()->mapTo(screen, rect.topLeft()), rect.size()).right(), pane.left() - 1);
+}
+
+TEST_F(TaxPaymentsPanelTest, ALongListPaintsItsCardsWithoutAWidgetEachAndARefreshKeepsTheModel)
+{
+    Json categories = Json::array();
+    for (int i = 0; i < 2000; ++i)
+        categories.push_back(Json{{"id", "t" + std::to_string(i)}, {"name", "Category " + std::to_string(i)},
+                            {"code", "C"}, {"percentage", i % 2 ? 16 : 0}});
+    server.on("GET", "/tax-categories", Reply::json(Json{{"tax_categories", categories}}));
+    CardListView* view = openTab(QStringLiteral("Tax"));
+    QListView* l = list(view);
+    ASSERT_EQ(l->model()->rowCount(), 2000);
+    EXPECT_LE(l->viewport()->findChildren<QWidget*>().size(), 2);
+    QAbstractItemModel* model = l->model();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+
+    // A card far down the list, clicked, chooses its record; the refresh after keeps model and rows.
+    clickCard(view, QStringLiteral("t1500"));
+    EXPECT_TRUE(isSelected(cardOf(view, QStringLiteral("t1500"))));
+    EXPECT_EQ(details(view)[1].second, QStringLiteral("Category 1500"));
+    appState().taxCategoriesProvider.invalidate();
+    ASSERT_TRUE(spinUntil([&] { return server.requestCount("GET", "/tax-categories") >= 2; }));
+    settle();
+    EXPECT_EQ(l->model(), model);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_TRUE(isSelected(cardOf(view, QStringLiteral("t1500"))));
+    EXPECT_LE(l->viewport()->findChildren<QWidget*>().size(), 2);
+    // A screen reader reads each card's texts.
+    EXPECT_EQ(cardOf(view, QStringLiteral("t1")).data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("Category 1, 16% VAT, 16%"));
+    EXPECT_EQ(l->accessibleName(), QStringLiteral("Tax Categories"));
+}
+
+TEST_F(TaxPaymentsPanelTest, TheKeyboardChoosesACardAndACutNameShowsWholeInItsTooltip)
+{
+    const QString longName = QStringLiteral("Standard Rate for goods and services supplied inside the country under the main act");
+    Json categories = taxCategories();
+    categories[1]["name"] = longName.toStdString();
+    server.on("GET", "/tax-categories", Reply::json(Json{{"tax_categories", categories}}));
+    window.resize(644, 534);
+    CardListView* view = openTab(QStringLiteral("Tax"));
+    QListView* l = list(view);
+    l->setFocus();
+    l->setCurrentIndex(cardOf(view, QStringLiteral("tc-a")));
+    QTest::keyClick(l, Qt::Key_Down);
+    QTest::keyClick(l, Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(isSelected(cardOf(view, QStringLiteral("tc-b"))));
+    QTest::keyClick(l, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(isSelected(cardOf(view, QStringLiteral("tc-b"))));
+
+    const QRect cut = l->visualRect(cardOf(view, QStringLiteral("tc-b")));
+    QHelpEvent tip(QEvent::ToolTip, cut.center(), l->viewport()->mapToGlobal(cut.center()));
+    QCoreApplication::sendEvent(l->viewport(), &tip);
+    EXPECT_EQ(QToolTip::text(), plainToolTip(longName));
+    const QRect whole = l->visualRect(cardOf(view, QStringLiteral("tc-a")));
+    QHelpEvent none(QEvent::ToolTip, whole.center(), l->viewport()->mapToGlobal(whole.center()));
+    QCoreApplication::sendEvent(l->viewport(), &none);
+    EXPECT_TRUE(spinUntil([] { return QToolTip::text().isEmpty(); }));
 }
 
 } // namespace
