@@ -11,6 +11,7 @@
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
 #include "widgets/pager.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,12 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+QLabel* suppliersCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("suppliersCount")); }
+Pager* suppliersPager(QObject* tab) { return named<Pager>(tab, QStringLiteral("suppliersPager")); }
+ListStateView* suppliersState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("suppliersState")); }
+DocTable* suppliersTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("suppliersTable")); }
 
 class InventoryPurchasingTest : public InventoryStandInTest {
 protected:
@@ -42,11 +49,11 @@ TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)
 
     auto* suppliers = showSection<SuppliersTab>(root, "suppliers");
     ASSERT_NE(suppliers, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return suppliers->body()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return suppliersState(suppliers)->state() == ListStateView::State::Content; }));
     const std::size_t supplierCount = collection("suppliers").size();
-    EXPECT_EQ(suppliers->countLabel()->text(), QString::number(supplierCount) + QStringLiteral(" suppliers"));
-    EXPECT_EQ(suppliers->table()->rowCount(), 15);
-    EXPECT_EQ(suppliers->pager()->text(), QStringLiteral("Page 1 of 2"));
+    EXPECT_EQ(suppliersCount(suppliers)->text(), QString::number(supplierCount) + QStringLiteral(" suppliers"));
+    EXPECT_EQ(suppliersTable(suppliers)->rowCount(), 15);
+    EXPECT_EQ(suppliersPager(suppliers)->text(), QStringLiteral("Page 1 of 2"));
     suppliers->openCreate();
     suppliers->nameField()->setText(QStringLiteral(" Kakamega Millers "));
     suppliers->phoneField()->setText(QStringLiteral("+254 700 000 111"));
@@ -57,7 +64,7 @@ TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)
     EXPECT_EQ(collection("suppliers").back()["name"], "Kakamega Millers");
     EXPECT_FALSE(collection("suppliers").back().contains("email"));
     suppliers->applySearch(QStringLiteral("Kakamega"));
-    ASSERT_TRUE(spinUntil([&] { return suppliers->countLabel()->text() == QStringLiteral("1 supplier"); }));
+    ASSERT_TRUE(spinUntil([&] { return suppliersCount(suppliers)->text() == QStringLiteral("1 supplier"); }));
 
     auto* purchases = showSection<PurchasesTab>(root, "purchases");
     ASSERT_NE(purchases, nullptr);

@@ -34,10 +34,6 @@ public:
     void setPage(std::int64_t page);
     void applySearch(const QString& text);
 
-    SearchStrip* strip() const { return m_list->strip(); }
-    ListStateView* body() const { return m_list->state(); }
-    DocTable* table() const { return m_list->table(); }
-    Pager* pager() const { return m_list->pager(); }
     const std::vector<ApiExpenseType>& shownTypes() const { return m_list->rows(); }
 
     // The inline form; opening one while another is open fills it anew.

@@ -23,18 +23,11 @@ public:
     QString appliedSearch() const { return m_list->search(); }
     const std::vector<ApiColor>& shownColors() const { return m_list->rows(); }
 
-    SearchStrip* strip() const { return m_list->strip(); }
-    ListStateView* body() const { return m_list->state(); }
-    DocTable* table() const { return m_list->table(); }
-    Pager* pager() const { return m_list->pager(); }
 
     void setPage(std::int64_t page);
     void applySearch(const QString& text);
     void openDialog(std::optional<ApiColor> editing);
     QCoro::Task<> deleteColor(ApiColor color);
-
-    enum Action { Edit = 0, Delete = 1 };
-    static constexpr int kActionsColumn = 3;
 
 private:
     ListPage<ApiColorsResponse, ApiColor>* m_list;

@@ -22,10 +22,6 @@ public:
     QString appliedSearch() const { return m_list->search(); }
     const std::vector<ApiStockMovement>& shownMovements() const { return m_list->rows(); }
 
-    SearchStrip* strip() const { return m_list->strip(); }
-    ListStateView* body() const { return m_list->state(); }
-    DocTable* table() const { return m_list->table(); }
-    Pager* pager() const { return m_list->pager(); }
 
     void setPage(std::int64_t page);
     void applySearch(const QString& text);

@@ -30,10 +30,6 @@ public:
     // The products of the page shown, in table order.
     const std::vector<ApiProduct>& shownProducts() const { return m_list->rows(); }
 
-    SearchStrip* strip() const { return m_list->strip(); }
-    ListStateView* body() const { return m_list->state(); }
-    DocTable* table() const { return m_list->table(); }
-    Pager* pager() const { return m_list->pager(); }
     QWidget* form() const { return m_form; }
 
     void setPage(std::int64_t page);
@@ -42,10 +38,6 @@ public:
     void closeForm();
     void openStockDialog(const ApiProduct& product);
     QCoro::Task<> deleteProduct(ApiProduct product);
-
-    // The table's action icons, left to right.
-    enum Action { AdjustStock = 0, Edit = 1, Delete = 2 };
-    static constexpr int kActionsColumn = 6;
 
 private:
     std::optional<ApiProduct> m_editing;

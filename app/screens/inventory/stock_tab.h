@@ -41,11 +41,6 @@ public:
     void setPage(std::int64_t page);
     void applySearch(const QString& text);
 
-    SearchStrip* strip() const { return m_list->strip(); }
-    ListStateView* body() const { return m_list->state(); }
-    DocTable* table() const { return m_list->table(); }
-    Pager* pager() const { return m_list->pager(); }
-    QLabel* countLabel() const { return m_list->countLabel(); }
 
     // The inline form, while open.
     bool isFormOpen() const { return m_form != nullptr; }

@@ -52,10 +52,6 @@ public:
     void cancelCreate();
     QCoro::Task<> confirmDelete(ApiCreditNote note);
 
-    QLabel* countLabel() const { return m_count; }
-    ListStateView* listState() const { return m_list->state(); }
-    DocTable* table() const { return m_list->table(); }
-    Pager* pager() const { return m_list->pager(); }
     SuccessBanner* successBanner() const { return m_success; }
     EditPanel* editPanel() const { return m_edit; }
     StatusToggle* editStatus() const { return m_editStatus; }

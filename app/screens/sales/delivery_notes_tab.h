@@ -53,11 +53,7 @@ public:
     void cancelCreate();
     DeliveryNoteForm* form() const { return m_form; }
 
-    QLabel* countLabel() const { return m_count; }
     StatusChips* chips() const { return m_chips; }
-    ListStateView* listState() const { return m_list->state(); }
-    DocTable* table() const { return m_list->table(); }
-    Pager* pager() const { return m_list->pager(); }
     SuccessBanner* successBanner() const { return m_success; }
     EditPanel* editPanel() const { return m_edit; }
     QComboBox* editStatusBox() const { return m_editStatus; }
