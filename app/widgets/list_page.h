@@ -114,8 +114,18 @@ public:
     // A list over a family keyed by page and search.
     ListPage(ListSpec spec, QueryFamily<PageSearch, Response>& family, Look look, Actions actions = {},
              QWidget* parent = nullptr)
-        : ListPageBase(std::move(spec), look.emptyInvites, parent), m_actions(std::move(actions)),
-          m_paging(family, withActions(std::move(look)))
+        : ListPageBase(std::move(spec), look.emptyInvites || bool(look.invitesNow), parent),
+          m_actions(std::move(actions)), m_paging(family, withActions(std::move(look)))
+    {
+        m_paging.attach(parts(), this);
+    }
+
+    // A list over the tab's own query of a page and search; retry runs the shown one again unless
+    // given its own.
+    ListPage(ListSpec spec, typename Paging::QueryOf queryOf, std::function<void()> retry, Look look,
+             Actions actions = {}, QWidget* parent = nullptr)
+        : ListPageBase(std::move(spec), look.emptyInvites || bool(look.invitesNow), parent),
+          m_actions(std::move(actions)), m_paging(std::move(queryOf), std::move(retry), withActions(std::move(look)))
     {
         m_paging.attach(parts(), this);
     }
@@ -123,8 +133,8 @@ public:
     // A list over one query that watches the page held in `page`.
     ListPage(ListSpec spec, Query<Response> query, StateCell<int>& page, Look look, Actions actions = {},
              QWidget* parent = nullptr)
-        : ListPageBase(std::move(spec), look.emptyInvites, parent), m_actions(std::move(actions)),
-          m_paging(std::move(query), page, withActions(std::move(look)))
+        : ListPageBase(std::move(spec), look.emptyInvites || bool(look.invitesNow), parent),
+          m_actions(std::move(actions)), m_paging(std::move(query), page, withActions(std::move(look)))
     {
         m_paging.attach(parts(), this);
     }
@@ -138,6 +148,7 @@ public:
     void applySearch(const QString& text) { m_paging.applySearch(text); }
     void pause() { m_paging.pause(); }
     void resume() { m_paging.resume(); }
+    void restart() { m_paging.restart(); }
     void refresh() { m_paging.refresh(); }
 
     // The actions cell of an item: its actions that show for it, in order.

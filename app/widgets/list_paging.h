@@ -66,6 +66,8 @@ public:
         QString failedCount = {}; // a heading count after a failure; empty clears it
         // A reload keeps showing the rows it replaces; false shows loading instead.
         bool rowsWhileReloading = true;
+        // When given, whether the empty text's button shows now, in place of emptyInvites' rule.
+        std::function<bool()> invitesNow = {};
     };
 
     using QueryOf = std::function<Query<Response>(std::int64_t page, const QString& key)>;
@@ -142,6 +144,17 @@ public:
             watch();
     }
 
+    // The tab's own part of the key (a filter) changed: back to page 1 with the query of the key as
+    // it is now.
+    void restart()
+    {
+        if (m_pageCell)
+            m_pageCell->set(1);
+        else
+            m_page = 1;
+        watch();
+    }
+
     // Lets the query go while something else holds the tab; page and search changes wait for resume().
     void pause()
     {
@@ -201,7 +214,8 @@ public:
         m_parts.pager->setPages(page(), pages);
         if (m_rows.empty()) {
             showCount(Phase::Empty, reply.total);
-            m_parts.state->showEmpty(m_look.emptyText(m_key), m_look.emptyInvites && m_key.isEmpty());
+            const bool invites = m_look.invitesNow ? m_look.invitesNow() : m_look.emptyInvites && m_key.isEmpty();
+            m_parts.state->showEmpty(m_look.emptyText(m_key), invites);
             return;
         }
         showCount(Phase::Rows, reply.total);

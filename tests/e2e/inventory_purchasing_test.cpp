@@ -24,6 +24,9 @@ namespace orv::test {
 namespace {
 
 // The list's parts, found by the names the list kit gives them.
+QLabel* purchasesCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("purchasesCount")); }
+ListStateView* purchasesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("purchasesState")); }
+DocTable* purchasesTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("purchasesTable")); }
 QLabel* suppliersCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("suppliersCount")); }
 Pager* suppliersPager(QObject* tab) { return named<Pager>(tab, QStringLiteral("suppliersPager")); }
 ListStateView* suppliersState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("suppliersState")); }
@@ -68,9 +71,9 @@ TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)
 
     auto* purchases = showSection<PurchasesTab>(root, "purchases");
     ASSERT_NE(purchases, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return purchases->body()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return purchasesState(purchases)->state() == ListStateView::State::Content; }));
     const std::size_t purchaseCount = collection("purchases").size();
-    EXPECT_EQ(purchases->countLabel()->text(), QString::number(purchaseCount) + QStringLiteral(" purchases"));
+    EXPECT_EQ(purchasesCount(purchases)->text(), QString::number(purchaseCount) + QStringLiteral(" purchases"));
 
     purchases->openCreate();
     PurchaseForm* form = purchases->form();
@@ -102,10 +105,10 @@ TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)
     EXPECT_EQ(saved["supplier_invoice_number"], 770);
     EXPECT_EQ(saved["status"], "ordered");
     EXPECT_EQ(saved["total_amount"], 512.0);
-    ASSERT_TRUE(spinUntil([&] { return purchases->table()->rowCount() > 0 && purchases->table()->cellText(0, 0) == QStringLiteral("#770"); }));
-    EXPECT_EQ(purchases->table()->cellText(0, 1), QStringLiteral("Kakamega Millers"));
-    EXPECT_EQ(purchases->table()->cellText(0, 3), QStringLiteral("Mar 5, 2026"));
-    EXPECT_EQ(purchases->table()->cellText(0, 4), QStringLiteral("Ksh 512.00"));
+    ASSERT_TRUE(spinUntil([&] { return purchasesTable(purchases)->rowCount() > 0 && purchasesTable(purchases)->cellText(0, 0) == QStringLiteral("#770"); }));
+    EXPECT_EQ(purchasesTable(purchases)->cellText(0, 1), QStringLiteral("Kakamega Millers"));
+    EXPECT_EQ(purchasesTable(purchases)->cellText(0, 3), QStringLiteral("Mar 5, 2026"));
+    EXPECT_EQ(purchasesTable(purchases)->cellText(0, 4), QStringLiteral("Ksh 512.00"));
 
     // The filter narrows the list to one status.
     std::size_t cancelled = 0;
@@ -113,10 +116,10 @@ TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)
         cancelled += p["status"] == "cancelled";
     choose(purchases->statusFilterBox(), QStringLiteral("Cancelled"));
     ASSERT_TRUE(spinUntil([&] {
-        return purchases->countLabel()->text() == QString::number(cancelled) + QStringLiteral(" purchases");
+        return purchasesCount(purchases)->text() == QString::number(cancelled) + QStringLiteral(" purchases");
     }));
-    for (int r = 0; r < purchases->table()->rowCount(); ++r)
-        EXPECT_EQ(purchases->table()->cell(r, 5).look.label, QStringLiteral("Cancelled"));
+    for (int r = 0; r < purchasesTable(purchases)->rowCount(); ++r)
+        EXPECT_EQ(purchasesTable(purchases)->cell(r, 5).look.label, QStringLiteral("Cancelled"));
 }
 
 } // namespace

@@ -336,6 +336,41 @@ TEST_F(ListPageTest, AHeadingCountReadsLoadingAndTheFailedText)
     EXPECT_EQ(heading.text(), QStringLiteral("4 names"));
 }
 
+TEST_F(ListPageTest, ATabsOwnKeyRestartsOnPageOne)
+{
+    // The tab's filter: names ending in the digit held here; the search still applies.
+    QString ending;
+    server.names = numbered(12);
+    NamesPage::Look l = look();
+    bool formOpen = false;
+    l.invitesNow = [&] { return !formOpen; };
+    list = std::make_unique<NamesPage>(
+        spec(),
+        [&](std::int64_t page, const QString& search) {
+            return family(PageSearch{int(page), search + ending});
+        },
+        [this] { family.invalidateAll(); }, l);
+    list->setPage(2);
+    settle();
+    ASSERT_EQ(list->page(), 2);
+
+    ending = QStringLiteral("1");
+    list->restart();
+    EXPECT_EQ(list->page(), 1);
+    settle();
+    EXPECT_EQ(server.requests.back(), (PageSearch{1, QStringLiteral("1")}));
+
+    // The tab decides when the empty state invites, a search or not.
+    ending = QStringLiteral("zz");
+    list->restart();
+    settle();
+    ASSERT_EQ(list->state()->state(), ListStateView::State::Empty);
+    EXPECT_FALSE(list->state()->emptyAction()->isHidden());
+    formOpen = true;
+    list->refresh();
+    EXPECT_TRUE(list->state()->emptyAction()->isHidden());
+}
+
 TEST_F(ListPageTest, APausedListLetsItsQueryGo)
 {
     server.names = numbered(3);
