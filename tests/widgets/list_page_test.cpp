@@ -126,6 +126,15 @@ TEST_F(ListPageTest, NamesItsPartsAfterTheListsName)
     make(std::move(withForm));
     EXPECT_EQ(named<InlineFormSlot>(list.get(), QStringLiteral("namesFormSlot")), list->formSlot());
     EXPECT_EQ(named<QLabel>(list.get(), QStringLiteral("namesCount")), list->countLabel());
+
+    // A head of the tab's own (status chips, say) in place of the strip.
+    ListSpec withHeader = spec();
+    withHeader.searchHint.clear();
+    auto* chips = new QLabel(QStringLiteral("chips"));
+    withHeader.header = chips;
+    make(std::move(withHeader));
+    EXPECT_EQ(list->strip(), nullptr);
+    EXPECT_EQ(chips->parentWidget(), list.get());
 }
 
 TEST_F(ListPageTest, ShowsAPageAndMovesBetweenPages)
