@@ -14,23 +14,25 @@ InlineFormSlot::InlineFormSlot(QWidget* addButton, QWidget* parent) : QWidget(pa
 void InlineFormSlot::open(QWidget* form)
 {
     close();
-    ++m_session;
+    m_session.open();
     m_form = form;
     layout()->addWidget(form);
     show();
-    m_addButton->hide();
+    if (m_addButton)
+        m_addButton->hide();
 }
 
 bool InlineFormSlot::close()
 {
     if (!m_form)
         return false;
-    ++m_session; // a reply still on its way belongs to a closed form
+    m_session.close(); // a reply still on its way belongs to a closed form
     m_form->hide();
     m_form->deleteLater();
     m_form = nullptr;
     hide();
-    m_addButton->show();
+    if (m_addButton)
+        m_addButton->show();
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The place above a list where one inline form opens at a time, while the tool row's add button
-// gives way to it. Each opening and closing starts a new session: a reply sent from a form is
+// (if any) gives way to it. Each opening and closing starts a new session: a reply sent from a form is
 // still that form's only while isCurrent(the session it was sent in).
+#include "widgets/form_session.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -19,13 +21,13 @@ public:
     bool close();
 
     QWidget* form() const { return m_form; }
-    std::uint64_t session() const { return m_session; }
-    bool isCurrent(std::uint64_t session) const { return m_form && session == m_session; }
+    std::uint64_t session() const { return m_session.current(); }
+    bool isCurrent(std::uint64_t session) const { return m_session.isCurrent(session); }
 
 private:
     QWidget* m_addButton = nullptr;
     QWidget* m_form = nullptr;
-    std::uint64_t m_session = 0;
+    FormSession m_session;
 };
 
 } // namespace orv

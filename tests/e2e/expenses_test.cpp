@@ -19,6 +19,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/proportion_bar.h"
 #include "widgets/tap_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,13 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* expenseTypesState(QObject* tab)
+{
+    return named<ListStateView>(tab, QStringLiteral("expenseTypesState"));
+}
+DocTable* expenseTypesTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("expenseTypesTable")); }
 
 class ExpensesEndToEndTest : public UiTest {
 protected:
@@ -70,18 +78,18 @@ TEST_F(ExpensesEndToEndTest, AddATypeThenSummariseTheMonth)
 
     auto* types = showSection<expenses::ExpenseTypesTab>(router, "types");
     ASSERT_NE(types, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return types->body()->state() == ListStateView::State::Content; }));
-    EXPECT_EQ(types->table()->rowCount(), 5);
+    ASSERT_TRUE(spinUntil([&] { return expenseTypesState(types)->state() == ListStateView::State::Content; }));
+    EXPECT_EQ(expenseTypesTable(types)->rowCount(), 5);
     shoot(root, QStringLiteral("expense_types"));
     types->openAdd();
     types->nameField()->setText(QStringLiteral("  Security  "));
     types->descriptionField()->setText(QStringLiteral("Night guard"));
     shoot(root, QStringLiteral("expense_type_form"));
     static_cast<TapButton*>(types->form()->saveSlot()->button())->click();
-    ASSERT_TRUE(spinUntil([&] { return !types->isFormOpen() && types->table()->rowCount() == 6; }));
+    ASSERT_TRUE(spinUntil([&] { return !types->isFormOpen() && expenseTypesTable(types)->rowCount() == 6; }));
     bool listed = false;
-    for (int r = 0; r < types->table()->rowCount(); ++r)
-        listed = listed || types->table()->cellText(r, 0) == QStringLiteral("Security");
+    for (int r = 0; r < expenseTypesTable(types)->rowCount(); ++r)
+        listed = listed || expenseTypesTable(types)->cellText(r, 0) == QStringLiteral("Security");
     EXPECT_TRUE(listed);
 
     auto* summary = showSection<expenses::ExpenseReportsTab>(router, "reports");

@@ -10,6 +10,7 @@
 #include "widgets/doc_table.h"
 #include "widgets/id_combo_box.h"
 #include "widgets/list_state_view.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,13 @@
 namespace orv::test {
 namespace {
 
+// The list's parts, found by the names the list kit gives them.
+DocTable* adjustmentsTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("adjustmentsTable")); }
+ListStateView* colorsState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("colorsState")); }
+DocTable* colorsTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("colorsTable")); }
+ListStateView* movementsState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("movementsState")); }
+DocTable* movementsTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("movementsTable")); }
+
 class InventoryListsTest : public InventoryStandInTest {
 protected:
     // The tab, once its list has finished loading.
@@ -26,7 +34,8 @@ protected:
     Tab* showSection(OrvantaErpApp& root, const char* section)
     {
         Tab* tab = InventoryStandInTest::showSection<Tab>(root, section);
-        if (tab && !spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; }))
+        ListStateView* list = tab ? tab->template findChild<ListStateView*>() : nullptr;
+        if (list && !spinUntil([&] { return list->state() != ListStateView::State::Loading; }))
             ADD_FAILURE() << section << " did not finish loading";
         return tab;
     }
@@ -64,8 +73,8 @@ TEST_F(InventoryListsTest, EachTabReadsWholeAtBothSizes)
 
     auto* colors = showSection<ColorsTab>(root, "colors");
     ASSERT_NE(colors, nullptr);
-    EXPECT_EQ(colors->body()->state(), ListStateView::State::Content);
-    shootAndCheck(root, QStringLiteral("inventory_colors"), colors->table());
+    EXPECT_EQ(colorsState(colors)->state(), ListStateView::State::Content);
+    shootAndCheck(root, QStringLiteral("inventory_colors"), colorsTable(colors));
 
     auto* stock = showSection<StockTab>(root, "stock");
     ASSERT_NE(stock, nullptr);
@@ -78,17 +87,17 @@ TEST_F(InventoryListsTest, EachTabReadsWholeAtBothSizes)
     stock->quantityField()->setText(QStringLiteral("2"));
     stock->reasonField()->setText(QStringLiteral("Damaged in transit from the Nakuru branch"));
     stock->submit();
-    ASSERT_TRUE(spinUntil([&] { return !stock->isFormOpen() && stock->table()->rowCount() == 1; }))
-        << stock->formError().toStdString() << " open=" << stock->isFormOpen() << " rows=" << stock->table()->rowCount();
-    EXPECT_EQ(stock->table()->cell(0, 2).look.label, QStringLiteral("Removal"));
+    ASSERT_TRUE(spinUntil([&] { return !stock->isFormOpen() && adjustmentsTable(stock)->rowCount() == 1; }))
+        << stock->formError().toStdString() << " open=" << stock->isFormOpen() << " rows=" << adjustmentsTable(stock)->rowCount();
+    EXPECT_EQ(adjustmentsTable(stock)->cell(0, 2).look.label, QStringLiteral("Removal"));
     stock->openForm();
-    shootAndCheck(root, QStringLiteral("inventory_stock_form"), stock->table());
+    shootAndCheck(root, QStringLiteral("inventory_stock_form"), adjustmentsTable(stock));
     stock->closeForm();
 
     auto* movements = showSection<MovementsTab>(root, "stock-movements");
     ASSERT_NE(movements, nullptr);
-    EXPECT_EQ(movements->body()->state(), ListStateView::State::Content);
-    shootAndCheck(root, QStringLiteral("inventory_movements"), movements->table());
+    EXPECT_EQ(movementsState(movements)->state(), ListStateView::State::Content);
+    shootAndCheck(root, QStringLiteral("inventory_movements"), movementsTable(movements));
 }
 
 } // namespace

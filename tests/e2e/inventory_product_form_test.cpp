@@ -19,6 +19,7 @@
 #include "widgets/list_state_view.h"
 #include "widgets/primary_button.h"
 #include "widgets/search_strip.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,11 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* productsState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
+SearchStrip* productsStrip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("productsStrip")); }
+DocTable* productsTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("productsTable")); }
 
 using F = ProductFormPanel::Field;
 
@@ -86,10 +92,10 @@ TEST_F(InventoryProductFormTest, AddAProductThroughTheFormAndFindItInTheList)
     ASSERT_NE(screen, nullptr);
     auto* tab = qobject_cast<ProductsTab*>(screen->currentTab());
     ASSERT_NE(tab, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return productsState(tab)->state() == ListStateView::State::Content; }));
 
     // Add.
-    tab->strip()->addButton()->click();
+    productsStrip(tab)->addButton()->click();
     auto* form = qobject_cast<ProductFormPanel*>(tab->form());
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(spinUntil([&] {
@@ -132,13 +138,13 @@ TEST_F(InventoryProductFormTest, AddAProductThroughTheFormAndFindItInTheList)
     EXPECT_EQ((*stored)["colors"][0]["name"], "Brown");
 
     // Find it in the list.
-    typeInto(tab->strip()->field(), QStringLiteral("Nzoia"));
+    typeInto(productsStrip(tab)->field(), QStringLiteral("Nzoia"));
     ASSERT_TRUE(spinUntil([&] { return tab->appliedSearch() == QStringLiteral("Nzoia") && tab->shownProducts().size() == 1; }))
-        << tab->appliedSearch().toStdString() << " " << tab->shownProducts().size() << " " << tab->strip()->field()->text().toStdString();
-    EXPECT_EQ(tab->table()->cellText(0, 0), QStringLiteral("Nzoia Brown Sugar 1kg"));
-    EXPECT_EQ(tab->table()->cellText(0, 2), QStringLiteral("Staples"));
-    EXPECT_EQ(tab->table()->cellText(0, 3), QStringLiteral("16% VAT"));
-    EXPECT_EQ(tab->table()->cellText(0, 4), QStringLiteral("Ksh 199.50"));
+        << tab->appliedSearch().toStdString() << " " << tab->shownProducts().size() << " " << productsStrip(tab)->field()->text().toStdString();
+    EXPECT_EQ(productsTable(tab)->cellText(0, 0), QStringLiteral("Nzoia Brown Sugar 1kg"));
+    EXPECT_EQ(productsTable(tab)->cellText(0, 2), QStringLiteral("Staples"));
+    EXPECT_EQ(productsTable(tab)->cellText(0, 3), QStringLiteral("16% VAT"));
+    EXPECT_EQ(productsTable(tab)->cellText(0, 4), QStringLiteral("Ksh 199.50"));
     shoot(root, QStringLiteral("product_form_added_in_list"));
     root.resize(1280, 720);
 
@@ -156,7 +162,7 @@ TEST_F(InventoryProductFormTest, AddAProductThroughTheFormAndFindItInTheList)
     form->saveButton()->click();
     ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
     ASSERT_TRUE(spinUntil([&] { return tab->shownProducts().size() == 1 && tab->shownProducts().front().sellingPrice == 205.0; }));
-    EXPECT_EQ(tab->table()->cellText(0, 4), QStringLiteral("Ksh 205.00"));
+    EXPECT_EQ(productsTable(tab)->cellText(0, 4), QStringLiteral("Ksh 205.00"));
     EXPECT_EQ((*storedProduct("SGR-NZ-1KG"))["description"], "Brown sugar from Kakamega");
 }
 

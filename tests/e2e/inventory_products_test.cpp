@@ -19,6 +19,7 @@
 #include "widgets/primary_button.h"
 #include "widgets/search_strip.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,12 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+Pager* productsPager(QObject* tab) { return named<Pager>(tab, QStringLiteral("productsPager")); }
+ListStateView* productsState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
+SearchStrip* productsStrip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("productsStrip")); }
+DocTable* productsTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("productsTable")); }
 
 class InventoryProductsTest : public UiTest {
 protected:
@@ -60,11 +67,11 @@ TEST_F(InventoryProductsTest, ListAdjustStockAndDelete)
     ASSERT_NE(screen, nullptr);
     auto* tab = qobject_cast<ProductsTab*>(screen->currentTab());
     ASSERT_NE(tab, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return productsState(tab)->state() == ListStateView::State::Content; }));
     const auto total = service.data().products.size();
-    EXPECT_EQ(tab->table()->rowCount(), 20);
-    EXPECT_EQ(tab->strip()->count(), std::optional<QString>(QString::number(total) + QStringLiteral(" products")));
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 2"));
+    EXPECT_EQ(productsTable(tab)->rowCount(), 20);
+    EXPECT_EQ(productsStrip(tab)->count(), std::optional<QString>(QString::number(total) + QStringLiteral(" products")));
+    EXPECT_EQ(productsPager(tab)->text(), QStringLiteral("Page 1 of 2"));
     shoot(root, QStringLiteral("inventory_products"));
 
     // Remove 3 of the first product's stock.

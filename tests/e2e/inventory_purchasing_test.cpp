@@ -11,6 +11,7 @@
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
 #include "widgets/pager.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,15 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+QLabel* purchasesCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("purchasesCount")); }
+ListStateView* purchasesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("purchasesState")); }
+DocTable* purchasesTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("purchasesTable")); }
+QLabel* suppliersCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("suppliersCount")); }
+Pager* suppliersPager(QObject* tab) { return named<Pager>(tab, QStringLiteral("suppliersPager")); }
+ListStateView* suppliersState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("suppliersState")); }
+DocTable* suppliersTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("suppliersTable")); }
 
 class InventoryPurchasingTest : public InventoryStandInTest {
 protected:
@@ -42,11 +52,11 @@ TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)
 
     auto* suppliers = showSection<SuppliersTab>(root, "suppliers");
     ASSERT_NE(suppliers, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return suppliers->body()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return suppliersState(suppliers)->state() == ListStateView::State::Content; }));
     const std::size_t supplierCount = collection("suppliers").size();
-    EXPECT_EQ(suppliers->countLabel()->text(), QString::number(supplierCount) + QStringLiteral(" suppliers"));
-    EXPECT_EQ(suppliers->table()->rowCount(), 15);
-    EXPECT_EQ(suppliers->pager()->text(), QStringLiteral("Page 1 of 2"));
+    EXPECT_EQ(suppliersCount(suppliers)->text(), QString::number(supplierCount) + QStringLiteral(" suppliers"));
+    EXPECT_EQ(suppliersTable(suppliers)->rowCount(), 15);
+    EXPECT_EQ(suppliersPager(suppliers)->text(), QStringLiteral("Page 1 of 2"));
     suppliers->openCreate();
     suppliers->nameField()->setText(QStringLiteral(" Kakamega Millers "));
     suppliers->phoneField()->setText(QStringLiteral("+254 700 000 111"));
@@ -57,13 +67,13 @@ TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)
     EXPECT_EQ(collection("suppliers").back()["name"], "Kakamega Millers");
     EXPECT_FALSE(collection("suppliers").back().contains("email"));
     suppliers->applySearch(QStringLiteral("Kakamega"));
-    ASSERT_TRUE(spinUntil([&] { return suppliers->countLabel()->text() == QStringLiteral("1 supplier"); }));
+    ASSERT_TRUE(spinUntil([&] { return suppliersCount(suppliers)->text() == QStringLiteral("1 supplier"); }));
 
     auto* purchases = showSection<PurchasesTab>(root, "purchases");
     ASSERT_NE(purchases, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return purchases->body()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return purchasesState(purchases)->state() == ListStateView::State::Content; }));
     const std::size_t purchaseCount = collection("purchases").size();
-    EXPECT_EQ(purchases->countLabel()->text(), QString::number(purchaseCount) + QStringLiteral(" purchases"));
+    EXPECT_EQ(purchasesCount(purchases)->text(), QString::number(purchaseCount) + QStringLiteral(" purchases"));
 
     purchases->openCreate();
     PurchaseForm* form = purchases->form();
@@ -95,10 +105,10 @@ TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)
     EXPECT_EQ(saved["supplier_invoice_number"], 770);
     EXPECT_EQ(saved["status"], "ordered");
     EXPECT_EQ(saved["total_amount"], 512.0);
-    ASSERT_TRUE(spinUntil([&] { return purchases->table()->rowCount() > 0 && purchases->table()->cellText(0, 0) == QStringLiteral("#770"); }));
-    EXPECT_EQ(purchases->table()->cellText(0, 1), QStringLiteral("Kakamega Millers"));
-    EXPECT_EQ(purchases->table()->cellText(0, 3), QStringLiteral("Mar 5, 2026"));
-    EXPECT_EQ(purchases->table()->cellText(0, 4), QStringLiteral("Ksh 512.00"));
+    ASSERT_TRUE(spinUntil([&] { return purchasesTable(purchases)->rowCount() > 0 && purchasesTable(purchases)->cellText(0, 0) == QStringLiteral("#770"); }));
+    EXPECT_EQ(purchasesTable(purchases)->cellText(0, 1), QStringLiteral("Kakamega Millers"));
+    EXPECT_EQ(purchasesTable(purchases)->cellText(0, 3), QStringLiteral("Mar 5, 2026"));
+    EXPECT_EQ(purchasesTable(purchases)->cellText(0, 4), QStringLiteral("Ksh 512.00"));
 
     // The filter narrows the list to one status.
     std::size_t cancelled = 0;
@@ -106,10 +116,10 @@ TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)
         cancelled += p["status"] == "cancelled";
     choose(purchases->statusFilterBox(), QStringLiteral("Cancelled"));
     ASSERT_TRUE(spinUntil([&] {
-        return purchases->countLabel()->text() == QString::number(cancelled) + QStringLiteral(" purchases");
+        return purchasesCount(purchases)->text() == QString::number(cancelled) + QStringLiteral(" purchases");
     }));
-    for (int r = 0; r < purchases->table()->rowCount(); ++r)
-        EXPECT_EQ(purchases->table()->cell(r, 5).look.label, QStringLiteral("Cancelled"));
+    for (int r = 0; r < purchasesTable(purchases)->rowCount(); ++r)
+        EXPECT_EQ(purchasesTable(purchases)->cell(r, 5).look.label, QStringLiteral("Cancelled"));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "widgets/decimal_line_edit.h"
 #include "widgets/list_state_view.h"
 #include "widgets/qr_image.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,10 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* creditNotesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("creditNotesState")); }
+DocTable* creditNotesTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("creditNotesTable")); }
 
 class SalesCreditNotesTest : public UiTest {
 protected:
@@ -99,8 +104,8 @@ TEST_F(SalesCreditNotesTest, RecordASaleThenCreditIt)
     appState().salesSectionProvider.set(QStringLiteral("credit-notes"));
     ASSERT_TRUE(spinUntil([&] { return qobject_cast<sales::CreditNotesTab*>(screen->currentTab()); }));
     auto* notes = qobject_cast<sales::CreditNotesTab*>(screen->currentTab());
-    ASSERT_TRUE(spinUntil([&] { return notes->listState()->state() == ListStateView::State::Content; }));
-    const int before = notes->table()->rowCount();
+    ASSERT_TRUE(spinUntil([&] { return creditNotesState(notes)->state() == ListStateView::State::Content; }));
+    const int before = creditNotesTable(notes)->rowCount();
     int verified = -1;
     for (int i = 0; i < int(notes->shownNotes().size()); ++i)
         if (notes->shownNotes()[std::size_t(i)].isEtimsVerified())
@@ -142,9 +147,10 @@ TEST_F(SalesCreditNotesTest, RecordASaleThenCreditIt)
     ASSERT_TRUE(spinUntil([&] { return notes->mode() == sales::CreditNotesTab::Mode::List; }));
     EXPECT_TRUE(notes->successBanner()->text().startsWith(QStringLiteral("Credit note #")));
     ASSERT_TRUE(spinUntil([&] {
-        return notes->listState()->state() == ListStateView::State::Content && notes->table()->rowCount() == before + 1;
+        return creditNotesState(notes)->state() == ListStateView::State::Content &&
+               creditNotesTable(notes)->rowCount() == before + 1;
     }));
-    EXPECT_EQ(notes->table()->cellText(0, 2), QStringLiteral("Grace Njeri"));
+    EXPECT_EQ(creditNotesTable(notes)->cellText(0, 2), QStringLiteral("Grace Njeri"));
     shoot(root, QStringLiteral("credit_notes_list"));
 }
 

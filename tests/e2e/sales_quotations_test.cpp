@@ -20,6 +20,7 @@
 #include "widgets/form_banner.h"
 #include "widgets/list_state_view.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,10 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* quotationsState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("quotationsState")); }
+DocTable* quotationsTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("quotationsTable")); }
 
 class SalesQuotationsTest : public UiTest {
 protected:
@@ -58,7 +63,7 @@ TEST_F(SalesQuotationsTest, RaiseOpenMarkSentAndDelete)
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(spinUntil([&] { return qobject_cast<sales::QuotationsTab*>(screen->currentTab()); }));
     auto* tab = qobject_cast<sales::QuotationsTab*>(screen->currentTab());
-    ASSERT_TRUE(spinUntil([&] { return tab->listState()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return quotationsState(tab)->state() == ListStateView::State::Content; }));
     const std::size_t before = service.data().collection("quotations").size();
     shoot(root, QStringLiteral("quotations_list"));
 
@@ -101,10 +106,10 @@ TEST_F(SalesQuotationsTest, RaiseOpenMarkSentAndDelete)
     EXPECT_EQ(made["items"][0]["product_name"].get<std::string>(), picked.toStdString());
     EXPECT_EQ(made["items"][1]["product_name"].get<std::string>(), "Site visit");
     ASSERT_TRUE(spinUntil([&] {
-        return tab->listState()->state() == ListStateView::State::Content && !tab->shownQuotations().empty() &&
+        return quotationsState(tab)->state() == ListStateView::State::Content && !tab->shownQuotations().empty() &&
                tab->shownQuotations().front().id == toQString(made["id"].get<std::string>());
     }));
-    EXPECT_EQ(tab->table()->cellText(0, 2), QStringLiteral("Grace Njeri"));
+    EXPECT_EQ(quotationsTable(tab)->cellText(0, 2), QStringLiteral("Grace Njeri"));
 
     const ApiQuotation shown = tab->shownQuotations().front();
     tab->viewQuotation(shown);
@@ -135,7 +140,7 @@ TEST_F(SalesQuotationsTest, RaiseOpenMarkSentAndDelete)
     confirm->deleteButton()->click();
     ASSERT_TRUE(spinUntil([&] { return service.data().collection("quotations").size() == before; }));
     ASSERT_TRUE(spinUntil([&] {
-        return tab->listState()->state() == ListStateView::State::Content && !tab->shownQuotations().empty() &&
+        return quotationsState(tab)->state() == ListStateView::State::Content && !tab->shownQuotations().empty() &&
                tab->shownQuotations().front().id != shown.id;
     }));
 }

@@ -26,6 +26,7 @@
 #include "widgets/form_banner.h"
 #include "widgets/id_combo_box.h"
 #include "widgets/list_state_view.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,16 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* creditNotesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("creditNotesState")); }
+DocTable* creditNotesTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("creditNotesTable")); }
+ListStateView* deliveryNotesState(QObject* tab)
+{
+    return named<ListStateView>(tab, QStringLiteral("deliveryNotesState"));
+}
+DocTable* deliveryNotesTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("deliveryNotesTable")); }
+ListStateView* quotationsState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("quotationsState")); }
 
 // As shoot, with a few turns of the event loop at each size, so layouts that follow the width
 // (the header's chips, the dialog's body) have settled.
@@ -128,8 +139,8 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     // A credit note from it.
     auto* credits = show<sales::CreditNotesTab>(screen, "credit-notes");
     ASSERT_NE(credits, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return credits->listState()->state() == ListStateView::State::Content; }));
-    const int creditsBefore = credits->table()->rowCount();
+    ASSERT_TRUE(spinUntil([&] { return creditNotesState(credits)->state() == ListStateView::State::Content; }));
+    const int creditsBefore = creditNotesTable(credits)->rowCount();
     credits->openCreate();
     ASSERT_TRUE(spinUntil([&] { return credits->form() && !credits->form()->pickerIds().empty(); }));
     credits->form()->pick(madeId);
@@ -137,14 +148,14 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     credits->form()->submit();
     ASSERT_TRUE(spinUntil([&] { return credits->mode() == sales::CreditNotesTab::Mode::List; }));
     ASSERT_TRUE(spinUntil([&] {
-        return credits->listState()->state() == ListStateView::State::Content &&
-               credits->table()->rowCount() == creditsBefore + 1;
+        return creditNotesState(credits)->state() == ListStateView::State::Content &&
+               creditNotesTable(credits)->rowCount() == creditsBefore + 1;
     }));
 
     // A delivery note linked to it copies its lines.
     auto* notes = show<sales::DeliveryNotesTab>(screen, "delivery-notes");
     ASSERT_NE(notes, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return notes->listState()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return deliveryNotesState(notes)->state() == ListStateView::State::Content; }));
     settledShoot(root, QStringLiteral("delivery_notes_list"));
     const ApiDeliveryNote shown = notes->shownNotes().at(1);
     notes->viewNote(shown);
@@ -152,7 +163,7 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     if (auto* dialog = root.findChild<DocDetailDialog*>(QStringLiteral("deliveryNoteDetailDialog")))
         dialog->reject();
     QTest::qWait(50);
-    const int notesBefore = notes->table()->rowCount();
+    const int notesBefore = deliveryNotesTable(notes)->rowCount();
     notes->openCreate();
     sales::DeliveryNoteForm* form = notes->form();
     ASSERT_NE(form, nullptr);
@@ -176,7 +187,7 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     ASSERT_TRUE(spinUntil([&] { return notes->form() == nullptr; }));
     EXPECT_EQ(notes->successBanner()->text(), QStringLiteral("Delivery note created successfully."));
     ASSERT_TRUE(spinUntil([&] {
-        return notes->listState()->state() == ListStateView::State::Content && notes->table()->rowCount() == notesBefore + 1;
+        return deliveryNotesState(notes)->state() == ListStateView::State::Content && deliveryNotesTable(notes)->rowCount() == notesBefore + 1;
     }));
     EXPECT_EQ(notes->shownNotes().front().invoice->saleNumber, madeNumber);
     // The VAT inside the Make Sale prices is added again on top of the invoice total.
@@ -190,7 +201,7 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     // A quotation, then accepted.
     auto* quotes = show<sales::QuotationsTab>(screen, "quotations");
     ASSERT_NE(quotes, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return quotes->listState()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return quotationsState(quotes)->state() == ListStateView::State::Content; }));
     quotes->openCreate();
     ASSERT_NE(quotes->form(), nullptr);
     quotes->form()->line(0)->nameField()->setText(QStringLiteral("Site visit"));
@@ -198,7 +209,7 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     quotes->form()->submit();
     ASSERT_TRUE(spinUntil([&] { return quotes->form() == nullptr; }));
     ASSERT_TRUE(spinUntil([&] {
-        return quotes->listState()->state() == ListStateView::State::Content && !quotes->shownQuotations().empty() &&
+        return quotationsState(quotes)->state() == ListStateView::State::Content && !quotes->shownQuotations().empty() &&
                quotes->shownQuotations().front().items.size() == 1 &&
                quotes->shownQuotations().front().items[0].productName == QStringLiteral("Site visit");
     }));

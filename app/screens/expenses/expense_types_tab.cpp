@@ -8,37 +8,29 @@
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/delete_flow.h"
-#include "widgets/doc_table.h"
 #include "widgets/finance_kit.h"
 #include "widgets/form_field.h"
 #include "widgets/inline_form_card.h"
 #include "widgets/inline_form_slot.h"
 #include "widgets/list_state_view.h"
-#include "widgets/message_bar.h"
-#include "widgets/pager.h"
-#include "widgets/primary_button.h"
 #include "widgets/search_strip.h"
+#include "widgets/message_bar.h"
 #include "widgets/text_button.h"
 
 #include <QFrame>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace orv::expenses {
 
 namespace {
 
-constexpr int kActionsColumn = 2;
-constexpr int kEdit = 0;
 
 DocRow rowOf(const ApiExpenseType& t)
 {
     return {
         DocCell::plain(t.name, true),
         DocCell::plain(t.description.isEmpty() ? QStringLiteral("—") : t.description),
-        DocCell::actions({RowIcon{Icon::Edit, theme::primary, QStringLiteral("Edit")},
-                          RowIcon{Icon::Delete, finance::kRed, QStringLiteral("Delete")}}),
     };
 }
 
@@ -49,7 +41,7 @@ void invalidateTypes()
     appState().expenseTypesAllProvider.invalidate();
 }
 
-PagedList<ApiExpenseTypesResponse, ApiExpenseType>::Look look()
+ListPage<ApiExpenseTypesResponse, ApiExpenseType>::Look look()
 {
     // The service sends its page count, not a total; the list shows no count.
     return {[](const ApiExpenseTypesResponse& r) {
@@ -60,78 +52,47 @@ PagedList<ApiExpenseTypesResponse, ApiExpenseType>::Look look()
 
 } // namespace
 
-ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent), m_paged(appState().expenseTypesFamily, look())
+ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("expenseTypesTab"));
     setAccessibleName(QStringLiteral("Expense Types"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_strip = new SearchStrip(QStringLiteral("Search expense types…"), QStringLiteral("Add Type"), [this] { openAdd(); },
-                              SearchStrip::kDelayMs, this);
-    connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { applySearch(text); });
-    m_strip->setMinimumHeight(m_strip->sizeHint().height()); // the row keeps its height while the button is hidden
-    column->addWidget(m_strip);
-
+    ListSpec spec;
+    spec.name = QStringLiteral("expenseTypes");
+    spec.columns = {{QStringLiteral("NAME"), 3},
+                    {QStringLiteral("DESCRIPTION"), 4},
+                    {QStringLiteral("ACTIONS"), 0, Qt::AlignCenter, kActionsWidth}};
+    spec.searchHint = QStringLiteral("Search expense types…");
+    spec.addLabel = QStringLiteral("Add Type");
+    spec.onAdd = [this] { openAdd(); };
     // The form and the list scroll together, so an open form never squeezes the rows away.
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new QWidget(scroll);
-    page->setObjectName(QStringLiteral("expenseTypesPage"));
-    auto* pageColumn = new QVBoxLayout(page);
-    pageColumn->setContentsMargins(20, 8, 20, 16);
-    pageColumn->setSpacing(12);
-    m_formSlot = new InlineFormSlot(m_strip->addButton(), page);
-    pageColumn->addWidget(m_formSlot);
-
-    auto* content = new QWidget(page);
-    auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(0, 0, 0, 0);
-    contentColumn->setSpacing(8);
-    m_table = new DocTable({{QStringLiteral("NAME"), 3},
-                            {QStringLiteral("DESCRIPTION"), 4},
-                            {QStringLiteral("ACTIONS"), 0, Qt::AlignCenter, kActionsWidth}},
-                           content);
-    m_table->setObjectName(QStringLiteral("expenseTypesTable"));
-    useColumnHeadings(m_table);
-    m_table->setFitToRows(true);
-    m_table->setRowHover(true);
-    connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int icon) {
-        const auto& shown = m_paged.rows();
-        if (col != kActionsColumn || row < 0 || std::size_t(row) >= shown.size())
-            return;
-        const ApiExpenseType type = shown[std::size_t(row)];
-        if (icon == kEdit)
-            openEdit(type);
-        else
-            deleteType(type);
-    });
-    contentColumn->addWidget(m_table);
-    m_pager = new Pager(Pager::Form::CentredPageOf, content);
-    connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t p) { setPage(p); });
-    contentColumn->addWidget(m_pager);
-
-    m_body = new ListStateView(content, page);
-    m_body->setFailureIcon(Icon::Blank);
-    m_body->setFailureTone(finance::kRed, theme::fontSizeBody);
+    spec.formSlot = true;
+    spec.scrollsSideways = false;
+    spec.pagerForm = Pager::Form::CentredPageOf;
+    spec.emptyIcon = Icon::Label;
+    spec.failureIcon = Icon::Blank;
+    m_list = new ListPage<ApiExpenseTypesResponse, ApiExpenseType>(
+        std::move(spec), appState().expenseTypesFamily, look(),
+        {{Icon::Edit, theme::primary, QStringLiteral("Edit"), [this](const ApiExpenseType& t) { openEdit(t); }},
+         {Icon::Delete, finance::kRed, QStringLiteral("Delete"), [this](const ApiExpenseType& t) { deleteType(t); }}},
+        this);
+    useColumnHeadings(m_list->table());
+    m_list->table()->setFitToRows(true);
+    m_list->table()->setRowHover(true);
+    ListStateView* state = m_list->state();
+    state->setFailureTone(finance::kRed, theme::fontSizeBody);
     // The search and the form stay usable; there is nothing else to offer.
-    m_body->setRetryOffered(false);
-    m_body->setEmptyIcon(Icon::Label);
-    m_body->setMinimumHeight(180);
-    pageColumn->addWidget(m_body);
-    pageColumn->addStretch(1);
-    scroll->setWidget(page);
-    column->addWidget(scroll, 1);
-    m_paged.attach({m_strip, m_body, m_table, m_pager});
+    state->setRetryOffered(false);
+    state->setMinimumHeight(180);
+    column->addWidget(m_list);
 }
 
 ExpenseTypesTab::~ExpenseTypesTab() = default;
 
-void ExpenseTypesTab::setPage(std::int64_t page) { m_paged.setPage(page); }
+void ExpenseTypesTab::setPage(std::int64_t page) { m_list->setPage(page); }
 
-void ExpenseTypesTab::applySearch(const QString& text) { m_paged.applySearch(text); }
+void ExpenseTypesTab::applySearch(const QString& text) { m_list->applySearch(text); }
 
 void ExpenseTypesTab::openAdd() { openForm(std::nullopt); }
 
@@ -144,7 +105,7 @@ void ExpenseTypesTab::openForm(std::optional<ApiExpenseType> editing)
     const bool edit = m_editing.has_value();
     m_form = new InlineFormCard(edit ? Icon::Edit : Icon::Label,
                                 edit ? QStringLiteral("Edit Expense Type") : QStringLiteral("New Expense Type"),
-                                edit ? QStringLiteral("Update") : QStringLiteral("Add"), Icon::Check, m_formSlot);
+                                edit ? QStringLiteral("Update") : QStringLiteral("Add"), Icon::Check, m_list->formSlot());
     m_form->setObjectName(QStringLiteral("expenseTypeForm"));
     // The buttons at the foot are the form's only way out; both wait while a save runs.
     m_form->headerCancel()->hide();
@@ -164,13 +125,13 @@ void ExpenseTypesTab::openForm(std::optional<ApiExpenseType> editing)
     connect(m_name, &QLineEdit::returnPressed, this, &ExpenseTypesTab::save);
     connect(m_description, &QLineEdit::returnPressed, this, &ExpenseTypesTab::save);
 
-    m_formSlot->open(m_form);
+    m_list->formSlot()->open(m_form);
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
 void ExpenseTypesTab::closeForm()
 {
-    if (!m_formSlot->close())
+    if (!m_list->formSlot()->close())
         return;
     m_form = nullptr;
     m_editing.reset();
@@ -190,7 +151,7 @@ void ExpenseTypesTab::save()
     if (!m_form->begin())
         return;
     m_form->setError(QString());
-    send(QPointer<ExpenseTypesTab>(this), QPointer<QWidget>(window()), m_formSlot->session(),
+    send(QPointer<ExpenseTypesTab>(this), QPointer<QWidget>(window()), m_list->formSlot()->session(),
          m_editing ? std::optional<QString>(m_editing->id) : std::nullopt, std::move(body));
 }
 
@@ -210,7 +171,7 @@ QCoro::Task<> ExpenseTypesTab::send(QPointer<ExpenseTypesTab> tab, QPointer<QWid
     } catch (...) {
         failure = std::current_exception();
     }
-    const bool same = tab && tab->m_formSlot->isCurrent(session);
+    const bool same = tab && tab->m_list->formSlot()->isCurrent(session);
     if (!failure) {
         invalidateTypes();
         if (same)

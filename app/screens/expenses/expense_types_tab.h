@@ -5,7 +5,7 @@
 // message bar.
 #include "core/json.h"
 #include "models/accounting_models.h"
-#include "widgets/paged_list.h"
+#include "widgets/list_page.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -19,12 +19,7 @@ class QLineEdit;
 
 namespace orv {
 
-class DocTable;
 class InlineFormCard;
-class InlineFormSlot;
-class ListStateView;
-class Pager;
-class SearchStrip;
 
 namespace expenses {
 
@@ -34,16 +29,12 @@ public:
     explicit ExpenseTypesTab(QWidget* parent = nullptr);
     ~ExpenseTypesTab() override;
 
-    std::int64_t page() const { return m_paged.page(); }
-    QString appliedSearch() const { return m_paged.search(); }
+    std::int64_t page() const { return m_list->page(); }
+    QString appliedSearch() const { return m_list->search(); }
     void setPage(std::int64_t page);
     void applySearch(const QString& text);
 
-    SearchStrip* strip() const { return m_strip; }
-    ListStateView* body() const { return m_body; }
-    DocTable* table() const { return m_table; }
-    Pager* pager() const { return m_pager; }
-    const std::vector<ApiExpenseType>& shownTypes() const { return m_paged.rows(); }
+    const std::vector<ApiExpenseType>& shownTypes() const { return m_list->rows(); }
 
     // The inline form; opening one while another is open fills it anew.
     bool isFormOpen() const { return m_form != nullptr; }
@@ -65,12 +56,7 @@ private:
     static QCoro::Task<> send(QPointer<ExpenseTypesTab> tab, QPointer<QWidget> window, std::uint64_t session,
                               std::optional<QString> id, Json body);
 
-    PagedList<ApiExpenseTypesResponse, ApiExpenseType> m_paged;
-    SearchStrip* m_strip = nullptr;
-    InlineFormSlot* m_formSlot = nullptr;
-    ListStateView* m_body = nullptr;
-    DocTable* m_table = nullptr;
-    Pager* m_pager = nullptr;
+    ListPage<ApiExpenseTypesResponse, ApiExpenseType>* m_list;
 
     std::optional<ApiExpenseType> m_editing;
     InlineFormCard* m_form = nullptr;

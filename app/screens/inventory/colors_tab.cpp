@@ -5,10 +5,6 @@
 #include "screens/inventory/colors_rules.h"
 #include "theme/app_theme.h"
 #include "widgets/delete_flow.h"
-#include "widgets/doc_table.h"
-#include "widgets/list_state_view.h"
-#include "widgets/pager.h"
-#include "widgets/primary_button.h"
 #include "widgets/search_strip.h"
 
 #include <QVBoxLayout>
@@ -25,12 +21,10 @@ DocRow rowOf(const ApiColor& c)
         DocCell::swatch(colors::parseHex(c.hexCode)),
         DocCell::plain(c.name, true),
         DocCell::plain(c.hexCode.toUpper()),
-        DocCell::actions({{Icon::Edit, theme::textMuted, QStringLiteral("Edit")},
-                          {Icon::Delete, theme::danger, QStringLiteral("Delete")}}),
     };
 }
 
-PagedList<ApiColorsResponse, ApiColor>::Look look()
+ListPage<ApiColorsResponse, ApiColor>::Look look()
 {
     return {[](const ApiColorsResponse& r) { return PagedReply<ApiColor>{r.count, r.per, &r.colors}; },
             colors::countText, colors::emptyText, rowOf, true};
@@ -38,56 +32,35 @@ PagedList<ApiColorsResponse, ApiColor>::Look look()
 
 } // namespace
 
-ColorsTab::ColorsTab(QWidget* parent) : QWidget(parent), m_paged(appState().colorsFamily, look())
+ColorsTab::ColorsTab(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("colorsTab"));
     setAccessibleName(QStringLiteral("Colors"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_strip = new SearchStrip(QStringLiteral("Search colors…"), kAdd, [this] { openDialog(std::nullopt); },
-                              SearchStrip::kDelayMs, this);
-    connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { applySearch(text); });
-    column->addWidget(m_strip);
-
-    auto* content = new QWidget(this);
-    auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(20, 4, 20, 0);
-    contentColumn->setSpacing(0);
-    m_table = new DocTable({{QString(), 0.8}, {QStringLiteral("Name"), 3}, {QStringLiteral("Hex Code"), 2},
-                            {QStringLiteral("Actions"), 2}},
-                           content);
-    m_table->setObjectName(QStringLiteral("colorsTable"));
-    connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) {
-        const auto& shown = m_paged.rows();
-        if (row < 0 || std::size_t(row) >= shown.size())
-            return;
-        const ApiColor color = shown[std::size_t(row)];
-        if (icon == Edit)
-            openDialog(color);
-        else if (icon == Delete)
-            deleteColor(color);
-    });
-    contentColumn->addWidget(m_table, 1);
-    m_pager = new Pager(Pager::Form::Centred, content);
-    connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t page) { setPage(page); });
-    contentColumn->addWidget(m_pager);
-    contentColumn->addSpacing(16);
-
-    m_body = new ListStateView(content, this);
-    m_body->setFailureIcon(Icon::CloudOff);
-    m_body->setEmptyIcon(Icon::Palette);
-    m_body->setEmptyAction(new PrimaryButton(kAdd, Icon::Add, [this] { openDialog(std::nullopt); }, true));
-    connect(m_body, &ListStateView::retryRequested, this, [] { appState().colorsFamily.invalidateAll(); });
-    column->addWidget(m_body, 1);
-    m_paged.attach({m_strip, m_body, m_table, m_pager});
+    ListSpec spec;
+    spec.name = QStringLiteral("colors");
+    spec.columns = {{QString(), 0.8}, {QStringLiteral("Name"), 3}, {QStringLiteral("Hex Code"), 2},
+                    {QStringLiteral("Actions"), 2}};
+    spec.searchHint = QStringLiteral("Search colors…");
+    spec.addLabel = kAdd;
+    spec.onAdd = [this] { openDialog(std::nullopt); };
+    spec.pagerForm = Pager::Form::Centred;
+    spec.emptyIcon = Icon::Palette;
+    spec.failureIcon = Icon::CloudOff;
+    m_list = new ListPage<ApiColorsResponse, ApiColor>(
+        std::move(spec), appState().colorsFamily, look(),
+        {{Icon::Edit, theme::textMuted, QStringLiteral("Edit"), [this](const ApiColor& c) { openDialog(c); }},
+         {Icon::Delete, theme::danger, QStringLiteral("Delete"), [this](const ApiColor& c) { deleteColor(c); }}},
+        this);
+    column->addWidget(m_list);
 }
 
 ColorsTab::~ColorsTab() = default;
 
-void ColorsTab::setPage(std::int64_t page) { m_paged.setPage(page); }
+void ColorsTab::setPage(std::int64_t page) { m_list->setPage(page); }
 
-void ColorsTab::applySearch(const QString& text) { m_paged.applySearch(text); }
+void ColorsTab::applySearch(const QString& text) { m_list->applySearch(text); }
 
 void ColorsTab::openDialog(std::optional<ApiColor> editing)
 {

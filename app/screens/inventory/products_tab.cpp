@@ -7,12 +7,7 @@
 #include "screens/inventory/stock_adjust_dialog.h"
 #include "theme/app_theme.h"
 #include "widgets/delete_flow.h"
-#include "widgets/doc_table.h"
-#include "widgets/list_state_view.h"
-#include "widgets/pager.h"
-#include "widgets/primary_button.h"
 #include "widgets/product_badges.h"
-#include "widgets/search_strip.h"
 
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -52,13 +47,10 @@ DocRow rowOf(const ApiProduct& p)
         DocCell::badge(tax.text, tax.variant),
         price,
         DocCell::badge(stock.text, stock.variant),
-        DocCell::actions({{Icon::Tune, kAdjustBlue, QStringLiteral("Adjust Stock")},
-                          {Icon::Edit, theme::textMuted, QStringLiteral("Edit")},
-                          {Icon::Delete, theme::danger, QStringLiteral("Delete")}}),
     };
 }
 
-PagedList<ProductsListResponse, ApiProduct>::Look look()
+ListPage<ProductsListResponse, ApiProduct>::Look look()
 {
     return {[](const ProductsListResponse& r) { return PagedReply<ApiProduct>{r.total, r.pageSize, &r.products}; },
             products::countText, products::emptyText, rowOf, true};
@@ -66,81 +58,44 @@ PagedList<ProductsListResponse, ApiProduct>::Look look()
 
 } // namespace
 
-ProductsTab::ProductsTab(QWidget* parent) : QWidget(parent), m_paged(appState().productsFamily, look())
+ProductsTab::ProductsTab(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("productsTab"));
     setAccessibleName(QStringLiteral("Products"));
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
 
-    m_list = new QWidget(this);
-    auto* column = new QVBoxLayout(m_list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_strip = new SearchStrip(products::kSearchHint, products::kAddLabel, [this] { openForm(std::nullopt); },
-                              SearchStrip::kDelayMs, m_list);
-    connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { applySearch(text); });
-    column->addWidget(m_strip);
-
-    auto* content = new QWidget(m_list);
-    auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(20, 4, 20, 0);
-    contentColumn->setSpacing(0);
-    m_table = new DocTable(tableColumns(), content);
-    m_table->setObjectName(QStringLiteral("productsTable"));
-    m_table->setBadgeFontPx(12);
-    connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) { onAction(row, icon); });
-    contentColumn->addWidget(m_table, 1);
-    m_pager = new Pager(content);
-    m_pager->setEmptyHeight(kPagerGap);
-    connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t page) { setPage(page); });
-    contentColumn->addWidget(m_pager);
-    contentColumn->addSpacing(16);
-
-    m_body = new ListStateView(content, m_list);
-    m_body->setFailureIcon(Icon::CloudOff);
-    m_body->setEmptyIcon(Icon::Inventory);
-    m_body->setEmptyAction(new PrimaryButton(products::kAddLabel, Icon::Add, [this] { openForm(std::nullopt); }, true));
-    connect(m_body, &ListStateView::retryRequested, this, [] { appState().productsFamily.invalidateAll(); });
-    column->addWidget(m_body, 1);
+    ListSpec spec;
+    spec.name = QStringLiteral("products");
+    spec.columns = tableColumns();
+    spec.searchHint = products::kSearchHint;
+    spec.addLabel = products::kAddLabel;
+    spec.onAdd = [this] { openForm(std::nullopt); };
+    spec.emptyIcon = Icon::Inventory;
+    spec.failureIcon = Icon::CloudOff;
+    m_list = new ListPage<ProductsListResponse, ApiProduct>(
+        std::move(spec), appState().productsFamily, look(),
+        {{Icon::Tune, kAdjustBlue, QStringLiteral("Adjust Stock"), [this](const ApiProduct& p) { openStockDialog(p); }},
+         {Icon::Edit, theme::textMuted, QStringLiteral("Edit"), [this](const ApiProduct& p) { openForm(p); }},
+         {Icon::Delete, theme::danger, QStringLiteral("Delete"), [this](const ApiProduct& p) { deleteProduct(p); }}},
+        this);
+    m_list->table()->setBadgeFontPx(12);
+    m_list->pager()->setEmptyHeight(kPagerGap);
     m_stack->addWidget(m_list);
-
-    m_paged.attach({m_strip, m_body, m_table, m_pager});
 }
 
 ProductsTab::~ProductsTab() = default;
 
-void ProductsTab::setPage(std::int64_t page) { m_paged.setPage(page); }
+void ProductsTab::setPage(std::int64_t page) { m_list->setPage(page); }
 
-void ProductsTab::applySearch(const QString& text) { m_paged.applySearch(text); }
-
-void ProductsTab::onAction(int row, int icon)
-{
-    const auto& shown = m_paged.rows();
-    if (row < 0 || std::size_t(row) >= shown.size())
-        return;
-    const ApiProduct product = shown[std::size_t(row)];
-    switch (icon) {
-    case AdjustStock:
-        openStockDialog(product);
-        break;
-    case Edit:
-        openForm(product);
-        break;
-    case Delete:
-        deleteProduct(product);
-        break;
-    default:
-        break;
-    }
-}
+void ProductsTab::applySearch(const QString& text) { m_list->applySearch(text); }
 
 void ProductsTab::openForm(std::optional<ApiProduct> editing)
 {
     if (m_form)
         return;
     m_editing = std::move(editing);
-    m_paged.pause();
+    m_list->pause();
     // The refresh is not tied to this tab: a save that lands after the form closed still counts.
     m_form = new ProductFormPanel(
         m_editing, [] { appState().productsFamily.invalidateAll(); }, [this] { closeForm(); }, this);
@@ -159,7 +114,7 @@ void ProductsTab::closeForm()
     m_stack->setCurrentWidget(m_list);
     m_stack->removeWidget(form);
     form->deleteLater();
-    m_paged.resume();
+    m_list->resume();
 }
 
 void ProductsTab::openStockDialog(const ApiProduct& product)

@@ -8,20 +8,14 @@
 #include "services/api_path.h"
 #include "theme/app_theme.h"
 #include "widgets/delete_flow.h"
-#include "widgets/doc_table.h"
 #include "widgets/inline_form_slot.h"
 #include "widgets/labels.h"
-#include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
-#include "widgets/pager.h"
-#include "widgets/primary_button.h"
 #include "widgets/record_send.h"
 #include "widgets/search_strip.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace orv {
@@ -31,8 +25,6 @@ namespace pu = purchases;
 namespace {
 
 const QString kNew = QStringLiteral("New Purchase");
-constexpr int kEdit = 0;
-constexpr int kDelete = 1;
 
 DocRow rowOf(const ApiPurchase& p)
 {
@@ -42,11 +34,9 @@ DocRow rowOf(const ApiPurchase& p)
         invoice,
         DocCell::plain(p.vendorName.value_or(format::kMissing), true),
         DocCell::plain(p.paymentMethodName.value_or(format::kMissing)),
-        DocCell::figure(pu::dateText(p.purchaseDate)),
+        DocCell::plain(pu::dateText(p.purchaseDate)),
         DocCell::money(p.totalAmount, true),
         DocCell::tinted(pu::statusLook(p.status)),
-        DocCell::actions({{Icon::Edit, theme::textMuted, QStringLiteral("Edit")},
-                          {Icon::Delete, theme::danger, QStringLiteral("Delete")}}),
     };
 }
 
@@ -73,10 +63,44 @@ PurchasesTab::PurchasesTab(QWidget* parent)
     setAccessibleName(QStringLiteral("Purchases"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_strip = new SearchStrip(QStringLiteral("Search purchases…"), kNew, [this] { openCreate(); }, SearchStrip::kDelayMs, this);
-    connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { applySearch(text); });
-    m_filter = new QComboBox(m_strip);
+    ListSpec spec;
+    spec.name = QStringLiteral("purchases");
+    // Short of width, the purchase date shows under the invoice number.
+    DocColumn purchaseDate{QStringLiteral("Purchase Date"), 1.6};
+    purchaseDate.foldInto = 0;
+    spec.columns = {{QStringLiteral("Invoice #"), 1.3},
+                    {QStringLiteral("Supplier"), 2.1},
+                    {QStringLiteral("Payment"), 1.3},
+                    purchaseDate,
+                    {QStringLiteral("Total"), 1.8},
+                    {QStringLiteral("Status"), 1.3},
+                    {QStringLiteral("Actions"), 0.9}};
+    spec.searchHint = QStringLiteral("Search purchases…");
+    spec.addLabel = kNew;
+    spec.onAdd = [this] { openCreate(); };
+    spec.formSlot = true;
+    spec.countOverRows = true;
+    spec.emptyIcon = Icon::Receipt;
+    spec.failureIcon = Icon::CloudOff;
+    ListPage<ApiPurchasesResponse, ApiPurchase>::Look look{
+        [](const ApiPurchasesResponse& r) { return PagedReply<ApiPurchase>{r.count, r.per, &r.purchases}; },
+        pu::countText, [](const QString&) { return QStringLiteral("No purchases yet."); }, rowOf};
+    // "New Purchase" is offered only while no form is open, whatever the search.
+    look.invitesNow = [this] { return m_form == nullptr; };
+    // The status filter is the tab's own part of the key.
+    m_list = new ListPage<ApiPurchasesResponse, ApiPurchase>(
+        std::move(spec),
+        [this](std::int64_t page, const QString& search) {
+            return appState().purchasesFamily(PageSearchStatus{int(page), search, m_status});
+        },
+        [] { appState().purchasesFamily.invalidateAll(); }, std::move(look),
+        {{Icon::Edit, theme::textMuted, QStringLiteral("Edit"), [this](const ApiPurchase& p) { openEdit(p); }},
+         {Icon::Delete, theme::danger, QStringLiteral("Delete"), [this](const ApiPurchase& p) { deletePurchase(p); }}},
+        this);
+    m_list->table()->setFitToRows(true);
+
+    SearchStrip* strip = m_list->strip();
+    m_filter = new QComboBox(strip);
     m_filter->setObjectName(QStringLiteral("purchaseStatusFilter"));
     m_filter->setAccessibleName(QStringLiteral("Status"));
     m_filter->addItem(QStringLiteral("All statuses"), QString());
@@ -85,147 +109,30 @@ PurchasesTab::PurchasesTab(QWidget* parent)
     m_filter->setMinimumWidth(150);
     connect(m_filter, &QComboBox::activated, this,
             [this](int index) { setStatusFilter(m_filter->itemData(index).toString()); });
-    m_strip->addTool(m_filter);
-    m_strip->setMinimumHeight(m_strip->sizeHint().height()); // the row keeps its height while the button is hidden
-    column->addWidget(m_strip);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget(scroll);
-    auto* pageColumn = new QVBoxLayout(page);
-    pageColumn->setContentsMargins(20, 8, 20, 16);
-    pageColumn->setSpacing(12);
-    m_formSlot = new InlineFormSlot(m_strip->addButton(), page);
-    pageColumn->addWidget(m_formSlot);
-
-    auto* content = new QWidget(page);
-    auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(0, 0, 0, 0);
-    contentColumn->setSpacing(8);
-    m_count = plainLabel(QString(), theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::textMuted, content);
-    m_count->setObjectName(QStringLiteral("purchasesCount"));
-    contentColumn->addWidget(m_count);
-    // Short of width, the purchase date shows under the invoice number.
-    DocColumn purchaseDate{QStringLiteral("Purchase Date"), 1.6};
-    purchaseDate.foldInto = 0;
-    m_table = new DocTable({{QStringLiteral("Invoice #"), 1.3},
-                            {QStringLiteral("Supplier"), 2.1},
-                            {QStringLiteral("Payment"), 1.3},
-                            purchaseDate,
-                            {QStringLiteral("Total"), 1.8},
-                            {QStringLiteral("Status"), 1.3},
-                            {QStringLiteral("Actions"), 0.9}},
-                           content);
-    m_table->setObjectName(QStringLiteral("purchasesTable"));
-    m_table->setFitToRows(true);
-    connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) {
-        if (row < 0 || std::size_t(row) >= m_rows.size())
-            return;
-        const ApiPurchase purchase = m_rows[std::size_t(row)];
-        if (icon == kEdit)
-            openEdit(purchase);
-        else if (icon == kDelete)
-            deletePurchase(purchase);
-    });
-    contentColumn->addWidget(m_table);
-    m_pager = new Pager(Pager::Form::PageOf, content);
-    connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t p) { setPage(p); });
-    contentColumn->addWidget(m_pager);
-
-    m_body = new ListStateView(content, page);
-    m_body->setFailureIcon(Icon::CloudOff);
-    m_body->setEmptyIcon(Icon::Receipt);
-    m_body->setEmptyAction(new PrimaryButton(kNew, Icon::Add, [this] { openCreate(); }, true));
-    connect(m_body, &ListStateView::retryRequested, this, [] { appState().purchasesFamily.invalidateAll(); });
-    pageColumn->addWidget(m_body);
-    pageColumn->addStretch(1);
-    scroll->setWidget(page);
-    column->addWidget(scroll, 1);
+    strip->addTool(m_filter);
+    strip->setMinimumHeight(strip->sizeHint().height()); // the row keeps its height while the button is hidden
+    column->addWidget(m_list);
 
     m_suppliersWatch = m_suppliers.subscribe([this] { fillPickLists(); });
     m_methodsWatch = m_methods.subscribe([this] { fillPickLists(); });
     m_productsWatch = m_products.subscribe([this] { fillPickLists(); });
-    watch();
 }
 
 PurchasesTab::~PurchasesTab() = default;
 
-void PurchasesTab::setPage(std::int64_t page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    watch();
-}
+void PurchasesTab::setPage(std::int64_t page) { m_list->setPage(page); }
 
-void PurchasesTab::applySearch(const QString& text)
-{
-    const bool changed = text != m_search || m_page != 1;
-    m_search = text;
-    m_page = 1;
-    m_strip->setAppliedSearch(text);
-    if (changed)
-        watch();
-}
+void PurchasesTab::applySearch(const QString& text) { m_list->applySearch(text); }
 
 void PurchasesTab::setStatusFilter(const QString& status)
 {
-    const bool changed = status != m_status || m_page != 1;
+    const bool changed = status != m_status || m_list->page() != 1;
     m_status = status;
-    m_page = 1;
     const int index = m_filter->findData(status);
     if (index >= 0 && index != m_filter->currentIndex())
         m_filter->setCurrentIndex(index);
     if (changed)
-        watch();
-}
-
-void PurchasesTab::watch()
-{
-    Query<ApiPurchasesResponse> query = appState().purchasesFamily(PageSearchStatus{int(m_page), m_search, m_status});
-    Subscription next = query.subscribe([this] { refresh(); });
-    m_query = query;
-    m_subscription = std::move(next);
-    refresh();
-}
-
-void PurchasesTab::refresh()
-{
-    if (!m_query)
-        return;
-    const auto& value = m_query->get();
-    m_count->hide();
-    if (value.hasError()) {
-        m_rows.clear();
-        m_body->showError(value.errorMessage());
-        return;
-    }
-    const ApiPurchasesResponse* reply = value.valueOrNull();
-    if (!reply) {
-        m_body->showLoading();
-        return;
-    }
-    const std::int64_t pages = pageCount(reply->count, reply->per);
-    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->purchases.size()), pages)) {
-        setPage(*back);
-        return;
-    }
-    m_rows = reply->purchases;
-    if (m_rows.empty()) {
-        // "New Purchase" is offered only while no form is open.
-        m_body->showEmpty(QStringLiteral("No purchases yet."), !m_form);
-        return;
-    }
-    m_count->setText(pu::countText(reply->count));
-    m_count->show();
-    std::vector<DocRow> rows;
-    rows.reserve(m_rows.size());
-    for (const auto& p : m_rows)
-        rows.push_back(rowOf(p));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(m_page, pages);
-    m_body->showContent();
+        m_list->restart();
 }
 
 void PurchasesTab::fillPickLists()
@@ -244,21 +151,21 @@ void PurchasesTab::openEdit(const ApiPurchase& purchase) { openForm(purchase.id,
 void PurchasesTab::openForm(std::optional<QString> editingId, const pu::Order& order)
 {
     closeForm();
-    m_form = new PurchaseForm(std::move(editingId), order, m_formSlot);
+    m_form = new PurchaseForm(std::move(editingId), order, m_list->formSlot());
     connect(m_form, &InlineFormCard::cancelRequested, this, &PurchasesTab::closeForm);
     connect(m_form, &InlineFormCard::saveRequested, this, &PurchasesTab::submit);
-    m_formSlot->open(m_form);
+    m_list->formSlot()->open(m_form);
     fillPickLists();
-    refresh(); // the empty view's button goes while the form is open
+    m_list->refresh(); // the empty view's button goes while the form is open
     m_form->supplierBox()->setFocus(Qt::OtherFocusReason);
 }
 
 void PurchasesTab::closeForm()
 {
-    if (!m_formSlot->close())
+    if (!m_list->formSlot()->close())
         return;
     m_form = nullptr;
-    refresh();
+    m_list->refresh();
 }
 
 void PurchasesTab::submit()
@@ -275,7 +182,7 @@ void PurchasesTab::submit()
     if (!m_form->begin())
         return;
     m_form->setError(QString());
-    save(QPointer<PurchasesTab>(this), QPointer<QWidget>(window()), m_formSlot->session(), m_form->editingId(), pu::body(order));
+    save(QPointer<PurchasesTab>(this), QPointer<QWidget>(window()), m_list->formSlot()->session(), m_form->editingId(), pu::body(order));
 }
 
 QCoro::Task<> PurchasesTab::save(QPointer<PurchasesTab> tab, QPointer<QWidget> window, std::uint64_t session,
@@ -286,7 +193,7 @@ QCoro::Task<> PurchasesTab::save(QPointer<PurchasesTab> tab, QPointer<QWidget> w
     // The pick-lists keep what they loaded: only the list refreshes.
     if (!failure)
         appState().purchasesFamily.invalidateAll();
-    const bool same = tab && tab->m_formSlot->isCurrent(session);
+    const bool same = tab && tab->m_list->formSlot()->isCurrent(session);
     if (!failure) {
         if (same)
             tab->closeForm();

@@ -8,6 +8,7 @@
 #include "models/inventory_models.h"
 #include "state/query.h"
 #include "state/subscription.h"
+#include "widgets/list_page.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -22,16 +23,11 @@ class QLabel;
 
 namespace orv {
 
-class InlineFormSlot;
 namespace purchases {
 struct Order;
 }
 
-class DocTable;
-class ListStateView;
-class Pager;
 class PurchaseForm;
-class SearchStrip;
 
 class PurchasesTab : public QWidget {
     Q_OBJECT
@@ -39,19 +35,14 @@ public:
     explicit PurchasesTab(QWidget* parent = nullptr);
     ~PurchasesTab() override;
 
-    std::int64_t page() const { return m_page; }
-    QString appliedSearch() const { return m_search; }
+    std::int64_t page() const { return m_list->page(); }
+    QString appliedSearch() const { return m_list->search(); }
     QString statusFilter() const { return m_status; }
     void setPage(std::int64_t page);
     void applySearch(const QString& text);
     void setStatusFilter(const QString& status);
 
-    SearchStrip* strip() const { return m_strip; }
     QComboBox* statusFilterBox() const { return m_filter; }
-    ListStateView* body() const { return m_body; }
-    DocTable* table() const { return m_table; }
-    Pager* pager() const { return m_pager; }
-    QLabel* countLabel() const { return m_count; }
 
     // The inline form. Opening one while another is open replaces it.
     bool isFormOpen() const { return m_form != nullptr; }
@@ -64,26 +55,14 @@ public:
     QCoro::Task<> deletePurchase(ApiPurchase purchase);
 
 private:
-    void watch();
-    void refresh();
     void fillPickLists();
     void openForm(std::optional<QString> editingId, const purchases::Order& order);
     static QCoro::Task<> save(QPointer<PurchasesTab> tab, QPointer<QWidget> window, std::uint64_t session,
                               std::optional<QString> id, Json body);
 
-    std::int64_t m_page = 1;
-    QString m_search;
     QString m_status;
-    SearchStrip* m_strip;
+    ListPage<ApiPurchasesResponse, ApiPurchase>* m_list;
     QComboBox* m_filter;
-    InlineFormSlot* m_formSlot;
-    QLabel* m_count;
-    ListStateView* m_body;
-    DocTable* m_table;
-    Pager* m_pager;
-    std::vector<ApiPurchase> m_rows;
-    std::optional<Query<ApiPurchasesResponse>> m_query;
-    Subscription m_subscription;
     Query<std::vector<ApiSupplier>> m_suppliers;
     Query<std::vector<ApiPaymentMethod>> m_methods;
     Query<std::vector<ApiProduct>> m_products;

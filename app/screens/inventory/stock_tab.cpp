@@ -6,19 +6,17 @@
 #include "services/api_client.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
-#include "widgets/decimal_line_edit.h"
 #include "widgets/doc_table.h"
+#include "widgets/decimal_line_edit.h"
 #include "widgets/form_banner.h"
 #include "widgets/form_field.h"
 #include "widgets/id_combo_box.h"
 #include "widgets/inline_form_slot.h"
+#include "widgets/search_strip.h"
 #include "widgets/labels.h"
-#include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
-#include "widgets/pager.h"
 #include "widgets/primary_button.h"
 #include "widgets/record_send.h"
-#include "widgets/search_strip.h"
 #include "widgets/text_button.h"
 
 #include <QComboBox>
@@ -26,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace orv {
@@ -49,7 +46,7 @@ DocRow rowOf(const ApiStockAdjustment& a)
     };
 }
 
-PagedList<ApiStockAdjustmentsResponse, ApiStockAdjustment>::Look look()
+ListPage<ApiStockAdjustmentsResponse, ApiStockAdjustment>::Look look()
 {
     return {[](const ApiStockAdjustmentsResponse& r) {
                 return PagedReply<ApiStockAdjustment>{r.count, r.per, &r.adjustments};
@@ -59,71 +56,43 @@ PagedList<ApiStockAdjustmentsResponse, ApiStockAdjustment>::Look look()
 
 } // namespace
 
-StockTab::StockTab(QWidget* parent)
-    : QWidget(parent), m_paged(appState().stockAdjustmentsFamily, look()), m_products(appState().allProductsProvider)
+StockTab::StockTab(QWidget* parent) : QWidget(parent), m_products(appState().allProductsProvider)
 {
     setObjectName(QStringLiteral("stockTab"));
     setAccessibleName(QStringLiteral("Stock Management"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_strip = new SearchStrip(QStringLiteral("Search adjustments…"), QStringLiteral("New Adjustment"),
-                              [this] { openForm(); }, SearchStrip::kDelayMs, this);
-    connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { applySearch(text); });
-    column->addWidget(m_strip);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget(scroll);
-    auto* pageColumn = new QVBoxLayout(page);
-    pageColumn->setContentsMargins(20, 8, 20, 16);
-    pageColumn->setSpacing(12);
-    m_formSlot = new InlineFormSlot(m_strip->addButton(), page);
-    pageColumn->addWidget(m_formSlot);
-
-    auto* content = new QWidget(page);
-    auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(0, 0, 0, 0);
-    contentColumn->setSpacing(8);
-    m_count = plainLabel(QString(), theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::textMuted, content);
-    m_count->setObjectName(QStringLiteral("stockCount"));
-    contentColumn->addWidget(m_count);
     // On a narrow window the date's first line and the widest type pill keep their width; the
     // product and the reason give it up (they wrap or cut).
     const int dateMin = DocTable::widthFor(QStringLiteral("Sep 30, 2026"));
     const int typeMin = DocTable::widthFor(stock_tab::typeLook(QStringLiteral("CORRECTION")));
-    m_table = new DocTable({{QStringLiteral("Date"), 1.6, Qt::AlignLeft, 0, dateMin},
-                            {QStringLiteral("Product"), 2.4},
-                            {QStringLiteral("Type"), 1.4, Qt::AlignLeft, 0, typeMin},
-                            {QStringLiteral("Qty"), 0.8, Qt::AlignLeft, 0, 60},
-                            {QStringLiteral("Reason / Notes"), 3}},
-                           content);
-    m_table->setObjectName(QStringLiteral("adjustmentsTable"));
-    m_table->setFitToRows(true);
-    contentColumn->addWidget(m_table);
-    m_pager = new Pager(Pager::Form::PageOf, content);
-    connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t p) { setPage(p); });
-    contentColumn->addWidget(m_pager);
-
-    m_body = new ListStateView(content, page);
-    m_body->setFailureIcon(Icon::CloudOff);
-    m_body->setEmptyIcon(Icon::SwapHoriz);
-    connect(m_body, &ListStateView::retryRequested, this, [] { appState().stockAdjustmentsFamily.invalidateAll(); });
-    pageColumn->addWidget(m_body);
-    pageColumn->addStretch(1);
-    scroll->setWidget(page);
-    column->addWidget(scroll, 1);
+    ListSpec spec;
+    spec.name = QStringLiteral("adjustments");
+    spec.columns = {{QStringLiteral("Date"), 1.6, Qt::AlignLeft, 0, dateMin},
+                    {QStringLiteral("Product"), 2.4},
+                    {QStringLiteral("Type"), 1.4, Qt::AlignLeft, 0, typeMin},
+                    {QStringLiteral("Qty"), 0.8, Qt::AlignLeft, 0, 60},
+                    {QStringLiteral("Reason / Notes"), 3}};
+    spec.searchHint = QStringLiteral("Search adjustments…");
+    spec.addLabel = QStringLiteral("New Adjustment");
+    spec.onAdd = [this] { openForm(); };
+    spec.formSlot = true;
+    spec.countOverRows = true;
+    spec.emptyIcon = Icon::SwapHoriz;
+    spec.failureIcon = Icon::CloudOff;
+    m_list = new ListPage<ApiStockAdjustmentsResponse, ApiStockAdjustment>(
+        std::move(spec), appState().stockAdjustmentsFamily, look(), {}, this);
+    m_list->table()->setFitToRows(true);
+    column->addWidget(m_list);
 
     m_productsSubscription = m_products.subscribe([this] { fillProducts(); });
-    m_paged.attach({m_strip, m_body, m_table, m_pager, m_count});
 }
 
 StockTab::~StockTab() = default;
 
-void StockTab::setPage(std::int64_t page) { m_paged.setPage(page); }
+void StockTab::setPage(std::int64_t page) { m_list->setPage(page); }
 
-void StockTab::applySearch(const QString& text) { m_paged.applySearch(text); }
+void StockTab::applySearch(const QString& text) { m_list->applySearch(text); }
 
 void StockTab::fillProducts()
 {
@@ -141,7 +110,7 @@ void StockTab::openForm()
 {
     if (m_form)
         return;
-    m_form = new QFrame(m_formSlot);
+    m_form = new QFrame(m_list->formSlot());
     m_form->setObjectName(QStringLiteral("stockForm"));
     auto* column = new QVBoxLayout(m_form);
     column->setContentsMargins(20, 16, 20, 16);
@@ -205,14 +174,14 @@ void StockTab::openForm()
     actions->addWidget(m_recordSlot);
     column->addLayout(actions);
 
-    m_formSlot->open(m_form);
+    m_list->formSlot()->open(m_form);
     fillProducts();
     m_product->setFocus(Qt::OtherFocusReason);
 }
 
 void StockTab::closeForm()
 {
-    if (!m_formSlot->close())
+    if (!m_list->formSlot()->close())
         return;
     m_form = nullptr;
     m_error = nullptr;
@@ -264,7 +233,7 @@ void StockTab::submit()
     m_recordSlot->begin();
     m_bottomCancel->setEnabled(false);
     setFormError(QString());
-    post(QPointer<StockTab>(this), QPointer<QWidget>(window()), m_formSlot->session(), std::get<Json>(body));
+    post(QPointer<StockTab>(this), QPointer<QWidget>(window()), m_list->formSlot()->session(), std::get<Json>(body));
 }
 
 QCoro::Task<> StockTab::post(QPointer<StockTab> tab, QPointer<QWidget> window, std::uint64_t session, Json body)
@@ -276,7 +245,7 @@ QCoro::Task<> StockTab::post(QPointer<StockTab> tab, QPointer<QWidget> window, s
         appState().stockAdjustmentsFamily.invalidateAll();
         appState().productsFamily.invalidateAll();
     }
-    const bool same = tab && tab->m_formSlot->isCurrent(session);
+    const bool same = tab && tab->m_list->formSlot()->isCurrent(session);
     if (!failure) {
         if (same)
             tab->closeForm();

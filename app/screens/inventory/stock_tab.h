@@ -8,7 +8,7 @@
 #include "models/inventory_models.h"
 #include "state/query.h"
 #include "state/subscription.h"
-#include "widgets/paged_list.h"
+#include "widgets/list_page.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -24,15 +24,10 @@ class QLineEdit;
 
 namespace orv {
 
-class InlineFormSlot;
 class BusySlot;
-class DocTable;
 class FormBanner;
 class IdComboBox;
-class ListStateView;
-class Pager;
 class PrimaryButton;
-class SearchStrip;
 class TextButton;
 
 class StockTab : public QWidget {
@@ -41,16 +36,11 @@ public:
     explicit StockTab(QWidget* parent = nullptr);
     ~StockTab() override;
 
-    std::int64_t page() const { return m_paged.page(); }
-    QString appliedSearch() const { return m_paged.search(); }
+    std::int64_t page() const { return m_list->page(); }
+    QString appliedSearch() const { return m_list->search(); }
     void setPage(std::int64_t page);
     void applySearch(const QString& text);
 
-    SearchStrip* strip() const { return m_strip; }
-    ListStateView* body() const { return m_body; }
-    DocTable* table() const { return m_table; }
-    Pager* pager() const { return m_pager; }
-    QLabel* countLabel() const { return m_count; }
 
     // The inline form, while open.
     bool isFormOpen() const { return m_form != nullptr; }
@@ -76,13 +66,7 @@ private:
     void setFormError(const QString& text);
     static QCoro::Task<> post(QPointer<StockTab> tab, QPointer<QWidget> window, std::uint64_t session, Json body);
 
-    PagedList<ApiStockAdjustmentsResponse, ApiStockAdjustment> m_paged;
-    SearchStrip* m_strip;
-    InlineFormSlot* m_formSlot;
-    QLabel* m_count;
-    ListStateView* m_body;
-    DocTable* m_table;
-    Pager* m_pager;
+    ListPage<ApiStockAdjustmentsResponse, ApiStockAdjustment>* m_list;
     Query<std::vector<ApiProduct>> m_products;
     Subscription m_productsSubscription;
 

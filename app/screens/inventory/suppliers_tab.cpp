@@ -6,24 +6,19 @@
 #include "services/api_path.h"
 #include "theme/app_theme.h"
 #include "widgets/delete_flow.h"
-#include "widgets/doc_table.h"
 #include "widgets/form_field.h"
 #include "widgets/inline_form_card.h"
 #include "widgets/inline_form_slot.h"
-#include "widgets/labels.h"
-#include "widgets/list_state_view.h"
-#include "widgets/message_bar.h"
-#include "widgets/pager.h"
-#include "widgets/primary_button.h"
-#include "widgets/record_send.h"
 #include "widgets/search_strip.h"
+#include "widgets/labels.h"
+#include "widgets/message_bar.h"
+#include "widgets/record_send.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace orv {
@@ -33,8 +28,6 @@ namespace sp = suppliers;
 namespace {
 
 const QString kAdd = QStringLiteral("Add Supplier");
-constexpr int kEdit = 0;
-constexpr int kDelete = 1;
 
 DocRow rowOf(const ApiSupplier& s)
 {
@@ -44,8 +37,6 @@ DocRow rowOf(const ApiSupplier& s)
         DocCell::plain(sp::orDash(s.email)),
         DocCell::plain(sp::orDash(s.phoneNumber)),
         DocCell::wrapped(sp::orDash(s.notes), 2),
-        DocCell::actions({{Icon::Edit, theme::textMuted, QStringLiteral("Edit")},
-                          {Icon::Delete, theme::danger, QStringLiteral("Delete")}}),
     };
 }
 
@@ -62,7 +53,7 @@ QLineEdit* textField(const QString& name, QWidget* parent)
     return field;
 }
 
-PagedList<ApiSuppliersResponse, ApiSupplier>::Look look()
+ListPage<ApiSuppliersResponse, ApiSupplier>::Look look()
 {
     return {[](const ApiSuppliersResponse& r) { return PagedReply<ApiSupplier>{r.count, r.per, &r.suppliers}; },
             sp::countText, sp::emptyText, rowOf, true};
@@ -70,74 +61,38 @@ PagedList<ApiSuppliersResponse, ApiSupplier>::Look look()
 
 } // namespace
 
-SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent), m_paged(appState().suppliersFamily, look())
+SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("suppliersTab"));
     setAccessibleName(QStringLiteral("Suppliers"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_strip = new SearchStrip(QStringLiteral("Search suppliers by name, email, phone…"), kAdd, [this] { openCreate(); },
-                              SearchStrip::kDelayMs, this);
-    connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { applySearch(text); });
-    m_strip->setMinimumHeight(m_strip->sizeHint().height()); // the row keeps its height while the button is hidden
-    column->addWidget(m_strip);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget(scroll);
-    auto* pageColumn = new QVBoxLayout(page);
-    pageColumn->setContentsMargins(20, 8, 20, 16);
-    pageColumn->setSpacing(12);
-    m_formSlot = new InlineFormSlot(m_strip->addButton(), page);
-    pageColumn->addWidget(m_formSlot);
-
-    auto* content = new QWidget(page);
-    auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(0, 0, 0, 0);
-    contentColumn->setSpacing(8);
-    m_count = plainLabel(QString(), theme::font(theme::fontSizeCaption, QFont::DemiBold), theme::textMuted, content);
-    m_count->setObjectName(QStringLiteral("suppliersCount"));
-    contentColumn->addWidget(m_count);
-    m_table = new DocTable({{QStringLiteral("Name"), 2.2}, {QStringLiteral("KRA PIN"), 1.5}, {QStringLiteral("Email"), 2.2},
-                            {QStringLiteral("Phone"), 1.5}, {QStringLiteral("Notes"), 2.4}, {QStringLiteral("Actions"), 1}},
-                           content);
-    m_table->setObjectName(QStringLiteral("suppliersTable"));
-    m_table->setFitToRows(true);
-    connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) {
-        const auto& shown = m_paged.rows();
-        if (row < 0 || std::size_t(row) >= shown.size())
-            return;
-        const ApiSupplier supplier = shown[std::size_t(row)];
-        if (icon == kEdit)
-            openEdit(supplier);
-        else if (icon == kDelete)
-            deleteSupplier(supplier);
-    });
-    contentColumn->addWidget(m_table);
-    m_pager = new Pager(Pager::Form::PageOf, content);
-    connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t p) { setPage(p); });
-    contentColumn->addWidget(m_pager);
-
-    m_body = new ListStateView(content, page);
-    m_body->setFailureIcon(Icon::CloudOff);
-    m_body->setEmptyIcon(Icon::LocalShipping);
-    m_body->setEmptyAction(new PrimaryButton(kAdd, Icon::Add, [this] { openCreate(); }, true));
-    connect(m_body, &ListStateView::retryRequested, this, [] { appState().suppliersFamily.invalidateAll(); });
-    pageColumn->addWidget(m_body);
-    pageColumn->addStretch(1);
-    scroll->setWidget(page);
-    column->addWidget(scroll, 1);
+    ListSpec spec;
+    spec.name = QStringLiteral("suppliers");
+    spec.columns = {{QStringLiteral("Name"), 2.2}, {QStringLiteral("KRA PIN"), 1.5}, {QStringLiteral("Email"), 2.2},
+                    {QStringLiteral("Phone"), 1.5}, {QStringLiteral("Notes"), 2.4}, {QStringLiteral("Actions"), 1}};
+    spec.searchHint = QStringLiteral("Search suppliers by name, email, phone…");
+    spec.addLabel = kAdd;
     // The invitation's button does not depend on the form: it turns an open one into a new one.
-    m_paged.attach({m_strip, m_body, m_table, m_pager, m_count});
+    spec.onAdd = [this] { openCreate(); };
+    spec.formSlot = true;
+    spec.countOverRows = true;
+    spec.emptyIcon = Icon::LocalShipping;
+    spec.failureIcon = Icon::CloudOff;
+    m_list = new ListPage<ApiSuppliersResponse, ApiSupplier>(
+        std::move(spec), appState().suppliersFamily, look(),
+        {{Icon::Edit, theme::textMuted, QStringLiteral("Edit"), [this](const ApiSupplier& s) { openEdit(s); }},
+         {Icon::Delete, theme::danger, QStringLiteral("Delete"), [this](const ApiSupplier& s) { deleteSupplier(s); }}},
+        this);
+    m_list->table()->setFitToRows(true);
+    column->addWidget(m_list);
 }
 
 SuppliersTab::~SuppliersTab() = default;
 
-void SuppliersTab::setPage(std::int64_t page) { m_paged.setPage(page); }
+void SuppliersTab::setPage(std::int64_t page) { m_list->setPage(page); }
 
-void SuppliersTab::applySearch(const QString& text) { m_paged.applySearch(text); }
+void SuppliersTab::applySearch(const QString& text) { m_list->applySearch(text); }
 
 void SuppliersTab::openCreate() { openForm(std::nullopt); }
 
@@ -156,7 +111,7 @@ void SuppliersTab::openForm(std::optional<ApiSupplier> editing)
     m_editing = std::move(editing);
     const bool edit = m_editing.has_value();
     m_form = new InlineFormCard(edit ? Icon::Edit : Icon::Business, edit ? QStringLiteral("Edit Supplier") : QStringLiteral("New Supplier"),
-                                edit ? QStringLiteral("Save Changes") : kAdd, edit ? Icon::Save : Icon::Add, m_formSlot);
+                                edit ? QStringLiteral("Save Changes") : kAdd, edit ? Icon::Save : Icon::Add, m_list->formSlot());
     m_form->setObjectName(QStringLiteral("supplierForm"));
     connect(m_form, &InlineFormCard::cancelRequested, this, &SuppliersTab::closeForm);
     connect(m_form, &InlineFormCard::saveRequested, this, &SuppliersTab::submit);
@@ -189,13 +144,13 @@ void SuppliersTab::openForm(std::optional<ApiSupplier> editing)
          labelledField(QStringLiteral("Phone (optional)"), m_phone, m_form));
     m_form->body()->addWidget(labelledField(QStringLiteral("Notes (optional)"), m_notes, m_form));
 
-    m_formSlot->open(m_form);
+    m_list->formSlot()->open(m_form);
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
 void SuppliersTab::closeForm()
 {
-    if (!m_formSlot->close())
+    if (!m_list->formSlot()->close())
         return;
     m_form = nullptr;
     m_editing.reset();
@@ -216,7 +171,7 @@ void SuppliersTab::submit()
     if (!m_form->begin())
         return;
     m_form->setError(QString());
-    save(QPointer<SuppliersTab>(this), QPointer<QWidget>(window()), m_formSlot->session(),
+    save(QPointer<SuppliersTab>(this), QPointer<QWidget>(window()), m_list->formSlot()->session(),
          m_editing ? std::optional<QString>(m_editing->id) : std::nullopt, body);
 }
 
@@ -227,7 +182,7 @@ QCoro::Task<> SuppliersTab::save(QPointer<SuppliersTab> tab, QPointer<QWidget> w
     const std::exception_ptr failure = (co_await std::move(sending)).failure;
     if (!failure)
         invalidateSuppliers();
-    const bool same = tab && tab->m_formSlot->isCurrent(session);
+    const bool same = tab && tab->m_list->formSlot()->isCurrent(session);
     if (!failure) {
         if (same)
             tab->closeForm();

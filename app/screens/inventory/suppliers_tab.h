@@ -4,7 +4,7 @@
 // a fixed tool row. Each opening of the form is its own session: a reply for a form closed or
 // replaced meanwhile still refreshes the lists, and shows its failure in the red message bar.
 #include "models/inventory_models.h"
-#include "widgets/paged_list.h"
+#include "widgets/list_page.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -20,12 +20,7 @@ class QPlainTextEdit;
 
 namespace orv {
 
-class InlineFormSlot;
-class DocTable;
 class InlineFormCard;
-class ListStateView;
-class Pager;
-class SearchStrip;
 
 class SuppliersTab : public QWidget {
     Q_OBJECT
@@ -33,16 +28,11 @@ public:
     explicit SuppliersTab(QWidget* parent = nullptr);
     ~SuppliersTab() override;
 
-    std::int64_t page() const { return m_paged.page(); }
-    QString appliedSearch() const { return m_paged.search(); }
+    std::int64_t page() const { return m_list->page(); }
+    QString appliedSearch() const { return m_list->search(); }
     void setPage(std::int64_t page);
     void applySearch(const QString& text);
 
-    SearchStrip* strip() const { return m_strip; }
-    ListStateView* body() const { return m_body; }
-    DocTable* table() const { return m_table; }
-    Pager* pager() const { return m_pager; }
-    QLabel* countLabel() const { return m_count; }
 
     // The inline form. Opening one while another is open replaces it.
     bool isFormOpen() const { return m_form != nullptr; }
@@ -66,13 +56,7 @@ private:
     static QCoro::Task<> save(QPointer<SuppliersTab> tab, QPointer<QWidget> window, std::uint64_t session,
                               std::optional<QString> id, Json body);
 
-    PagedList<ApiSuppliersResponse, ApiSupplier> m_paged;
-    SearchStrip* m_strip;
-    InlineFormSlot* m_formSlot;
-    QLabel* m_count;
-    ListStateView* m_body;
-    DocTable* m_table;
-    Pager* m_pager;
+    ListPage<ApiSuppliersResponse, ApiSupplier>* m_list;
 
     std::optional<ApiSupplier> m_editing;
     InlineFormCard* m_form = nullptr;

@@ -35,10 +35,7 @@ DocRow row(const ApiCreditNote& note)
             DocCell::mono(QStringLiteral("#") + QString::number(note.saleNumber), true),
             DocCell::plain(customerName(note.customer)),
             DocCell::money(note.total, true),
-            DocCell::badge(note.status, creditNoteStatusVariant(note.status)),
-            DocCell::actions({{Icon::Visibility, theme::textMuted, QStringLiteral("View")},
-                              {Icon::Edit, theme::primary, QStringLiteral("Edit")},
-                              {Icon::Delete, kDeleteRed, QStringLiteral("Delete")}})};
+            DocCell::badge(note.status, creditNoteStatusVariant(note.status))};
 }
 
 std::optional<QString> etimsLink(const ApiCreditNote& note)

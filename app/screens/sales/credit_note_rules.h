@@ -26,13 +26,9 @@ inline const QString kLoadFailedPrefix = QStringLiteral("Failed to load invoice:
 // "21 credit note(s)".
 QString countLine(std::int64_t count);
 
-// The list: its columns and one row per credit note; the actions are view, edit and delete.
+// The list: its columns and one row per credit note, its actions left to the tab.
 std::vector<DocColumn> columns();
 DocRow row(const ApiCreditNote& note);
-inline constexpr int kActionsColumn = 5;
-inline constexpr int kViewIcon = 0;
-inline constexpr int kEditIcon = 1;
-inline constexpr int kDeleteIcon = 2;
 inline const QColor kDeleteRed{0xE1, 0x1D, 0x48};
 
 // The detail: the eTIMS link shown (only for a verified note; possibly empty) and fields.

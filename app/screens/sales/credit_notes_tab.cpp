@@ -5,19 +5,16 @@
 #include "screens/sales/credit_note_form.h"
 #include "screens/sales/credit_note_rules.h"
 #include "screens/sales/document_edit_save.h"
-#include "screens/sales/document_list.h"
+#include "screens/sales/document_list_look.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
 #include "widgets/delete_flow.h"
-#include "widgets/doc_table.h"
 #include "widgets/edit_panel.h"
 #include "widgets/labels.h"
-#include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
-#include "widgets/pager.h"
 #include "widgets/primary_button.h"
 #include "widgets/secondary_button.h"
 #include "widgets/status_toggle.h"
@@ -35,14 +32,11 @@ namespace orv::sales {
 
 namespace {
 
-const DocumentListLook<CreditNotesListResponse, ApiCreditNote>& listLook()
+ListPage<CreditNotesListResponse, ApiCreditNote>::Look listLook()
 {
-    static const DocumentListLook<CreditNotesListResponse, ApiCreditNote> look{
-        [](const CreditNotesListResponse& r) {
-            return DocumentPage<ApiCreditNote>{r.count, pageCount(r.count, r.per), &r.creditNotes};
-        },
-        credit_notes::countLine, credit_notes::row, credit_notes::kEmpty, QStringLiteral("Error loading")};
-    return look;
+    return documentLook<CreditNotesListResponse, ApiCreditNote>(
+        [](const CreditNotesListResponse& r) { return PagedReply<ApiCreditNote>{r.count, r.per, &r.creditNotes}; },
+        credit_notes::countLine, credit_notes::row, credit_notes::kEmpty, QStringLiteral("Error loading"));
 }
 
 } // namespace
@@ -85,15 +79,21 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
     m_modes = new QStackedLayout(modes);
     m_modes->setContentsMargins(0, 0, 0, 0);
 
-    auto* listPage = new QWidget(modes);
-    auto* listColumn = new QVBoxLayout(listPage);
-    listColumn->setContentsMargins(0, 0, 0, 0);
-    listColumn->setSpacing(12);
-    m_success = new SuccessBanner(listPage);
-    m_success->setObjectName(QStringLiteral("creditNotesSuccess"));
-    listColumn->addWidget(m_success);
+    AppState& state = appState();
+    m_list = new ListPage<CreditNotesListResponse, ApiCreditNote>(
+        documentListSpec(QStringLiteral("creditNotes"), credit_notes::columns(), m_count, Icon::Receipt),
+        state.creditNotesListProvider, state.creditNotesPageProvider, listLook(),
+        documentActions<ApiCreditNote>([this](const ApiCreditNote& n) { viewCreditNote(n.id); },
+                                       [this](const ApiCreditNote& n) { startEdit(n); },
+                                       [this](const ApiCreditNote& n) { confirmDelete(n); }),
+        modes);
+    m_list->table()->setBadgeFontPx(12);
 
-    m_edit = new EditPanel(listPage);
+    m_success = new SuccessBanner(m_list);
+    m_success->setObjectName(QStringLiteral("creditNotesSuccess"));
+    m_list->addAbove(m_success);
+
+    m_edit = new EditPanel(m_list);
     m_edit->setObjectName(QStringLiteral("creditNoteEditPanel"));
     m_editStatus = new StatusToggle(credit_notes::editStatuses(), m_edit);
     m_editStatus->setObjectName(QStringLiteral("creditNoteEditStatus"));
@@ -106,35 +106,8 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
     m_edit->hide();
     connect(m_edit, &EditPanel::saveRequested, this, &CreditNotesTab::submitEdit);
     connect(m_edit, &EditPanel::opened, m_success, &SuccessBanner::formOpened);
-    listColumn->addWidget(m_edit);
-
-    auto* content = new QWidget(listPage);
-    auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(0, 0, 0, 0);
-    contentColumn->setSpacing(0);
-    m_table = new DocTable(credit_notes::columns(), content);
-    m_table->setObjectName(QStringLiteral("creditNotesTable"));
-    m_table->setBadgeFontPx(12);
-    contentColumn->addWidget(m_table, 1);
-    m_pager = new Pager(content);
-    contentColumn->addWidget(m_pager);
-    connect(m_pager, &Pager::pageRequested, this, [](std::int64_t page) { appState().creditNotesPageProvider.set(int(page)); });
-    connect(m_table, &DocTable::iconClicked, this, [this](int row, int column, int icon) {
-        if (column != credit_notes::kActionsColumn || row < 0 || row >= int(m_notes.size()))
-            return;
-        const ApiCreditNote note = m_notes[std::size_t(row)];
-        if (icon == credit_notes::kViewIcon)
-            viewCreditNote(note.id);
-        else if (icon == credit_notes::kEditIcon)
-            startEdit(note);
-        else if (icon == credit_notes::kDeleteIcon)
-            confirmDelete(note);
-    });
-    m_state = new ListStateView(content, listPage);
-    m_state->setEmptyIcon(Icon::Receipt);
-    connect(m_state, &ListStateView::retryRequested, this, [] { appState().creditNotesListProvider.invalidate(); });
-    listColumn->addWidget(m_state, 1);
-    m_modes->addWidget(listPage);
+    m_list->addAbove(m_edit);
+    m_modes->addWidget(m_list);
 
     m_createArea = new QScrollArea(modes);
     m_createArea->setObjectName(QStringLiteral("creditNoteFormArea"));
@@ -153,8 +126,6 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
     connect(m_detail, &DocumentDetailView::backRequested, this, &CreditNotesTab::backToList);
 
     showHeaderButton();
-    watchList(true);
-    showList();
 }
 
 CreditNotesTab::~CreditNotesTab() = default;
@@ -164,23 +135,6 @@ CreditNotesTab::Mode CreditNotesTab::mode() const
     if (m_views->currentIndex() == 1)
         return Mode::Detail;
     return m_form ? Mode::Create : Mode::List;
-}
-
-void CreditNotesTab::watchList(bool on)
-{
-    if (!on) {
-        m_listWatch = {};
-        return;
-    }
-    m_listWatch = appState().creditNotesListProvider.subscribe([this] { showList(); });
-}
-
-void CreditNotesTab::showList()
-{
-    AppState& state = appState();
-    showDocumentList(this, state.creditNotesListProvider.get(), state.creditNotesPageProvider.get(),
-                     [](int page) { appState().creditNotesPageProvider.set(page); }, {m_count, m_state, m_table, m_pager},
-                     listLook(), m_notes);
 }
 
 void CreditNotesTab::showHeaderButton()
@@ -206,13 +160,13 @@ void CreditNotesTab::backToList()
 {
     // The success banner, the edit panel and the list are as they were.
     m_views->setCurrentIndex(0);
-    showList();
+    m_list->refresh();
 }
 
 void CreditNotesTab::startEdit(const ApiCreditNote& note)
 {
     // Each edit is a session of its own: a save still running for another note stays with it.
-    ++m_editSession;
+    m_editSession.open();
     m_editing = note;
     m_editStatus->setValue(note.status);
     m_editNotes->setPlainText(note.notes.value_or(QString()));
@@ -222,7 +176,7 @@ void CreditNotesTab::startEdit(const ApiCreditNote& note)
 
 void CreditNotesTab::cancelEdit()
 {
-    ++m_editSession;
+    m_editSession.close();
     m_editing.reset();
     m_edit->setError({});
     m_edit->saveSlot()->end();
@@ -236,7 +190,7 @@ void CreditNotesTab::submitEdit()
         return;
     m_edit->setError({});
     // A status outside the toggle's three is sent back as it came.
-    save(m_editing->id, credit_notes::editBody(m_editStatus->value(), m_editNotes->toPlainText()), m_editSession);
+    save(m_editing->id, credit_notes::editBody(m_editStatus->value(), m_editNotes->toPlainText()), m_editSession.current());
 }
 
 QCoro::Task<> CreditNotesTab::save(QString id, Json body, std::uint64_t session)
@@ -248,7 +202,7 @@ QCoro::Task<> CreditNotesTab::save(QString id, Json body, std::uint64_t session)
     const std::optional<QString> failure = co_await std::move(saving);
     if (!failure)
         appState().creditNotesListProvider.invalidate();
-    const bool current = self && self->m_editSession == session;
+    const bool current = self && self->m_editSession.isCurrent(session);
     if (!failure) {
         if (current)
             self->cancelEdit();

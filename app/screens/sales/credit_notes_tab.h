@@ -3,7 +3,8 @@
 // notes), deleting after a question, one credit note's detail in place of everything, and the
 // creation form in place of the list.
 #include "models/sales_documents_models.h"
-#include "state/subscription.h"
+#include "widgets/form_session.h"
+#include "widgets/list_page.h"
 #include "widgets/success_banner.h"
 
 #include <QCoro/QCoroTask>
@@ -20,10 +21,7 @@ class QStackedLayout;
 
 namespace orv {
 
-class DocTable;
 class EditPanel;
-class ListStateView;
-class Pager;
 class PrimaryButton;
 class SecondaryButton;
 class StatusToggle;
@@ -53,10 +51,6 @@ public:
     void cancelCreate();
     QCoro::Task<> confirmDelete(ApiCreditNote note);
 
-    QLabel* countLabel() const { return m_count; }
-    ListStateView* listState() const { return m_state; }
-    DocTable* table() const { return m_table; }
-    Pager* pager() const { return m_pager; }
     SuccessBanner* successBanner() const { return m_success; }
     EditPanel* editPanel() const { return m_edit; }
     StatusToggle* editStatus() const { return m_editStatus; }
@@ -67,18 +61,15 @@ public:
     SecondaryButton* cancelEditButton() const { return m_cancelEditButton; }
     CreditNoteForm* form() const { return m_form; }
     CreditNoteDetailView* detail() const { return m_detail; }
-    const std::vector<ApiCreditNote>& shownNotes() const { return m_notes; }
+    const std::vector<ApiCreditNote>& shownNotes() const { return m_list->rows(); }
 
 private:
     QCoro::Task<> save(QString id, Json body, std::uint64_t session);
-    void watchList(bool on);
-    void showList();
     void showHeaderButton();
     void created(CreditNoteForm* form, const QString& text, const std::optional<QString>& id);
 
     std::optional<ApiCreditNote> m_editing;
-    std::uint64_t m_editSession = 0;
-    std::vector<ApiCreditNote> m_notes;
+    FormSession m_editSession;
     QStackedLayout* m_views;
     QStackedLayout* m_modes;
     QLabel* m_count;
@@ -89,13 +80,10 @@ private:
     EditPanel* m_edit;
     StatusToggle* m_editStatus;
     QPlainTextEdit* m_editNotes;
-    ListStateView* m_state;
-    DocTable* m_table;
-    Pager* m_pager;
+    ListPage<CreditNotesListResponse, ApiCreditNote>* m_list;
     QScrollArea* m_createArea;
     CreditNoteForm* m_form = nullptr;
     CreditNoteDetailView* m_detail;
-    Subscription m_listWatch;
 };
 
 } // namespace sales

@@ -11,7 +11,6 @@ namespace orv::sales::delivery_notes {
 
 namespace {
 
-const QColor kDeleteRed{0xE1, 0x1D, 0x48};
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
@@ -67,10 +66,7 @@ DocRow row(const ApiDeliveryNote& n)
             DocCell::figure(format::date(n.deliveryDate, n.deliveryDateText)),
             DocCell::plain(customerName(n.customer, kNoCustomerName)),
             DocCell::money(n.total, true),
-            DocCell::badge(statusLabel(n.status), deliveryNoteStatusVariant(n.status)),
-            DocCell::actions({{Icon::Visibility, theme::textMuted, QStringLiteral("View")},
-                              {Icon::Edit, theme::primary, QStringLiteral("Edit")},
-                              {Icon::Delete, kDeleteRed, QStringLiteral("Delete")}})};
+            DocCell::badge(statusLabel(n.status), deliveryNoteStatusVariant(n.status))};
 }
 
 std::vector<DocColumn> itemColumns()

@@ -39,10 +39,6 @@ QString countLine(std::int64_t count);
 
 std::vector<DocColumn> columns();
 DocRow row(const ApiDeliveryNote& note);
-inline constexpr int kActionsColumn = 6;
-inline constexpr int kViewIcon = 0;
-inline constexpr int kEditIcon = 1;
-inline constexpr int kDeleteIcon = 2;
 
 // The dialog's lines and totals.
 std::vector<DocColumn> itemColumns();

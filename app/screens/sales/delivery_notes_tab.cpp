@@ -8,7 +8,7 @@
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/sales_badges.h"
 #include "screens/sales/document_edit_save.h"
-#include "screens/sales/document_list.h"
+#include "screens/sales/document_list_look.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
 #include "state/async_value.h"
@@ -22,9 +22,7 @@
 #include "widgets/doc_table.h"
 #include "widgets/edit_panel.h"
 #include "widgets/labels.h"
-#include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
-#include "widgets/pager.h"
 #include "widgets/primary_button.h"
 #include "widgets/secondary_button.h"
 #include "widgets/status_chips.h"
@@ -59,14 +57,11 @@ QWidget* meta(const QString& label, const QString& value, QWidget* parent)
     return box;
 }
 
-const DocumentListLook<DeliveryNotesListResponse, ApiDeliveryNote>& listLook()
+ListPage<DeliveryNotesListResponse, ApiDeliveryNote>::Look listLook()
 {
-    static const DocumentListLook<DeliveryNotesListResponse, ApiDeliveryNote> look{
-        [](const DeliveryNotesListResponse& r) {
-            return DocumentPage<ApiDeliveryNote>{r.count, pageCount(r.count, r.per), &r.deliveryNotes};
-        },
-        delivery_notes::countLine, delivery_notes::row, delivery_notes::kEmpty, QString()};
-    return look;
+    return documentLook<DeliveryNotesListResponse, ApiDeliveryNote>(
+        [](const DeliveryNotesListResponse& r) { return PagedReply<ApiDeliveryNote>{r.count, r.per, &r.deliveryNotes}; },
+        delivery_notes::countLine, delivery_notes::row, delivery_notes::kEmpty);
 }
 
 } // namespace
@@ -99,11 +94,15 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
     auto* modes = new QWidget(this);
     m_modes = new QStackedLayout(modes);
     m_modes->setContentsMargins(0, 0, 0, 0);
-    auto* listPage = new QWidget(modes);
-    auto* column = new QVBoxLayout(listPage);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    m_modes->addWidget(listPage);
+    m_list = new ListPage<DeliveryNotesListResponse, ApiDeliveryNote>(
+        documentListSpec(QStringLiteral("deliveryNotes"), delivery_notes::columns(), m_count, Icon::LocalShipping),
+        state.deliveryNotesListProvider, state.deliveryNotesPageProvider, listLook(),
+        documentActions<ApiDeliveryNote>([this](const ApiDeliveryNote& n) { viewNote(n); },
+                                         [this](const ApiDeliveryNote& n) { startEdit(n); },
+                                         [this](const ApiDeliveryNote& n) { confirmDelete(n); }),
+        modes);
+    m_list->table()->setBadgeFontPx(12);
+    m_modes->addWidget(m_list);
     m_createArea = new QScrollArea(modes);
     m_createArea->setObjectName(QStringLiteral("deliveryNoteFormArea"));
     m_createArea->setWidgetResizable(true);
@@ -113,7 +112,7 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
 
     m_success = new SuccessBanner(this);
     m_success->setObjectName(QStringLiteral("deliveryNotesSuccess"));
-    column->addWidget(m_success);
+    m_list->addAbove(m_success);
 
     m_edit = new EditPanel(this);
     m_edit->setObjectName(QStringLiteral("deliveryNoteEditPanel"));
@@ -139,50 +138,12 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
     m_edit->hide();
     connect(m_edit, &EditPanel::saveRequested, this, &DeliveryNotesTab::submitEdit);
     connect(m_edit, &EditPanel::opened, m_success, &SuccessBanner::formOpened);
-    column->addWidget(m_edit);
-
-    auto* content = new QWidget(this);
-    auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(0, 0, 0, 0);
-    contentColumn->setSpacing(0);
-    m_table = new DocTable(delivery_notes::columns(), content);
-    m_table->setObjectName(QStringLiteral("deliveryNotesTable"));
-    m_table->setBadgeFontPx(12);
-    contentColumn->addWidget(m_table, 1);
-    m_pager = new Pager(content);
-    contentColumn->addWidget(m_pager);
-    connect(m_pager, &Pager::pageRequested, this,
-            [](std::int64_t page) { appState().deliveryNotesPageProvider.set(int(page)); });
-    connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int icon) {
-        if (col != delivery_notes::kActionsColumn || row < 0 || row >= int(m_notes.size()))
-            return;
-        const ApiDeliveryNote n = m_notes[std::size_t(row)];
-        if (icon == delivery_notes::kViewIcon)
-            viewNote(n);
-        else if (icon == delivery_notes::kEditIcon)
-            startEdit(n);
-        else if (icon == delivery_notes::kDeleteIcon)
-            confirmDelete(n);
-    });
-    m_state = new ListStateView(content, this);
-    m_state->setEmptyIcon(Icon::LocalShipping);
-    connect(m_state, &ListStateView::retryRequested, this, [] { appState().deliveryNotesListProvider.invalidate(); });
-    column->addWidget(m_state, 1);
+    m_list->addAbove(m_edit);
 
     showHeaderButton();
-    m_listWatch = state.deliveryNotesListProvider.subscribe([this] { showList(); });
-    showList();
 }
 
 DeliveryNotesTab::~DeliveryNotesTab() = default;
-
-void DeliveryNotesTab::showList()
-{
-    AppState& state = appState();
-    showDocumentList(this, state.deliveryNotesListProvider.get(), state.deliveryNotesPageProvider.get(),
-                     [](int page) { appState().deliveryNotesPageProvider.set(page); }, {m_count, m_state, m_table, m_pager},
-                     listLook(), m_notes);
-}
 
 void DeliveryNotesTab::showHeaderButton()
 {
@@ -282,7 +243,7 @@ QString DeliveryNotesTab::editStatus() const { return m_editStatus->currentData(
 void DeliveryNotesTab::startEdit(const ApiDeliveryNote& n)
 {
     // Each edit is a session of its own: a save still running for another note stays with it.
-    ++m_editSession;
+    m_editSession.open();
     m_editing = n;
     m_editStatus->clear();
     bool known = false;
@@ -304,7 +265,7 @@ void DeliveryNotesTab::startEdit(const ApiDeliveryNote& n)
 
 void DeliveryNotesTab::cancelEdit()
 {
-    ++m_editSession;
+    m_editSession.close();
     m_editing.reset();
     m_edit->setError({});
     m_edit->saveSlot()->end();
@@ -320,7 +281,7 @@ void DeliveryNotesTab::submitEdit()
     save(m_editing->id,
          delivery_notes::editBody(editStatus(), m_editDate->date(), m_editShipping->text(), m_editAddress->text(),
                                   m_editNotes->toPlainText()),
-         m_editSession);
+         m_editSession.current());
 }
 
 QCoro::Task<> DeliveryNotesTab::save(QString id, Json body, std::uint64_t session)
@@ -332,7 +293,7 @@ QCoro::Task<> DeliveryNotesTab::save(QString id, Json body, std::uint64_t sessio
     const std::optional<QString> failure = co_await std::move(saving);
     if (!failure)
         appState().deliveryNotesListProvider.invalidate();
-    const bool current = self && self->m_editSession == session;
+    const bool current = self && self->m_editSession.isCurrent(session);
     if (!failure) {
         // No message: the panel closing is the confirmation.
         if (current)

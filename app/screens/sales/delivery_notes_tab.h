@@ -3,7 +3,8 @@
 // panel above it (status, delivery date, shipping method, address and notes), one note in a
 // dialog, deleting after a question, and the creation form in place of the list.
 #include "models/sales_documents_models.h"
-#include "state/subscription.h"
+#include "widgets/form_session.h"
+#include "widgets/list_page.h"
 #include "widgets/success_banner.h"
 
 #include <QCoro/QCoroTask>
@@ -24,10 +25,7 @@ namespace orv {
 
 class ChipsHeader;
 class DateField;
-class DocTable;
 class EditPanel;
-class ListStateView;
-class Pager;
 class PrimaryButton;
 class SecondaryButton;
 class StatusChips;
@@ -54,11 +52,7 @@ public:
     void cancelCreate();
     DeliveryNoteForm* form() const { return m_form; }
 
-    QLabel* countLabel() const { return m_count; }
     StatusChips* chips() const { return m_chips; }
-    ListStateView* listState() const { return m_state; }
-    DocTable* table() const { return m_table; }
-    Pager* pager() const { return m_pager; }
     SuccessBanner* successBanner() const { return m_success; }
     EditPanel* editPanel() const { return m_edit; }
     QComboBox* editStatusBox() const { return m_editStatus; }
@@ -69,18 +63,16 @@ public:
     PrimaryButton* createButton() const { return m_createButton; }
     SecondaryButton* cancelEditButton() const { return m_cancelEditButton; }
     const std::optional<ApiDeliveryNote>& editing() const { return m_editing; }
-    const std::vector<ApiDeliveryNote>& shownNotes() const { return m_notes; }
+    const std::vector<ApiDeliveryNote>& shownNotes() const { return m_list->rows(); }
 
 protected:
 
 private:
     QCoro::Task<> save(QString id, Json body, std::uint64_t session);
-    void showList();
     void showHeaderButton();
 
     std::optional<ApiDeliveryNote> m_editing;
-    std::uint64_t m_editSession = 0;
-    std::vector<ApiDeliveryNote> m_notes;
+    FormSession m_editSession;
     ChipsHeader* m_header;
     QLabel* m_count;
     StatusChips* m_chips;
@@ -97,10 +89,7 @@ private:
     QLineEdit* m_editShipping;
     QLineEdit* m_editAddress;
     QPlainTextEdit* m_editNotes;
-    ListStateView* m_state;
-    DocTable* m_table;
-    Pager* m_pager;
-    Subscription m_listWatch;
+    ListPage<DeliveryNotesListResponse, ApiDeliveryNote>* m_list;
 };
 
 

@@ -12,7 +12,6 @@ namespace orv::sales::quotations {
 
 namespace {
 
-const QColor kDeleteRed{0xE1, 0x1D, 0x48};
 constexpr std::int64_t kDayMicros = 24LL * 60 * 60 * 1000 * 1000;
 
 QString minusAmount(double value) { return QStringLiteral("\u2212 ") + format::money(value); }
@@ -62,10 +61,7 @@ DocRow row(const ApiQuotation& q)
             DocCell::plain(customerName(q.customer, kWalkIn)),
             DocCell::money(q.total, true),
             valid,
-            DocCell::badge(q.status, quotationStatusVariant(q.status)),
-            DocCell::actions({{Icon::Visibility, theme::textMuted, QStringLiteral("View")},
-                              {Icon::Edit, theme::primary, QStringLiteral("Edit")},
-                              {Icon::Delete, kDeleteRed, QStringLiteral("Delete")}})};
+            DocCell::badge(q.status, quotationStatusVariant(q.status))};
 }
 
 std::vector<DocColumn> itemColumns()

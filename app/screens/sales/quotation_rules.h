@@ -36,10 +36,6 @@ bool isExpiringSoon(const std::optional<DateTime>& date);
 
 std::vector<DocColumn> columns();
 DocRow row(const ApiQuotation& quotation);
-inline constexpr int kActionsColumn = 6;
-inline constexpr int kViewIcon = 0;
-inline constexpr int kEditIcon = 1;
-inline constexpr int kDeleteIcon = 2;
 
 // The dialog's lines and totals.
 std::vector<DocColumn> itemColumns();

@@ -8,7 +8,7 @@
 #include "screens/sales/quotation_rules.h"
 #include "screens/sales/sales_badges.h"
 #include "screens/sales/document_edit_save.h"
-#include "screens/sales/document_list.h"
+#include "screens/sales/document_list_look.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
 #include "state/async_value.h"
@@ -22,9 +22,7 @@
 #include "widgets/doc_table.h"
 #include "widgets/edit_panel.h"
 #include "widgets/labels.h"
-#include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
-#include "widgets/pager.h"
 #include "widgets/primary_button.h"
 #include "screens/sales/quotation_form.h"
 #include "widgets/secondary_button.h"
@@ -64,12 +62,11 @@ QWidget* labelled(const QString& label, const QString& value, QWidget* parent)
     return box;
 }
 
-const DocumentListLook<QuotationsListResponse, ApiQuotation>& listLook()
+ListPage<QuotationsListResponse, ApiQuotation>::Look listLook()
 {
-    static const DocumentListLook<QuotationsListResponse, ApiQuotation> look{
-        [](const QuotationsListResponse& r) { return DocumentPage<ApiQuotation>{r.count, r.totalPages(), &r.quotations}; },
-        quotations::countLine, quotations::row, quotations::kEmpty, QString()};
-    return look;
+    return documentLook<QuotationsListResponse, ApiQuotation>(
+        [](const QuotationsListResponse& r) { return PagedReply<ApiQuotation>{r.count, 0, &r.quotations, r.totalPages()}; },
+        quotations::countLine, quotations::row, quotations::kEmpty);
 }
 
 } // namespace
@@ -78,9 +75,9 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("quotationsTab"));
     AppState& state = appState();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 16);
-    column->setSpacing(16);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 16);
+    outer->setSpacing(16);
 
     m_chips = new StatusChips(quotations::statuses(), state.quotationsStatusFilterProvider, state.quotationsPageProvider,
                               this);
@@ -96,17 +93,20 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
     m_createButton = new PrimaryButton(QStringLiteral("New Quotation"), Icon::Add, [this] { openCreate(); }, true, this);
     m_createButton->setObjectName(QStringLiteral("openQuotationForm"));
     header->addButton(m_createButton);
-    column->addWidget(header);
+    outer->addWidget(header);
 
     auto* modes = new QWidget(this);
     m_modes = new QStackedLayout(modes);
     m_modes->setContentsMargins(0, 0, 0, 0);
-    auto* listPage = new QWidget(modes);
-    auto* outer = column;
-    column = new QVBoxLayout(listPage);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    m_modes->addWidget(listPage);
+    m_list = new ListPage<QuotationsListResponse, ApiQuotation>(
+        documentListSpec(QStringLiteral("quotations"), quotations::columns(), m_count, Icon::Description),
+        state.quotationsListProvider, state.quotationsPageProvider, listLook(),
+        documentActions<ApiQuotation>([this](const ApiQuotation& q) { viewQuotation(q); },
+                                      [this](const ApiQuotation& q) { startEdit(q); },
+                                      [this](const ApiQuotation& q) { confirmDelete(q); }),
+        modes);
+    m_list->table()->setBadgeFontPx(12);
+    m_modes->addWidget(m_list);
     m_createArea = new QScrollArea(modes);
     m_createArea->setObjectName(QStringLiteral("quotationFormArea"));
     m_createArea->setWidgetResizable(true);
@@ -116,7 +116,7 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
 
     m_success = new SuccessBanner(this);
     m_success->setObjectName(QStringLiteral("quotationsSuccess"));
-    column->addWidget(m_success);
+    m_list->addAbove(m_success);
 
     m_edit = new EditPanel(this);
     m_edit->setObjectName(QStringLiteral("quotationEditPanel"));
@@ -135,49 +135,12 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
     m_edit->hide();
     connect(m_edit, &EditPanel::saveRequested, this, &QuotationsTab::submitEdit);
     connect(m_edit, &EditPanel::opened, m_success, &SuccessBanner::formOpened);
-    column->addWidget(m_edit);
-
-    auto* content = new QWidget(this);
-    auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(0, 0, 0, 0);
-    contentColumn->setSpacing(0);
-    m_table = new DocTable(quotations::columns(), content);
-    m_table->setObjectName(QStringLiteral("quotationsTable"));
-    m_table->setBadgeFontPx(12);
-    contentColumn->addWidget(m_table, 1);
-    m_pager = new Pager(content);
-    contentColumn->addWidget(m_pager);
-    connect(m_pager, &Pager::pageRequested, this, [](std::int64_t page) { appState().quotationsPageProvider.set(int(page)); });
-    connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int icon) {
-        if (col != quotations::kActionsColumn || row < 0 || row >= int(m_quotations.size()))
-            return;
-        const ApiQuotation q = m_quotations[std::size_t(row)];
-        if (icon == quotations::kViewIcon)
-            viewQuotation(q);
-        else if (icon == quotations::kEditIcon)
-            startEdit(q);
-        else if (icon == quotations::kDeleteIcon)
-            confirmDelete(q);
-    });
-    m_state = new ListStateView(content, this);
-    m_state->setEmptyIcon(Icon::Description);
-    connect(m_state, &ListStateView::retryRequested, this, [] { appState().quotationsListProvider.invalidate(); });
-    column->addWidget(m_state, 1);
+    m_list->addAbove(m_edit);
 
     showHeaderButton();
-    m_listWatch = state.quotationsListProvider.subscribe([this] { showList(); });
-    showList();
 }
 
 QuotationsTab::~QuotationsTab() = default;
-
-void QuotationsTab::showList()
-{
-    AppState& state = appState();
-    showDocumentList(this, state.quotationsListProvider.get(), state.quotationsPageProvider.get(),
-                     [](int page) { appState().quotationsPageProvider.set(page); }, {m_count, m_state, m_table, m_pager},
-                     listLook(), m_quotations);
-}
 
 void QuotationsTab::showHeaderButton()
 {
@@ -268,7 +231,7 @@ QString QuotationsTab::editStatus() const { return m_editStatus->currentData().t
 void QuotationsTab::startEdit(const ApiQuotation& q)
 {
     // Each edit is a session of its own: a save still running for another quotation stays with it.
-    ++m_editSession;
+    m_editSession.open();
     m_editing = q;
     m_editStatus->clear();
     bool known = false;
@@ -288,7 +251,7 @@ void QuotationsTab::startEdit(const ApiQuotation& q)
 
 void QuotationsTab::cancelEdit()
 {
-    ++m_editSession;
+    m_editSession.close();
     m_editing.reset();
     m_edit->setError({});
     m_edit->saveSlot()->end();
@@ -302,7 +265,7 @@ void QuotationsTab::submitEdit()
         return;
     m_edit->setError({});
     save(m_editing->id, quotations::editBody(editStatus(), m_editNotes->toPlainText(), m_editValidUntil->date()),
-         m_editSession);
+         m_editSession.current());
 }
 
 QCoro::Task<> QuotationsTab::save(QString id, Json body, std::uint64_t session)
@@ -314,7 +277,7 @@ QCoro::Task<> QuotationsTab::save(QString id, Json body, std::uint64_t session)
     const std::optional<QString> failure = co_await std::move(saving);
     if (!failure)
         appState().quotationsListProvider.invalidate();
-    const bool current = self && self->m_editSession == session;
+    const bool current = self && self->m_editSession.isCurrent(session);
     if (!failure) {
         if (self) {
             if (current)

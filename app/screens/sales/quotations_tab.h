@@ -3,7 +3,8 @@
 // above it (status, validity date and notes), one quotation's detail in a dialog, and deleting
 // after a question.
 #include "models/sales_documents_models.h"
-#include "state/subscription.h"
+#include "widgets/form_session.h"
+#include "widgets/list_page.h"
 #include "widgets/success_banner.h"
 
 #include <QCoro/QCoroTask>
@@ -22,10 +23,7 @@ class QStackedLayout;
 namespace orv {
 
 class DateField;
-class DocTable;
 class EditPanel;
-class ListStateView;
-class Pager;
 class PrimaryButton;
 class SecondaryButton;
 class StatusChips;
@@ -53,11 +51,7 @@ public:
     QuotationForm* form() const { return m_form; }
     PrimaryButton* createButton() const { return m_createButton; }
 
-    QLabel* countLabel() const { return m_count; }
     StatusChips* chips() const { return m_chips; }
-    ListStateView* listState() const { return m_state; }
-    DocTable* table() const { return m_table; }
-    Pager* pager() const { return m_pager; }
     SuccessBanner* successBanner() const { return m_success; }
     EditPanel* editPanel() const { return m_edit; }
     QComboBox* editStatusBox() const { return m_editStatus; }
@@ -65,16 +59,14 @@ public:
     QPlainTextEdit* editNotes() const { return m_editNotes; }
     SecondaryButton* cancelEditButton() const { return m_cancelEditButton; }
     const std::optional<ApiQuotation>& editing() const { return m_editing; }
-    const std::vector<ApiQuotation>& shownQuotations() const { return m_quotations; }
+    const std::vector<ApiQuotation>& shownQuotations() const { return m_list->rows(); }
 
 private:
     QCoro::Task<> save(QString id, Json body, std::uint64_t session);
-    void showList();
     void showHeaderButton();
 
     std::optional<ApiQuotation> m_editing;
-    std::uint64_t m_editSession = 0;
-    std::vector<ApiQuotation> m_quotations;
+    FormSession m_editSession;
     QLabel* m_count;
     StatusChips* m_chips;
     SecondaryButton* m_cancelEditButton;
@@ -88,10 +80,7 @@ private:
     QComboBox* m_editStatus;
     DateField* m_editValidUntil;
     QPlainTextEdit* m_editNotes;
-    ListStateView* m_state;
-    DocTable* m_table;
-    Pager* m_pager;
-    Subscription m_listWatch;
+    ListPage<QuotationsListResponse, ApiQuotation>* m_list;
 };
 
 } // namespace sales

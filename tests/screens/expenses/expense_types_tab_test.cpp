@@ -15,6 +15,7 @@
 #include "widgets/primary_button.h"
 #include "widgets/search_strip.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,12 @@ using namespace std::chrono_literals;
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("expenseTypesState")); }
+Pager* pager(QObject* tab) { return named<Pager>(tab, QStringLiteral("expenseTypesPager")); }
+SearchStrip* strip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("expenseTypesStrip")); }
+DocTable* table(QObject* tab) { return named<DocTable>(tab, QStringLiteral("expenseTypesTable")); }
 
 using expenses::ExpenseTypesTab;
 
@@ -47,7 +54,7 @@ protected:
     }
     bool settled()
     {
-        return spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; });
+        return spinUntil([&] { return body(tab)->state() != ListStateView::State::Loading; });
     }
     void press() { static_cast<TapButton*>(tab->form()->saveSlot()->button())->click(); }
     // Fetches of the list (twenty a page) and of the forms' pick-list (the first hundred).
@@ -74,7 +81,7 @@ TEST_F(ExpenseTypesTabTest, ListsTypesWithADashForNoDescriptionAndThePagerOnlyPa
     EXPECT_EQ(queryValue(first, "per"), "20");
     for (const auto& [k, v] : first.queryItems)
         EXPECT_TRUE(k == "page" || k == "per") << k;
-    DocTable* t = tab->table();
+    DocTable* t = table(tab);
     ASSERT_EQ(t->rowCount(), 2);
     EXPECT_EQ(t->cellText(0, 0), QStringLiteral("Rent"));
     EXPECT_EQ(t->cellText(0, 1), QStringLiteral("Shop rent"));
@@ -85,10 +92,10 @@ TEST_F(ExpenseTypesTabTest, ListsTypesWithADashForNoDescriptionAndThePagerOnlyPa
         server.on("GET", "/expense-types", Reply::json(typesPage(manyTypes(count), count)));
         appState().expenseTypesFamily.invalidateAll();
         const std::int64_t pages = shown ? 2 : 1;
-        ASSERT_TRUE(spinUntil([&] { return t->rowCount() == 20 && tab->pager()->pages() == pages; })) << count;
-        EXPECT_EQ(!tab->pager()->isHidden() && tab->pager()->isShown(), shown) << count;
+        ASSERT_TRUE(spinUntil([&] { return t->rowCount() == 20 && pager(tab)->pages() == pages; })) << count;
+        EXPECT_EQ(!pager(tab)->isHidden() && pager(tab)->isShown(), shown) << count;
     }
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 2"));
+    EXPECT_EQ(pager(tab)->text(), QStringLiteral("Page 1 of 2"));
 }
 
 TEST_F(ExpenseTypesTabTest, ASearchGoesToPageOneAndNamesItselfWhenNothingMatches)
@@ -100,22 +107,22 @@ TEST_F(ExpenseTypesTabTest, ASearchGoesToPageOneAndNamesItselfWhenNothingMatches
     server.on("GET", "/expense-types", Reply::json(typesPage(Json::array(), 0)));
     tab->applySearch(QStringLiteral(" zz"));
     EXPECT_EQ(tab->page(), 1);
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Empty; }));
+    ASSERT_TRUE(spinUntil([&] { return body(tab)->state() == ListStateView::State::Empty; }));
     EXPECT_EQ(queryValue(requestsTo("GET", "/expense-types").back(), "search"), " zz");
-    EXPECT_EQ(tab->body()->message(), QStringLiteral("No results for \" zz\""));
+    EXPECT_EQ(body(tab)->message(), QStringLiteral("No results for \" zz\""));
     tab->applySearch(QString());
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->message() == QStringLiteral("No expense types found."); }));
+    ASSERT_TRUE(spinUntil([&] { return body(tab)->message() == QStringLiteral("No expense types found."); }));
 }
 
 TEST_F(ExpenseTypesTabTest, AFailedListShowsItsErrorWithoutRetry)
 {
     server.on("GET", "/expense-types", Reply::json(Json{{"error_message", "Types are resting"}}, 500));
     open();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Error);
-    EXPECT_EQ(tab->body()->message(), QStringLiteral("Error: Types are resting"));
-    EXPECT_FALSE(tab->body()->retryButton()->isVisible());
+    ASSERT_EQ(body(tab)->state(), ListStateView::State::Error);
+    EXPECT_EQ(body(tab)->message(), QStringLiteral("Error: Types are resting"));
+    EXPECT_FALSE(body(tab)->retryButton()->isVisible());
     // The form stays usable.
-    EXPECT_TRUE(tab->strip()->addButton()->isVisible());
+    EXPECT_TRUE(strip(tab)->addButton()->isVisible());
 }
 
 TEST_F(ExpenseTypesTabTest, AddRefusesABlankNameThenPostsTrimmedAndRefreshesBothLists)
@@ -123,9 +130,9 @@ TEST_F(ExpenseTypesTabTest, AddRefusesABlankNameThenPostsTrimmedAndRefreshesBoth
     Subscription pickList = appState().expenseTypesAllProvider.subscribe([] {});
     open();
     ASSERT_TRUE(spinUntil([&] { return pickListGets() == 1u; }));
-    tab->strip()->addButton()->click();
+    strip(tab)->addButton()->click();
     ASSERT_TRUE(tab->isFormOpen());
-    EXPECT_FALSE(tab->strip()->addButton()->isVisible());
+    EXPECT_FALSE(strip(tab)->addButton()->isVisible());
     EXPECT_EQ(tab->form()->title(), QStringLiteral("New Expense Type"));
     EXPECT_EQ(tab->form()->saveButton()->text(), QStringLiteral("Add"));
     tab->nameField()->setText(QStringLiteral("   "));
@@ -141,7 +148,7 @@ TEST_F(ExpenseTypesTabTest, AddRefusesABlankNameThenPostsTrimmedAndRefreshesBoth
     const auto posts = requestsTo("POST", "/expense-types");
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(Json::parse(posts[0].body).dump(), R"({"name":"Fuel","description":""})");
-    EXPECT_TRUE(tab->strip()->addButton()->isVisible());
+    EXPECT_TRUE(strip(tab)->addButton()->isVisible());
     EXPECT_EQ(barText(), expenses::kTypeAdded);
     EXPECT_TRUE(spinUntil([&] { return listGets() == 2u && pickListGets() == 2u; }));
 }

@@ -15,12 +15,19 @@
 #include "widgets/list_state_view.h"
 #include "widgets/search_strip.h"
 #include "widgets/tap_button.h"
+#include "support/find_named.h"
 
 #include <QLineEdit>
 #include <QPointer>
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* expenseTypesState(QObject* tab)
+{
+    return named<ListStateView>(tab, QStringLiteral("expenseTypesState"));
+}
 
 using namespace expenses;
 
@@ -111,7 +118,7 @@ protected:
         WriteForm f{"new expense type", "POST", "/expense-types", {"/expense-types"}};
         f.open = [this] {
             auto* tab = show(new ExpenseTypesTab);
-            ASSERT_TRUE(spinUntil([tab] { return tab->body()->state() != ListStateView::State::Loading; }));
+            ASSERT_TRUE(spinUntil([tab] { return expenseTypesState(tab)->state() != ListStateView::State::Loading; }));
             tab->openAdd();
             tab->nameField()->setText(QStringLiteral("Transport"));
         };

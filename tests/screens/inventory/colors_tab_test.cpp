@@ -10,6 +10,7 @@
 #include "widgets/pager.h"
 #include "widgets/search_strip.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,12 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("colorsState")); }
+Pager* pager(QObject* tab) { return named<Pager>(tab, QStringLiteral("colorsPager")); }
+SearchStrip* strip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("colorsStrip")); }
+DocTable* table(QObject* tab) { return named<DocTable>(tab, QStringLiteral("colorsTable")); }
 
 class ColorsTabTest : public InventoryTest {
 protected:
@@ -36,7 +43,7 @@ protected:
     ColorsTab* showTab()
     {
         tab = showInWindow(new ColorsTab);
-        EXPECT_TRUE(spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return body(tab)->state() != ListStateView::State::Loading; }));
         return tab;
     }
 
@@ -60,20 +67,20 @@ protected:
 TEST_F(ColorsTabTest, TableShowsSwatchesAndUpperCaseCodes)
 {
     showTab();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
-    ASSERT_EQ(tab->table()->rowCount(), 3);
-    EXPECT_EQ(tab->table()->cell(0, 0).kind, CellKind::Swatch);
-    EXPECT_EQ(tab->table()->cell(0, 0).color->rgba(), 0xFF0284C7u);
-    EXPECT_EQ(tab->table()->cellText(0, 1), QStringLiteral("Blue"));
-    EXPECT_EQ(tab->table()->cellText(0, 2), QStringLiteral("#0284C7"));
+    ASSERT_EQ(body(tab)->state(), ListStateView::State::Content);
+    ASSERT_EQ(table(tab)->rowCount(), 3);
+    EXPECT_EQ(table(tab)->cell(0, 0).kind, CellKind::Swatch);
+    EXPECT_EQ(table(tab)->cell(0, 0).color->rgba(), 0xFF0284C7u);
+    EXPECT_EQ(table(tab)->cellText(0, 1), QStringLiteral("Blue"));
+    EXPECT_EQ(table(tab)->cellText(0, 2), QStringLiteral("#0284C7"));
     // An empty code: a black swatch and an empty cell.
-    EXPECT_EQ(tab->table()->cell(1, 0).color->rgba(), 0xFF000000u);
-    EXPECT_EQ(tab->table()->cellText(1, 2), QString());
-    EXPECT_EQ(tab->table()->cellText(2, 2), QStringLiteral("#000000"));
-    EXPECT_EQ(tab->strip()->count().value_or(QString()), QStringLiteral("25 colors"));
+    EXPECT_EQ(table(tab)->cell(1, 0).color->rgba(), 0xFF000000u);
+    EXPECT_EQ(table(tab)->cellText(1, 2), QString());
+    EXPECT_EQ(table(tab)->cellText(2, 2), QStringLiteral("#000000"));
+    EXPECT_EQ(strip(tab)->count().value_or(QString()), QStringLiteral("25 colors"));
     // No "per" in the reply counts as ten a page.
-    EXPECT_EQ(tab->pager()->pages(), 3);
-    EXPECT_EQ(tab->pager()->form(), Pager::Form::Centred);
+    EXPECT_EQ(pager(tab)->pages(), 3);
+    EXPECT_EQ(pager(tab)->form(), Pager::Form::Centred);
     ASSERT_FALSE(requests("GET", "/colors").empty());
     EXPECT_EQ(param(requests("GET", "/colors")[0], "per"), "15");
 }
@@ -121,9 +128,9 @@ TEST_F(ColorsTabTest, EmptyTexts)
     colorRows = Json::array();
     count = 0;
     showTab();
-    EXPECT_EQ(tab->body()->message(), QStringLiteral("No colors yet. Add your first color."));
+    EXPECT_EQ(body(tab)->message(), QStringLiteral("No colors yet. Add your first color."));
     tab->applySearch(QStringLiteral("re"));
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->message() == QStringLiteral("No colors match \"re\""); }));
+    ASSERT_TRUE(spinUntil([&] { return body(tab)->message() == QStringLiteral("No colors match \"re\""); }));
 }
 
 TEST_F(ColorsTabTest, ARefusedDeleteShowsTheServersMessageAlone)

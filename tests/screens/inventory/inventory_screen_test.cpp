@@ -6,11 +6,15 @@
 #include "screens/inventory/products_tab.h"
 #include "screens/placeholder_page.h"
 #include "widgets/list_state_view.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
 
 class InventoryScreenTest : public InventoryTest {};
 
@@ -64,7 +68,7 @@ TEST_F(InventoryScreenTest, ATabShownAgainStartsOnPageOneWithNoSearch)
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->page(), 1);
     EXPECT_EQ(tab->appliedSearch(), QString());
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return body(tab)->state() == ListStateView::State::Content; }));
     EXPECT_EQ(productQueries().back(), "page=1&page_size=20");
 }
 

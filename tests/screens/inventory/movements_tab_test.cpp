@@ -8,11 +8,18 @@
 #include "widgets/list_state_view.h"
 #include "widgets/pager.h"
 #include "widgets/search_strip.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("movementsState")); }
+Pager* pager(QObject* tab) { return named<Pager>(tab, QStringLiteral("movementsPager")); }
+SearchStrip* strip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("movementsStrip")); }
+DocTable* table(QObject* tab) { return named<DocTable>(tab, QStringLiteral("movementsTable")); }
 
 TEST(MovementsRules, DatesAsWrittenOrADash)
 {
@@ -46,13 +53,13 @@ TEST_F(MovementsTabTest, TableOfBranchesQuantitiesAndDates)
     server.on("GET", "/stock-movements",
               Reply::json(Json{{"stock_movements", rows}, {"pagination", Json{{"count", 1}, {"page", 1}}}}));
     auto* tab = showInWindow(new MovementsTab);
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return body(tab)->state() == ListStateView::State::Content; }));
     const char* expected[2][5] = {{"Milk", "00", "b-2", "12", "5 Mar 2026"}, {"<b>x</b>", "b-3", "02", "3", "—"}};
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 5; ++c)
-            EXPECT_EQ(tab->table()->cellText(r, c).toStdString(), expected[r][c]) << r << "," << c;
-    EXPECT_EQ(tab->strip()->count().value_or(QString()), QStringLiteral("1 movements"));
-    EXPECT_FALSE(tab->pager()->isShown());
+            EXPECT_EQ(table(tab)->cellText(r, c).toStdString(), expected[r][c]) << r << "," << c;
+    EXPECT_EQ(strip(tab)->count().value_or(QString()), QStringLiteral("1 movements"));
+    EXPECT_FALSE(pager(tab)->isShown());
     bool asked = false;
     for (const auto& r : server.requests())
         if (r.path == "/stock-movements") {
@@ -69,9 +76,9 @@ TEST_F(MovementsTabTest, ReplyWithoutPerCountsTenAPage)
               Reply::json(Json{{"stock_movements", Json::array({Json{{"product_name", "Milk"}, {"quantity", 1}}})},
                                {"pagination", Json{{"count", 21}, {"page", 1}}}}));
     auto* tab = showInWindow(new MovementsTab);
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
-    EXPECT_EQ(tab->pager()->pages(), 3);
-    EXPECT_EQ(tab->pager()->form(), Pager::Form::Centred);
+    ASSERT_TRUE(spinUntil([&] { return body(tab)->state() == ListStateView::State::Content; }));
+    EXPECT_EQ(pager(tab)->pages(), 3);
+    EXPECT_EQ(pager(tab)->form(), Pager::Form::Centred);
 }
 
 } // namespace

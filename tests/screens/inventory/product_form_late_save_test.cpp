@@ -6,11 +6,16 @@
 #include "widgets/list_state_view.h"
 #include "widgets/search_strip.h"
 #include "widgets/tap_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
+SearchStrip* strip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("productsStrip")); }
 
 using F = ProductFormPanel::Field;
 constexpr auto kSlow = std::chrono::milliseconds(500);
@@ -21,8 +26,8 @@ protected:
     ProductFormPanel* startSlowSave(ProductsTab*& tab)
     {
         tab = showInWindow(new ProductsTab);
-        EXPECT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
-        tab->strip()->addButton()->click();
+        EXPECT_TRUE(spinUntil([&] { return body(tab)->state() == ListStateView::State::Content; }));
+        strip(tab)->addButton()->click();
         auto* form = qobject_cast<ProductFormPanel*>(tab->form());
         EXPECT_NE(form, nullptr);
         EXPECT_TRUE(spinUntil([&] { return form->categoryPicker()->chips().size() == 3 && pickListsSettled(form); }));
@@ -51,7 +56,7 @@ TEST_F(LateSaveTest, ALateSuccessRefreshesTheListAndLeavesTheNewFormOpen)
     EXPECT_TRUE(first->backButton()->isEnabled());
     first->backButton()->click(); // usable while saving, and at once
     EXPECT_FALSE(tab->isFormOpen());
-    tab->strip()->addButton()->click();
+    strip(tab)->addButton()->click();
     auto* second = qobject_cast<ProductFormPanel*>(tab->form());
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second, firstForm.data());
@@ -69,7 +74,7 @@ TEST_F(LateSaveTest, ALateSuccessRefreshesTheListAndLeavesTheNewFormOpen)
     // Back in the list, the new product is counted.
     server.clearRequests();
     second->cancelButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return tab->strip()->count() == std::optional<QString>(QStringLiteral("22 products")); }));
+    ASSERT_TRUE(spinUntil([&] { return strip(tab)->count() == std::optional<QString>(QStringLiteral("22 products")); }));
 }
 
 TEST_F(LateSaveTest, ALateSuccessWithTheListShownFetchesItAgain)
@@ -78,7 +83,7 @@ TEST_F(LateSaveTest, ALateSuccessWithTheListShownFetchesItAgain)
     ProductsTab* tab = nullptr;
     ProductFormPanel* form = startSlowSave(tab);
     form->backButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return body(tab)->state() == ListStateView::State::Content; }));
     const auto before = productQueries().size();
     ASSERT_TRUE(spinUntil([&] { return productQueries().size() > before; }, std::chrono::seconds(3)));
     EXPECT_FALSE(tab->isFormOpen());
@@ -90,7 +95,7 @@ TEST_F(LateSaveTest, ALateFailureShowsInTheRedBar)
     ProductsTab* tab = nullptr;
     ProductFormPanel* first = startSlowSave(tab);
     first->backButton()->click();
-    tab->strip()->addButton()->click();
+    strip(tab)->addButton()->click();
     auto* second = qobject_cast<ProductFormPanel*>(tab->form());
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(spinUntil([&] { return !message().isEmpty(); }, std::chrono::seconds(3)));

@@ -14,6 +14,7 @@
 #include "widgets/secondary_button.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +26,24 @@
 namespace orv::test {
 namespace {
 
+// The list's parts, found by the names the list kit gives them.
+ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
+Pager* pager(QObject* tab) { return named<Pager>(tab, QStringLiteral("productsPager")); }
+SearchStrip* strip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("productsStrip")); }
+DocTable* table(QObject* tab) { return named<DocTable>(tab, QStringLiteral("productsTable")); }
+
 class ProductsTabTest : public InventoryTest {
 protected:
     ProductsTab* openTab()
     {
         auto* tab = showInWindow(new ProductsTab);
-        EXPECT_TRUE(spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return body(tab)->state() != ListStateView::State::Loading; }));
         return tab;
     }
 
     static bool hasState(ProductsTab* tab, ListStateView::State state)
     {
-        return spinUntil([&] { return tab->body()->state() == state; });
+        return spinUntil([&] { return body(tab)->state() == state; });
     }
 
     int deletes() const
@@ -62,19 +69,19 @@ protected:
 TEST_F(ProductsTabTest, ShowsAFullPageWithCountAndPager)
 {
     ProductsTab* tab = openTab();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
-    EXPECT_EQ(tab->table()->rowCount(), 20);
-    EXPECT_EQ(tab->strip()->count(), std::optional<QString>(QStringLiteral("21 products")));
-    EXPECT_TRUE(tab->pager()->isShown());
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 2"));
-    EXPECT_EQ(tab->table()->cellText(0, 0), QStringLiteral("Product 1"));
-    EXPECT_EQ(tab->table()->cellText(0, 1), QStringLiteral("SKU-1"));
-    EXPECT_EQ(tab->table()->cellText(0, 3), QStringLiteral("16% VAT"));
-    EXPECT_EQ(tab->table()->cellText(0, 4), QStringLiteral("Ksh 101.00"));
+    ASSERT_EQ(body(tab)->state(), ListStateView::State::Content);
+    EXPECT_EQ(table(tab)->rowCount(), 20);
+    EXPECT_EQ(strip(tab)->count(), std::optional<QString>(QStringLiteral("21 products")));
+    EXPECT_TRUE(pager(tab)->isShown());
+    EXPECT_EQ(pager(tab)->text(), QStringLiteral("Page 1 of 2"));
+    EXPECT_EQ(table(tab)->cellText(0, 0), QStringLiteral("Product 1"));
+    EXPECT_EQ(table(tab)->cellText(0, 1), QStringLiteral("SKU-1"));
+    EXPECT_EQ(table(tab)->cellText(0, 3), QStringLiteral("16% VAT"));
+    EXPECT_EQ(table(tab)->cellText(0, 4), QStringLiteral("Ksh 101.00"));
     EXPECT_EQ(productQueries(), (std::vector<std::string>{"page=1&page_size=20"}));
-    tab->pager()->nextButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return tab->table()->rowCount() == 1; }));
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 2 of 2"));
+    pager(tab)->nextButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return table(tab)->rowCount() == 1; }));
+    EXPECT_EQ(pager(tab)->text(), QStringLiteral("Page 2 of 2"));
     EXPECT_EQ(productQueries().back(), "page=2&page_size=20");
 }
 
@@ -96,22 +103,22 @@ TEST_F(ProductsTabTest, PagerFollowsTheReply)
         shown = nullptr;
         settle(); // the last page's query goes with its tab
         ProductsTab* tab = openTab();
-        ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
-        EXPECT_EQ(tab->pager()->isShown(), c.shown);
-        EXPECT_EQ(tab->pager()->text().toStdString(), c.text);
+        ASSERT_EQ(body(tab)->state(), ListStateView::State::Content);
+        EXPECT_EQ(pager(tab)->isShown(), c.shown);
+        EXPECT_EQ(pager(tab)->text().toStdString(), c.text);
     }
 }
 
 TEST_F(ProductsTabTest, OnTheLastPageTheRightButtonIsInert)
 {
     ProductsTab* tab = openTab();
-    EXPECT_FALSE(tab->pager()->previousButton()->isTappable());
+    EXPECT_FALSE(pager(tab)->previousButton()->isTappable());
     tab->setPage(2);
-    ASSERT_TRUE(spinUntil([&] { return tab->table()->rowCount() == 1; }));
-    EXPECT_FALSE(tab->pager()->nextButton()->isTappable());
-    EXPECT_TRUE(tab->pager()->previousButton()->isTappable());
+    ASSERT_TRUE(spinUntil([&] { return table(tab)->rowCount() == 1; }));
+    EXPECT_FALSE(pager(tab)->nextButton()->isTappable());
+    EXPECT_TRUE(pager(tab)->previousButton()->isTappable());
     const auto before = productQueries().size();
-    QTest::mouseClick(tab->pager()->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(pager(tab)->nextButton(), Qt::LeftButton);
     spinFor(std::chrono::milliseconds(100));
     EXPECT_EQ(tab->page(), 2);
     EXPECT_EQ(productQueries().size(), before);
@@ -121,9 +128,9 @@ TEST_F(ProductsTabTest, ATypingBurstSendsOneSearchOnPageOne)
 {
     ProductsTab* tab = openTab();
     tab->setPage(2);
-    ASSERT_TRUE(spinUntil([&] { return tab->table()->rowCount() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return table(tab)->rowCount() == 1; }));
     server.clearRequests();
-    DebouncedSearchField* field = tab->strip()->field();
+    DebouncedSearchField* field = strip(tab)->field();
     QTest::keyClicks(field, QStringLiteral("ab"));
     spinFor(std::chrono::milliseconds(150));
     QTest::keyClicks(field, QStringLiteral("c"));
@@ -133,35 +140,35 @@ TEST_F(ProductsTabTest, ATypingBurstSendsOneSearchOnPageOne)
     EXPECT_EQ(tab->page(), 1);
     EXPECT_EQ(tab->appliedSearch(), QStringLiteral("abc"));
     ASSERT_TRUE(hasState(tab, ListStateView::State::Empty));
-    EXPECT_EQ(tab->body()->message(), QStringLiteral("No products match \"abc\""));
-    EXPECT_TRUE(tab->strip()->clearAction()->isVisible());
-    EXPECT_EQ(tab->strip()->count(), std::optional<QString>(QStringLiteral("0 products")));
+    EXPECT_EQ(body(tab)->message(), QStringLiteral("No products match \"abc\""));
+    EXPECT_TRUE(strip(tab)->clearAction()->isVisible());
+    EXPECT_EQ(strip(tab)->count(), std::optional<QString>(QStringLiteral("0 products")));
 }
 
 TEST_F(ProductsTabTest, BlanksAreSentAsTypedAndQuotedWhenNothingMatches)
 {
     ProductsTab* tab = openTab();
     server.clearRequests();
-    QTest::keyClicks(tab->strip()->field(), QStringLiteral("  "));
+    QTest::keyClicks(strip(tab)->field(), QStringLiteral("  "));
     ASSERT_TRUE(spinUntil([&] { return !productQueries().empty(); }));
     EXPECT_EQ(productQueries(), (std::vector<std::string>{"page=1&page_size=20&search=++"})); // form-encoded blanks
     ASSERT_TRUE(hasState(tab, ListStateView::State::Empty));
-    EXPECT_EQ(tab->body()->message(), QStringLiteral("No products match \"  \""));
+    EXPECT_EQ(body(tab)->message(), QStringLiteral("No products match \"  \""));
 }
 
 TEST_F(ProductsTabTest, ClearActsAtOnceAndCancelsAPendingSearch)
 {
     ProductsTab* tab = openTab();
-    QTest::keyClicks(tab->strip()->field(), QStringLiteral("Product 2"));
+    QTest::keyClicks(strip(tab)->field(), QStringLiteral("Product 2"));
     ASSERT_TRUE(spinUntil([&] { return tab->appliedSearch() == QStringLiteral("Product 2"); }));
     ASSERT_TRUE(hasState(tab, ListStateView::State::Content));
-    QTest::keyClicks(tab->strip()->field(), QStringLiteral("1"));
+    QTest::keyClicks(strip(tab)->field(), QStringLiteral("1"));
     server.clearRequests();
-    tab->strip()->clearAction()->trigger();
+    strip(tab)->clearAction()->trigger();
     // At once: no wait for the timer.
     EXPECT_EQ(tab->appliedSearch(), QString());
-    EXPECT_EQ(tab->strip()->field()->text(), QString());
-    EXPECT_FALSE(tab->strip()->clearAction()->isVisible());
+    EXPECT_EQ(strip(tab)->field()->text(), QString());
+    EXPECT_FALSE(strip(tab)->clearAction()->isVisible());
     spinFor(std::chrono::milliseconds(500));
     for (const auto& q : productQueries())
         EXPECT_EQ(q.find("search"), std::string::npos) << q;
@@ -171,7 +178,7 @@ TEST_F(ProductsTabTest, ClearActsAtOnceAndCancelsAPendingSearch)
 TEST_F(ProductsTabTest, ATimerDueAfterTheTabIsGoneSendsNothing)
 {
     ProductsTab* tab = openTab();
-    QTest::keyClicks(tab->strip()->field(), QStringLiteral("milk"));
+    QTest::keyClicks(strip(tab)->field(), QStringLiteral("milk"));
     server.clearRequests();
     delete tab;
     shown = nullptr;
@@ -183,18 +190,18 @@ TEST_F(ProductsTabTest, BodyStates)
 {
     server.on("GET", "/products", Reply::json(Json{{"message", "Database offline"}}, 500).after(std::chrono::milliseconds(200)));
     auto* tab = showInWindow(new ProductsTab);
-    EXPECT_EQ(tab->body()->state(), ListStateView::State::Loading);
-    EXPECT_EQ(tab->strip()->count(), std::nullopt);
+    EXPECT_EQ(body(tab)->state(), ListStateView::State::Loading);
+    EXPECT_EQ(strip(tab)->count(), std::nullopt);
     ASSERT_TRUE(hasState(tab, ListStateView::State::Error));
-    EXPECT_EQ(tab->body()->message(), QStringLiteral("Database offline"));
-    EXPECT_EQ(tab->strip()->count(), std::nullopt);
+    EXPECT_EQ(body(tab)->message(), QStringLiteral("Database offline"));
+    EXPECT_EQ(strip(tab)->count(), std::nullopt);
     // Retry fetches again.
     catalogue = Json::array();
     server.on("GET", "/products", [this](const RecordedRequest& r) { return productsPage(r); });
-    tab->body()->retryButton()->click();
+    body(tab)->retryButton()->click();
     ASSERT_TRUE(hasState(tab, ListStateView::State::Empty));
-    EXPECT_EQ(tab->body()->message(), QStringLiteral("No products yet. Add your first product."));
-    EXPECT_EQ(tab->strip()->count(), std::optional<QString>(QStringLiteral("0 products")));
+    EXPECT_EQ(body(tab)->message(), QStringLiteral("No products yet. Add your first product."));
+    EXPECT_EQ(strip(tab)->count(), std::optional<QString>(QStringLiteral("0 products")));
 }
 
 TEST_F(ProductsTabTest, DeleteCancelDismissAndALateYesSendNothing)
@@ -297,7 +304,7 @@ TEST_F(ProductsTabTest, DeletingTheOnlyRowOfTheLastPageStepsBack)
 {
     ProductsTab* tab = openTab();
     tab->setPage(2);
-    ASSERT_TRUE(spinUntil([&] { return tab->table()->rowCount() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return table(tab)->rowCount() == 1; }));
     server.on("DELETE", "/products/p21", [this](const RecordedRequest&) {
         std::lock_guard lock(mutex);
         catalogue.erase(catalogue.end() - 1);
@@ -305,10 +312,10 @@ TEST_F(ProductsTabTest, DeletingTheOnlyRowOfTheLastPageStepsBack)
     });
     tab->deleteProduct(tab->shownProducts().front());
     answerDelete(true);
-    ASSERT_TRUE(spinUntil([&] { return tab->page() == 1 && tab->table()->rowCount() == 20; }));
-    EXPECT_EQ(tab->body()->state(), ListStateView::State::Content);
-    EXPECT_FALSE(tab->pager()->isShown());
-    EXPECT_EQ(tab->strip()->count(), std::optional<QString>(QStringLiteral("20 products")));
+    ASSERT_TRUE(spinUntil([&] { return tab->page() == 1 && table(tab)->rowCount() == 20; }));
+    EXPECT_EQ(body(tab)->state(), ListStateView::State::Content);
+    EXPECT_FALSE(pager(tab)->isShown());
+    EXPECT_EQ(strip(tab)->count(), std::optional<QString>(QStringLiteral("20 products")));
 }
 
 TEST_F(ProductsTabTest, TheFormReplacesTheListAndGivesItBackOnTheSamePageAndSearch)
@@ -316,13 +323,13 @@ TEST_F(ProductsTabTest, TheFormReplacesTheListAndGivesItBackOnTheSamePageAndSear
     ProductsTab* tab = openTab();
     tab->applySearch(QStringLiteral("Product"));
     tab->setPage(2);
-    ASSERT_TRUE(spinUntil([&] { return tab->table()->rowCount() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return table(tab)->rowCount() == 1; }));
     tab->openForm(ApiProduct::fromJson(catalogue[20]));
     ASSERT_TRUE(tab->isFormOpen());
     auto* slot = qobject_cast<ProductFormPanel*>(tab->form());
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->heading(), QStringLiteral("Edit Product"));
-    EXPECT_FALSE(tab->strip()->isVisible());
+    EXPECT_FALSE(strip(tab)->isVisible());
     // The list's query is let go while the form is open: an invalidation fetches nothing.
     server.clearRequests();
     appState().productsFamily.invalidateAll();
@@ -335,7 +342,7 @@ TEST_F(ProductsTabTest, TheFormReplacesTheListAndGivesItBackOnTheSamePageAndSear
     EXPECT_EQ(tab->appliedSearch(), QStringLiteral("Product"));
     ASSERT_TRUE(spinUntil([&] { return !productQueries().empty(); }));
     EXPECT_EQ(productQueries().back(), "page=2&page_size=20&search=Product");
-    tab->strip()->addButton()->click();
+    strip(tab)->addButton()->click();
     ASSERT_TRUE(tab->isFormOpen());
     EXPECT_EQ(qobject_cast<ProductFormPanel*>(tab->form())->heading(), QStringLiteral("Add New Product"));
 }

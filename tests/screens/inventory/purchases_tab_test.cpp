@@ -17,6 +17,7 @@
 #include "widgets/search_strip.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,13 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("purchasesState")); }
+QLabel* countLabel(QObject* tab) { return named<QLabel>(tab, QStringLiteral("purchasesCount")); }
+Pager* pager(QObject* tab) { return named<Pager>(tab, QStringLiteral("purchasesPager")); }
+SearchStrip* strip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("purchasesStrip")); }
+DocTable* table(QObject* tab) { return named<DocTable>(tab, QStringLiteral("purchasesTable")); }
 
 class PurchasesTabTest : public InventoryTest {
 protected:
@@ -48,7 +56,7 @@ protected:
     PurchasesTab* showTab()
     {
         tab = showInWindow(new PurchasesTab);
-        EXPECT_TRUE(spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return body(tab)->state() != ListStateView::State::Loading; }));
         return tab;
     }
 
@@ -145,30 +153,30 @@ protected:
 TEST_F(PurchasesTabTest, RowsCountAndPills)
 {
     showTab();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("2 purchases"));
-    const DocCell& invoice = tab->table()->cell(0, 0);
+    ASSERT_EQ(body(tab)->state(), ListStateView::State::Content);
+    EXPECT_EQ(countLabel(tab)->text(), QStringLiteral("2 purchases"));
+    const DocCell& invoice = table(tab)->cell(0, 0);
     EXPECT_EQ(invoice.text, QStringLiteral("#42"));
     EXPECT_EQ(invoice.kind, CellKind::Mono);
     EXPECT_TRUE(invoice.bold);
     EXPECT_EQ(invoice.color->rgba(), 0xFF15803Du);
-    EXPECT_EQ(tab->table()->cellText(0, 1), QStringLiteral("Bidco Africa"));
-    EXPECT_EQ(tab->table()->cellText(0, 2), QStringLiteral("Cash"));
-    EXPECT_EQ(tab->table()->cellText(0, 3), QStringLiteral("Mar 5, 2025")); // as written, not local time
-    EXPECT_EQ(tab->table()->cellText(0, 4), QStringLiteral("Ksh 1,387.50"));
-    EXPECT_EQ(tab->table()->cell(0, 5).look.label, QStringLiteral("Ordered")); // an unknown status
-    EXPECT_EQ(tab->table()->cellText(1, 1), QStringLiteral("—"));
-    EXPECT_EQ(tab->table()->cellText(1, 2), QStringLiteral("—"));
-    EXPECT_EQ(tab->table()->cellText(1, 3), QStringLiteral("—"));
-    EXPECT_EQ(tab->table()->cell(1, 5).look.label, QStringLiteral("Received"));
-    EXPECT_FALSE(tab->pager()->isShown());
+    EXPECT_EQ(table(tab)->cellText(0, 1), QStringLiteral("Bidco Africa"));
+    EXPECT_EQ(table(tab)->cellText(0, 2), QStringLiteral("Cash"));
+    EXPECT_EQ(table(tab)->cellText(0, 3), QStringLiteral("Mar 5, 2025")); // as written, not local time
+    EXPECT_EQ(table(tab)->cellText(0, 4), QStringLiteral("Ksh 1,387.50"));
+    EXPECT_EQ(table(tab)->cell(0, 5).look.label, QStringLiteral("Ordered")); // an unknown status
+    EXPECT_EQ(table(tab)->cellText(1, 1), QStringLiteral("—"));
+    EXPECT_EQ(table(tab)->cellText(1, 2), QStringLiteral("—"));
+    EXPECT_EQ(table(tab)->cellText(1, 3), QStringLiteral("—"));
+    EXPECT_EQ(table(tab)->cell(1, 5).look.label, QStringLiteral("Received"));
+    EXPECT_FALSE(pager(tab)->isShown());
 }
 
 TEST_F(PurchasesTabTest, ChoosingAStatusOnPageThreeGoesBackToPageOne)
 {
     count = 45;
     showTab();
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 3"));
+    EXPECT_EQ(pager(tab)->text(), QStringLiteral("Page 1 of 3"));
     tab->setPage(3);
     ASSERT_TRUE(spinUntil([&] { return listQueries().back() == "page=3&per=15"; }));
     QComboBox* filter = tab->statusFilterBox();
@@ -187,7 +195,7 @@ TEST_F(PurchasesTabTest, KeystrokesRewriteTheLineAndTheOrderTotalInPlace)
     showTab();
     PurchaseForm* form = openWithPickLists();
     EXPECT_EQ(form->title(), QStringLiteral("New Purchase Order"));
-    EXPECT_TRUE(tab->strip()->addButton()->isHidden());
+    EXPECT_TRUE(strip(tab)->addButton()->isHidden());
     PurchaseLineRow* line = form->lines()[0];
     EXPECT_EQ(line->qtyField()->text(), QStringLiteral("1"));
     EXPECT_EQ(line->totalField()->text(), QStringLiteral("0"));
@@ -419,7 +427,7 @@ TEST_F(PurchasesTabTest, CancelDuringASlowSaveThenNewPurchaseKeepsTheNewForm)
     EXPECT_FALSE(form->bottomCancel()->isEnabled());
     form->headerCancel()->click();
     EXPECT_FALSE(tab->isFormOpen());
-    tab->strip()->addButton()->click();
+    strip(tab)->addButton()->click();
     ASSERT_TRUE(tab->isFormOpen());
     PurchaseForm* next = tab->form();
     next->invoiceField()->setText(QStringLiteral("6"));
@@ -458,9 +466,9 @@ TEST_F(PurchasesTabTest, NoPurchasesOffersNewPurchaseOnlyWhileTheFormIsClosed)
     purchases = Json::array();
     count = 0;
     showTab();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Empty);
-    EXPECT_EQ(tab->body()->message(), QStringLiteral("No purchases yet."));
-    QWidget* action = tab->body()->emptyAction();
+    ASSERT_EQ(body(tab)->state(), ListStateView::State::Empty);
+    EXPECT_EQ(body(tab)->message(), QStringLiteral("No purchases yet."));
+    QWidget* action = body(tab)->emptyAction();
     EXPECT_TRUE(action->isVisible());
     tab->openCreate();
     EXPECT_FALSE(action->isVisible());

@@ -8,6 +8,7 @@
 #include "widgets/list_state_view.h"
 #include "widgets/primary_button.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,16 @@
 namespace orv::test {
 namespace {
 
+// The list's parts, found by the names the list kit gives them.
+ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
+
 class StockAdjustDialogTest : public InventoryTest {
 protected:
     void SetUp() override
     {
         InventoryTest::SetUp();
         tab = showInWindow(new ProductsTab);
-        ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+        ASSERT_TRUE(spinUntil([&] { return body(tab)->state() == ListStateView::State::Content; }));
     }
 
     StockAdjustDialog* open(int row = 0)

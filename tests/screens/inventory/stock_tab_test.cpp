@@ -12,6 +12,7 @@
 #include "widgets/pager.h"
 #include "widgets/primary_button.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,12 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("adjustmentsState")); }
+QLabel* countLabel(QObject* tab) { return named<QLabel>(tab, QStringLiteral("adjustmentsCount")); }
+Pager* pager(QObject* tab) { return named<Pager>(tab, QStringLiteral("adjustmentsPager")); }
+DocTable* table(QObject* tab) { return named<DocTable>(tab, QStringLiteral("adjustmentsTable")); }
 
 class StockTabTest : public InventoryTest {
 protected:
@@ -36,7 +43,7 @@ protected:
     StockTab* showTab()
     {
         tab = showInWindow(new StockTab);
-        EXPECT_TRUE(spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return body(tab)->state() != ListStateView::State::Loading; }));
         return tab;
     }
 
@@ -77,28 +84,28 @@ protected:
 TEST_F(StockTabTest, RowsCountAndPills)
 {
     showTab();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("1 adjustment"));
-    EXPECT_EQ(tab->table()->cellText(0, 0), QStringLiteral("Mar 5, 2026\n07:04"));
-    EXPECT_EQ(tab->table()->cellText(0, 1), QStringLiteral("Milk"));
-    EXPECT_EQ(tab->table()->cell(0, 1).subtitle, QStringLiteral("MLK-1"));
-    EXPECT_EQ(tab->table()->cellText(0, 2), QStringLiteral("Addition"));
-    EXPECT_EQ(tab->table()->cellText(0, 3), QStringLiteral("5"));
-    EXPECT_EQ(tab->table()->cellText(0, 4), QStringLiteral("Delivery — Box 3"));
-    EXPECT_EQ(tab->table()->cellText(1, 1), QStringLiteral("—"));
-    EXPECT_EQ(tab->table()->cellText(1, 2), QStringLiteral("Correction")); // an unknown type
-    EXPECT_EQ(tab->table()->cell(1, 2).look.text.rgba(), 0xFF2563EBu);
-    EXPECT_EQ(tab->table()->cellText(1, 3), QStringLiteral("2.5"));
-    EXPECT_FALSE(tab->pager()->isShown());
-    EXPECT_EQ(tab->pager()->form(), Pager::Form::PageOf);
+    ASSERT_EQ(body(tab)->state(), ListStateView::State::Content);
+    EXPECT_EQ(countLabel(tab)->text(), QStringLiteral("1 adjustment"));
+    EXPECT_EQ(table(tab)->cellText(0, 0), QStringLiteral("Mar 5, 2026\n07:04"));
+    EXPECT_EQ(table(tab)->cellText(0, 1), QStringLiteral("Milk"));
+    EXPECT_EQ(table(tab)->cell(0, 1).subtitle, QStringLiteral("MLK-1"));
+    EXPECT_EQ(table(tab)->cellText(0, 2), QStringLiteral("Addition"));
+    EXPECT_EQ(table(tab)->cellText(0, 3), QStringLiteral("5"));
+    EXPECT_EQ(table(tab)->cellText(0, 4), QStringLiteral("Delivery — Box 3"));
+    EXPECT_EQ(table(tab)->cellText(1, 1), QStringLiteral("—"));
+    EXPECT_EQ(table(tab)->cellText(1, 2), QStringLiteral("Correction")); // an unknown type
+    EXPECT_EQ(table(tab)->cell(1, 2).look.text.rgba(), 0xFF2563EBu);
+    EXPECT_EQ(table(tab)->cellText(1, 3), QStringLiteral("2.5"));
+    EXPECT_FALSE(pager(tab)->isShown());
+    EXPECT_EQ(pager(tab)->form(), Pager::Form::PageOf);
 }
 
 TEST_F(StockTabTest, TwentyOneRowsMakeTwoPagesByDefault)
 {
     count = 21;
     showTab();
-    EXPECT_EQ(tab->pager()->pages(), 2);
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 2"));
+    EXPECT_EQ(pager(tab)->pages(), 2);
+    EXPECT_EQ(pager(tab)->text(), QStringLiteral("Page 1 of 2"));
 }
 
 // An adjustment sent without its time shows a dash, never the time the page was read.
@@ -107,16 +114,16 @@ TEST_F(StockTabTest, AnAdjustmentWithoutItsTimeShowsADash)
     adjustments[0].erase("created_at");
     adjustments[1]["created_at"] = nullptr;
     showTab();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
-    EXPECT_EQ(tab->table()->cellText(0, 0), QStringLiteral("—"));
-    EXPECT_EQ(tab->table()->cellText(1, 0), QStringLiteral("—"));
+    ASSERT_EQ(body(tab)->state(), ListStateView::State::Content);
+    EXPECT_EQ(table(tab)->cellText(0, 0), QStringLiteral("—"));
+    EXPECT_EQ(table(tab)->cellText(1, 0), QStringLiteral("—"));
 }
 
 TEST_F(StockTabTest, MalformedDateShowsTheErrorView)
 {
     adjustments[0]["created_at"] = "not a date";
     showTab();
-    EXPECT_EQ(tab->body()->state(), ListStateView::State::Error);
+    EXPECT_EQ(body(tab)->state(), ListStateView::State::Error);
 }
 
 TEST_F(StockTabTest, FormChecksAndMessages)

@@ -13,6 +13,7 @@
 #include "widgets/primary_button.h"
 #include "widgets/search_strip.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,13 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("suppliersState")); }
+QLabel* countLabel(QObject* tab) { return named<QLabel>(tab, QStringLiteral("suppliersCount")); }
+Pager* pager(QObject* tab) { return named<Pager>(tab, QStringLiteral("suppliersPager")); }
+SearchStrip* strip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("suppliersStrip")); }
+DocTable* table(QObject* tab) { return named<DocTable>(tab, QStringLiteral("suppliersTable")); }
 
 class SuppliersTabTest : public InventoryTest {
 protected:
@@ -46,7 +54,7 @@ protected:
     SuppliersTab* showTab()
     {
         tab = showInWindow(new SuppliersTab);
-        EXPECT_TRUE(spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return body(tab)->state() != ListStateView::State::Loading; }));
         return tab;
     }
 
@@ -97,22 +105,22 @@ protected:
 TEST_F(SuppliersTabTest, RowsCountAndDashes)
 {
     showTab();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("2 suppliers"));
-    EXPECT_EQ(tab->table()->cellText(0, 0), QStringLiteral("Bidco Africa"));
-    EXPECT_TRUE(tab->table()->cell(0, 0).bold);
-    EXPECT_EQ(tab->table()->cellText(0, 1), QStringLiteral("P051"));
-    EXPECT_EQ(tab->table()->cellText(0, 2), QStringLiteral("—"));
-    EXPECT_EQ(tab->table()->cellText(0, 4), QStringLiteral("Oil and soap\nTuesdays"));
-    EXPECT_EQ(tab->table()->cell(0, 4).maxLines, 2);
-    EXPECT_EQ(tab->table()->cellText(1, 1), QStringLiteral("—"));
-    EXPECT_EQ(tab->table()->cellText(1, 2), QStringLiteral("trade@kenchic.com"));
-    EXPECT_EQ(tab->table()->cellText(1, 4), QStringLiteral("—"));
-    EXPECT_FALSE(tab->pager()->isShown());
+    ASSERT_EQ(body(tab)->state(), ListStateView::State::Content);
+    EXPECT_EQ(countLabel(tab)->text(), QStringLiteral("2 suppliers"));
+    EXPECT_EQ(table(tab)->cellText(0, 0), QStringLiteral("Bidco Africa"));
+    EXPECT_TRUE(table(tab)->cell(0, 0).bold);
+    EXPECT_EQ(table(tab)->cellText(0, 1), QStringLiteral("P051"));
+    EXPECT_EQ(table(tab)->cellText(0, 2), QStringLiteral("—"));
+    EXPECT_EQ(table(tab)->cellText(0, 4), QStringLiteral("Oil and soap\nTuesdays"));
+    EXPECT_EQ(table(tab)->cell(0, 4).maxLines, 2);
+    EXPECT_EQ(table(tab)->cellText(1, 1), QStringLiteral("—"));
+    EXPECT_EQ(table(tab)->cellText(1, 2), QStringLiteral("trade@kenchic.com"));
+    EXPECT_EQ(table(tab)->cellText(1, 4), QStringLiteral("—"));
+    EXPECT_FALSE(pager(tab)->isShown());
 
     suppliers.erase(1);
     appState().suppliersFamily.invalidateAll();
-    ASSERT_TRUE(spinUntil([&] { return tab->countLabel()->text() == QStringLiteral("1 supplier"); }));
+    ASSERT_TRUE(spinUntil([&] { return countLabel(tab)->text() == QStringLiteral("1 supplier"); }));
 }
 
 TEST_F(SuppliersTabTest, BodiesAsReceivedAndBothListsRefreshed)
@@ -128,7 +136,7 @@ TEST_F(SuppliersTabTest, BodiesAsReceivedAndBothListsRefreshed)
     ASSERT_TRUE(tab->isFormOpen());
     EXPECT_EQ(tab->form()->title(), QStringLiteral("New Supplier"));
     EXPECT_EQ(tab->form()->saveButton()->label(), QStringLiteral("Add Supplier"));
-    EXPECT_TRUE(tab->strip()->addButton()->isHidden());
+    EXPECT_TRUE(strip(tab)->addButton()->isHidden());
     tab->nameField()->setText(QStringLiteral("   "));
     tab->submit();
     EXPECT_EQ(fieldError(tab->nameBox()), QStringLiteral("Required"));
@@ -142,7 +150,7 @@ TEST_F(SuppliersTabTest, BodiesAsReceivedAndBothListsRefreshed)
     EXPECT_EQ(writes()[0].method, "POST");
     EXPECT_EQ(writes()[0].body, R"({"name":"Twiga Foods","pin_number":"","phone_number":"+254 709"})");
     EXPECT_TRUE(spinUntil([&] { return gets("page=1&per=15") > listBefore && gets("page=1&per=200") == 2; }));
-    EXPECT_FALSE(tab->strip()->addButton()->isHidden());
+    EXPECT_FALSE(strip(tab)->addButton()->isHidden());
 
     // An edit goes to its id as one path segment; an emptied field sends no key.
     ApiSupplier kenchic = supplier("sup/2", "Kenchic");
@@ -166,12 +174,12 @@ TEST_F(SuppliersTabTest, TheEmptyViewsButtonTurnsAnOpenFormIntoANewOne)
 {
     suppliers = Json::array();
     showTab();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Empty);
-    EXPECT_EQ(tab->body()->message(), QStringLiteral("No suppliers yet."));
+    ASSERT_EQ(body(tab)->state(), ListStateView::State::Empty);
+    EXPECT_EQ(body(tab)->message(), QStringLiteral("No suppliers yet."));
     tab->openEdit(supplier("sup_1", "Bidco Africa"));
     ASSERT_TRUE(tab->isFormOpen());
     EXPECT_EQ(tab->nameField()->text(), QStringLiteral("Bidco Africa"));
-    auto* action = qobject_cast<PrimaryButton*>(tab->body()->emptyAction());
+    auto* action = qobject_cast<PrimaryButton*>(body(tab)->emptyAction());
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(action->isVisible()); // whether the form is open or not
     action->click();
@@ -182,7 +190,7 @@ TEST_F(SuppliersTabTest, TheEmptyViewsButtonTurnsAnOpenFormIntoANewOne)
 
     // With a search applied: the no-match line and no button.
     tab->applySearch(QStringLiteral("zz"));
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->message() == QStringLiteral("No results for \"zz\""); }));
+    ASSERT_TRUE(spinUntil([&] { return body(tab)->message() == QStringLiteral("No results for \"zz\""); }));
     EXPECT_FALSE(action->isVisible());
 }
 

@@ -19,6 +19,7 @@
 #include "widgets/list_state_view.h"
 #include "widgets/search_strip.h"
 #include "widgets/tap_button.h"
+#include "support/find_named.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,6 +27,9 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+SearchStrip* productsStrip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("productsStrip")); }
 
 using F = ProductFormPanel::Field;
 
@@ -51,7 +55,8 @@ protected:
     W* showTab(W* w)
     {
         showInWindow(w);
-        EXPECT_TRUE(spinUntil([w] { return w->body()->state() != ListStateView::State::Loading; }));
+        ListStateView* list = w->template findChild<ListStateView*>();
+        EXPECT_TRUE(spinUntil([list] { return list->state() != ListStateView::State::Loading; }));
         return w;
     }
     void close()
@@ -68,7 +73,7 @@ protected:
         WriteForm f{"new product", "POST", "/products", {"/products"}};
         f.open = [this] {
             auto* tab = showTab(new ProductsTab);
-            tab->strip()->addButton()->click();
+            productsStrip(tab)->addButton()->click();
             ProductFormPanel* form = productForm();
             ASSERT_NE(form, nullptr);
             ASSERT_TRUE(spinUntil([form] { return form->categoryPicker()->chips().size() == 3 && pickListsSettled(form); }));

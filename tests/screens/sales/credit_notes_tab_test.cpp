@@ -15,6 +15,7 @@
 #include "widgets/qr_image.h"
 #include "widgets/secondary_button.h"
 #include "widgets/status_toggle.h"
+#include "support/find_named.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -24,6 +25,12 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+QLabel* countLabel(QObject* tab) { return named<QLabel>(tab, QStringLiteral("creditNotesCount")); }
+ListStateView* listState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("creditNotesState")); }
+Pager* pager(QObject* tab) { return named<Pager>(tab, QStringLiteral("creditNotesPager")); }
+DocTable* table(QObject* tab) { return named<DocTable>(tab, QStringLiteral("creditNotesTable")); }
 
 using sales::CreditNotesTab;
 
@@ -59,7 +66,7 @@ protected:
         EXPECT_TRUE(spinUntil([&] { return listSettled(); }));
         return *tab;
     }
-    bool listSettled() const { return tab->listState()->state() != ListStateView::State::Loading; }
+    bool listSettled() const { return listState(tab)->state() != ListStateView::State::Loading; }
     int listGets() const { return server.requestCount("GET", "/credit-notes"); }
     std::vector<RecordedRequest> puts() const
     {
@@ -95,8 +102,8 @@ TEST_F(CreditNotesTabTest, TheDetailShowsEtimsOnlyForVerifiedNotes)
         SCOPED_TRACE(c.name);
         server.on("GET", "/credit-notes/cn_7", Reply::json(noteJson(7, "COMPLETED", c.extra)));
         open();
-        QTest::mouseClick(tab->table()->view()->viewport(), Qt::LeftButton, {},
-                          tab->table()->iconRect(0, 5, 0).center());
+        QTest::mouseClick(table(tab)->view()->viewport(), Qt::LeftButton, {},
+                          table(tab)->iconRect(0, 5, 0).center());
         ASSERT_TRUE(spinUntil([&] {
             return tab->mode() == CreditNotesTab::Mode::Detail &&
                    tab->detail()->state() == sales::DocumentDetailView::State::Shown;
@@ -124,7 +131,7 @@ TEST_F(CreditNotesTabTest, EditsSendTheStatusAsItCameAndTheNotesAlways)
               Reply::json(notesPage(Json::array({noteJson(7, "pending", {{"notes", "Damaged"}}), noteJson(8, "COMPLETED")}), 2)));
     server.on("PUT", "/credit-notes/cn_7", Reply::json(Json::object()));
     open();
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("2 credit note(s)"));
+    EXPECT_EQ(countLabel(tab)->text(), QStringLiteral("2 credit note(s)"));
     EXPECT_TRUE(tab->createButton()->isVisible());
     tab->startEdit(tab->shownNotes()[0]);
     EXPECT_TRUE(tab->editPanel()->isVisible());
@@ -206,11 +213,11 @@ TEST_F(CreditNotesTabTest, AnEmptyPagePastTheLastStepsBack)
         EXPECT_EQ(listGets(), 2);
         EXPECT_EQ(queryValue(server.requests().back(), "per"), "20");
         if (c.count == 0) {
-            EXPECT_EQ(tab->listState()->message(), QStringLiteral("No credit notes yet."));
-            EXPECT_FALSE(tab->pager()->isShown());
-            EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("0 credit note(s)"));
+            EXPECT_EQ(listState(tab)->message(), QStringLiteral("No credit notes yet."));
+            EXPECT_FALSE(pager(tab)->isShown());
+            EXPECT_EQ(countLabel(tab)->text(), QStringLiteral("0 credit note(s)"));
         } else {
-            EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 2 of 2"));
+            EXPECT_EQ(pager(tab)->text(), QStringLiteral("Page 2 of 2"));
         }
         delete tab;
         settle();
@@ -231,7 +238,7 @@ TEST_F(CreditNotesTabTest, DeleteAsksWithTheNumberThenRefetches)
         d->accept();
     });
     const int before = listGets();
-    QTest::mouseClick(tab->table()->view()->viewport(), Qt::LeftButton, {}, tab->table()->iconRect(0, 5, 2).center());
+    QTest::mouseClick(table(tab)->view()->viewport(), Qt::LeftButton, {}, table(tab)->iconRect(0, 5, 2).center());
     ASSERT_TRUE(spinUntil([&] { return server.requestCount("DELETE", "/credit-notes/cn_7") == 1; }));
     ASSERT_TRUE(spinUntil([&] { return listGets() == before + 1; }));
     EXPECT_TRUE(title.contains(QStringLiteral("Delete Credit Note")));

@@ -16,6 +16,7 @@
 #include "widgets/list_state_view.h"
 #include "widgets/status_chips.h"
 #include "widgets/totals_block.h"
+#include "support/find_named.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -28,6 +29,11 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+QLabel* countLabel(QObject* tab) { return named<QLabel>(tab, QStringLiteral("deliveryNotesCount")); }
+ListStateView* listState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("deliveryNotesState")); }
+DocTable* table(QObject* tab) { return named<DocTable>(tab, QStringLiteral("deliveryNotesTable")); }
 
 using sales::DeliveryNotesTab;
 
@@ -71,7 +77,7 @@ protected:
         tab = new DeliveryNotesTab(&window);
         tab->resize(window.size());
         tab->show();
-        EXPECT_TRUE(spinUntil([&] { return tab->listState()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return listState(tab)->state() != ListStateView::State::Loading; }));
         return *tab;
     }
     std::vector<RecordedRequest> requests(const char* method) const
@@ -114,9 +120,9 @@ TEST_F(DeliveryNotesTabTest, ChipsFilterAndGoToPageOneAndAnEmptyPageSaysSo)
     ASSERT_TRUE(kZoneSet);
     server.on("GET", "/delivery-notes", Reply::json(notesPage(Json::array({noteJson(1, "IN_TRANSIT")}), 1)));
     open();
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("1 delivery note(s)"));
-    EXPECT_EQ(tab->table()->cellText(0, 5), QStringLiteral("IN_TRANSIT"));
-    EXPECT_EQ(tab->table()->cell(0, 5).variant, BadgeVariant::blue);
+    EXPECT_EQ(countLabel(tab)->text(), QStringLiteral("1 delivery note(s)"));
+    EXPECT_EQ(table(tab)->cellText(0, 5), QStringLiteral("IN_TRANSIT"));
+    EXPECT_EQ(table(tab)->cell(0, 5).variant, BadgeVariant::blue);
     EXPECT_FALSE(hasKey(gets().back(), "status"));
     EXPECT_EQ(queryValue(gets().back(), "per"), "20");
 
@@ -126,8 +132,8 @@ TEST_F(DeliveryNotesTabTest, ChipsFilterAndGoToPageOneAndAnEmptyPageSaysSo)
     tab->chips()->tap(1);
     ASSERT_TRUE(spinUntil([&] { return queryValue(gets().back(), "status") == "in_transit"; }));
     EXPECT_EQ(queryValue(gets().back(), "page"), "1");
-    ASSERT_TRUE(spinUntil([&] { return tab->listState()->state() == ListStateView::State::Empty; }));
-    EXPECT_EQ(tab->listState()->message(), QStringLiteral("No delivery notes yet."));
+    ASSERT_TRUE(spinUntil([&] { return listState(tab)->state() == ListStateView::State::Empty; }));
+    EXPECT_EQ(listState(tab)->message(), QStringLiteral("No delivery notes yet."));
     tab->chips()->tap(1);
     ASSERT_TRUE(spinUntil([&] { return !hasKey(gets().back(), "status"); }));
 }
@@ -175,7 +181,7 @@ TEST_F(DeliveryNotesTabTest, EditBodiesAreSentAsReceived)
     server.on("PUT", "/delivery-notes/dn_8", Reply::json(Json{{"message", "Note is locked"}}, 409));
     open();
     // The list shows the local day; the panel the day as held.
-    EXPECT_EQ(tab->table()->cellText(1, 2), QStringLiteral("2 Jun 2026"));
+    EXPECT_EQ(table(tab)->cellText(1, 2), QStringLiteral("2 Jun 2026"));
 
     // A status outside the four is its own entry and goes back unchanged; an emptied field is
     // left out, and without a date neither the date nor any amount is sent.

@@ -17,6 +17,7 @@
 #include "widgets/pager.h"
 #include "widgets/status_chips.h"
 #include "widgets/totals_block.h"
+#include "support/find_named.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,6 +27,11 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+QLabel* countLabel(QObject* tab) { return named<QLabel>(tab, QStringLiteral("quotationsCount")); }
+ListStateView* listState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("quotationsState")); }
+Pager* pager(QObject* tab) { return named<Pager>(tab, QStringLiteral("quotationsPager")); }
 
 using sales::QuotationsTab;
 
@@ -64,7 +70,7 @@ protected:
         tab = new QuotationsTab(&window);
         tab->resize(window.size());
         tab->show();
-        EXPECT_TRUE(spinUntil([&] { return tab->listState()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return listState(tab)->state() != ListStateView::State::Loading; }));
         return *tab;
     }
     std::vector<RecordedRequest> requests(const char* method) const
@@ -100,7 +106,7 @@ TEST_F(QuotationsTabTest, ChipsFilterAndGoToPageOneAndStatusIsSentOnlyWithAFilte
 {
     server.on("GET", "/quotations", Reply::json(quotationsPage(Json::array({quotationJson(1, "draft")}), 1)));
     open();
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("1 quotation(s)"));
+    EXPECT_EQ(countLabel(tab)->text(), QStringLiteral("1 quotation(s)"));
     ASSERT_FALSE(gets().empty());
     EXPECT_FALSE(hasKey(gets().back(), "status"));
     EXPECT_EQ(queryValue(gets().back(), "per"), "20");
@@ -120,7 +126,7 @@ TEST_F(QuotationsTabTest, AHugeCountShowsAtMost9999Pages)
     server.on("GET", "/quotations",
               Reply::json(quotationsPage(Json::array({quotationJson(1, "draft")}), 10'000'000, 20)));
     open();
-    EXPECT_EQ(tab->pager()->pages(), 9999);
+    EXPECT_EQ(pager(tab)->pages(), 9999);
 }
 
 TEST_F(QuotationsTabTest, TheDialogShowsTheQuotationAsListedAndSendsNothing)

@@ -1,0 +1,209 @@
+#pragma once
+// The skeleton of a server list tab: its head (a search strip, a header of the tab's own, or
+// none), an optional inline form slot, the count, the table inside the list states and the pager,
+// named after one name the tab gives ("<name>Table", "<name>Pager", "<name>Count", "<name>State",
+// "<name>Strip", "<name>FormSlot"). ListPage owns the list's paging and turns the table's action
+// icons into calls with the row's item; a tab keeps only its columns, cells, actions and forms.
+#include "theme/icons.h"
+#include "widgets/doc_table.h"
+#include "widgets/list_paging.h"
+#include "widgets/pager.h"
+
+#include <QColor>
+#include <QMargins>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace orv {
+
+class InlineFormSlot;
+class ListStateView;
+class SearchStrip;
+
+// One icon of a row's actions cell and what it does with the row's item; `shows`, when given,
+// leaves the icon out for the items it refuses.
+template <class Item>
+struct RowAction {
+    Icon icon;
+    QColor color;
+    QString name; // tooltip and accessible name
+    std::function<void(const Item&)> handler;
+    std::function<bool(const Item&)> shows = {};
+};
+
+struct ListSpec {
+    QString name; // the stem of the object names
+    std::vector<DocColumn> columns;
+    // The head: a search strip while searchHint is set, with an add button when addLabel is;
+    // else the tab's header widget, or nothing.
+    QString searchHint;
+    QString addLabel;
+    std::function<void()> onAdd;
+    QWidget* header = nullptr;
+    // An inline form over the list: the form and the list then scroll together under the head.
+    bool formSlot = false;
+    bool scrollsSideways = true; // false: the scrolled page always takes the tab's width
+    // The count in a label over the rows, shown with them; without, in the strip.
+    bool countOverRows = false;
+    // A heading label of the tab's own that holds the count for every reply.
+    QLabel* headingCount = nullptr;
+    Pager::Form pagerForm = Pager::Form::PageOf;
+    Icon emptyIcon = Icon::Blank;
+    std::optional<Icon> failureIcon = std::nullopt;
+    // Around the table and pager of a list that fills the tab, and the gap under the pager.
+    QMargins contentMargins{20, 4, 20, 0};
+    int gapUnderPager = 16;
+    int spacing = 0; // between the parts above the list and the list
+};
+
+class ListPageBase : public QWidget {
+    Q_OBJECT
+public:
+    SearchStrip* strip() const { return m_strip; }
+    InlineFormSlot* formSlot() const { return m_formSlot; }
+    QLabel* countLabel() const { return m_count; }
+    DocTable* table() const { return m_table; }
+    Pager* pager() const { return m_pager; }
+    ListStateView* state() const { return m_state; }
+    // The widget the form and the list scroll in; null for a list that fills the tab.
+    QWidget* scrollPage() const { return m_scrollPage; }
+    int actionsColumn() const { return m_actionsColumn; }
+
+    // Puts a widget (a banner, an edit panel) over the list, under the form slot.
+    void addAbove(QWidget* widget);
+
+protected:
+    ListPageBase(ListSpec spec, bool emptyInvites, QWidget* parent);
+
+    CountPlace countPlace() const;
+    ListParts parts() const;
+
+    virtual void pageRequested(std::int64_t page) = 0;
+    virtual void searchApplied(const QString& text) = 0;
+    virtual void retryRequested() = 0;
+    virtual void actionClicked(int row, int icon) = 0;
+
+private:
+    ListSpec m_spec;
+    int m_actionsColumn = -1;
+    QVBoxLayout* m_listColumn = nullptr;
+    SearchStrip* m_strip = nullptr;
+    InlineFormSlot* m_formSlot = nullptr;
+    QLabel* m_count = nullptr;
+    DocTable* m_table = nullptr;
+    Pager* m_pager = nullptr;
+    ListStateView* m_state = nullptr;
+    QWidget* m_scrollPage = nullptr;
+};
+
+template <class Response, class Item>
+class ListPage : public ListPageBase {
+public:
+    using Paging = ListPaging<Response, Item>;
+    using Look = typename Paging::Look;
+    using Actions = std::vector<RowAction<Item>>;
+
+    // A list over a family keyed by page and search.
+    ListPage(ListSpec spec, QueryFamily<PageSearch, Response>& family, Look look, Actions actions = {},
+             QWidget* parent = nullptr)
+        : ListPageBase(std::move(spec), look.emptyInvites || bool(look.invitesNow), parent),
+          m_actions(std::move(actions)), m_paging(family, withActions(std::move(look)))
+    {
+        m_paging.attach(parts(), this);
+    }
+
+    // A list over the tab's own query of a page and search; retry runs the shown one again unless
+    // given its own.
+    ListPage(ListSpec spec, typename Paging::QueryOf queryOf, std::function<void()> retry, Look look,
+             Actions actions = {}, QWidget* parent = nullptr)
+        : ListPageBase(std::move(spec), look.emptyInvites || bool(look.invitesNow), parent),
+          m_actions(std::move(actions)), m_paging(std::move(queryOf), std::move(retry), withActions(std::move(look)))
+    {
+        m_paging.attach(parts(), this);
+    }
+
+    // A list over one query that watches the page held in `page`.
+    ListPage(ListSpec spec, Query<Response> query, StateCell<int>& page, Look look, Actions actions = {},
+             QWidget* parent = nullptr)
+        : ListPageBase(std::move(spec), look.emptyInvites || bool(look.invitesNow), parent),
+          m_actions(std::move(actions)), m_paging(std::move(query), page, withActions(std::move(look)))
+    {
+        m_paging.attach(parts(), this);
+    }
+
+    Paging& paging() { return m_paging; }
+    std::int64_t page() const { return m_paging.page(); }
+    const QString& search() const { return m_paging.search(); }
+    const std::vector<Item>& rows() const { return m_paging.rows(); }
+
+    void setPage(std::int64_t page) { m_paging.setPage(page); }
+    void applySearch(const QString& text) { m_paging.applySearch(text); }
+    void pause() { m_paging.pause(); }
+    void resume() { m_paging.resume(); }
+    void restart() { m_paging.restart(); }
+    void refresh() { m_paging.refresh(); }
+
+    // The actions cell of an item: its actions that show for it, in order.
+    DocCell actionsCell(const Item& item) const
+    {
+        std::vector<RowIcon> icons;
+        for (const auto& action : shownActions(item))
+            icons.push_back(RowIcon{action->icon, action->color, action->name});
+        return DocCell::actions(std::move(icons));
+    }
+
+protected:
+    void pageRequested(std::int64_t page) override { m_paging.setPage(page); }
+    void searchApplied(const QString& text) override { m_paging.applySearch(text); }
+    void retryRequested() override { m_paging.retry(); }
+
+    void actionClicked(int row, int icon) override
+    {
+        const Item* shown = m_paging.itemAt(row);
+        if (!shown)
+            return;
+        // A copy: the handler may refresh the rows it came from.
+        const Item item = *shown;
+        const auto actions = shownActions(item);
+        if (icon < 0 || std::size_t(icon) >= actions.size())
+            return;
+        const auto handler = actions[std::size_t(icon)]->handler;
+        if (handler)
+            handler(item);
+    }
+
+private:
+    std::vector<const RowAction<Item>*> shownActions(const Item& item) const
+    {
+        std::vector<const RowAction<Item>*> out;
+        for (const auto& action : m_actions)
+            if (!action.shows || action.shows(item))
+                out.push_back(&action);
+        return out;
+    }
+
+    Look withActions(Look look)
+    {
+        look.countPlace = countPlace();
+        if (!m_actions.empty())
+            look.row = [row = std::move(look.row), this](const Item& item) {
+                DocRow cells = row(item);
+                cells.push_back(actionsCell(item));
+                return cells;
+            };
+        return look;
+    }
+
+    Actions m_actions;
+    Paging m_paging;
+};
+
+} // namespace orv

@@ -1,0 +1,284 @@
+#pragma once
+// A server list shown a page at a time, and the one owner of its rules: the page and the applied
+// key (a search, or a filter of the tab's own), the query of that key and the subscription to it,
+// and how a reply reaches the widgets: a failure, loading, a step back from an empty page past the
+// last (on the next turn), the count, then the rows or the empty text. Each tab keeps its texts
+// and rows in a Look.
+#include "providers/query_args.h"
+#include "state/query_family.h"
+#include "state/state_cell.h"
+#include "state/subscription.h"
+#include "widgets/doc_table.h"
+#include "widgets/list_state_view.h"
+#include "widgets/pager.h"
+#include "widgets/search_strip.h"
+
+#include <QLabel>
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orv {
+
+// One reply as a page: the server's total, its page size and the rows of the page; or, where the
+// server sends its page count instead, that count.
+template <class Item>
+struct PagedReply {
+    std::int64_t total = 0;
+    std::int64_t perPage = 0;
+    const std::vector<Item>* rows = nullptr;
+    std::optional<std::int64_t> pages = std::nullopt;
+};
+
+// Where a list's count stands.
+enum class CountPlace {
+    Strip,    // in the search strip, for every reply, an empty one too
+    OverRows, // in a label over the rows, shown with them only
+    Heading,  // in a heading label for every reply: "Loading…" while loading, the look's failedCount after a failure
+};
+
+// The widgets a reply reaches; the strip and the count label are optional.
+struct ListParts {
+    ListStateView* state = nullptr;
+    DocTable* table = nullptr;
+    Pager* pager = nullptr;
+    SearchStrip* strip = nullptr;
+    QLabel* count = nullptr;
+};
+
+template <class Response, class Item>
+class ListPaging {
+public:
+    struct Look {
+        std::function<PagedReply<Item>(const Response&)> reply;
+        std::function<QString(std::int64_t total)> countText; // none: no count shows
+        std::function<QString(const QString& search)> emptyText;
+        std::function<DocRow(const Item&)> row;
+        bool emptyInvites = false; // the empty text's button shows while no search is applied
+        // The failure's text from the service's message; without, the message as it stands.
+        std::function<QString(const QString& message)> errorText = {};
+        CountPlace countPlace = CountPlace::Strip;
+        QString failedCount = {}; // a heading count after a failure; empty clears it
+        // A reload keeps showing the rows it replaces; false shows loading instead.
+        bool rowsWhileReloading = true;
+        // When given, whether the empty text's button shows now, in place of emptyInvites' rule.
+        std::function<bool()> invitesNow = {};
+    };
+
+    using QueryOf = std::function<Query<Response>(std::int64_t page, const QString& key)>;
+
+    // The queries of a family keyed by page and search.
+    ListPaging(QueryFamily<PageSearch, Response>& family, Look look)
+        : ListPaging([&family](std::int64_t page, const QString& key) { return family(PageSearch{int(page), key}); },
+                     [&family] { family.invalidateAll(); }, std::move(look))
+    {
+    }
+
+    // The tab's own query of a page and key; retry runs the shown one again unless given its own.
+    ListPaging(QueryOf queryOf, std::function<void()> retry, Look look)
+        : m_queryOf(std::move(queryOf)), m_retry(std::move(retry)), m_look(std::move(look))
+    {
+    }
+
+    // One query that watches the page in `pageCell` itself; the page lives there, not here.
+    ListPaging(Query<Response> query, StateCell<int>& pageCell, Look look)
+        : m_queryOf([query](std::int64_t, const QString&) { return query; }), m_pageCell(&pageCell),
+          m_look(std::move(look))
+    {
+    }
+
+    ListPaging(const ListPaging&) = delete;
+    ListPaging& operator=(const ListPaging&) = delete;
+
+    std::int64_t page() const { return m_pageCell ? std::int64_t(m_pageCell->get()) : m_page; }
+    const QString& search() const { return m_key; }
+    // The rows of the page shown, in table order; none while loading or after a failure.
+    const std::vector<Item>& rows() const { return m_rows; }
+    // The item of a table row, or none for a row not shown.
+    const Item* itemAt(int row) const
+    {
+        return row >= 0 && std::size_t(row) < m_rows.size() ? &m_rows[std::size_t(row)] : nullptr;
+    }
+
+    // Takes the widgets and starts watching; a step back runs while `owner` lives.
+    void attach(const ListParts& parts, QObject* owner)
+    {
+        m_parts = parts;
+        m_owner = owner;
+        watch();
+    }
+
+    void setPage(std::int64_t page)
+    {
+        if (m_pageCell) {
+            // The query watches the cell and runs again by itself.
+            m_pageCell->set(int(page));
+            return;
+        }
+        if (page == m_page)
+            return;
+        m_page = page;
+        watch();
+    }
+
+    // A search (or the tab's key) goes back to page 1.
+    void applySearch(const QString& text)
+    {
+        const bool changed = text != m_key || page() != 1;
+        m_key = text;
+        if (m_parts.strip)
+            m_parts.strip->setAppliedSearch(text);
+        if (m_pageCell) {
+            m_pageCell->set(1);
+            if (changed)
+                watch();
+            return;
+        }
+        m_page = 1;
+        if (changed)
+            watch();
+    }
+
+    // The tab's own part of the key (a filter) changed: back to page 1 with the query of the key as
+    // it is now.
+    void restart()
+    {
+        if (m_pageCell)
+            m_pageCell->set(1);
+        else
+            m_page = 1;
+        watch();
+    }
+
+    // Lets the query go while something else holds the tab; page and search changes wait for resume().
+    void pause()
+    {
+        m_paused = true;
+        m_subscription = Subscription();
+        m_query.reset();
+    }
+
+    void resume()
+    {
+        m_paused = false;
+        watch();
+    }
+
+    // Fetches the list again (the failure's Retry).
+    void retry()
+    {
+        if (m_retry)
+            m_retry();
+        else if (m_query)
+            m_query->invalidate();
+    }
+
+    // Shows the query's state again, e.g. when the list comes back into view.
+    void refresh()
+    {
+        if (!m_query || !m_parts.state)
+            return;
+        const auto& value = m_query->get();
+        if (value.hasError()) {
+            m_rows.clear();
+            showCount(Phase::Failed, 0);
+            m_parts.state->showError(m_look.errorText ? m_look.errorText(value.errorMessage()) : value.errorMessage());
+            return;
+        }
+        const Response* response = value.valueOrNull();
+        if (!response || (value.isLoading() && !m_look.rowsWhileReloading)) {
+            showCount(Phase::Loading, 0);
+            m_parts.state->showLoading();
+            return;
+        }
+        const PagedReply<Item> reply = m_look.reply(*response);
+        const std::int64_t pages = reply.pages ? *reply.pages : pageCount(reply.total, reply.perPage);
+        if (const auto back = pageAfterEmptyReply(page(), std::int64_t(reply.rows->size()), pages)) {
+            // Not from inside the query's notification: the next turn asks for the page.
+            QTimer::singleShot(0, m_owner, [this, target = *back] { setPage(target); });
+            showCount(Phase::Loading, 0);
+            m_parts.state->showLoading();
+            return;
+        }
+        m_rows = *reply.rows;
+        std::vector<DocRow> rows;
+        rows.reserve(m_rows.size());
+        for (const auto& item : m_rows)
+            rows.push_back(m_look.row(item));
+        m_parts.table->setRows(std::move(rows));
+        m_parts.pager->setPages(page(), pages);
+        if (m_rows.empty()) {
+            showCount(Phase::Empty, reply.total);
+            const bool invites = m_look.invitesNow ? m_look.invitesNow() : m_look.emptyInvites && m_key.isEmpty();
+            m_parts.state->showEmpty(m_look.emptyText(m_key), invites);
+            return;
+        }
+        showCount(Phase::Rows, reply.total);
+        m_parts.state->showContent();
+    }
+
+private:
+    enum class Phase { Loading, Failed, Empty, Rows };
+
+    void watch()
+    {
+        if (m_paused || !m_parts.state)
+            return;
+        Query<Response> query = m_queryOf(page(), m_key);
+        // The new key first, so a query shared with the old one is not dropped in between.
+        Subscription next = query.subscribe([this] { refresh(); });
+        m_query = query;
+        m_subscription = std::move(next);
+        refresh();
+    }
+
+    void showCount(Phase phase, std::int64_t total)
+    {
+        if (!m_look.countText)
+            return;
+        const bool data = phase == Phase::Empty || phase == Phase::Rows;
+        switch (m_look.countPlace) {
+        case CountPlace::Strip:
+            if (m_parts.strip)
+                m_parts.strip->setCount(data ? std::optional<QString>(m_look.countText(total)) : std::nullopt);
+            break;
+        case CountPlace::OverRows:
+            if (!m_parts.count)
+                break;
+            if (phase == Phase::Rows)
+                m_parts.count->setText(m_look.countText(total));
+            m_parts.count->setVisible(phase == Phase::Rows);
+            break;
+        case CountPlace::Heading:
+            if (!m_parts.count)
+                break;
+            if (phase == Phase::Loading)
+                m_parts.count->setText(QStringLiteral("Loading…"));
+            else if (phase == Phase::Failed)
+                m_parts.count->setText(m_look.failedCount);
+            else
+                m_parts.count->setText(m_look.countText(total));
+            break;
+        }
+    }
+
+    QueryOf m_queryOf;
+    std::function<void()> m_retry;
+    StateCell<int>* m_pageCell = nullptr;
+    Look m_look;
+    ListParts m_parts;
+    QObject* m_owner = nullptr;
+    std::int64_t m_page = 1;
+    QString m_key;
+    bool m_paused = false;
+    std::vector<Item> m_rows;
+    std::optional<Query<Response>> m_query;
+    Subscription m_subscription;
+};
+
+} // namespace orv
