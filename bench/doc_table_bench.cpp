@@ -1,5 +1,6 @@
-// The list table with a thousand rows painted at 1280x720, against a bare QTableView over the
-// same texts in the same run.
+// The list table with a thousand rows painted at 1280x720 (the rows made from the reply, the whole
+// columns measured, the table fitted and painted), against a bare QTableView in the same run: over
+// the same texts in item objects, and over a light model that hands out the texts as they are asked.
 #include "theme/app_theme.h"
 #include "widgets/doc_table.h"
 
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QAbstractTableModel>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -95,5 +97,33 @@ void BM_BareTableView1000Rows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareTableView1000Rows)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// The texts made when the view asks for them, as a light model of a reply would.
+class LightModel : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kRows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 6; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(text(index.row(), index.column())) : QVariant();
+    }
+};
+
+void BM_LightModelTableView1000Rows(benchmark::State& state)
+{
+    AppTheme::light(*qApp);
+    QImage target(kSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        LightModel model;
+        QTableView view;
+        view.setModel(&model);
+        view.verticalHeader()->hide();
+        view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view.verticalHeader()->setDefaultSectionSize(DocTable::kRowHeight);
+        view.resize(kSize);
+        paintOnce(view, target);
+    }
+}
+BENCHMARK(BM_LightModelTableView1000Rows)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QScrollBar>
@@ -65,6 +66,7 @@ protected:
 TEST_F(DocTableTest, ColumnsFollowTheirRatiosAndCellsTheirKinds)
 {
     DocTable table(columns());
+    QAbstractItemModelTester modelTester(table.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     table.resize(1000 + 2, 400); // wide enough that no whole column is raised
     table.setRows({row(1), row(2)});
     table.show();

@@ -15,6 +15,7 @@
 #include "widgets/secondary_button.h"
 #include "widgets/text_button.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -364,6 +365,8 @@ TEST_F(ChartTabTest, ALongPageIsPaintedAndItsCardsToggleByClickAndKeyboard)
     auto* list = tab->findChild<QListView*>(QStringLiteral("accountList"));
     ASSERT_NE(list, nullptr);
     QAbstractItemModel* model = list->model();
+    // Every change the list makes from here on keeps the model's contract.
+    QAbstractItemModelTester modelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model->rowCount(), 2000);
     EXPECT_TRUE(list->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
     EXPECT_EQ(model->index(3, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("4003 Account 3, Asset, collapsed"));

@@ -16,6 +16,7 @@
 #include "widgets/text_button.h"
 #include "widgets/tinted_pill.h"
 
+#include <QAbstractItemModelTester>
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QHelpEvent>
@@ -261,6 +262,8 @@ TEST_F(StatementTabsTest, ALongTrialBalancePaintsItsLinesWithoutAWidgetEach)
     auto* lines = tab->statement()->findChild<StatementLines*>(QStringLiteral("trialLines"));
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->model()->rowCount(), 2000);
+    // Every change the list makes from here on keeps the model's contract.
+    QAbstractItemModelTester modelTester(lines->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_LE(lines->viewport()->findChildren<QWidget*>().size(), 2);
     EXPECT_LE(tab->statement()->findChildren<QWidget*>().size(), 60);
     // Every line shown: the page scrolls, the lines do not.

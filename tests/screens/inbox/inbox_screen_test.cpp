@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -479,6 +480,8 @@ TEST_F(InboxScreenTest, ALongReplyIsPaintedAndASearchKeepsItsModel)
     ASSERT_EQ(listState(), ListStateView::State::Content);
     inbox::MessageTiles* tiles = list()->tiles();
     QAbstractItemModel* model = tiles->model();
+    // Every change the list makes from here on keeps the model's contract.
+    QAbstractItemModelTester modelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(tileCount(), 2000u);
     EXPECT_EQ(model->rowCount(), 2001); // the pager is the last item
     ASSERT_NE(list()->pager(), nullptr);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -194,6 +195,8 @@ TEST_F(CategoriesTabTest, ALongListIsPaintedAndItsIconsEditAndDelete)
     CategoryList* l = list();
     ASSERT_NE(l, nullptr);
     QAbstractItemModel* model = l->model();
+    // Every change the list makes from here on keeps the model's contract.
+    QAbstractItemModelTester modelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model->rowCount(), 2000);
     EXPECT_TRUE(l->viewport()->findChildren<QWidget*>().isEmpty());
     settle();

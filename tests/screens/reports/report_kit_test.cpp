@@ -8,6 +8,7 @@
 #include "widgets/labels.h"
 #include "widgets/widget_test_util.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QTableView>
@@ -142,6 +143,8 @@ TEST_F(ReportKitTest, ALongShareCardPaintsItsLinesWithoutAWidgetEach)
     auto* list = card->findChild<ShareList*>(QStringLiteral("shareList"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->model()->rowCount(), 2000);
+    // Every change the list makes from here on keeps the model's contract.
+    QAbstractItemModelTester modelTester(list->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_TRUE(list->viewport()->findChildren<QWidget*>().isEmpty());
     EXPECT_EQ(list->height(), 2000 * list->lineHeight());
     EXPECT_EQ(list->model()->index(3, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Category 3, 3 products, KES 3.00"));

@@ -16,6 +16,7 @@
 #include "widgets/id_combo_box.h"
 #include "widgets/line_rows.h"
 
+#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -160,6 +161,8 @@ TEST_F(DeliveryNoteFormTest, TheInvoicesFoundArePaintedAndAClickLinksOne)
     auto* list = form.resultBox()->findChild<QListView*>(QStringLiteral("invoiceResultList"));
     ASSERT_NE(list, nullptr);
     QAbstractItemModel* model = list->model();
+    // Every change the list makes from here on keeps the model's contract.
+    QAbstractItemModelTester modelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(model->rowCount(), 2);
     EXPECT_TRUE(list->viewport()->findChildren<QWidget*>().isEmpty());
     EXPECT_TRUE(model->index(0, 0).data(Qt::AccessibleTextRole).toString().startsWith(QStringLiteral("Invoice #")));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <algorithm>
 #include <QComboBox>
@@ -283,6 +284,8 @@ TEST_F(DefaultSettingsPanelTest, LongPickerListsPaintTheirRowsAndASearchOnlyFilt
     auto* list = dialog->findChild<QListView*>(QStringLiteral("pickerList"));
     ASSERT_NE(list, nullptr);
     auto* filter = qobject_cast<QSortFilterProxyModel*>(list->model());
+    // Every change the list makes from here on keeps the model's contract.
+    QAbstractItemModelTester modelTester(filter, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_NE(filter, nullptr);
     QAbstractItemModel* rows = filter->sourceModel();
     EXPECT_EQ(filter->rowCount(), 2001);

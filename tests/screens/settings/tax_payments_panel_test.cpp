@@ -10,6 +10,7 @@
 #include "theme/icons.h"
 #include "widgets/text_button.h"
 
+#include <QAbstractItemModelTester>
 #include <QListView>
 #include <QHelpEvent>
 #include <QSignalSpy>
@@ -258,6 +259,8 @@ TEST_F(TaxPaymentsPanelTest, ALongListPaintsItsCardsWithoutAWidgetEachAndARefres
     ASSERT_EQ(l->model()->rowCount(), 2000);
     EXPECT_LE(l->viewport()->findChildren<QWidget*>().size(), 2);
     QAbstractItemModel* model = l->model();
+    // Every change the list makes from here on keeps the model's contract.
+    QAbstractItemModelTester modelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
 
     // A card far down the list, clicked, chooses its record; the refresh after keeps model and rows.
