@@ -59,6 +59,16 @@ void paintOnce(QWidget& w, QImage& target)
     w.render(&p);
 }
 
+// A plain table view over model, rows as tall as the list table's.
+void setUpBare(QTableView& view, QAbstractItemModel& model)
+{
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(DocTable::kRowHeight);
+    view.resize(kSize);
+}
+
 // Filling the table with the rows and painting it once.
 void BM_DocTable1000Rows(benchmark::State& state)
 {
@@ -88,11 +98,7 @@ void BM_BareTableView1000Rows(benchmark::State& state)
             for (int c = 0; c < 6; ++c)
                 model.setItem(r, c, new QStandardItem(text(r, c)));
         QTableView view;
-        view.setModel(&model);
-        view.verticalHeader()->hide();
-        view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        view.verticalHeader()->setDefaultSectionSize(DocTable::kRowHeight);
-        view.resize(kSize);
+        setUpBare(view, model);
         paintOnce(view, target);
     }
 }
@@ -116,11 +122,7 @@ void BM_LightModelTableView1000Rows(benchmark::State& state)
     for (auto _ : state) {
         LightModel model;
         QTableView view;
-        view.setModel(&model);
-        view.verticalHeader()->hide();
-        view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        view.verticalHeader()->setDefaultSectionSize(DocTable::kRowHeight);
-        view.resize(kSize);
+        setUpBare(view, model);
         paintOnce(view, target);
     }
 }

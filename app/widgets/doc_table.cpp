@@ -6,6 +6,7 @@
 #include "widgets/labels.h"
 #include "widgets/text_button.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -16,8 +17,10 @@
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace orv {
 
@@ -347,17 +350,17 @@ public:
         case CellKind::Text:
         case CellKind::Mono: {
             const QFont& f = c.kind == CellKind::Mono ? (c.bold ? m_monoBold : m_mono) : (c.bold ? m_bold : m_font);
-            int w = theme::textWidth(f, c.text);
+            int w = measured(f, c.text);
             if (!c.subtitle.isEmpty())
-                w = std::max(w, theme::textWidth(c.monoSubtitle ? m_smallMono : m_small, c.subtitle));
+                w = std::max(w, measured(c.monoSubtitle ? m_smallMono : m_small, c.subtitle));
             if (!c.pill.isEmpty())
-                w += theme::textWidth(m_pillFont, c.pill) + 2 * kPillPadX + kPillGap;
+                w += measured(m_pillFont, c.pill) + 2 * kPillPadX + kPillGap;
             return w + padded;
         }
         case CellKind::Avatar: {
             const int size = c.avatarPx > 0 ? c.avatarPx : DocTable::kAvatarSize;
             const int tag = c.tag ? TintedPill::sizeFor(*c.tag).width() + kPillGap : 0;
-            return size + 10 + theme::textWidth(m_bold, c.text) + tag + padded;
+            return size + 10 + measured(m_bold, c.text) + tag + padded;
         }
         case CellKind::Badge:
             return BadgeChip::sizeFor(c.text, m_table->badgeFontPx()).width() + 2 * padX;
@@ -376,7 +379,19 @@ public:
     // The width a cell folded under another one needs, as that cell's grey second line.
     int foldedWidth(const DocCell& c, int padX) const
     {
-        return theme::textWidth(c.kind == CellKind::Mono ? m_smallMono : m_small, c.text) + 2 * padX + 4;
+        return measured(c.kind == CellKind::Mono ? m_smallMono : m_small, c.text) + 2 * padX + 4;
+    }
+
+    // A text's width in font, as theme::textWidth gives it, with the font's metrics made once:
+    // measuring a thousand rows should not build a thousand metrics objects.
+    int measured(const QFont& font, const QString& text) const
+    {
+        if (text.isEmpty())
+            return 0;
+        auto it = m_metrics.find(&font);
+        if (it == m_metrics.end())
+            it = m_metrics.emplace(&font, QFontMetricsF(font)).first;
+        return qCeil(it->second.horizontalAdvance(text));
     }
 
     // The cell's whole text when painting it in rect cuts it, else an empty text.
@@ -490,6 +505,7 @@ private:
     QFont m_small = theme::font(theme::fontSizeSmall);
     QFont m_smallMono = theme::monoFont(theme::fontSizeSmall);
     QFont m_pillFont = theme::font(11, QFont::DemiBold);
+    mutable std::unordered_map<const QFont*, QFontMetricsF> m_metrics;
 
     const DocTable* m_table;
     const DocTableModel* m_model;
@@ -614,24 +630,40 @@ void DocTable::measureWholeColumns()
     const auto* delegate = static_cast<const DocCellDelegate*>(m_view->itemDelegate());
     const QFontMetrics heading(m_view->horizontalHeader()->font());
     for (int look = 0; look < 2; ++look) {
-        const int padX = look == 0 ? kCellPadX : kCompactPadX;
         m_wholePx[look].assign(columns.size(), 0);
         m_foldPx[look].assign(columns.size(), 0);
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            int widest = -1;
-            int folded = 0;
-            for (int row = 0; row < rowCount(); ++row) {
-                const DocCell& c = cell(row, int(i));
-                if (columns[i].whole || c.whole)
-                    widest = std::max(widest, delegate->naturalWidth(c, padX));
-                if (columns[i].foldInto >= 0)
-                    folded = std::max(folded, delegate->foldedWidth(c, padX));
+    }
+    // Every width is its content and twice the side padding, so the compact look is measured
+    // once, with the roomy one.
+    const int saved = 2 * (kCellPadX - kCompactPadX);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        int widest = -1;
+        int folded = 0;
+        QHash<QString, int> badges; // a status repeats down a column; its chip is measured once
+        for (int row = 0; row < rowCount(); ++row) {
+            const DocCell& c = cell(row, int(i));
+            if (columns[i].whole || c.whole) {
+                int need = 0;
+                if (c.kind == CellKind::Badge) {
+                    auto it = badges.find(c.text);
+                    if (it == badges.end())
+                        it = badges.insert(c.text, delegate->naturalWidth(c, kCellPadX));
+                    need = *it;
+                } else {
+                    need = delegate->naturalWidth(c, kCellPadX);
+                }
+                widest = std::max(widest, need);
             }
-            // A whole column keeps its heading whole too.
-            if (widest >= 0 || columns[i].whole)
-                m_wholePx[look][i] = std::max(widest, heading.horizontalAdvance(columns[i].title) + 2 * padX + 8);
-            m_foldPx[look][i] = folded;
+            if (columns[i].foldInto >= 0)
+                folded = std::max(folded, delegate->foldedWidth(c, kCellPadX));
         }
+        // A whole column keeps its heading whole too.
+        if (widest >= 0 || columns[i].whole) {
+            m_wholePx[0][i] = std::max(widest, heading.horizontalAdvance(columns[i].title) + 2 * kCellPadX + 8);
+            m_wholePx[1][i] = std::max(1, m_wholePx[0][i] - saved);
+        }
+        m_foldPx[0][i] = folded;
+        m_foldPx[1][i] = std::max(0, folded - saved);
     }
 }
 
