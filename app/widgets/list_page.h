@@ -62,6 +62,7 @@ struct ListSpec {
     QMargins contentMargins{20, 4, 20, 0};
     int gapUnderPager = 16;
     int spacing = 0; // between the parts above the list and the list
+    bool tableInCard = false; // the table sits in a white card of its own
 };
 
 class ListPageBase : public QWidget {
@@ -77,8 +78,9 @@ public:
     QWidget* scrollPage() const { return m_scrollPage; }
     int actionsColumn() const { return m_actionsColumn; }
 
-    // Puts a widget (a banner, an edit panel) over the list, under the form slot.
-    void addAbove(QWidget* widget);
+    // Puts a widget (a banner, an edit panel) over the list, under the form slot; a stretch shares
+    // the height with the list's.
+    void addAbove(QWidget* widget, int stretch = 0);
 
 protected:
     ListPageBase(ListSpec spec, bool emptyInvites, QWidget* parent);

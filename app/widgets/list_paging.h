@@ -39,7 +39,7 @@ struct PagedReply {
 enum class CountPlace {
     Strip,    // in the search strip, for every reply, an empty one too
     OverRows, // in a label over the rows, shown with them only
-    Heading,  // in a heading label for every reply: "Loading…" while loading, the look's failedCount after a failure
+    Heading,  // in a heading label for every reply: the look's loadingCount while loading, its failedCount after a failure
 };
 
 // The widgets a reply reaches; the strip and the count label are optional.
@@ -68,6 +68,11 @@ public:
         bool rowsWhileReloading = true;
         // When given, whether the empty text's button shows now, in place of emptyInvites' rule.
         std::function<bool()> invitesNow = {};
+        // A heading count while loading; empty clears it.
+        QString loadingCount = QStringLiteral("Loading…");
+        // When given, the rows of the server's page that show; the rest stay out of the table. A
+        // step back still goes by the server's page alone.
+        std::function<bool(const Item&)> keeps = {};
     };
 
     using QueryOf = std::function<Query<Response>(std::int64_t page, const QString& key)>;
@@ -205,7 +210,10 @@ public:
             m_parts.state->showLoading();
             return;
         }
-        m_rows = *reply.rows;
+        m_rows.clear();
+        for (const auto& item : *reply.rows)
+            if (!m_look.keeps || m_look.keeps(item))
+                m_rows.push_back(item);
         std::vector<DocRow> rows;
         rows.reserve(m_rows.size());
         for (const auto& item : m_rows)
@@ -258,7 +266,7 @@ private:
             if (!m_parts.count)
                 break;
             if (phase == Phase::Loading)
-                m_parts.count->setText(QStringLiteral("Loading…"));
+                m_parts.count->setText(m_look.loadingCount);
             else if (phase == Phase::Failed)
                 m_parts.count->setText(m_look.failedCount);
             else
