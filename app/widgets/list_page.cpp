@@ -87,6 +87,8 @@ ListPageBase::ListPageBase(ListSpec spec, bool emptyInvites, QWidget* parent) : 
     if (m_spec.tableInCard)
         tableBox = new CardBox(m_table, 0, CardBox::kDefaultRadius, content); // the rows bring their own spacing
     contentColumn->addWidget(tableBox, m_spec.formSlot ? 0 : 1);
+    if (!m_spec.formSlot && m_spec.gapOverPager > 0)
+        contentColumn->addSpacing(m_spec.gapOverPager);
     m_pager = new Pager(m_spec.pagerForm, content);
     m_pager->setObjectName(name + QStringLiteral("Pager"));
     connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t p) { pageRequested(p); });

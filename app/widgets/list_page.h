@@ -63,6 +63,7 @@ struct ListSpec {
     int gapUnderPager = 16;
     int spacing = 0; // between the parts above the list and the list
     bool tableInCard = false; // the table sits in a white card of its own
+    int gapOverPager = 0;
 };
 
 class ListPageBase : public QWidget {

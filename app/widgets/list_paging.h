@@ -73,6 +73,13 @@ public:
         // When given, the rows of the server's page that show; the rest stay out of the table. A
         // step back still goes by the server's page alone.
         std::function<bool(const Item&)> keeps = {};
+        // When given, the count from the rows shown and the server's total, in place of countText.
+        std::function<QString(std::int64_t shown, std::int64_t total)> countOfShown = {};
+        // A reload for another page or key than the one on screen shows loading, and the count
+        // clears; a reload of the one on screen keeps it.
+        bool newKeyWaits = false;
+        // Where the key lives outside the list (in the application's state), the key as it is now.
+        std::function<QString()> keyNow = {};
     };
 
     using QueryOf = std::function<Query<Response>(std::int64_t page, const QString& key)>;
@@ -153,6 +160,7 @@ public:
     // it is now.
     void restart()
     {
+        m_shown.reset(); // the rows on screen belong to the key before
         if (m_pageCell)
             m_pageCell->set(1);
         else
@@ -189,6 +197,17 @@ public:
         if (!m_query || !m_parts.state)
             return;
         const auto& value = m_query->get();
+        const Shown now{page(), key()};
+        if (m_look.newKeyWaits && value.isLoading()) {
+            // What is on screen for this page and key stays until its reload lands.
+            if (m_shown == now)
+                return;
+            m_shown.reset();
+            showCount(Phase::Loading, 0);
+            m_parts.state->showLoading();
+            return;
+        }
+        m_shown = now;
         if (value.hasError()) {
             m_rows.clear();
             showCount(Phase::Failed, 0);
@@ -197,6 +216,7 @@ public:
         }
         const Response* response = value.valueOrNull();
         if (!response || (value.isLoading() && !m_look.rowsWhileReloading)) {
+            m_shown.reset();
             showCount(Phase::Loading, 0);
             m_parts.state->showLoading();
             return;
@@ -206,6 +226,7 @@ public:
         if (const auto back = pageAfterEmptyReply(page(), std::int64_t(reply.rows->size()), pages)) {
             // Not from inside the query's notification: the next turn asks for the page.
             QTimer::singleShot(0, m_owner, [this, target = *back] { setPage(target); });
+            m_shown.reset();
             showCount(Phase::Loading, 0);
             m_parts.state->showLoading();
             return;
@@ -222,8 +243,8 @@ public:
         m_parts.pager->setPages(page(), pages);
         if (m_rows.empty()) {
             showCount(Phase::Empty, reply.total);
-            const bool invites = m_look.invitesNow ? m_look.invitesNow() : m_look.emptyInvites && m_key.isEmpty();
-            m_parts.state->showEmpty(m_look.emptyText(m_key), invites);
+            const bool invites = m_look.invitesNow ? m_look.invitesNow() : m_look.emptyInvites && key().isEmpty();
+            m_parts.state->showEmpty(m_look.emptyText(key()), invites);
             return;
         }
         showCount(Phase::Rows, reply.total);
@@ -232,6 +253,14 @@ public:
 
 private:
     enum class Phase { Loading, Failed, Empty, Rows };
+    using Shown = std::pair<std::int64_t, QString>;
+
+    QString key() const { return m_look.keyNow ? m_look.keyNow() : m_key; }
+
+    QString countText(std::int64_t total) const
+    {
+        return m_look.countOfShown ? m_look.countOfShown(std::int64_t(m_rows.size()), total) : m_look.countText(total);
+    }
 
     void watch()
     {
@@ -247,19 +276,19 @@ private:
 
     void showCount(Phase phase, std::int64_t total)
     {
-        if (!m_look.countText)
+        if (!m_look.countText && !m_look.countOfShown)
             return;
         const bool data = phase == Phase::Empty || phase == Phase::Rows;
         switch (m_look.countPlace) {
         case CountPlace::Strip:
             if (m_parts.strip)
-                m_parts.strip->setCount(data ? std::optional<QString>(m_look.countText(total)) : std::nullopt);
+                m_parts.strip->setCount(data ? std::optional<QString>(countText(total)) : std::nullopt);
             break;
         case CountPlace::OverRows:
             if (!m_parts.count)
                 break;
             if (phase == Phase::Rows)
-                m_parts.count->setText(m_look.countText(total));
+                m_parts.count->setText(countText(total));
             m_parts.count->setVisible(phase == Phase::Rows);
             break;
         case CountPlace::Heading:
@@ -270,7 +299,7 @@ private:
             else if (phase == Phase::Failed)
                 m_parts.count->setText(m_look.failedCount);
             else
-                m_parts.count->setText(m_look.countText(total));
+                m_parts.count->setText(countText(total));
             break;
         }
     }
@@ -285,6 +314,7 @@ private:
     QString m_key;
     bool m_paused = false;
     std::vector<Item> m_rows;
+    std::optional<Shown> m_shown; // the page and key of the rows on screen
     std::optional<Query<Response>> m_query;
     Subscription m_subscription;
 };

@@ -1,9 +1,12 @@
 #pragma once
 // The rows the customer tables show: the customer list (name, e-mail, phone, tax number and
-// four actions) and the logins list (name, e-mail, phone and one key).
+// four actions) and the logins list (name, e-mail, phone and one key); the actions cell is the
+// list kit's, from the actions here.
 #include "models/catalogue_models.h"
 #include "widgets/doc_table.h"
+#include "widgets/list_page.h"
 
+#include <functional>
 #include <vector>
 
 namespace orv::customers {
@@ -18,12 +21,15 @@ inline constexpr int kLoginActionsWidth = 130;
 inline constexpr int kListMinWidth = 900;
 inline constexpr int kLoginsMinWidth = 740;
 
+using CustomerAction = std::function<void(const ApiCustomer&)>;
+
 std::vector<DocColumn> listColumns();
 DocRow listRow(const ApiCustomer& customer);
-std::vector<DocRow> listRows(const std::vector<ApiCustomer>& customers);
+// The list's actions in ListAction order; view and edit both open the customer.
+std::vector<RowAction<ApiCustomer>> listActions(CustomerAction open, CustomerAction credentials, CustomerAction remove);
 
 std::vector<DocColumn> loginColumns();
 DocRow loginRow(const ApiCustomer& customer);
-std::vector<DocRow> loginRows(const std::vector<ApiCustomer>& customers);
+std::vector<RowAction<ApiCustomer>> loginActions(CustomerAction setCredentials);
 
 } // namespace orv::customers
