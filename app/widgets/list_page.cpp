@@ -1,6 +1,7 @@
 #include "widgets/list_page.h"
 
 #include "theme/app_theme.h"
+#include "widgets/card_box.h"
 #include "widgets/inline_form_slot.h"
 #include "widgets/labels.h"
 #include "widgets/list_state_view.h"
@@ -82,7 +83,12 @@ ListPageBase::ListPageBase(ListSpec spec, bool emptyInvites, QWidget* parent) : 
             actionClicked(row, icon);
     });
     // A scrolled list grows with its rows; one that fills the tab gives the table the room.
-    contentColumn->addWidget(m_table, m_spec.formSlot ? 0 : 1);
+    QWidget* tableBox = m_table;
+    if (m_spec.tableInCard)
+        tableBox = new CardBox(m_table, 0, CardBox::kDefaultRadius, content); // the rows bring their own spacing
+    contentColumn->addWidget(tableBox, m_spec.formSlot ? 0 : 1);
+    if (!m_spec.formSlot && m_spec.gapOverPager > 0)
+        contentColumn->addSpacing(m_spec.gapOverPager);
     m_pager = new Pager(m_spec.pagerForm, content);
     m_pager->setObjectName(name + QStringLiteral("Pager"));
     connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t p) { pageRequested(p); });
@@ -107,9 +113,9 @@ ListPageBase::ListPageBase(ListSpec spec, bool emptyInvites, QWidget* parent) : 
     }
 }
 
-void ListPageBase::addAbove(QWidget* widget)
+void ListPageBase::addAbove(QWidget* widget, int stretch)
 {
-    m_listColumn->insertWidget(m_listColumn->indexOf(m_state), widget);
+    m_listColumn->insertWidget(m_listColumn->indexOf(m_state), widget, stretch);
 }
 
 CountPlace ListPageBase::countPlace() const

@@ -8,6 +8,7 @@
 #include "widgets/doc_table.h"
 #include "widgets/list_paging.h"
 #include "widgets/pager.h"
+#include "widgets/row_action.h"
 
 #include <QColor>
 #include <QMargins>
@@ -27,17 +28,6 @@ namespace orv {
 class InlineFormSlot;
 class ListStateView;
 class SearchStrip;
-
-// One icon of a row's actions cell and what it does with the row's item; `shows`, when given,
-// leaves the icon out for the items it refuses.
-template <class Item>
-struct RowAction {
-    Icon icon;
-    QColor color;
-    QString name; // tooltip and accessible name
-    std::function<void(const Item&)> handler;
-    std::function<bool(const Item&)> shows = {};
-};
 
 struct ListSpec {
     QString name; // the stem of the object names
@@ -62,6 +52,8 @@ struct ListSpec {
     QMargins contentMargins{20, 4, 20, 0};
     int gapUnderPager = 16;
     int spacing = 0; // between the parts above the list and the list
+    bool tableInCard = false; // the table sits in a white card of its own
+    int gapOverPager = 0;
 };
 
 class ListPageBase : public QWidget {
@@ -77,8 +69,9 @@ public:
     QWidget* scrollPage() const { return m_scrollPage; }
     int actionsColumn() const { return m_actionsColumn; }
 
-    // Puts a widget (a banner, an edit panel) over the list, under the form slot.
-    void addAbove(QWidget* widget);
+    // Puts a widget (a banner, an edit panel) over the list, under the form slot; a stretch shares
+    // the height with the list's.
+    void addAbove(QWidget* widget, int stretch = 0);
 
 protected:
     ListPageBase(ListSpec spec, bool emptyInvites, QWidget* parent);

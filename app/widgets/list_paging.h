@@ -39,7 +39,7 @@ struct PagedReply {
 enum class CountPlace {
     Strip,    // in the search strip, for every reply, an empty one too
     OverRows, // in a label over the rows, shown with them only
-    Heading,  // in a heading label for every reply: "Loading…" while loading, the look's failedCount after a failure
+    Heading,  // in a heading label for every reply: the look's loadingCount while loading, its failedCount after a failure
 };
 
 // The widgets a reply reaches; the strip and the count label are optional.
@@ -68,6 +68,18 @@ public:
         bool rowsWhileReloading = true;
         // When given, whether the empty text's button shows now, in place of emptyInvites' rule.
         std::function<bool()> invitesNow = {};
+        // A heading count while loading; empty clears it.
+        QString loadingCount = QStringLiteral("Loading…");
+        // When given, the rows of the server's page that show; the rest stay out of the table. A
+        // step back still goes by the server's page alone.
+        std::function<bool(const Item&)> keeps = {};
+        // When given, the count from the rows shown and the server's total, in place of countText.
+        std::function<QString(std::int64_t shown, std::int64_t total)> countOfShown = {};
+        // A reload for another page or key than the one on screen shows loading, and the count
+        // clears; a reload of the one on screen keeps it.
+        bool newKeyWaits = false;
+        // Where the key lives outside the list (in the application's state), the key as it is now.
+        std::function<QString()> keyNow = {};
     };
 
     using QueryOf = std::function<Query<Response>(std::int64_t page, const QString& key)>;
@@ -148,6 +160,7 @@ public:
     // it is now.
     void restart()
     {
+        m_shown.reset(); // the rows on screen belong to the key before
         if (m_pageCell)
             m_pageCell->set(1);
         else
@@ -184,6 +197,17 @@ public:
         if (!m_query || !m_parts.state)
             return;
         const auto& value = m_query->get();
+        const Shown now{page(), key()};
+        if (m_look.newKeyWaits && value.isLoading()) {
+            // What is on screen for this page and key stays until its reload lands.
+            if (m_shown == now)
+                return;
+            m_shown.reset();
+            showCount(Phase::Loading, 0);
+            m_parts.state->showLoading();
+            return;
+        }
+        m_shown = now;
         if (value.hasError()) {
             m_rows.clear();
             showCount(Phase::Failed, 0);
@@ -192,6 +216,7 @@ public:
         }
         const Response* response = value.valueOrNull();
         if (!response || (value.isLoading() && !m_look.rowsWhileReloading)) {
+            m_shown.reset();
             showCount(Phase::Loading, 0);
             m_parts.state->showLoading();
             return;
@@ -201,11 +226,15 @@ public:
         if (const auto back = pageAfterEmptyReply(page(), std::int64_t(reply.rows->size()), pages)) {
             // Not from inside the query's notification: the next turn asks for the page.
             QTimer::singleShot(0, m_owner, [this, target = *back] { setPage(target); });
+            m_shown.reset();
             showCount(Phase::Loading, 0);
             m_parts.state->showLoading();
             return;
         }
-        m_rows = *reply.rows;
+        m_rows.clear();
+        for (const auto& item : *reply.rows)
+            if (!m_look.keeps || m_look.keeps(item))
+                m_rows.push_back(item);
         std::vector<DocRow> rows;
         rows.reserve(m_rows.size());
         for (const auto& item : m_rows)
@@ -214,8 +243,8 @@ public:
         m_parts.pager->setPages(page(), pages);
         if (m_rows.empty()) {
             showCount(Phase::Empty, reply.total);
-            const bool invites = m_look.invitesNow ? m_look.invitesNow() : m_look.emptyInvites && m_key.isEmpty();
-            m_parts.state->showEmpty(m_look.emptyText(m_key), invites);
+            const bool invites = m_look.invitesNow ? m_look.invitesNow() : m_look.emptyInvites && key().isEmpty();
+            m_parts.state->showEmpty(m_look.emptyText(key()), invites);
             return;
         }
         showCount(Phase::Rows, reply.total);
@@ -224,6 +253,14 @@ public:
 
 private:
     enum class Phase { Loading, Failed, Empty, Rows };
+    using Shown = std::pair<std::int64_t, QString>;
+
+    QString key() const { return m_look.keyNow ? m_look.keyNow() : m_key; }
+
+    QString countText(std::int64_t total) const
+    {
+        return m_look.countOfShown ? m_look.countOfShown(std::int64_t(m_rows.size()), total) : m_look.countText(total);
+    }
 
     void watch()
     {
@@ -239,30 +276,30 @@ private:
 
     void showCount(Phase phase, std::int64_t total)
     {
-        if (!m_look.countText)
+        if (!m_look.countText && !m_look.countOfShown)
             return;
         const bool data = phase == Phase::Empty || phase == Phase::Rows;
         switch (m_look.countPlace) {
         case CountPlace::Strip:
             if (m_parts.strip)
-                m_parts.strip->setCount(data ? std::optional<QString>(m_look.countText(total)) : std::nullopt);
+                m_parts.strip->setCount(data ? std::optional<QString>(countText(total)) : std::nullopt);
             break;
         case CountPlace::OverRows:
             if (!m_parts.count)
                 break;
             if (phase == Phase::Rows)
-                m_parts.count->setText(m_look.countText(total));
+                m_parts.count->setText(countText(total));
             m_parts.count->setVisible(phase == Phase::Rows);
             break;
         case CountPlace::Heading:
             if (!m_parts.count)
                 break;
             if (phase == Phase::Loading)
-                m_parts.count->setText(QStringLiteral("Loading…"));
+                m_parts.count->setText(m_look.loadingCount);
             else if (phase == Phase::Failed)
                 m_parts.count->setText(m_look.failedCount);
             else
-                m_parts.count->setText(m_look.countText(total));
+                m_parts.count->setText(countText(total));
             break;
         }
     }
@@ -277,6 +314,7 @@ private:
     QString m_key;
     bool m_paused = false;
     std::vector<Item> m_rows;
+    std::optional<Shown> m_shown; // the page and key of the rows on screen
     std::optional<Query<Response>> m_query;
     Subscription m_subscription;
 };

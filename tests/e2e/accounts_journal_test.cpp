@@ -20,9 +20,11 @@
 #include "widgets/primary_button.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -31,6 +33,11 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* journalState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("journalState")); }
+DocTable* journalTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("journalTable")); }
+QLabel* journalCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("journalCount")); }
 
 class AccountsJournalTest : public UiTest {
 protected:
@@ -64,8 +71,8 @@ TEST_F(AccountsJournalTest, PostABalancedEntryFindItOpenItAndVoidIt)
     ASSERT_NE(screen, nullptr);
     auto* tab = qobject_cast<accounts::JournalEntriesTab*>(screen->currentTab());
     ASSERT_NE(tab, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("24 entries"));
+    ASSERT_TRUE(spinUntil([&] { return journalState(tab)->state() == ListStateView::State::Content; }));
+    EXPECT_EQ(journalCount(tab)->text(), QStringLiteral("24 entries"));
     shoot(root, QStringLiteral("journal_list"));
 
     QTest::mouseClick(tab->newEntryButton(), Qt::LeftButton);
@@ -98,11 +105,11 @@ TEST_F(AccountsJournalTest, PostABalancedEntryFindItOpenItAndVoidIt)
 
     // Newest first: the posted entry heads the refreshed list.
     ASSERT_TRUE(spinUntil([&] {
-        return tab->countLabel()->text() == QStringLiteral("25 entries") && !tab->shownEntries().empty() &&
+        return journalCount(tab)->text() == QStringLiteral("25 entries") && !tab->shownEntries().empty() &&
                tab->shownEntries().front().memo == QStringLiteral("Owner capital injection");
     }));
-    EXPECT_EQ(tab->table()->cellText(0, 0), QDate::currentDate().toString(QStringLiteral("d MMM yyyy")));
-    QTest::mouseClick(tab->table()->view()->viewport(), Qt::LeftButton, {}, tab->table()->iconRect(0, 4, 0).center());
+    EXPECT_EQ(journalTable(tab)->cellText(0, 0), QDate::currentDate().toString(QStringLiteral("d MMM yyyy")));
+    QTest::mouseClick(journalTable(tab)->view()->viewport(), Qt::LeftButton, {}, journalTable(tab)->iconRect(0, 4, 0).center());
     QPointer<accounts::JournalEntryDialog> dialog = qobject_cast<accounts::JournalEntryDialog*>(OverlayDialog::openOver(&root));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(spinUntil([&] { return dialog->linesTable() != nullptr; }));
@@ -117,7 +124,7 @@ TEST_F(AccountsJournalTest, PostABalancedEntryFindItOpenItAndVoidIt)
     ASSERT_TRUE(spinUntil([&] { return !dialog; }));
     // The reversal now heads the list, the voided entry just below it.
     ASSERT_TRUE(spinUntil([&] {
-        return tab->countLabel()->text() == QStringLiteral("26 entries") && tab->shownEntries().size() > 1 &&
+        return journalCount(tab)->text() == QStringLiteral("26 entries") && tab->shownEntries().size() > 1 &&
                tab->shownEntries()[1].status == QStringLiteral("voided");
     }));
     EXPECT_EQ(tab->shownEntries()[0].sourceType, QStringLiteral("reversal"));

@@ -22,6 +22,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/password_field.h"
 #include "widgets/primary_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,10 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* customersState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("customersState")); }
+DocTable* customersTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("customersTable")); }
 
 class CustomersEndToEnd : public UiTest {
 protected:
@@ -84,10 +89,10 @@ TEST_F(CustomersEndToEnd, AddedInTheAddTabShowsInTheListAndAtTheTill)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->text(), QStringLiteral("Zawadi Achieng added"));
     auto* list = qobject_cast<CustomersListTab*>(screen->currentTab());
-    ASSERT_TRUE(spinUntil([&] { return list->stateView()->state() == ListStateView::State::Content; }));
-    ASSERT_GT(list->table()->rowCount(), 0);
-    EXPECT_EQ(list->table()->cellText(0, 0), QStringLiteral("Zawadi Achieng"));
-    EXPECT_EQ(list->table()->cellText(0, 2), QStringLiteral("+254 711 222 333"));
+    ASSERT_TRUE(spinUntil([&] { return customersState(list)->state() == ListStateView::State::Content; }));
+    ASSERT_GT(customersTable(list)->rowCount(), 0);
+    EXPECT_EQ(customersTable(list)->cellText(0, 0), QStringLiteral("Zawadi Achieng"));
+    EXPECT_EQ(customersTable(list)->cellText(0, 2), QStringLiteral("+254 711 222 333"));
     shoot(root, QStringLiteral("customers_list"));
 
     // The customer dialog and the credentials dialog over the list, as staff see them.

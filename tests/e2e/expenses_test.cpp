@@ -31,6 +31,9 @@ namespace orv::test {
 namespace {
 
 // The list's parts, found by the names the list kit gives them.
+ListStateView* expensesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("expensesState")); }
+
+// The list's parts, found by the names the list kit gives them.
 ListStateView* expenseTypesState(QObject* tab)
 {
     return named<ListStateView>(tab, QStringLiteral("expenseTypesState"));
@@ -110,7 +113,7 @@ TEST_F(ExpensesEndToEndTest, AddATypeThenSummariseTheMonth)
 
     auto* all = showSection<expenses::AllExpensesTab>(router, "all");
     ASSERT_NE(all, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return all->body()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return expensesState(all)->state() == ListStateView::State::Content; }));
     shoot(root, QStringLiteral("expenses_all"));
     all->startEdit(all->shownExpenses().front());
     shoot(root, QStringLiteral("expense_edit"));

@@ -19,6 +19,7 @@
 #include "support/ui_fixture.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,10 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* ordersState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("ordersState")); }
+DocTable* ordersTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("ordersTable")); }
 
 class InboxEndToEnd : public UiTest {
 protected:
@@ -100,18 +105,18 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
     ASSERT_NE(customers, nullptr);
     auto* orders = qobject_cast<CustomerOrdersTab*>(customers->currentTab());
     ASSERT_NE(orders, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return orders->stateView()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return ordersState(orders)->state() == ListStateView::State::Content; }));
     // The shot shows the sidebar once the inbox row has faded out.
     SidebarRow* inboxRow = router.shell()->sidebar()->row(QStringLiteral("Inbox"));
     ASSERT_NE(inboxRow, nullptr);
     auto* fade = inboxRow->findChild<HoverFill*>();
     ASSERT_NE(fade, nullptr);
     ASSERT_TRUE(spinUntil([&] { return fade->current().alpha() == 0; }));
-    EXPECT_GT(orders->table()->rowCount(), 0);
+    EXPECT_GT(ordersTable(orders)->rowCount(), 0);
     shoot(root, QStringLiteral("customers_orders"));
     // Beside the sidebar of a 900 px window the chips still show whole; only the date is scrolled to.
     settle();
-    const QTableView* view = orders->table()->view();
+    const QTableView* view = ordersTable(orders)->view();
     EXPECT_LE(view->columnViewportPosition(3) + view->columnWidth(3), view->viewport()->width());
 }
 

@@ -15,6 +15,7 @@
 #include "widgets/pager.h"
 #include "widgets/qr_image.h"
 #include "widgets/tap_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,12 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+QLabel* invoicesCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("invoicesCount")); }
+ListStateView* invoicesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("invoicesState")); }
+DocTable* invoicesTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("invoicesTable")); }
+Pager* invoicesPager(QObject* tab) { return named<Pager>(tab, QStringLiteral("invoicesPager")); }
 
 class SalesInvoicesTest : public UiTest {
 protected:
@@ -68,17 +75,17 @@ TEST_F(SalesInvoicesTest, PageThroughOpenASaleAndScanItsCode)
     EXPECT_EQ(screen->title(), QStringLiteral("Invoices"));
     auto* tab = qobject_cast<sales::InvoicesTab*>(screen->currentTab());
     ASSERT_NE(tab, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return tab->listState()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return invoicesState(tab)->state() == ListStateView::State::Content; }));
     const std::size_t total = service.data().sales.size();
-    EXPECT_EQ(tab->countLabel()->text(), QString::number(total) + QStringLiteral(" invoice(s)"));
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 3"));
-    EXPECT_EQ(tab->table()->rowCount(), 20);
+    EXPECT_EQ(invoicesCount(tab)->text(), QString::number(total) + QStringLiteral(" invoice(s)"));
+    EXPECT_EQ(invoicesPager(tab)->text(), QStringLiteral("Page 1 of 3"));
+    EXPECT_EQ(invoicesTable(tab)->rowCount(), 20);
     shoot(root, QStringLiteral("invoices"));
 
-    QTest::mouseClick(tab->pager()->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(invoicesPager(tab)->nextButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] {
-        return tab->pager()->text() == QStringLiteral("Page 2 of 3") &&
-               tab->listState()->state() == ListStateView::State::Content;
+        return invoicesPager(tab)->text() == QStringLiteral("Page 2 of 3") &&
+               invoicesState(tab)->state() == ListStateView::State::Content;
     }));
 
     // A sale with the current link key.
@@ -95,8 +102,8 @@ TEST_F(SalesInvoicesTest, PageThroughOpenASaleAndScanItsCode)
         if (ids[i] == id)
             row = int(i);
     if (row >= 0) {
-        QTest::mouseClick(tab->table()->view()->viewport(), Qt::LeftButton, {},
-                          tab->table()->iconRect(row, sales::kActionsColumn, sales::kViewIcon).center());
+        QTest::mouseClick(invoicesTable(tab)->view()->viewport(), Qt::LeftButton, {},
+                          invoicesTable(tab)->iconRect(row, sales::kActionsColumn, sales::kViewIcon).center());
     } else {
         tab->viewInvoice(id);
     }
@@ -111,8 +118,8 @@ TEST_F(SalesInvoicesTest, PageThroughOpenASaleAndScanItsCode)
     shoot(root, QStringLiteral("invoice_detail"));
 
     QTest::mouseClick(tab->detail()->backButton(), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return tab->listState()->state() == ListStateView::State::Content; }));
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 2 of 3"));
+    ASSERT_TRUE(spinUntil([&] { return invoicesState(tab)->state() == ListStateView::State::Content; }));
+    EXPECT_EQ(invoicesPager(tab)->text(), QStringLiteral("Page 2 of 3"));
 }
 
 } // namespace orv::test

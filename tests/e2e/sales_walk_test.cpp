@@ -42,6 +42,9 @@ namespace orv::test {
 namespace {
 
 // The list's parts, found by the names the list kit gives them.
+ListStateView* invoicesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("invoicesState")); }
+
+// The list's parts, found by the names the list kit gives them.
 ListStateView* creditNotesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("creditNotesState")); }
 DocTable* creditNotesTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("creditNotesTable")); }
 ListStateView* deliveryNotesState(QObject* tab)
@@ -128,7 +131,7 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     // It heads the invoices and opens there.
     auto* invoices = show<sales::InvoicesTab>(screen, "invoices");
     ASSERT_NE(invoices, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return invoices->listState()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return invoicesState(invoices)->state() == ListStateView::State::Content; }));
     ASSERT_FALSE(invoices->shownIds().empty());
     EXPECT_EQ(invoices->shownIds().front(), madeId);
     invoices->viewInvoice(madeId);

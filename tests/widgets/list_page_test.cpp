@@ -397,6 +397,69 @@ TEST_F(ListPageTest, APausedListLetsItsQueryGo)
     EXPECT_EQ(list->state()->state(), ListStateView::State::Content);
 }
 
+TEST_F(ListPageTest, ARowFilterKeepsRowsOfTheServersPageOnly)
+{
+    // The tab's filter over the loaded page: names with an even number.
+    server.names = numbered(7);
+    NamesPage::Look l = look();
+    l.keeps = [](const QString& name) { return name.back().digitValue() % 2 == 0; };
+    list = std::make_unique<NamesPage>(spec(), family, l);
+    settle();
+    ASSERT_EQ(list->rows().size(), 2u);
+    EXPECT_EQ(list->rows().front(), QStringLiteral("name 2"));
+    EXPECT_EQ(list->table()->rowCount(), 2);
+    EXPECT_EQ(named<SearchStrip>(list.get(), QStringLiteral("namesStrip"))->count(), QStringLiteral("7 names"));
+
+    // Page 2 holds names 6 and 7 on the server; the filter keeps one.
+    list->setPage(2);
+    settle();
+    ASSERT_EQ(list->rows().size(), 1u);
+
+    // Nothing kept is an empty list, not a page past the last: the page stays.
+    server.names = {QStringLiteral("a1"), QStringLiteral("a3"), QStringLiteral("a5"), QStringLiteral("a7"),
+                    QStringLiteral("a9"), QStringLiteral("b1")};
+    family.invalidateAll();
+    settle();
+    settle(); // a step back would have run by now
+    EXPECT_EQ(list->page(), 2);
+    EXPECT_EQ(list->state()->state(), ListStateView::State::Empty);
+}
+
+TEST_F(ListPageTest, WhereANewKeyWaitsAReloadOfTheShownOneKeepsWhatIsOnScreen)
+{
+    server.names = numbered(7);
+    NamesPage::Look l = look();
+    l.newKeyWaits = true;
+    auto heading = std::make_unique<QLabel>();
+    ListSpec s = spec();
+    s.headingCount = heading.get();
+    l.loadingCount = QString();
+    list = std::make_unique<NamesPage>(std::move(s), family, l);
+    settle();
+    ASSERT_EQ(list->state()->state(), ListStateView::State::Content);
+
+    // Another page: loading, and the count clears.
+    list->setPage(2);
+    EXPECT_EQ(list->state()->state(), ListStateView::State::Loading);
+    EXPECT_TRUE(heading->text().isEmpty());
+    settle();
+    ASSERT_EQ(list->state()->state(), ListStateView::State::Content);
+    EXPECT_EQ(heading->text(), QStringLiteral("7 names"));
+
+    // A failure stays on screen while its retry runs, until the reply.
+    server.failure = QStringLiteral("Offline");
+    family.invalidateAll();
+    settle();
+    ASSERT_EQ(list->state()->state(), ListStateView::State::Error);
+    server.failure.clear();
+    list->state()->retryButton()->click();
+    EXPECT_EQ(list->state()->state(), ListStateView::State::Error);
+    settle();
+    EXPECT_EQ(list->state()->state(), ListStateView::State::Content);
+    EXPECT_EQ(list->rows().size(), 2u);
+    list.reset(); // before the heading it counts in
+}
+
 TEST(FormSession, OnlyTheOpenSessionIsCurrent)
 {
     FormSession session;

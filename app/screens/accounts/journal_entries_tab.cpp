@@ -32,7 +32,6 @@ namespace orv::accounts {
 
 namespace {
 
-constexpr int kViewColumn = 4;
 // The heading "VIEW" with the cells' padding either side.
 constexpr int kViewWidth = 68;
 
@@ -51,12 +50,23 @@ std::vector<DocColumn> listColumns()
 DocRow rowOf(const ApiJournalEntry& e)
 {
     return {
-        DocCell::figure(journal::dateText(e.entryDate)),
+        DocCell::plain(journal::dateText(e.entryDate)),
         DocCell::plain(journal::memoText(e.memo)),
         DocCell::tinted(finance::journalSourceLook(e.sourceType)),
         DocCell::tinted(journal::statusLook(e.status)),
-        DocCell::actions({RowIcon{Icon::OpenInNew, theme::primary, QStringLiteral("View Details")}}),
     };
+}
+
+ListPage<ApiJournalEntriesResponse, ApiJournalEntry>::Look look()
+{
+    ListPage<ApiJournalEntriesResponse, ApiJournalEntry>::Look look{
+        [](const ApiJournalEntriesResponse& r) {
+            return PagedReply<ApiJournalEntry>{r.count, 0, &r.journalEntries, r.totalPages};
+        },
+        journal::countText, journal::emptyText, rowOf};
+    // The count clears while a page loads and after a failure.
+    look.loadingCount = QString();
+    return look;
 }
 
 } // namespace
@@ -67,11 +77,12 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("Journal Entries"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 14, 20, 12);
-    column->setSpacing(12);
 
-    auto* tools = new QHBoxLayout;
-    tools->setSpacing(12);
-    m_statusBox = new QComboBox(this);
+    auto* tools = new QWidget(this);
+    auto* toolRow = new QHBoxLayout(tools);
+    toolRow->setContentsMargins(0, 0, 0, 0);
+    toolRow->setSpacing(12);
+    m_statusBox = new QComboBox(tools);
     m_statusBox->setObjectName(QStringLiteral("journalStatusFilter"));
     for (const journal::StatusItem& item : journal::statusItems())
         m_statusBox->addItem(item.label, item.value);
@@ -79,15 +90,41 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
     m_statusBox->setMinimumWidth(160);
     connect(m_statusBox, &QComboBox::activated, this,
             [this](int i) { setStatusFilter(m_statusBox->itemData(i).toString()); });
-    tools->addWidget(m_statusBox);
-    tools->addStretch(1);
-    m_count = plainLabel(QString(), theme::font(theme::fontSizeCaption), theme::textMuted, this);
-    m_count->setObjectName(QStringLiteral("journalCount"));
-    tools->addWidget(m_count);
-    m_newEntry = new PrimaryButton(QStringLiteral("New Entry"), Icon::Add, [this] { openNewForm(); }, true, this);
+    toolRow->addWidget(m_statusBox);
+    toolRow->addStretch(1);
+    auto* count = plainLabel(QString(), theme::font(theme::fontSizeCaption), theme::textMuted, tools);
+    toolRow->addWidget(count);
+    m_newEntry = new PrimaryButton(QStringLiteral("New Entry"), Icon::Add, [this] { openNewForm(); }, true, tools);
     m_newEntry->setObjectName(QStringLiteral("newJournalEntry"));
-    tools->addWidget(m_newEntry);
-    column->addLayout(tools);
+    toolRow->addWidget(m_newEntry);
+
+    ListSpec spec;
+    spec.name = QStringLiteral("journal");
+    spec.columns = listColumns();
+    spec.header = tools;
+    spec.headingCount = count;
+    spec.pagerForm = Pager::Form::Centred;
+    spec.emptyIcon = Icon::Description;
+    spec.contentMargins = {};
+    spec.gapUnderPager = 0;
+    spec.spacing = 12;
+    spec.tableInCard = true;
+    // The status filter is the list's key.
+    m_list = new ListPage<ApiJournalEntriesResponse, ApiJournalEntry>(
+        std::move(spec),
+        [](std::int64_t page, const QString& status) {
+            return appState().journalEntriesFamily(PageStatus{int(page), status});
+        },
+        [] { appState().journalEntriesFamily.invalidateAll(); }, look(),
+        {{Icon::OpenInNew, theme::primary, QStringLiteral("View Details"),
+          [this](const ApiJournalEntry& e) { viewEntry(e); }}},
+        this);
+    m_list->table()->setRowHover(true);
+    ListStateView* state = m_list->state();
+    state->setFailureIcon(Icon::ErrorOutline, 40);
+    state->setFailureTone(finance::kRed, theme::fontSizeCaption);
+    state->setMinimumHeight(kListMinHeight);
+    column->addWidget(m_list, 1);
 
     // The form slot: the form, a spinner while the accounts load, or their failure.
     m_formSlot = new QWidget;
@@ -134,34 +171,9 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
     m_formArea->setWidget(m_formCard);
     m_formArea->hide();
     // The form takes the height it needs first; the list keeps at least a few rows below it.
-    column->addWidget(m_formArea, 10);
-
-    auto* content = new QWidget(this);
-    auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(0, 0, 0, 0);
-    contentColumn->setSpacing(0);
-    m_table = new DocTable(listColumns());
-    m_table->setObjectName(QStringLiteral("journalTable"));
-    m_table->setRowHover(true);
-    connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int) {
-        if (col == kViewColumn && row >= 0 && row < int(m_rows.size()))
-            viewEntry(m_rows[std::size_t(row)]);
-    });
-    contentColumn->addWidget(new CardBox(m_table, 0), 1);
-    m_pager = new Pager(Pager::Form::Centred, content);
-    connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t page) { setPage(page); });
-    contentColumn->addWidget(m_pager);
-
-    m_body = new ListStateView(content, this);
-    m_body->setFailureIcon(Icon::ErrorOutline, 40);
-    m_body->setFailureTone(finance::kRed, theme::fontSizeCaption);
-    m_body->setEmptyIcon(Icon::Description);
-    connect(m_body, &ListStateView::retryRequested, this, [] { appState().journalEntriesFamily.invalidateAll(); });
-    m_body->setMinimumHeight(kListMinHeight);
-    column->addWidget(m_body, 1);
+    m_list->addAbove(m_formArea, 10);
 
     m_accountsWatch = appState().allChartAccountsProvider.subscribe([this] { refreshFormSlot(); });
-    watch();
     refreshFormSlot();
 }
 
@@ -183,70 +195,14 @@ void JournalEntriesTab::fitFormArea()
     m_formArea->setMaximumHeight(height);
 }
 
-void JournalEntriesTab::setPage(std::int64_t page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    watch();
-}
+void JournalEntriesTab::setPage(std::int64_t page) { m_list->setPage(page); }
 
 void JournalEntriesTab::setStatusFilter(const QString& status)
 {
     const int at = m_statusBox->findData(status);
     if (at >= 0)
         m_statusBox->setCurrentIndex(at);
-    if (status == m_status && m_page == 1)
-        return;
-    m_status = status;
-    m_page = 1;
-    watch();
-}
-
-void JournalEntriesTab::watch()
-{
-    Query<ApiJournalEntriesResponse> query = appState().journalEntriesFamily(PageStatus{int(m_page), m_status});
-    Subscription next = query.subscribe([this] { refresh(); });
-    m_query = query;
-    m_listWatch = std::move(next);
-    refresh();
-}
-
-void JournalEntriesTab::refresh()
-{
-    if (!m_query)
-        return;
-    const auto& value = m_query->get();
-    if (value.hasError()) {
-        m_rows.clear();
-        m_count->clear();
-        m_body->showError(value.errorMessage());
-        return;
-    }
-    const ApiJournalEntriesResponse* reply = value.valueOrNull();
-    if (!reply) {
-        m_count->clear();
-        m_body->showLoading();
-        return;
-    }
-    // A page past the last (entries gone meanwhile) steps back instead of showing nothing.
-    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->journalEntries.size()), reply->totalPages)) {
-        setPage(*back);
-        return;
-    }
-    m_count->setText(journal::countText(reply->count));
-    m_rows = reply->journalEntries;
-    if (m_rows.empty()) {
-        m_body->showEmpty(journal::emptyText(m_status), false);
-        return;
-    }
-    std::vector<DocRow> rows;
-    rows.reserve(m_rows.size());
-    for (const ApiJournalEntry& e : m_rows)
-        rows.push_back(rowOf(e));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(m_page, reply->totalPages);
-    m_body->showContent();
+    m_list->applySearch(status);
 }
 
 void JournalEntriesTab::openNewForm()

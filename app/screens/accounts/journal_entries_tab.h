@@ -3,13 +3,12 @@
 // form between the tool row and the list while it is open, and each entry's detail in a dialog.
 // The account list is watched all the time, so the form has it at hand when it opens.
 #include "models/accounting_models.h"
-#include "state/query.h"
 #include "state/subscription.h"
+#include "widgets/list_page.h"
 
 #include <QWidget>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -20,9 +19,6 @@ class QStackedLayout;
 namespace orv {
 
 class CardBox;
-class DocTable;
-class ListStateView;
-class Pager;
 class PrimaryButton;
 class TextButton;
 
@@ -37,8 +33,8 @@ public:
     explicit JournalEntriesTab(QWidget* parent = nullptr);
     ~JournalEntriesTab() override;
 
-    std::int64_t page() const { return m_page; }
-    QString statusFilter() const { return m_status; }
+    std::int64_t page() const { return m_list->page(); }
+    QString statusFilter() const { return m_list->search(); }
     void setPage(std::int64_t page);
     // Sets the filter and goes back to page 1.
     void setStatusFilter(const QString& status);
@@ -49,7 +45,6 @@ public:
     JournalEntryDialog* viewEntry(const ApiJournalEntry& entry);
 
     QComboBox* statusBox() const { return m_statusBox; }
-    QLabel* countLabel() const { return m_count; }
     PrimaryButton* newEntryButton() const { return m_newEntry; }
     NewEntryForm* form() const { return m_form; }
     QWidget* formSlot() const { return m_formSlot; }
@@ -59,10 +54,7 @@ public:
     QString accountsErrorText() const;
     TextButton* accountsRetry() const { return m_accountsRetry; }
     TextButton* accountsCancel() const { return m_accountsCancel; }
-    ListStateView* body() const { return m_body; }
-    DocTable* table() const { return m_table; }
-    Pager* pager() const { return m_pager; }
-    const std::vector<ApiJournalEntry>& shownEntries() const { return m_rows; }
+    const std::vector<ApiJournalEntry>& shownEntries() const { return m_list->rows(); }
 
     static constexpr int kListMinHeight = 130;
 
@@ -70,17 +62,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watch();
-    void refresh();
     void refreshFormSlot();
     void fitFormArea();
 
-    std::int64_t m_page = 1;
-    QString m_status;
     bool m_formOpen = false;
-    std::vector<ApiJournalEntry> m_rows;
+    ListPage<ApiJournalEntriesResponse, ApiJournalEntry>* m_list;
     QComboBox* m_statusBox;
-    QLabel* m_count;
     PrimaryButton* m_newEntry;
     QScrollArea* m_formArea;
     CardBox* m_formCard;
@@ -92,11 +79,6 @@ private:
     QLabel* m_accountsError;
     TextButton* m_accountsRetry;
     TextButton* m_accountsCancel;
-    ListStateView* m_body;
-    DocTable* m_table;
-    Pager* m_pager;
-    std::optional<Query<ApiJournalEntriesResponse>> m_query;
-    Subscription m_listWatch;
     Subscription m_accountsWatch;
 };
 

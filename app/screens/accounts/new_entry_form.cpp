@@ -172,7 +172,7 @@ bool NewEntryForm::isSaving() const { return m_post->isBusy(); }
 void NewEntryForm::reset()
 {
     // A new session: a post still running for the entry before stays with it.
-    ++m_session;
+    m_session.open();
     setSaving(false);
     m_memo->clear();
     m_date->setDate(today());
@@ -233,7 +233,7 @@ void NewEntryForm::submit()
     }
     setSaving(true);
     setError({});
-    send(journal::body(m_date->text(), m_memo->text(), lines), m_session);
+    send(journal::body(m_date->text(), m_memo->text(), lines), m_session.current());
 }
 
 QCoro::Task<> NewEntryForm::send(Json body, std::uint64_t session)
@@ -254,7 +254,7 @@ QCoro::Task<> NewEntryForm::send(Json body, std::uint64_t session)
     }
     if (!failure)
         appState().journalEntriesFamily.invalidateAll();
-    const bool current = self && self->m_session == session;
+    const bool current = self && self->m_session.isCurrent(session);
     if (current)
         self->setSaving(false);
     if (!failure) {

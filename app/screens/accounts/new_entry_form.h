@@ -6,6 +6,7 @@
 // message bar, but changes no form.
 #include "models/accounting_models.h"
 #include "screens/accounts/journal_rules.h"
+#include "widgets/form_session.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>
@@ -91,7 +92,7 @@ private:
     void setSaving(bool saving);
 
     std::vector<ApiChartAccount> m_accounts;
-    std::uint64_t m_session = 0;
+    FormSession m_session;
     FormBanner* m_error;
     DateField* m_date;
     QWidget* m_dateCell;

@@ -7,9 +7,7 @@
 #include "screens/customers/tab_parts.h"
 #include "theme/app_theme.h"
 #include "widgets/debounced_search_field.h"
-#include "widgets/doc_table.h"
 #include "widgets/labels.h"
-#include "widgets/list_state_view.h"
 #include "widgets/pager.h"
 #include "widgets/text_button.h"
 
@@ -32,73 +30,44 @@ CustomerLoginsTab::CustomerLoginsTab(QWidget* parent) : QWidget(parent)
     // Clears at once and cancels a search still waiting in the box.
     m_clear = new RowIconButton(Icon::Close, theme::textMuted, QStringLiteral("Clear search"), [this] {
         m_search->setTextSilently(QString());
-        setKey(PageSearch{1, QString()});
+        applySearch(QString());
     });
     m_clear->setObjectName(QStringLiteral("loginsSearchClear"));
     m_clear->hide();
-    m_counts = plainLabel(QString(), theme::font(theme::fontSizeCaption), theme::textMuted);
-    m_counts->setObjectName(QStringLiteral("loginsCounts"));
-    column->addWidget(searchBand(m_search, m_clear, m_counts, this));
-    connect(m_search, &DebouncedSearchField::searchRequested, this,
-            [this](const QString& text) { setKey(PageSearch{1, text}); });
+    auto* counts = plainLabel(QString(), theme::font(theme::fontSizeCaption), theme::textMuted);
+    column->addWidget(searchBand(m_search, m_clear, counts, this));
+    connect(m_search, &DebouncedSearchField::searchRequested, this, &CustomerLoginsTab::applySearch);
 
-    m_table = new DocTable(loginColumns());
-    m_table->setObjectName(QStringLiteral("loginsTable"));
-    m_table->setRowHover(true);
-    connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int) {
-        if (row >= 0 && row < int(m_customers.size()))
-            openLoginDialog(m_customers[std::size_t(row)]);
-    });
-    m_pager = new Pager(Pager::Form::CentredPageOf);
-    m_pager->setObjectName(QStringLiteral("loginsPager"));
-    connect(m_pager, &Pager::pageRequested, this,
-            [this](std::int64_t page) { setKey(PageSearch{int(page), m_key.search}); });
-    m_state = new ListStateView(tableWithPager(m_table, m_pager));
-    m_state->setObjectName(QStringLiteral("loginsState"));
-    m_state->setFailureIcon(Icon::CloudOff);
-    m_state->setEmptyIcon(Icon::Key);
-    connect(m_state, &ListStateView::retryRequested, this, [] { appState().customerLoginsFamily.invalidateAll(); });
-    column->addWidget(bodyArea(m_state, this), 1);
-
-    setKey(PageSearch{});
+    ListSpec spec;
+    spec.name = QStringLiteral("logins");
+    spec.columns = loginColumns();
+    spec.headingCount = counts;
+    spec.pagerForm = Pager::Form::CentredPageOf;
+    spec.emptyIcon = Icon::Key;
+    spec.failureIcon = Icon::CloudOff;
+    spec.contentMargins = {};
+    spec.gapUnderPager = 0;
+    spec.gapOverPager = 8;
+    ListPage<ApiCustomerListResponse, ApiCustomer>::Look look{
+        [](const ApiCustomerListResponse& r) {
+            // Without a page size the service sent everything: one page.
+            return PagedReply<ApiCustomer>{r.total, r.pageSize, &r.customers,
+                                           r.pageSize > 0 ? std::nullopt : std::optional<std::int64_t>(1)};
+        },
+        loginsCountLine, loginsEmptyText, loginRow};
+    look.loadingCount = QString();
+    look.newKeyWaits = true;
+    m_list = new ListPage<ApiCustomerListResponse, ApiCustomer>(
+        std::move(spec), appState().customerLoginsFamily, std::move(look),
+        loginActions([this](const ApiCustomer& c) { openLoginDialog(c); }));
+    m_list->table()->setRowHover(true);
+    column->addWidget(bodyArea(m_list, this), 1);
 }
 
-void CustomerLoginsTab::setKey(PageSearch key)
+void CustomerLoginsTab::applySearch(const QString& text)
 {
-    if (m_list.isActive() && key == m_key)
-        return;
-    m_key = std::move(key);
-    m_clear->setVisible(!m_key.search.isEmpty());
-    m_list = appState().customerLoginsFamily(m_key).subscribe([this] { render(); });
-    render();
-}
-
-void CustomerLoginsTab::render()
-{
-    const auto& value = appState().customerLoginsFamily(m_key).get();
-    if (!customers::settleLoading(value.isLoading(), m_key, m_shownKey, m_state, m_counts))
-        return;
-    if (value.hasError()) {
-        m_counts->clear();
-        m_customers.clear();
-        m_state->showError(value.errorMessage());
-        return;
-    }
-    const ApiCustomerListResponse& reply = value.value();
-    const std::int64_t pages = pageCount(reply.total, reply.pageSize);
-    if (const auto back = pageAfterEmptyReply(m_key.page, std::int64_t(reply.customers.size()), pages)) {
-        setKey(PageSearch{int(*back), m_key.search});
-        return;
-    }
-    m_customers = reply.customers;
-    m_counts->setText(loginsCountLine(reply.total));
-    if (m_customers.empty()) {
-        m_state->showEmpty(loginsEmptyText(m_key.search));
-        return;
-    }
-    m_table->setRows(loginRows(m_customers));
-    m_pager->setPages(m_key.page, reply.pageSize > 0 ? pages : 1);
-    m_state->showContent();
+    m_clear->setVisible(!text.isEmpty());
+    m_list->applySearch(text);
 }
 
 LoginCredentialsDialog* CustomerLoginsTab::openLoginDialog(const ApiCustomer& customer)

@@ -5,9 +5,7 @@
 #include "screens/customers/tab_parts.h"
 #include "theme/app_theme.h"
 #include "widgets/debounced_search_field.h"
-#include "widgets/doc_table.h"
 #include "widgets/labels.h"
-#include "widgets/list_state_view.h"
 #include "widgets/pager.h"
 #include "widgets/text_button.h"
 
@@ -31,7 +29,7 @@ CustomerOrdersTab::CustomerOrdersTab(QWidget* parent) : QWidget(parent)
     // Clears at once and cancels a search still waiting in the box.
     m_clear = new RowIconButton(Icon::Close, theme::textMuted, QStringLiteral("Clear search"), [this] {
         m_search->setTextSilently(QString());
-        setKey(PageSearchStatus{1, QString(), m_key.status});
+        applySearch(QString());
     });
     m_clear->setObjectName(QStringLiteral("ordersSearchClear"));
     m_clear->hide();
@@ -42,70 +40,53 @@ CustomerOrdersTab::CustomerOrdersTab(QWidget* parent) : QWidget(parent)
         m_status->addItem(choice.label, choice.value);
     connect(m_status, &QComboBox::activated, this, [this](int index) {
         const QString value = index < 0 ? QString() : m_status->itemData(index).toString();
-        setKey(PageSearchStatus{1, m_key.search, value});
+        if (value == m_statusValue && m_list->page() == 1)
+            return;
+        m_statusValue = value;
+        m_list->restart();
     });
-    m_counts = plainLabel(QString(), theme::font(theme::fontSizeCaption), theme::textMuted);
-    m_counts->setObjectName(QStringLiteral("ordersCounts"));
-    column->addWidget(searchBand(m_search, m_clear, m_counts, this, m_status));
-    connect(m_search, &DebouncedSearchField::searchRequested, this,
-            [this](const QString& text) { setKey(PageSearchStatus{1, text, m_key.status}); });
+    auto* counts = plainLabel(QString(), theme::font(theme::fontSizeCaption), theme::textMuted);
+    column->addWidget(searchBand(m_search, m_clear, counts, this, m_status));
+    connect(m_search, &DebouncedSearchField::searchRequested, this, &CustomerOrdersTab::applySearch);
 
+    ListSpec spec;
+    spec.name = QStringLiteral("orders");
     // The status column is wide enough for every status a filter can bring, not only those shown.
-    std::vector<DocColumn> columns = orderColumns();
+    spec.columns = orderColumns();
     for (const auto& choice : orderStatusChoices())
         if (!choice.value.isEmpty())
-            columns[kOrderStatusColumn].minPx = std::max(columns[kOrderStatusColumn].minPx, DocTable::widthFor(orderStatusLook(choice.value)));
-    m_table = new DocTable(std::move(columns));
-    m_table->setObjectName(QStringLiteral("ordersTable"));
-    m_pager = new Pager(Pager::Form::CentredPageOf);
-    m_pager->setObjectName(QStringLiteral("ordersPager"));
-    connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t page) {
-        setKey(PageSearchStatus{int(page), m_key.search, m_key.status});
-    });
-    m_state = new ListStateView(tableWithPager(m_table, m_pager));
-    m_state->setObjectName(QStringLiteral("ordersState"));
-    m_state->setFailureIcon(Icon::CloudOff);
-    m_state->setEmptyIcon(Icon::ShoppingCart);
-    connect(m_state, &ListStateView::retryRequested, this, [] { appState().orgOrdersFamily.invalidateAll(); });
-    column->addWidget(bodyArea(m_state, this), 1);
-
-    setKey(PageSearchStatus{});
+            spec.columns[kOrderStatusColumn].minPx =
+                std::max(spec.columns[kOrderStatusColumn].minPx, DocTable::widthFor(orderStatusLook(choice.value)));
+    spec.headingCount = counts;
+    spec.pagerForm = Pager::Form::CentredPageOf;
+    spec.emptyIcon = Icon::ShoppingCart;
+    spec.failureIcon = Icon::CloudOff;
+    spec.contentMargins = {};
+    spec.gapUnderPager = 0;
+    spec.gapOverPager = 8;
+    ListPage<ApiOrgOrdersResponse, ApiOrgOrder>::Look look{
+        [](const ApiOrgOrdersResponse& r) {
+            // Without a page size the service sent everything: one page.
+            return PagedReply<ApiOrgOrder>{r.count, r.per, &r.orders,
+                                           r.per > 0 ? std::nullopt : std::optional<std::int64_t>(1)};
+        },
+        ordersCountLine, [this](const QString& search) { return ordersEmptyText(search, m_statusValue); }, orderRow};
+    look.loadingCount = QString();
+    look.newKeyWaits = true;
+    // The search is the list's key; the status joins it in the query.
+    m_list = new ListPage<ApiOrgOrdersResponse, ApiOrgOrder>(
+        std::move(spec),
+        [this](std::int64_t page, const QString& search) {
+            return appState().orgOrdersFamily(PageSearchStatus{int(page), search, m_statusValue});
+        },
+        [] { appState().orgOrdersFamily.invalidateAll(); }, std::move(look));
+    column->addWidget(bodyArea(m_list, this), 1);
 }
 
-void CustomerOrdersTab::setKey(PageSearchStatus key)
+void CustomerOrdersTab::applySearch(const QString& text)
 {
-    if (m_list.isActive() && key == m_key)
-        return;
-    m_key = std::move(key);
-    m_clear->setVisible(!m_key.search.isEmpty());
-    m_list = appState().orgOrdersFamily(m_key).subscribe([this] { render(); });
-    render();
-}
-
-void CustomerOrdersTab::render()
-{
-    const auto& value = appState().orgOrdersFamily(m_key).get();
-    if (!customers::settleLoading(value.isLoading(), m_key, m_shownKey, m_state, m_counts))
-        return;
-    if (value.hasError()) {
-        m_counts->clear();
-        m_state->showError(value.errorMessage());
-        return;
-    }
-    const ApiOrgOrdersResponse& reply = value.value();
-    const std::int64_t pages = reply.per > 0 ? pageCount(reply.count, reply.per) : 1;
-    if (const auto back = pageAfterEmptyReply(m_key.page, std::int64_t(reply.orders.size()), pages)) {
-        setKey(PageSearchStatus{int(*back), m_key.search, m_key.status});
-        return;
-    }
-    m_counts->setText(ordersCountLine(reply.count));
-    if (reply.orders.empty()) {
-        m_state->showEmpty(ordersEmptyText(m_key.search, m_key.status));
-        return;
-    }
-    m_table->setRows(orderRows(reply.orders));
-    m_pager->setPages(m_key.page, pages);
-    m_state->showContent();
+    m_clear->setVisible(!text.isEmpty());
+    m_list->applySearch(text);
 }
 
 } // namespace orv

@@ -3,21 +3,15 @@
 // filtered by status. Page, search and status belong to the tab and start afresh with it.
 #include "models/administration_models.h"
 #include "providers/query_args.h"
-#include "state/subscription.h"
+#include "widgets/list_page.h"
 
 #include <QWidget>
 
-#include <optional>
-
 class QComboBox;
-class QLabel;
 
 namespace orv {
 
 class DebouncedSearchField;
-class DocTable;
-class ListStateView;
-class Pager;
 class TapButton;
 
 class CustomerOrdersTab : public QWidget {
@@ -28,26 +22,16 @@ public:
     DebouncedSearchField* searchField() const { return m_search; }
     TapButton* clearButton() const { return m_clear; }
     QComboBox* statusFilter() const { return m_status; }
-    QLabel* countsLabel() const { return m_counts; }
-    ListStateView* stateView() const { return m_state; }
-    DocTable* table() const { return m_table; }
-    Pager* pager() const { return m_pager; }
-    PageSearchStatus key() const { return m_key; }
+    PageSearchStatus key() const { return PageSearchStatus{int(m_list->page()), m_list->search(), m_statusValue}; }
 
 private:
-    void setKey(PageSearchStatus key);
-    void render();
+    void applySearch(const QString& text);
 
     DebouncedSearchField* m_search;
     TapButton* m_clear;
     QComboBox* m_status;
-    QLabel* m_counts;
-    ListStateView* m_state;
-    DocTable* m_table;
-    Pager* m_pager;
-    PageSearchStatus m_key;
-    std::optional<PageSearchStatus> m_shownKey;
-    Subscription m_list;
+    QString m_statusValue; // the status filter in force; the search is the list's key
+    ListPage<ApiOrgOrdersResponse, ApiOrgOrder>* m_list;
 };
 
 } // namespace orv

@@ -13,6 +13,16 @@ const QColor kRed{0xE1, 0x1D, 0x48};
 
 DocCell nameCell(const ApiCustomer& c) { return DocCell::avatar(c.name); }
 
+RowAction<ApiCustomer> action(Icon icon, const QColor& color, const QString& name, CustomerAction handler)
+{
+    RowAction<ApiCustomer> a;
+    a.icon = icon;
+    a.color = color;
+    a.name = name;
+    a.handler = std::move(handler);
+    return a;
+}
+
 } // namespace
 
 std::vector<DocColumn> listColumns()
@@ -33,22 +43,17 @@ DocRow listRow(const ApiCustomer& c)
         DocCell::plain(cellText(c.email)),
         DocCell::plain(cellText(c.phone)),
         DocCell::plain(cellText(c.taxNumber)),
-        DocCell::actions({
-            RowIcon{Icon::Visibility, kBlue, QStringLiteral("View")},
-            RowIcon{Icon::Edit, kGreen, QStringLiteral("Edit")},
-            RowIcon{Icon::Key, kPurple, QStringLiteral("Login Credentials")},
-            RowIcon{Icon::Delete, kRed, QStringLiteral("Delete")},
-        }),
     };
 }
 
-std::vector<DocRow> listRows(const std::vector<ApiCustomer>& customers)
+std::vector<RowAction<ApiCustomer>> listActions(CustomerAction open, CustomerAction credentials, CustomerAction remove)
 {
-    std::vector<DocRow> rows;
-    rows.reserve(customers.size());
-    for (const ApiCustomer& c : customers)
-        rows.push_back(listRow(c));
-    return rows;
+    std::vector<RowAction<ApiCustomer>> actions;
+    actions.push_back(action(Icon::Visibility, kBlue, QStringLiteral("View"), open));
+    actions.push_back(action(Icon::Edit, kGreen, QStringLiteral("Edit"), open));
+    actions.push_back(action(Icon::Key, kPurple, QStringLiteral("Login Credentials"), std::move(credentials)));
+    actions.push_back(action(Icon::Delete, kRed, QStringLiteral("Delete"), std::move(remove)));
+    return actions;
 }
 
 std::vector<DocColumn> loginColumns()
@@ -67,17 +72,14 @@ DocRow loginRow(const ApiCustomer& c)
         nameCell(c),
         DocCell::plain(cellText(c.email)),
         DocCell::plain(cellText(c.phone)),
-        DocCell::actions({RowIcon{Icon::Key, kPurple, QStringLiteral("Set Credentials")}}),
     };
 }
 
-std::vector<DocRow> loginRows(const std::vector<ApiCustomer>& customers)
+std::vector<RowAction<ApiCustomer>> loginActions(CustomerAction setCredentials)
 {
-    std::vector<DocRow> rows;
-    rows.reserve(customers.size());
-    for (const ApiCustomer& c : customers)
-        rows.push_back(loginRow(c));
-    return rows;
+    std::vector<RowAction<ApiCustomer>> actions;
+    actions.push_back(action(Icon::Key, kPurple, QStringLiteral("Set Credentials"), std::move(setCredentials)));
+    return actions;
 }
 
 } // namespace orv::customers

@@ -1,9 +1,12 @@
 #pragma once
 // The rows the customer tables show: the customer list (name, e-mail, phone, tax number and
-// four actions) and the logins list (name, e-mail, phone and one key).
+// four actions) and the logins list (name, e-mail, phone and one key); the actions cell is the
+// list kit's, from the actions here.
 #include "models/catalogue_models.h"
 #include "widgets/cell_types.h"
+#include "widgets/row_action.h"
 
+#include <functional>
 #include <vector>
 
 namespace orv::customers {
@@ -14,14 +17,16 @@ enum ListAction { ViewAction = 0, EditAction = 1, CredentialsAction = 2, DeleteA
 inline constexpr int kListActionsWidth = 130;
 // Room for the "CREDENTIALS" heading with its cell padding (100 px cut it to "CREDENTI").
 inline constexpr int kLoginActionsWidth = 130;
-// Narrower than this, the rows scroll sideways rather than cut names and numbers to a few letters.
+
+using CustomerAction = std::function<void(const ApiCustomer&)>;
 
 std::vector<DocColumn> listColumns();
 DocRow listRow(const ApiCustomer& customer);
-std::vector<DocRow> listRows(const std::vector<ApiCustomer>& customers);
+// The list's actions in ListAction order; view and edit both open the customer.
+std::vector<RowAction<ApiCustomer>> listActions(CustomerAction open, CustomerAction credentials, CustomerAction remove);
 
 std::vector<DocColumn> loginColumns();
 DocRow loginRow(const ApiCustomer& customer);
-std::vector<DocRow> loginRows(const std::vector<ApiCustomer>& customers);
+std::vector<RowAction<ApiCustomer>> loginActions(CustomerAction setCredentials);
 
 } // namespace orv::customers

@@ -43,9 +43,8 @@ CustomersListTab::CustomersListTab(QWidget* parent) : QWidget(parent)
     m_clear = new RowIconButton(Icon::Close, theme::textMuted, QStringLiteral("Clear search"), [this] { m_search->clear(); });
     m_clear->setObjectName(QStringLiteral("customersSearchClear"));
     m_clear->hide();
-    m_counts = plainLabel(QString(), theme::font(theme::fontSizeCaption), theme::textMuted);
-    m_counts->setObjectName(QStringLiteral("customersCounts"));
-    column->addWidget(searchBand(m_search, m_clear, m_counts, this));
+    auto* counts = plainLabel(QString(), theme::font(theme::fontSizeCaption), theme::textMuted);
+    column->addWidget(searchBand(m_search, m_clear, counts, this));
 
     // The box's own clear button waits like typing does: it empties the box, and the delay runs.
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { m_clear->setVisible(!text.isEmpty()); });
@@ -55,81 +54,38 @@ CustomersListTab::CustomersListTab(QWidget* parent) : QWidget(parent)
         s.customersPageProvider.set(1);
     });
 
-    m_table = new DocTable(listColumns());
-    m_table->setObjectName(QStringLiteral("customersTable"));
-    m_table->setRowHover(true);
-    connect(m_table, &DocTable::iconClicked, this, [this](int row, int, int icon) { onRowAction(row, icon); });
-    m_pager = new Pager(Pager::Form::CentredPageOf);
-    m_pager->setObjectName(QStringLiteral("customersPager"));
-    connect(m_pager, &Pager::pageRequested, this, [](std::int64_t page) { appState().customersPageProvider.set(int(page)); });
-    m_state = new ListStateView(tableWithPager(m_table, m_pager));
-    m_state->setObjectName(QStringLiteral("customersState"));
-    m_state->setFailureIcon(Icon::CloudOff);
-    m_state->setEmptyIcon(Icon::People);
+    ListSpec spec;
+    spec.name = QStringLiteral("customers");
+    spec.columns = listColumns();
+    spec.headingCount = counts;
+    spec.pagerForm = Pager::Form::CentredPageOf;
+    spec.emptyIcon = Icon::People;
+    spec.failureIcon = Icon::CloudOff;
+    spec.contentMargins = {};
+    spec.gapUnderPager = 0;
+    spec.gapOverPager = 8;
+    ListPage<ApiCustomerListResponse, ApiCustomer>::Look look{
+        [](const ApiCustomerListResponse& r) {
+            return PagedReply<ApiCustomer>{r.total, listPageSize(r), &r.customers};
+        },
+        nullptr, [](const QString&) { return kNoCustomers; }, listRow};
+    look.countOfShown = countsLine;
+    look.loadingCount = QString();
+    look.invitesNow = [] { return true; };
+    // The page and search live in the application's state; the query watches both.
+    look.newKeyWaits = true;
+    look.keyNow = [] { return appState().customersSearchProvider.get(); };
+    AppState& s = appState();
+    m_list = new ListPage<ApiCustomerListResponse, ApiCustomer>(
+        std::move(spec), s.customersListProvider, s.customersPageProvider, std::move(look),
+        listActions([this](const ApiCustomer& c) { showCustomerDialog(c); },
+                    [this](const ApiCustomer& c) { showLoginDialog(c); },
+                    [this](const ApiCustomer& c) { deleteCustomer(c); }));
+    m_list->table()->setRowHover(true);
     auto* addFirst = plainLabel(kAddFirst, theme::font(theme::fontSizeCaption), theme::textMuted);
     addFirst->setObjectName(QStringLiteral("customersAddFirst"));
-    m_state->setEmptyAction(addFirst);
-    connect(m_state, &ListStateView::retryRequested, this, [] { appState().customersListProvider.invalidate(); });
-    column->addWidget(bodyArea(m_state, this), 1);
-
-    m_list = appState().customersListProvider.subscribe([this] { render(); });
-    render();
-}
-
-CustomersListTab::Key CustomersListTab::currentKey() const
-{
-    const AppState& s = appState();
-    return Key{s.customersPageProvider.get(), s.customersSearchProvider.get()};
-}
-
-void CustomersListTab::render()
-{
-    const auto& value = appState().customersListProvider.get();
-    const Key key = currentKey();
-    if (!customers::settleLoading(value.isLoading(), key, m_shownKey, m_state, m_counts))
-        return;
-    if (value.hasError()) {
-        m_counts->clear();
-        m_customers.clear();
-        m_state->showError(value.errorMessage());
-        return;
-    }
-    const ApiCustomerListResponse& reply = value.value();
-    const std::int64_t pages = pageCount(reply.total, listPageSize(reply));
-    if (const auto back = pageAfterEmptyReply(key.page, std::int64_t(reply.customers.size()), pages)) {
-        appState().customersPageProvider.set(int(*back));
-        return;
-    }
-    m_customers = reply.customers;
-    m_counts->setText(countsLine(std::int64_t(m_customers.size()), reply.total));
-    if (m_customers.empty()) {
-        m_state->showEmpty(kNoCustomers, true);
-        return;
-    }
-    m_table->setRows(listRows(m_customers));
-    m_pager->setPages(key.page, pages);
-    m_state->showContent();
-}
-
-void CustomersListTab::onRowAction(int row, int action)
-{
-    if (row < 0 || row >= int(m_customers.size()))
-        return;
-    const ApiCustomer customer = m_customers[std::size_t(row)];
-    switch (action) {
-    case ViewAction:
-    case EditAction:
-        showCustomerDialog(customer);
-        break;
-    case CredentialsAction:
-        showLoginDialog(customer);
-        break;
-    case DeleteAction:
-        deleteCustomer(customer);
-        break;
-    default:
-        break;
-    }
+    m_list->state()->setEmptyAction(addFirst);
+    column->addWidget(bodyArea(m_list, this), 1);
 }
 
 CustomerDialog* CustomersListTab::showCustomerDialog(std::optional<ApiCustomer> customer)

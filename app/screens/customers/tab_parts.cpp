@@ -1,9 +1,7 @@
 #include "screens/customers/tab_parts.h"
 
 #include "theme/app_theme.h"
-#include "widgets/doc_table.h"
 #include "widgets/labels.h"
-#include "widgets/pager.h"
 #include "widgets/tap_button.h"
 
 #include <QHBoxLayout>
@@ -82,19 +80,6 @@ QWidget* searchBand(QLineEdit* search, TapButton* clear, QLabel* counts, QWidget
     counts->setParent(band);
     row->addWidget(counts, 0, Qt::AlignVCenter);
     return band;
-}
-
-QWidget* tableWithPager(DocTable* table, Pager* pager)
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    table->setParent(box);
-    column->addWidget(table, 1);
-    pager->setParent(box);
-    column->addWidget(pager);
-    return box;
 }
 
 QWidget* bodyArea(QWidget* content, QWidget* parent)

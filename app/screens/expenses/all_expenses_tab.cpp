@@ -8,14 +8,11 @@
 #include "screens/expenses/expense_rules.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
-#include "widgets/card_box.h"
 #include "widgets/date_field.h"
 #include "widgets/delete_flow.h"
-#include "widgets/doc_table.h"
 #include "widgets/finance_kit.h"
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
-#include "widgets/pager.h"
 #include "widgets/search_strip.h"
 #include "widgets/text_button.h"
 
@@ -28,7 +25,6 @@ namespace orv::expenses {
 
 namespace {
 
-constexpr int kActionsColumn = 5;
 // Two 30 px icons, with room for the heading inside the cells' own padding.
 constexpr int kActionsWidth = 90;
 
@@ -50,14 +46,12 @@ DocRow rowOf(const ApiExpense& e)
     DocCell amount = DocCell::money(e.amount, true);
     amount.color = theme::primary;
     return {
-        DocCell::figure(listDate(e.expenseDate)),
+        DocCell::plain(listDate(e.expenseDate)),
         // A merchant cleared by an edit comes back empty: it shows like one never given.
         DocCell::plain(e.merchantName && !e.merchantName->isEmpty() ? *e.merchantName : QStringLiteral("—"), true),
         DocCell::plain(e.expenseType ? e.expenseType->name : QStringLiteral("—")),
         DocCell::plain(accountText(e.paidFromAccount)),
         amount,
-        DocCell::actions({RowIcon{Icon::Edit, theme::primary, QStringLiteral("Edit")},
-                          RowIcon{Icon::Delete, finance::kRed, QStringLiteral("Delete")}}),
     };
 }
 
@@ -88,12 +82,36 @@ AllExpensesTab::AllExpensesTab(QWidget* parent) : QWidget(parent)
     m_listMode = new QWidget(this);
     auto* column = new QVBoxLayout(m_listMode);
     column->setContentsMargins(20, 14, 20, 12);
-    column->setSpacing(12);
 
-    m_strip = new SearchStrip(QStringLiteral("Search by merchant or description…"), QString(), {}, SearchStrip::kDelayMs,
-                              m_listMode);
-    connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { setSearch(text); });
-    auto* dates = new QWidget(m_strip);
+    ListSpec spec;
+    spec.name = QStringLiteral("expenses");
+    spec.columns = listColumns();
+    spec.searchHint = QStringLiteral("Search by merchant or description…");
+    spec.pagerForm = Pager::Form::CentredPageOf;
+    spec.emptyIcon = Icon::ReceiptLong;
+    spec.contentMargins = {};
+    spec.gapUnderPager = 0;
+    spec.spacing = 12;
+    spec.tableInCard = true;
+    ListPage<ApiExpensesResponse, ApiExpense>::Look look{
+        [](const ApiExpensesResponse& r) { return PagedReply<ApiExpense>{r.count, 0, &r.expenses, r.totalPages}; },
+        countText,
+        [this](const QString& search) {
+            return emptyText(!search.isEmpty() || !m_fromDay.isEmpty() || !m_toDay.isEmpty());
+        },
+        rowOf};
+    // The search is the list's key; the days join it in the query.
+    m_list = new ListPage<ApiExpensesResponse, ApiExpense>(
+        std::move(spec),
+        [this](std::int64_t page, const QString& search) {
+            return appState().expensesFamily(ExpensesQuery{int(page), search, m_fromDay, m_toDay});
+        },
+        [] { appState().expensesFamily.invalidateAll(); }, std::move(look),
+        {{Icon::Edit, theme::primary, QStringLiteral("Edit"), [this](const ApiExpense& e) { startEdit(e); }},
+         {Icon::Delete, finance::kRed, QStringLiteral("Delete"), [this](const ApiExpense& e) { deleteExpense(e); }}},
+        m_listMode);
+    SearchStrip* strip = m_list->strip();
+    auto* dates = new QWidget(strip);
     auto* dateRow = new QHBoxLayout(dates);
     dateRow->setContentsMargins(0, 0, 0, 0);
     dateRow->setSpacing(4);
@@ -106,36 +124,15 @@ AllExpensesTab::AllExpensesTab(QWidget* parent) : QWidget(parent)
     connect(m_to, &DateField::dateChanged, this, [this] { setToDate(m_to->text()); });
     connect(m_fromClear, &TapButton::clicked, this, [this] { setFromDate({}); });
     connect(m_toClear, &TapButton::clicked, this, [this] { setToDate({}); });
-    m_strip->addTool(dates);
-    column->addWidget(m_strip);
+    strip->addTool(dates);
 
-    auto* content = new QWidget(m_listMode);
-    auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(0, 0, 0, 0);
-    contentColumn->setSpacing(0);
-    m_table = new DocTable(listColumns());
-    m_table->setObjectName(QStringLiteral("expensesTable"));
-    useColumnHeadings(m_table);
-    m_table->setRowHover(true);
-    connect(m_table, &DocTable::iconClicked, this, [this](int row, int col, int icon) {
-        if (col != kActionsColumn || row < 0 || row >= int(m_rows.size()))
-            return;
-        const ApiExpense expense = m_rows[std::size_t(row)];
-        if (icon == 0)
-            startEdit(expense);
-        else
-            deleteExpense(expense);
-    });
-    contentColumn->addWidget(new CardBox(m_table, 0), 1);
-    m_pager = new Pager(Pager::Form::CentredPageOf, content);
-    connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t page) { setPage(page); });
-    contentColumn->addWidget(m_pager);
-    m_body = new ListStateView(content, m_listMode);
-    m_body->setFailureIcon(Icon::ErrorOutline, 40);
-    m_body->setFailureTone(finance::kRed, theme::fontSizeCaption);
-    m_body->setEmptyIcon(Icon::ReceiptLong);
-    connect(m_body, &ListStateView::retryRequested, this, [] { appState().expensesFamily.invalidateAll(); });
-    column->addWidget(m_body, 1);
+    DocTable* table = m_list->table();
+    useColumnHeadings(table);
+    table->setRowHover(true);
+    ListStateView* state = m_list->state();
+    state->setFailureIcon(Icon::ErrorOutline, 40);
+    state->setFailureTone(finance::kRed, theme::fontSizeCaption);
+    column->addWidget(m_list, 1);
     m_modes->addWidget(m_listMode);
 
     m_edit = new ExpenseEditForm(this);
@@ -145,28 +142,19 @@ AllExpensesTab::AllExpensesTab(QWidget* parent) : QWidget(parent)
         MessageBar::success(this, kUpdated);
     });
     m_modes->addWidget(m_edit);
-    watch();
 }
 
 AllExpensesTab::~AllExpensesTab() = default;
 
-ExpensesQuery AllExpensesTab::key() const { return ExpensesQuery{int(m_page), m_searchText, m_fromDay, m_toDay}; }
+std::int64_t AllExpensesTab::page() const { return m_list->page(); }
 
-void AllExpensesTab::setPage(std::int64_t page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    watch();
-}
+ExpensesQuery AllExpensesTab::key() const { return ExpensesQuery{int(m_list->page()), m_list->search(), m_fromDay, m_toDay}; }
 
-void AllExpensesTab::setSearch(const QString& search)
-{
-    m_searchText = search;
-    m_strip->setAppliedSearch(search);
-    m_page = 1;
-    watch();
-}
+const std::vector<ApiExpense>& AllExpensesTab::shownExpenses() const { return m_list->rows(); }
+
+void AllExpensesTab::setPage(std::int64_t page) { m_list->setPage(page); }
+
+void AllExpensesTab::setSearch(const QString& search) { m_list->applySearch(search); }
 
 void AllExpensesTab::setFromDate(const QString& day)
 {
@@ -174,8 +162,7 @@ void AllExpensesTab::setFromDate(const QString& day)
     if (day.isEmpty())
         m_from->setDate(std::nullopt);
     m_fromClear->setVisible(!day.isEmpty());
-    m_page = 1;
-    watch();
+    m_list->restart();
 }
 
 void AllExpensesTab::setToDate(const QString& day)
@@ -184,55 +171,7 @@ void AllExpensesTab::setToDate(const QString& day)
     if (day.isEmpty())
         m_to->setDate(std::nullopt);
     m_toClear->setVisible(!day.isEmpty());
-    m_page = 1;
-    watch();
-}
-
-void AllExpensesTab::watch()
-{
-    Query<ApiExpensesResponse> query = appState().expensesFamily(key());
-    Subscription next = query.subscribe([this] { refresh(); });
-    m_query = query;
-    m_listWatch = std::move(next);
-    refresh();
-}
-
-void AllExpensesTab::refresh()
-{
-    if (!m_query)
-        return;
-    const auto& value = m_query->get();
-    if (value.hasError()) {
-        m_rows.clear();
-        m_strip->setCount(std::nullopt);
-        m_body->showError(value.errorMessage());
-        return;
-    }
-    const ApiExpensesResponse* reply = value.valueOrNull();
-    if (!reply) {
-        m_strip->setCount(std::nullopt);
-        m_body->showLoading();
-        return;
-    }
-    // A page past the last (rows deleted meanwhile) steps back instead of showing nothing.
-    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->expenses.size()), reply->totalPages)) {
-        setPage(*back);
-        return;
-    }
-    m_strip->setCount(countText(reply->count));
-    m_rows = reply->expenses;
-    if (m_rows.empty()) {
-        const bool filtered = !m_searchText.isEmpty() || !m_fromDay.isEmpty() || !m_toDay.isEmpty();
-        m_body->showEmpty(emptyText(filtered), false);
-        return;
-    }
-    std::vector<DocRow> rows;
-    rows.reserve(m_rows.size());
-    for (const ApiExpense& e : m_rows)
-        rows.push_back(rowOf(e));
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(m_page, reply->totalPages);
-    m_body->showContent();
+    m_list->restart();
 }
 
 void AllExpensesTab::startEdit(const ApiExpense& expense)

@@ -137,7 +137,7 @@ void ExpenseEditForm::refreshTypes()
 
 void ExpenseEditForm::start(const ApiExpense& expense)
 {
-    ++m_session;
+    m_session.open();
     setSaving(false);
     setError({});
     m_id = expense.id;
@@ -156,7 +156,7 @@ void ExpenseEditForm::start(const ApiExpense& expense)
 
 void ExpenseEditForm::finish()
 {
-    ++m_session;
+    m_session.close();
     setSaving(false);
 }
 
@@ -195,7 +195,7 @@ void ExpenseEditForm::submit()
     send(m_id,
          editBody(m_typeId, m_amount->text(), m_merchant->text(), m_description->toPlainText(),
                   editDate(m_receivedDate, m_date->date())),
-         m_session);
+         m_session.current());
 }
 
 QCoro::Task<> ExpenseEditForm::send(QString id, Json body, std::uint64_t session)
@@ -218,7 +218,7 @@ QCoro::Task<> ExpenseEditForm::send(QString id, Json body, std::uint64_t session
         appState().expensesFamily.invalidateAll();
     // The session decides, not whether the tab is shown: a form left open on a hidden tab is
     // still the one the reply belongs to.
-    const bool current = self && self->m_session == session;
+    const bool current = self && self->m_session.isCurrent(session);
     if (current)
         self->setSaving(false);
     if (!failure) {

@@ -5,6 +5,7 @@
 #include "core/json.h"
 #include "models/accounting_models.h"
 #include "state/subscription.h"
+#include "widgets/form_session.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -65,7 +66,7 @@ private:
     void setSaving(bool saving);
     QCoro::Task<> send(QString id, Json body, std::uint64_t session);
 
-    std::uint64_t m_session = 0;
+    FormSession m_session;
     QString m_id;
     QString m_typeId;
     QString m_typeName;

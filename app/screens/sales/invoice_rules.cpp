@@ -20,13 +20,13 @@ const std::vector<StatusChoice>& invoiceStatusChoices()
     return choices;
 }
 
+bool hasStatus(const ApiSale& sale, const QString& filter) { return filter.isEmpty() || sale.status.toUpper() == filter; }
+
 std::vector<ApiSale> filterByStatus(const std::vector<ApiSale>& sales, const QString& filter)
 {
-    if (filter.isEmpty())
-        return sales;
     std::vector<ApiSale> kept;
     for (const ApiSale& s : sales)
-        if (s.status.toUpper() == filter)
+        if (hasStatus(s, filter))
             kept.push_back(s);
     return kept;
 }
@@ -53,10 +53,7 @@ DocRow invoiceRow(const ApiSale& sale)
             DocCell::mono(QStringLiteral("#") + QString::number(sale.saleNumber), true),
             DocCell::plain(customerName(sale.customer)),
             DocCell::money(sale.total, true),
-            DocCell::badge(sale.status, invoiceStatusVariant(sale.status)),
-            DocCell::actions({{Icon::Verified, QColor(0x25, 0x63, 0xEB), QStringLiteral("eTIMS")},
-                              {Icon::Visibility, theme::textMuted, QStringLiteral("View")},
-                              {Icon::Print, theme::textMuted, QStringLiteral("Print")}})};
+            DocCell::badge(sale.status, invoiceStatusVariant(sale.status))};
 }
 
 std::optional<QString> verificationLink(const ApiSale& sale)

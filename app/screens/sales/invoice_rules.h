@@ -20,6 +20,8 @@ const std::vector<StatusChoice>& invoiceStatusChoices();
 
 // The sales of the loaded page whose upper-cased status equals filter (all for an empty filter).
 std::vector<ApiSale> filterByStatus(const std::vector<ApiSale>& sales, const QString& filter);
+// Whether a sale passes the status filter (an upper-case status, or empty for all).
+bool hasStatus(const ApiSale& sale, const QString& filter);
 
 // "45 invoice(s)".
 QString invoiceCountLine(std::int64_t total);
@@ -27,7 +29,8 @@ QString invoiceCountLine(std::int64_t total);
 inline const QString kWalkInCustomer = QStringLiteral("Walk-in Customer");
 QString customerName(const std::optional<ApiCustomer>& customer, const QString& placeholder = kWalkInCustomer);
 
-// The list table: its columns and one row per sale (the eye is icon 1 of the actions).
+// The list table: its columns and one row per sale; the tab adds the actions cell (the eye is
+// icon 1 of it).
 std::vector<DocColumn> invoiceColumns();
 DocRow invoiceRow(const ApiSale& sale);
 inline constexpr int kActionsColumn = 5;

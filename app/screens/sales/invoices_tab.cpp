@@ -6,9 +6,7 @@
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/debounced_search_field.h"
-#include "widgets/doc_table.h"
 #include "widgets/labels.h"
-#include "widgets/list_state_view.h"
 #include "widgets/pager.h"
 
 #include <QComboBox>
@@ -30,22 +28,22 @@ InvoicesTab::InvoicesTab(QWidget* parent) : QWidget(parent)
     m_listView = new QWidget(this);
     auto* column = new QVBoxLayout(m_listView);
     column->setContentsMargins(24, 20, 24, 16);
-    column->setSpacing(16);
 
-    auto* header = new QHBoxLayout;
+    auto* head = new QWidget(m_listView);
+    auto* header = new QHBoxLayout(head);
+    header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(12);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto* heading = plainLabel(QStringLiteral("Invoices"), theme::font(theme::fontSizeTitle + 2, QFont::Bold),
-                               theme::onSurface, m_listView);
+                               theme::onSurface, head);
     heading->setObjectName(QStringLiteral("invoicesHeading"));
     titles->addWidget(heading);
-    m_count = plainLabel(QStringLiteral("Loading…"), theme::font(theme::fontSizeCaption), theme::textMuted, m_listView);
-    m_count->setObjectName(QStringLiteral("invoicesCount"));
-    titles->addWidget(m_count);
+    auto* count = plainLabel(QStringLiteral("Loading…"), theme::font(theme::fontSizeCaption), theme::textMuted, head);
+    titles->addWidget(count);
     header->addLayout(titles, 1);
 
-    m_search = new DebouncedSearchField(kSearchDelayMs, QStringLiteral("Search invoices…"), m_listView);
+    m_search = new DebouncedSearchField(kSearchDelayMs, QStringLiteral("Search invoices…"), head);
     m_search->setObjectName(QStringLiteral("invoicesSearch"));
     m_search->setFixedWidth(220);
     // The search in force, without starting the timer or changing the page.
@@ -53,37 +51,44 @@ InvoicesTab::InvoicesTab(QWidget* parent) : QWidget(parent)
     connect(m_search, &DebouncedSearchField::searchRequested, this, &InvoicesTab::applySearch);
     header->addWidget(m_search, 0, Qt::AlignVCenter);
 
-    m_filter = new QComboBox(m_listView);
+    m_filter = new QComboBox(head);
     m_filter->setObjectName(QStringLiteral("invoicesStatusFilter"));
     m_filter->setFixedWidth(148);
     for (const StatusChoice& choice : invoiceStatusChoices())
         m_filter->addItem(choice.label, choice.value);
+    header->addWidget(m_filter, 0, Qt::AlignVCenter);
+
+    ListSpec spec;
+    spec.name = QStringLiteral("invoices");
+    spec.columns = invoiceColumns();
+    spec.header = head;
+    spec.headingCount = count;
+    spec.pagerForm = Pager::Form::PageOf;
+    spec.contentMargins = {};
+    spec.gapUnderPager = 0;
+    spec.spacing = 16;
+    ListPage<SalesListResponse, ApiSale>::Look look{
+        [](const SalesListResponse& r) { return PagedReply<ApiSale>{r.total, r.pageSize, &r.sales}; },
+        invoiceCountLine, [](const QString&) { return kEmpty; }, invoiceRow, false,
+        [](const QString& message) { return QStringLiteral("Failed to load invoices: ") + message; }};
+    look.failedCount = QStringLiteral("Error loading");
+    look.rowsWhileReloading = false;
+    look.keeps = [this](const ApiSale& sale) { return hasStatus(sale, m_statusFilter); };
+    AppState& s = appState();
+    // The list query watches the page itself: a new page always arrives as a new list value, and
+    // the page is read then, so a reply is never shown under another page's number. Only the eye
+    // does something; the verified mark and the printer have no action.
+    m_list = new ListPage<SalesListResponse, ApiSale>(
+        std::move(spec), s.salesListProvider, s.salesPageProvider, std::move(look),
+        {{Icon::Verified, QColor(0x25, 0x63, 0xEB), QStringLiteral("eTIMS"), nullptr},
+         {Icon::Visibility, theme::textMuted, QStringLiteral("View"), [this](const ApiSale& sale) { viewInvoice(sale.id); }},
+         {Icon::Print, theme::textMuted, QStringLiteral("Print"), nullptr}},
+        m_listView);
+    column->addWidget(m_list, 1);
     connect(m_filter, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_statusFilter = index < 0 ? QString() : m_filter->itemData(index).toString();
-        showList();
+        m_list->refresh();
     });
-    header->addWidget(m_filter, 0, Qt::AlignVCenter);
-    column->addLayout(header);
-
-    auto* content = new QWidget(m_listView);
-    auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(0, 0, 0, 0);
-    contentColumn->setSpacing(0);
-    m_table = new DocTable(invoiceColumns(), content);
-    m_table->setObjectName(QStringLiteral("invoicesTable"));
-    contentColumn->addWidget(m_table, 1);
-    m_pager = new Pager(content);
-    contentColumn->addWidget(m_pager);
-    connect(m_pager, &Pager::pageRequested, this, [](std::int64_t page) { appState().salesPageProvider.set(int(page)); });
-    connect(m_table, &DocTable::iconClicked, this, [this](int row, int column, int icon) {
-        // Only the eye does something; the verified mark and the printer have no action.
-        if (column == kActionsColumn && icon == kViewIcon && row >= 0 && row < int(m_shownIds.size()))
-            viewInvoice(m_shownIds[std::size_t(row)]);
-    });
-
-    m_state = new ListStateView(content, m_listView);
-    connect(m_state, &ListStateView::retryRequested, this, [] { appState().salesListProvider.invalidate(); });
-    column->addWidget(m_state, 1);
     m_views->addWidget(m_listView);
 
     m_detail = new SaleDetailView(this);
@@ -93,20 +98,6 @@ InvoicesTab::InvoicesTab(QWidget* parent) : QWidget(parent)
     detailColumn->addWidget(m_detail);
     m_views->addWidget(detailPage);
     connect(m_detail, &SaleDetailView::backRequested, this, &InvoicesTab::backToList);
-
-    watchList(true);
-    showList();
-}
-
-void InvoicesTab::watchList(bool on)
-{
-    if (!on) {
-        m_listWatch = {};
-        return;
-    }
-    // The list query watches the page itself: a new page always arrives as a new list value, and
-    // the page is read then, so a reply is never shown under another page's number.
-    m_listWatch = appState().salesListProvider.subscribe([this] { showList(); });
 }
 
 void InvoicesTab::applySearch(const QString& text)
@@ -115,46 +106,12 @@ void InvoicesTab::applySearch(const QString& text)
     appState().salesPageProvider.set(1);
 }
 
-void InvoicesTab::showList()
+std::vector<QString> InvoicesTab::shownIds() const
 {
-    if (isDetailOpen())
-        return;
-    AppState& state = appState();
-    const AsyncValue<SalesListResponse>& value = state.salesListProvider.get();
-    if (value.isLoading()) {
-        m_count->setText(QStringLiteral("Loading…"));
-        m_state->showLoading();
-        return;
-    }
-    if (value.hasError()) {
-        m_count->setText(QStringLiteral("Error loading"));
-        m_state->showError(QStringLiteral("Failed to load invoices: ") + errorMessage(value.error()));
-        return;
-    }
-    const SalesListResponse& reply = value.value();
-    const std::int64_t page = state.salesPageProvider.get();
-    const std::int64_t pages = pageCount(reply.total, reply.pageSize);
-    // A page past the last (rows deleted meanwhile) steps back instead of showing nothing.
-    if (const auto back = pageAfterEmptyReply(page, std::int64_t(reply.sales.size()), pages)) {
-        QTimer::singleShot(0, this, [target = *back] { appState().salesPageProvider.set(int(target)); });
-        m_state->showLoading();
-        return;
-    }
-    m_count->setText(invoiceCountLine(reply.total));
-    const std::vector<ApiSale> shown = filterByStatus(reply.sales, m_statusFilter);
-    m_shownIds.clear();
-    std::vector<DocRow> rows;
-    rows.reserve(shown.size());
-    for (const ApiSale& sale : shown) {
-        m_shownIds.push_back(sale.id);
-        rows.push_back(invoiceRow(sale));
-    }
-    m_table->setRows(std::move(rows));
-    m_pager->setPages(page, pages);
-    if (shown.empty())
-        m_state->showEmpty(kEmpty);
-    else
-        m_state->showContent();
+    std::vector<QString> ids;
+    for (const ApiSale& sale : m_list->rows())
+        ids.push_back(sale.id);
+    return ids;
 }
 
 void InvoicesTab::viewInvoice(const QString& id)
@@ -164,7 +121,7 @@ void InvoicesTab::viewInvoice(const QString& id)
         if (!self || !self->isVisible())
             return;
         // The list query is released while the detail is open; going back fetches the page anew.
-        self->watchList(false);
+        self->m_list->pause();
         self->m_views->setCurrentIndex(1);
         self->m_detail->open(id);
     });
@@ -173,8 +130,7 @@ void InvoicesTab::viewInvoice(const QString& id)
 void InvoicesTab::backToList()
 {
     m_views->setCurrentIndex(0);
-    watchList(true);
-    showList();
+    m_list->resume();
 }
 
 bool InvoicesTab::isDetailOpen() const { return m_views->currentIndex() == 1; }

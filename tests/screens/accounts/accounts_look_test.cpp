@@ -11,6 +11,7 @@
 #include "widgets/id_combo_box.h"
 #include "widgets/line_rows.h"
 #include "widgets/list_state_view.h"
+#include "support/find_named.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -19,6 +20,10 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* journalState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("journalState")); }
+DocTable* journalTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("journalTable")); }
 
 class AccountsLookTest : public AccountsTest {};
 
@@ -50,10 +55,10 @@ TEST_F(AccountsLookTest, ListDialogAndFormFitTheContentAreaAtBothSizes)
         screen->setGeometry(QRect(QPoint(256, 38), size));
         auto* tab = qobject_cast<accounts::JournalEntriesTab*>(screen->currentTab());
         ASSERT_NE(tab, nullptr);
-        ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+        ASSERT_TRUE(spinUntil([&] { return journalState(tab)->state() == ListStateView::State::Content; }));
         settle();
         // The table keeps its columns and shows several rows.
-        EXPECT_GE(tab->table()->height(), 4 * DocTable::kRowHeight) << tag.toStdString();
+        EXPECT_GE(journalTable(tab)->height(), 4 * DocTable::kRowHeight) << tag.toStdString();
         saveShot(window.grab().toImage(), QStringLiteral("journal_list_") + tag);
 
         auto* dialog = tab->viewEntry(tab->shownEntries().front());

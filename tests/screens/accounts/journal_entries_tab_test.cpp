@@ -18,6 +18,7 @@
 #include "widgets/primary_button.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -31,6 +32,12 @@ using namespace std::chrono_literals;
 namespace orv::test {
 namespace {
 
+// The list's parts, found by the names the list kit gives them.
+ListStateView* journalState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("journalState")); }
+DocTable* journalTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("journalTable")); }
+Pager* journalPager(QObject* tab) { return named<Pager>(tab, QStringLiteral("journalPager")); }
+QLabel* journalCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("journalCount")); }
+
 using accounts::JournalEntriesTab;
 
 class JournalEntriesTabTest : public AccountsTest {
@@ -38,7 +45,7 @@ protected:
     JournalEntriesTab* open()
     {
         tab = showInWindow(new JournalEntriesTab);
-        EXPECT_TRUE(spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return journalState(tab)->state() != ListStateView::State::Loading; }));
         return tab;
     }
     bool formReady()
@@ -93,14 +100,14 @@ TEST_F(JournalEntriesTabTest, TheFilterGoesBackToPageOneAndTheRowsShowAsWritten)
     });
     open();
     tab->setPage(3);
-    ASSERT_TRUE(spinUntil([&] { return tab->pager()->page() == 3 && tab->body()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return journalPager(tab)->page() == 3 && journalState(tab)->state() == ListStateView::State::Content; }));
     tab->statusBox()->setCurrentIndex(2);
     emit tab->statusBox()->activated(2);
-    ASSERT_TRUE(spinUntil([&] { return tab->statusFilter() == QStringLiteral("voided") && tab->pager()->page() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return tab->statusFilter() == QStringLiteral("voided") && journalPager(tab)->page() == 1; }));
     ASSERT_TRUE(spinUntil([&] { return tab->shownEntries().size() == 3 && tab->shownEntries()[0].status == "voided"; }));
     EXPECT_EQ(requestsTo("GET", "/accounting/journal-entries").back().query, "page=1&per=20&status=voided");
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("60 entries"));
-    DocTable* t = tab->table();
+    EXPECT_EQ(journalCount(tab)->text(), QStringLiteral("60 entries"));
+    DocTable* t = journalTable(tab);
     EXPECT_EQ(t->cellText(0, 0), QStringLiteral("—"));
     EXPECT_EQ(t->cellText(0, 1), QStringLiteral("—"));
     EXPECT_EQ(t->cellText(1, 0), QStringLiteral("garbage"));
@@ -123,13 +130,13 @@ TEST_F(JournalEntriesTabTest, APagerOnlyPastOnePage)
     for (const auto& c : cases) {
         server.on("GET", "/accounting/journal-entries", Reply::json(entriesPage(Json::array({journalEntry(1)}), c.count)));
         open();
-        ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
-        EXPECT_EQ(tab->pager()->isShown(), c.shown) << c.count;
-        EXPECT_EQ(tab->countLabel()->text(), QString::number(c.count) + QStringLiteral(" entries"));
+        ASSERT_EQ(journalState(tab)->state(), ListStateView::State::Content);
+        EXPECT_EQ(journalPager(tab)->isShown(), c.shown) << c.count;
+        EXPECT_EQ(journalCount(tab)->text(), QString::number(c.count) + QStringLiteral(" entries"));
         if (c.shown) {
-            EXPECT_EQ(tab->pager()->pages(), 2);
-            EXPECT_FALSE(tab->pager()->previousButton()->isTappable());
-            EXPECT_TRUE(tab->pager()->nextButton()->isTappable());
+            EXPECT_EQ(journalPager(tab)->pages(), 2);
+            EXPECT_FALSE(journalPager(tab)->previousButton()->isTappable());
+            EXPECT_TRUE(journalPager(tab)->nextButton()->isTappable());
         }
         delete tab;
         settle();
@@ -143,10 +150,10 @@ TEST_F(JournalEntriesTabTest, EmptyTextsAndAnEmptyPagePastTheLastStepsBack)
         return Reply::json(entriesPage(first ? Json::array() : Json::array(), 0));
     });
     open();
-    EXPECT_EQ(tab->body()->message(), QStringLiteral("No journal entries yet."));
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("0 entries"));
+    EXPECT_EQ(journalState(tab)->message(), QStringLiteral("No journal entries yet."));
+    EXPECT_EQ(journalCount(tab)->text(), QStringLiteral("0 entries"));
     tab->setStatusFilter(QStringLiteral("voided"));
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->message() == QStringLiteral("No voided entries."); }));
+    ASSERT_TRUE(spinUntil([&] { return journalState(tab)->message() == QStringLiteral("No voided entries."); }));
     // A page that came back empty goes back towards the last page there is.
     server.on("GET", "/accounting/journal-entries", [](const RecordedRequest& r) {
         if (queryValue(r, "page") == "4")
@@ -155,20 +162,20 @@ TEST_F(JournalEntriesTabTest, EmptyTextsAndAnEmptyPagePastTheLastStepsBack)
     });
     tab->setStatusFilter(QString());
     tab->setPage(4);
-    ASSERT_TRUE(spinUntil([&] { return tab->page() == 3 && tab->body()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return tab->page() == 3 && journalState(tab)->state() == ListStateView::State::Content; }));
 }
 
 TEST_F(JournalEntriesTabTest, AFailedListShowsTheRedErrorViewAndRetryFetchesAgain)
 {
     server.on("GET", "/accounting/journal-entries", Reply::json(Json{{"message", "Ledger offline"}}, 500));
     open();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Error);
-    EXPECT_EQ(tab->body()->message(), QStringLiteral("Ledger offline"));
-    EXPECT_TRUE(tab->countLabel()->text().isEmpty());
+    ASSERT_EQ(journalState(tab)->state(), ListStateView::State::Error);
+    EXPECT_EQ(journalState(tab)->message(), QStringLiteral("Ledger offline"));
+    EXPECT_TRUE(journalCount(tab)->text().isEmpty());
     const auto before = requestsTo("GET", "/accounting/journal-entries").size();
     server.on("GET", "/accounting/journal-entries", Reply::json(entriesPage(Json::array({journalEntry(1)}), 1)));
-    tab->body()->retryButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+    journalState(tab)->retryButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return journalState(tab)->state() == ListStateView::State::Content; }));
     EXPECT_GT(requestsTo("GET", "/accounting/journal-entries").size(), before);
 }
 

@@ -11,6 +11,7 @@
 #include "widgets/list_state_view.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <QPointer>
 
@@ -20,6 +21,9 @@ using namespace std::chrono_literals;
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* journalState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("journalState")); }
 
 using accounts::JournalEntriesTab;
 using accounts::JournalEntryDialog;
@@ -49,7 +53,7 @@ protected:
         AccountsTest::SetUp();
         server.on("GET", "/accounting/journal-entries", Reply::json(entriesPage(Json::array({journalEntry(7)}), 1)));
         tab = showInWindow(new JournalEntriesTab);
-        ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+        ASSERT_TRUE(spinUntil([&] { return journalState(tab)->state() == ListStateView::State::Content; }));
     }
     // Opens the dialog for the entry id; its detail is served at route (the id as it travels).
     JournalEntryDialog* view(const Json& reply, const char* id = "je_7", const char* route = "je_7")

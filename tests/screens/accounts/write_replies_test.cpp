@@ -17,6 +17,7 @@
 #include "widgets/primary_button.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,6 +25,9 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* journalState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("journalState")); }
 
 using namespace accounts;
 
@@ -70,7 +74,7 @@ protected:
         WriteForm f{"new journal entry", "POST", "/accounting/journal-entries", {"/accounting/journal-entries"}};
         f.open = [this] {
             auto* tab = show(new JournalEntriesTab);
-            ASSERT_TRUE(spinUntil([tab] { return tab->body()->state() != ListStateView::State::Loading; }));
+            ASSERT_TRUE(spinUntil([tab] { return journalState(tab)->state() != ListStateView::State::Loading; }));
             tab->openNewForm();
             ASSERT_TRUE(spinUntil([tab] { return tab->slotState() == JournalEntriesTab::SlotState::Form; }));
             for (int i : {0, 1}) {

@@ -18,6 +18,7 @@
 #include "widgets/primary_button.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,18 @@ using namespace std::chrono_literals;
 namespace orv::test {
 namespace {
 
+// The list's parts, found by the names the list kit gives them.
+QLabel* loginsCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("loginsCount")); }
+ListStateView* loginsState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("loginsState")); }
+DocTable* loginsTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("loginsTable")); }
+Pager* loginsPager(QObject* tab) { return named<Pager>(tab, QStringLiteral("loginsPager")); }
+
 class CustomerLoginsTest : public CustomersTest {
 protected:
     CustomerLoginsTab* openTab()
     {
         tab = place(new CustomerLoginsTab);
-        EXPECT_TRUE(spinUntil([&] { return tab->stateView()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return loginsState(tab)->state() != ListStateView::State::Loading; }));
         return tab;
     }
     LoginCredentialsDialog* openDialog(const ApiCustomer& customer)
@@ -66,11 +73,11 @@ TEST_F(CustomerLoginsTest, ItsOwnPageOfTwentyWithTheTotal)
     auto gets = requests("GET", "/customers/logins");
     ASSERT_EQ(gets.size(), 1u);
     EXPECT_EQ(gets[0].queryItems, (std::vector<std::pair<std::string, std::string>>{{"page", "1"}, {"page_size", "20"}}));
-    EXPECT_EQ(tab->countsLabel()->text(), QStringLiteral("45 customers"));
-    EXPECT_EQ(tab->table()->rowCount(), 20);
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 3"));
-    emit tab->pager()->pageRequested(3);
-    ASSERT_TRUE(spinUntil([&] { return tab->table()->rowCount() == 5; }));
+    EXPECT_EQ(loginsCount(tab)->text(), QStringLiteral("45 customers"));
+    EXPECT_EQ(loginsTable(tab)->rowCount(), 20);
+    EXPECT_EQ(loginsPager(tab)->text(), QStringLiteral("Page 1 of 3"));
+    emit loginsPager(tab)->pageRequested(3);
+    ASSERT_TRUE(spinUntil([&] { return loginsTable(tab)->rowCount() == 5; }));
     EXPECT_EQ(tab->key().page, 3);
     EXPECT_EQ(appState().customersPageProvider.get(), 1) << "the list's page is not the tab's";
 }
@@ -82,7 +89,7 @@ TEST_F(CustomerLoginsTest, TheClearButtonActsAtOnceAndCancelsAPendingSearch)
     QTest::keyClicks(tab->searchField(), QStringLiteral("Customer 2"));
     EXPECT_FALSE(tab->clearButton()->isVisible()) << "shown only once a search is applied";
     ASSERT_TRUE(spinUntil([&] { return tab->key().search == QStringLiteral("Customer 2"); }));
-    ASSERT_TRUE(spinUntil([&] { return tab->table()->rowCount() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return loginsTable(tab)->rowCount() == 1; }));
     EXPECT_TRUE(tab->clearButton()->isVisible());
 
     // Typing again, then clearing before the delay is over: only the empty search goes out.
@@ -98,37 +105,37 @@ TEST_F(CustomerLoginsTest, TheClearButtonActsAtOnceAndCancelsAPendingSearch)
     const auto gets = requests("GET", "/customers/logins");
     ASSERT_EQ(int(gets.size()), before + 1);
     EXPECT_FALSE(hasParam(gets.back(), "search"));
-    EXPECT_EQ(tab->table()->rowCount(), 3);
+    EXPECT_EQ(loginsTable(tab)->rowCount(), 3);
 }
 
 TEST_F(CustomerLoginsTest, EmptyTextsFollowTheAppliedSearch)
 {
     openTab();
     QTest::keyClicks(tab->searchField(), QStringLiteral(" zz"));
-    ASSERT_TRUE(spinUntil([&] { return tab->stateView()->state() == ListStateView::State::Empty; }));
-    EXPECT_EQ(tab->stateView()->message(), QStringLiteral("No results for \" zz\""));
+    ASSERT_TRUE(spinUntil([&] { return loginsState(tab)->state() == ListStateView::State::Empty; }));
+    EXPECT_EQ(loginsState(tab)->message(), QStringLiteral("No results for \" zz\""));
     customers = Json::array();
     QTest::mouseClick(tab->clearButton(), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return tab->stateView()->message() == QStringLiteral("No customers found."); }));
+    ASSERT_TRUE(spinUntil([&] { return loginsState(tab)->message() == QStringLiteral("No customers found."); }));
 }
 
 TEST_F(CustomerLoginsTest, RetryRefreshesTheFamily)
 {
     server.on("GET", "/customers/logins", Reply::json(Json{{"message", "Service unavailable"}}, 503));
     openTab();
-    EXPECT_EQ(tab->stateView()->message(), QStringLiteral("Service unavailable"));
-    EXPECT_TRUE(tab->countsLabel()->text().isEmpty());
+    EXPECT_EQ(loginsState(tab)->message(), QStringLiteral("Service unavailable"));
+    EXPECT_TRUE(loginsCount(tab)->text().isEmpty());
     server.on("GET", "/customers/logins", Reply::json(Json{{"customers", customers}, {"total", 3}, {"page_size", 20}}));
-    tab->stateView()->retryButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return tab->stateView()->state() == ListStateView::State::Content; }));
+    loginsState(tab)->retryButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return loginsState(tab)->state() == ListStateView::State::Content; }));
     EXPECT_EQ(count("GET", "/customers/logins"), 2);
 }
 
 TEST_F(CustomerLoginsTest, TheKeyOpensTheDialogForItsRow)
 {
     openTab();
-    const QRect r = tab->table()->iconRect(1, 3, 0);
-    QTest::mouseClick(tab->table()->view()->viewport(), Qt::LeftButton, {}, r.center());
+    const QRect r = loginsTable(tab)->iconRect(1, 3, 0);
+    QTest::mouseClick(loginsTable(tab)->view()->viewport(), Qt::LeftButton, {}, r.center());
     auto* dialog = window.findChild<LoginCredentialsDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->customer().id, QStringLiteral("cus_2"));

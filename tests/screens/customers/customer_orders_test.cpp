@@ -10,6 +10,7 @@
 #include "widgets/list_state_view.h"
 #include "widgets/pager.h"
 #include "widgets/tap_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,12 @@ using namespace std::chrono_literals;
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+QLabel* ordersCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("ordersCount")); }
+ListStateView* ordersState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("ordersState")); }
+DocTable* ordersTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("ordersTable")); }
+Pager* ordersPager(QObject* tab) { return named<Pager>(tab, QStringLiteral("ordersPager")); }
 
 Json orderJson(int n, const char* status)
 {
@@ -58,7 +65,7 @@ protected:
     CustomerOrdersTab* openTab()
     {
         tab = place(new CustomerOrdersTab);
-        EXPECT_TRUE(spinUntil([&] { return tab->stateView()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return ordersState(tab)->state() != ListStateView::State::Loading; }));
         return tab;
     }
     void choose(int index)
@@ -69,7 +76,7 @@ protected:
     bool settledOn(int page)
     {
         return spinUntil([&] {
-            return tab->key().page == page && tab->stateView()->state() != ListStateView::State::Loading;
+            return tab->key().page == page && ordersState(tab)->state() != ListStateView::State::Loading;
         });
     }
 
@@ -83,39 +90,39 @@ TEST_F(CustomerOrdersTest, FirstPageOfTwentyWithCountAndChips)
     const auto gets = requests("GET", "/org-orders");
     ASSERT_EQ(gets.size(), 1u);
     EXPECT_EQ(gets[0].queryItems, (std::vector<std::pair<std::string, std::string>>{{"page", "1"}, {"page_size", "20"}}));
-    EXPECT_EQ(tab->countsLabel()->text(), QStringLiteral("45 orders"));
-    EXPECT_EQ(tab->table()->rowCount(), 20);
-    EXPECT_EQ(tab->table()->cellText(0, 0), QStringLiteral("Buyer 1"));
-    EXPECT_EQ(tab->table()->cell(0, 3).look.label, QStringLiteral("Shipped"));
-    EXPECT_EQ(tab->table()->cell(2, 3).look.label, QStringLiteral("ON HOLD"));
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 3"));
+    EXPECT_EQ(ordersCount(tab)->text(), QStringLiteral("45 orders"));
+    EXPECT_EQ(ordersTable(tab)->rowCount(), 20);
+    EXPECT_EQ(ordersTable(tab)->cellText(0, 0), QStringLiteral("Buyer 1"));
+    EXPECT_EQ(ordersTable(tab)->cell(0, 3).look.label, QStringLiteral("Shipped"));
+    EXPECT_EQ(ordersTable(tab)->cell(2, 3).look.label, QStringLiteral("ON HOLD"));
+    EXPECT_EQ(ordersPager(tab)->text(), QStringLiteral("Page 1 of 3"));
 }
 
 TEST_F(CustomerOrdersTest, EachStatusChoiceReturnsToPageOneAndAllSendsNoStatus)
 {
     openTab();
-    emit tab->pager()->pageRequested(2);
+    emit ordersPager(tab)->pageRequested(2);
     ASSERT_TRUE(settledOn(2));
     choose(5); // "Shipped"
     ASSERT_TRUE(settledOn(1));
     auto gets = requests("GET", "/org-orders");
     EXPECT_EQ(param(gets.back(), "status"), "shipped");
     EXPECT_EQ(param(gets.back(), "page"), "1");
-    EXPECT_EQ(tab->table()->rowCount(), 12);
+    EXPECT_EQ(ordersTable(tab)->rowCount(), 12);
 
-    emit tab->pager()->pageRequested(1); // same key: nothing new
+    emit ordersPager(tab)->pageRequested(1); // same key: nothing new
     choose(0); // "All"
     ASSERT_TRUE(spinUntil([&] { return tab->key().status.isEmpty(); }));
     ASSERT_TRUE(settledOn(1));
     gets = requests("GET", "/org-orders");
     EXPECT_FALSE(hasParam(gets.back(), "status"));
-    EXPECT_EQ(tab->table()->rowCount(), 20);
+    EXPECT_EQ(ordersTable(tab)->rowCount(), 20);
 }
 
 TEST_F(CustomerOrdersTest, TheSearchGoesUntrimmedAndTheClearCancelsAPendingOne)
 {
     openTab();
-    emit tab->pager()->pageRequested(3);
+    emit ordersPager(tab)->pageRequested(3);
     ASSERT_TRUE(settledOn(3));
     QTest::keyClicks(tab->searchField(), QStringLiteral(" Buyer "));
     ASSERT_TRUE(spinUntil([&] { return tab->key().search == QStringLiteral(" Buyer "); }));
@@ -140,7 +147,7 @@ TEST_F(CustomerOrdersTest, TheSearchGoesUntrimmedAndTheClearCancelsAPendingOne)
 TEST_F(CustomerOrdersTest, APageEmptiedMeanwhileStepsBackToTheLastPage)
 {
     openTab();
-    emit tab->pager()->pageRequested(3);
+    emit ordersPager(tab)->pageRequested(3);
     ASSERT_TRUE(settledOn(3));
     orders.erase(orders.begin() + 15, orders.end()); // one page left
     server.clearRequests();
@@ -150,9 +157,9 @@ TEST_F(CustomerOrdersTest, APageEmptiedMeanwhileStepsBackToTheLastPage)
     ASSERT_EQ(gets.size(), 2u);
     EXPECT_EQ(param(gets[0], "page"), "3");
     EXPECT_EQ(param(gets[1], "page"), "1");
-    EXPECT_EQ(tab->stateView()->state(), ListStateView::State::Content);
-    EXPECT_EQ(tab->table()->rowCount(), 15);
-    EXPECT_FALSE(tab->pager()->isShown());
+    EXPECT_EQ(ordersState(tab)->state(), ListStateView::State::Content);
+    EXPECT_EQ(ordersTable(tab)->rowCount(), 15);
+    EXPECT_FALSE(ordersPager(tab)->isShown());
 }
 
 TEST_F(CustomerOrdersTest, PageSearchAndStatusStartAfreshWhenTheSectionComesBack)
@@ -179,22 +186,22 @@ TEST_F(CustomerOrdersTest, EmptyTextsFollowTheFilters)
 {
     orders = Json::array();
     openTab();
-    EXPECT_EQ(tab->stateView()->message(), QStringLiteral("No orders yet."));
+    EXPECT_EQ(ordersState(tab)->message(), QStringLiteral("No orders yet."));
     choose(1);
     ASSERT_TRUE(spinUntil([&] { return tab->key().status == QStringLiteral("pending"); }));
     ASSERT_TRUE(settledOn(1));
-    EXPECT_EQ(tab->stateView()->message(), QStringLiteral("No orders match the current filter."));
+    EXPECT_EQ(ordersState(tab)->message(), QStringLiteral("No orders match the current filter."));
 }
 
 TEST_F(CustomerOrdersTest, AFailureShowsItsTextAndRetryFetchesAgain)
 {
     server.on("GET", "/org-orders", Reply::json(Json{{"message", "Orders are down"}}, 503));
     openTab();
-    EXPECT_EQ(tab->stateView()->state(), ListStateView::State::Error);
-    EXPECT_EQ(tab->stateView()->message(), QStringLiteral("Orders are down"));
-    EXPECT_TRUE(tab->countsLabel()->text().isEmpty());
+    EXPECT_EQ(ordersState(tab)->state(), ListStateView::State::Error);
+    EXPECT_EQ(ordersState(tab)->message(), QStringLiteral("Orders are down"));
+    EXPECT_TRUE(ordersCount(tab)->text().isEmpty());
     const int before = count("GET", "/org-orders");
-    emit tab->stateView()->retryRequested();
+    emit ordersState(tab)->retryRequested();
     ASSERT_TRUE(spinUntil([&] { return count("GET", "/org-orders") == before + 1; }));
 }
 
@@ -207,7 +214,7 @@ TEST_F(CustomerOrdersTest, ChipsFitAtBothWindowSizes)
         tab->setGeometry(window.rect());
         settle();
         // The pill is painted inside the cell's padding, so every label must fit what is left.
-        const int inner = tab->table()->view()->columnWidth(3) - 2 * DocTable::kCellPadX;
+        const int inner = ordersTable(tab)->view()->columnWidth(3) - 2 * DocTable::kCellPadX;
         for (const auto& choice : customers::orderStatusChoices()) {
             if (choice.value.isEmpty())
                 continue;

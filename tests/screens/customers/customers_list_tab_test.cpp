@@ -16,6 +16,7 @@
 #include "widgets/primary_button.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,18 @@ using namespace std::chrono_literals;
 namespace orv::test {
 namespace {
 
+// The list's parts, found by the names the list kit gives them.
+QLabel* customersCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("customersCount")); }
+ListStateView* customersState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("customersState")); }
+DocTable* customersTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("customersTable")); }
+Pager* customersPager(QObject* tab) { return named<Pager>(tab, QStringLiteral("customersPager")); }
+
 class CustomersListTabTest : public CustomersTest {
 protected:
     CustomersListTab* open()
     {
         tab = place(new CustomersListTab);
-        EXPECT_TRUE(spinUntil([&] { return tab->stateView()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return customersState(tab)->state() != ListStateView::State::Loading; }));
         return tab;
     }
     void fill(int n)
@@ -47,10 +54,10 @@ protected:
     ConfirmDeleteDialog* confirmDialog() const { return window.findChild<ConfirmDeleteDialog*>(); }
     void clickIcon(int row, int action)
     {
-        const QRect r = tab->table()->iconRect(row, 4, action);
-        QTest::mouseClick(tab->table()->view()->viewport(), Qt::LeftButton, {}, r.center());
+        const QRect r = customersTable(tab)->iconRect(row, 4, action);
+        QTest::mouseClick(customersTable(tab)->view()->viewport(), Qt::LeftButton, {}, r.center());
     }
-    bool contentShown() const { return tab->stateView()->state() == ListStateView::State::Content; }
+    bool contentShown() const { return customersState(tab)->state() == ListStateView::State::Content; }
 
     QPointer<CustomersListTab> tab;
 };
@@ -63,14 +70,14 @@ TEST_F(CustomersListTabTest, AsksForFiftyAndShowsDashesEmptyCellsAndLiteralNames
     ASSERT_EQ(gets.size(), 1u);
     EXPECT_EQ(gets[0].queryItems, (std::vector<std::pair<std::string, std::string>>{{"page", "1"}, {"page_size", "50"}}));
     ASSERT_TRUE(contentShown());
-    ASSERT_EQ(tab->table()->rowCount(), 4);
-    EXPECT_EQ(tab->countsLabel()->text(), QStringLiteral("4 of 4 customers"));
-    EXPECT_EQ(tab->table()->cellText(3, 0), QStringLiteral("<b>x</b>"));
-    EXPECT_EQ(tab->table()->cellText(3, 1), QStringLiteral("\u2014")); // no e-mail
-    EXPECT_EQ(tab->table()->cellText(3, 2), QString());                 // an empty phone
-    EXPECT_EQ(tab->table()->cellText(3, 3), QStringLiteral("\u2014"));
-    EXPECT_EQ(tab->table()->cellText(0, 1), QStringLiteral("c1@duka.co.ke"));
-    EXPECT_FALSE(tab->pager()->isShown());
+    ASSERT_EQ(customersTable(tab)->rowCount(), 4);
+    EXPECT_EQ(customersCount(tab)->text(), QStringLiteral("4 of 4 customers"));
+    EXPECT_EQ(customersTable(tab)->cellText(3, 0), QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(customersTable(tab)->cellText(3, 1), QStringLiteral("\u2014")); // no e-mail
+    EXPECT_EQ(customersTable(tab)->cellText(3, 2), QString());                 // an empty phone
+    EXPECT_EQ(customersTable(tab)->cellText(3, 3), QStringLiteral("\u2014"));
+    EXPECT_EQ(customersTable(tab)->cellText(0, 1), QStringLiteral("c1@duka.co.ke"));
+    EXPECT_FALSE(customersPager(tab)->isShown());
     const QImage shot = tab->grab().toImage();
     saveShot(shot, QStringLiteral("customers_list"));
 }
@@ -80,7 +87,7 @@ TEST_F(CustomersListTabTest, ATypingBurstOnPage3IsOneFetchOfPage1AfterTheLastKey
     fill(130);
     appState().customersPageProvider.set(3);
     open();
-    ASSERT_EQ(tab->table()->rowCount(), 30);
+    ASSERT_EQ(customersTable(tab)->rowCount(), 30);
     server.clearRequests();
     tab->searchField()->setFocus();
     QElapsedTimer sinceLastKey;
@@ -110,7 +117,7 @@ TEST_F(CustomersListTabTest, TheClearButtonFollowsTheTextAndWaitsToo)
     QTest::keyClicks(tab->searchField(), QStringLiteral("Customer 2"));
     EXPECT_TRUE(tab->clearButton()->isVisible());
     ASSERT_TRUE(spinUntil([&] { return count("GET", "/customers") == 2 && contentShown(); }));
-    EXPECT_EQ(tab->table()->rowCount(), 1);
+    EXPECT_EQ(customersTable(tab)->rowCount(), 1);
 
     QTest::mouseClick(tab->clearButton(), Qt::LeftButton);
     EXPECT_TRUE(tab->searchField()->text().isEmpty());
@@ -127,8 +134,8 @@ TEST_F(CustomersListTabTest, BackOnTheTabTheBoxIsEmptyAndTheSearchStillApplied)
     open();
     EXPECT_TRUE(tab->searchField()->text().isEmpty());
     EXPECT_EQ(param(requests("GET", "/customers").back(), "search"), "Customer 3");
-    ASSERT_EQ(tab->table()->rowCount(), 1);
-    EXPECT_EQ(tab->table()->cellText(0, 0), QStringLiteral("Customer 3"));
+    ASSERT_EQ(customersTable(tab)->rowCount(), 1);
+    EXPECT_EQ(customersTable(tab)->cellText(0, 0), QStringLiteral("Customer 3"));
 }
 
 TEST_F(CustomersListTabTest, ANewPageShowsTheSpinnerARefreshKeepsTheTable)
@@ -136,19 +143,19 @@ TEST_F(CustomersListTabTest, ANewPageShowsTheSpinnerARefreshKeepsTheTable)
     fill(120);
     open();
     ASSERT_TRUE(contentShown());
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 3"));
+    EXPECT_EQ(customersPager(tab)->text(), QStringLiteral("Page 1 of 3"));
 
     server.on("GET", "/customers", Reply::json(Json{{"customers", Json::array({customerJson(9)})}, {"total", 120}, {"page_size", 50}}).after(300ms));
     appState().customersListProvider.invalidate();
     spinFor(100ms);
     EXPECT_TRUE(contentShown()) << "a refresh keeps what is shown";
-    EXPECT_EQ(tab->table()->rowCount(), 50);
-    ASSERT_TRUE(spinUntil([&] { return tab->table()->rowCount() == 1; }));
+    EXPECT_EQ(customersTable(tab)->rowCount(), 50);
+    ASSERT_TRUE(spinUntil([&] { return customersTable(tab)->rowCount() == 1; }));
 
-    emit tab->pager()->pageRequested(2);
+    emit customersPager(tab)->pageRequested(2);
     spinFor(100ms);
-    EXPECT_EQ(tab->stateView()->state(), ListStateView::State::Loading);
-    EXPECT_TRUE(tab->countsLabel()->text().isEmpty());
+    EXPECT_EQ(customersState(tab)->state(), ListStateView::State::Loading);
+    EXPECT_TRUE(customersCount(tab)->text().isEmpty());
     ASSERT_TRUE(spinUntil([&] { return contentShown(); }));
 }
 
@@ -156,13 +163,13 @@ TEST_F(CustomersListTabTest, AFailureShowsItsTextAndRetryFetchesAgain)
 {
     server.on("GET", "/customers", Reply::json(Json{{"message", "Database unavailable"}}, 500));
     open();
-    EXPECT_EQ(tab->stateView()->state(), ListStateView::State::Error);
-    EXPECT_EQ(tab->stateView()->message(), QStringLiteral("Database unavailable"));
-    EXPECT_TRUE(tab->countsLabel()->text().isEmpty());
+    EXPECT_EQ(customersState(tab)->state(), ListStateView::State::Error);
+    EXPECT_EQ(customersState(tab)->message(), QStringLiteral("Database unavailable"));
+    EXPECT_TRUE(customersCount(tab)->text().isEmpty());
     server.on("GET", "/customers", Reply::json(Json{{"customers", customers}, {"total", 3}, {"page_size", 50}}).after(200ms));
-    tab->stateView()->retryButton()->click();
+    customersState(tab)->retryButton()->click();
     spinFor(80ms);
-    EXPECT_EQ(tab->stateView()->state(), ListStateView::State::Error) << "kept until the reply";
+    EXPECT_EQ(customersState(tab)->state(), ListStateView::State::Error) << "kept until the reply";
     ASSERT_TRUE(spinUntil([&] { return contentShown(); }));
     EXPECT_EQ(count("GET", "/customers"), 2);
 }
@@ -171,14 +178,14 @@ TEST_F(CustomersListTabTest, AnEmptyFirstPageSaysSoWithoutAPager)
 {
     customers = Json::array();
     open();
-    EXPECT_EQ(tab->stateView()->state(), ListStateView::State::Empty);
-    EXPECT_EQ(tab->stateView()->message(), QStringLiteral("No customers found."));
-    auto* below = qobject_cast<QLabel*>(tab->stateView()->emptyAction());
+    EXPECT_EQ(customersState(tab)->state(), ListStateView::State::Empty);
+    EXPECT_EQ(customersState(tab)->message(), QStringLiteral("No customers found."));
+    auto* below = qobject_cast<QLabel*>(customersState(tab)->emptyAction());
     ASSERT_NE(below, nullptr);
     EXPECT_TRUE(below->isVisible());
     EXPECT_EQ(below->text(), QStringLiteral("Add your first customer to get started."));
-    EXPECT_TRUE(tab->stateView()->emptyIcon()->isVisible());
-    EXPECT_EQ(tab->countsLabel()->text(), QStringLiteral("0 of 0 customers"));
+    EXPECT_TRUE(customersState(tab)->emptyIcon()->isVisible());
+    EXPECT_EQ(customersCount(tab)->text(), QStringLiteral("0 of 0 customers"));
 }
 
 TEST_F(CustomersListTabTest, PagesCountByFiftyWhenTheReplyHasNoPageSize)
@@ -186,7 +193,7 @@ TEST_F(CustomersListTabTest, PagesCountByFiftyWhenTheReplyHasNoPageSize)
     sendPageSize = false;
     fill(120);
     open();
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 3"));
+    EXPECT_EQ(customersPager(tab)->text(), QStringLiteral("Page 1 of 3"));
 }
 
 TEST_F(CustomersListTabTest, ViewAndEditOpenTheEditDialogTheKeyTheCredentials)
@@ -256,7 +263,7 @@ TEST_F(CustomersListTabTest, ADeleteRefreshesTheListThenThePickListAndSaysSo)
     confirmDialog()->deleteButton()->click();
     ASSERT_TRUE(spinUntil([&] { return barText() == QStringLiteral("Customer 2 deleted"); }));
     EXPECT_EQ(barKind(), MessageKind::Confirm);
-    ASSERT_TRUE(spinUntil([&] { return count("GET", "/customers") == 2 && tab->table()->rowCount() == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return count("GET", "/customers") == 2 && customersTable(tab)->rowCount() == 2; }));
     EXPECT_EQ(count("DELETE", "/customers/cus_2"), 1);
     EXPECT_EQ(refetched, (std::vector<std::string>{"list", "pick-list"}));
     std::vector<std::string> sizes;
@@ -301,14 +308,14 @@ TEST_F(CustomersListTabTest, DeletingTheLastRowOfPage3StepsBackToPage2)
     });
     appState().customersPageProvider.set(3);
     open();
-    ASSERT_EQ(tab->table()->rowCount(), 1);
+    ASSERT_EQ(customersTable(tab)->rowCount(), 1);
     clickIcon(0, customers::DeleteAction);
     confirmDialog()->deleteButton()->click();
     // The page number moves first; page 2's rows follow with its reply.
     ASSERT_TRUE(spinUntil([&] {
-        return appState().customersPageProvider.get() == 2 && contentShown() && tab->table()->rowCount() == 50;
+        return appState().customersPageProvider.get() == 2 && contentShown() && customersTable(tab)->rowCount() == 50;
     }));
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 2 of 2"));
+    EXPECT_EQ(customersPager(tab)->text(), QStringLiteral("Page 2 of 2"));
     EXPECT_EQ(param(requests("GET", "/customers").back(), "page"), "2");
 }
 

@@ -20,6 +20,7 @@
 #include "widgets/search_strip.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>
@@ -39,6 +40,12 @@ using namespace std::chrono_literals;
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* expensesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("expensesState")); }
+DocTable* expensesTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("expensesTable")); }
+Pager* expensesPager(QObject* tab) { return named<Pager>(tab, QStringLiteral("expensesPager")); }
+SearchStrip* expensesStrip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("expensesStrip")); }
 
 using expenses::AllExpensesTab;
 
@@ -65,7 +72,7 @@ protected:
     }
     bool settled()
     {
-        return spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; });
+        return spinUntil([&] { return expensesState(tab)->state() != ListStateView::State::Loading; });
     }
     std::vector<RecordedRequest> gets() const { return requestsTo("GET", "/expenses"); }
     void update() { static_cast<TapButton*>(tab->editForm()->saveSlot()->button())->click(); }
@@ -81,7 +88,7 @@ TEST_F(AllExpensesTabTest, QueryKeysAreSentOnlyWhenSetAndEachChangeGoesToPageOne
     EXPECT_EQ(queryValue(first, "per"), "20");
     for (const auto& [k, v] : first.queryItems)
         EXPECT_TRUE(k == "page" || k == "per") << k;
-    EXPECT_EQ(tab->strip()->count(), std::optional<QString>(QStringLiteral("1 expenses")));
+    EXPECT_EQ(expensesStrip(tab)->count(), std::optional<QString>(QStringLiteral("1 expenses")));
     tab->setPage(3);
     tab->setFromDate(QStringLiteral("2026-03-01"));
     EXPECT_EQ(tab->page(), 1);
@@ -138,7 +145,7 @@ TEST_F(AllExpensesTabTest, RowsShowAsWrittenAndThePagerOnlyPastOnePage)
                                                     expenseRecord(3, 5, "Fuel", {{"merchant_name", ""}})}),
                                        3)));
     open();
-    DocTable* t = tab->table();
+    DocTable* t = expensesTable(tab);
     ASSERT_EQ(t->rowCount(), 3);
     EXPECT_EQ(t->cellText(0, 0), QStringLiteral("5 Mar 2026"));
     EXPECT_EQ(t->cellText(0, 1), QStringLiteral("Merchant 1"));
@@ -157,10 +164,10 @@ TEST_F(AllExpensesTabTest, RowsShowAsWrittenAndThePagerOnlyPastOnePage)
     for (const auto& [count, shown] : cases) {
         server.on("GET", "/expenses", Reply::json(expensesPage(manyExpenses(count), count)));
         appState().expensesFamily.invalidateAll();
-        ASSERT_TRUE(spinUntil([&] { return tab->strip()->count() == expenses::countText(count); })) << count;
-        EXPECT_EQ(tab->pager()->isShown() && !tab->pager()->isHidden(), shown) << count;
+        ASSERT_TRUE(spinUntil([&] { return expensesStrip(tab)->count() == expenses::countText(count); })) << count;
+        EXPECT_EQ(expensesPager(tab)->isShown() && !expensesPager(tab)->isHidden(), shown) << count;
         if (count == 0)
-            EXPECT_EQ(tab->body()->message(), QStringLiteral("No expenses recorded yet."));
+            EXPECT_EQ(expensesState(tab)->message(), QStringLiteral("No expenses recorded yet."));
     }
 }
 
@@ -168,14 +175,14 @@ TEST_F(AllExpensesTabTest, AFailedListOffersRetryAndShowsNoCount)
 {
     server.on("GET", "/expenses", Reply::json(Json{{"error_message", "Ledger offline"}}, 500));
     open();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Error);
-    EXPECT_EQ(tab->body()->message(), QStringLiteral("Ledger offline"));
-    EXPECT_EQ(tab->strip()->count(), std::nullopt);
-    ASSERT_TRUE(tab->body()->retryButton()->isVisible());
+    ASSERT_EQ(expensesState(tab)->state(), ListStateView::State::Error);
+    EXPECT_EQ(expensesState(tab)->message(), QStringLiteral("Ledger offline"));
+    EXPECT_EQ(expensesStrip(tab)->count(), std::nullopt);
+    ASSERT_TRUE(expensesState(tab)->retryButton()->isVisible());
     server.on("GET", "/expenses", Reply::json(expensesPage(Json::array({expenseRecord(1, 1500)}), 1)));
-    tab->body()->retryButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
-    EXPECT_EQ(tab->strip()->count(), std::optional<QString>(QStringLiteral("1 expenses")));
+    expensesState(tab)->retryButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return expensesState(tab)->state() == ListStateView::State::Content; }));
+    EXPECT_EQ(expensesStrip(tab)->count(), std::optional<QString>(QStringLiteral("1 expenses")));
 }
 
 TEST_F(AllExpensesTabTest, DeletingTheOnlyRowOfPageTwoStepsBackToPageOne)
@@ -203,10 +210,10 @@ TEST_F(AllExpensesTabTest, DeletingTheOnlyRowOfPageTwoStepsBackToPageOne)
     });
     tab->deleteExpense(tab->shownExpenses()[0]);
     ASSERT_TRUE(spinUntil([&] { return tab->page() == 1 && tab->shownExpenses().size() == 20u; }));
-    EXPECT_EQ(tab->strip()->count(), std::optional<QString>(expenses::countText(20)));
-    EXPECT_EQ(tab->body()->state(), ListStateView::State::Content);
-    EXPECT_EQ(tab->pager()->pages(), 1);
-    EXPECT_FALSE(tab->pager()->isShown() && !tab->pager()->isHidden());
+    EXPECT_EQ(expensesStrip(tab)->count(), std::optional<QString>(expenses::countText(20)));
+    EXPECT_EQ(expensesState(tab)->state(), ListStateView::State::Content);
+    EXPECT_EQ(expensesPager(tab)->pages(), 1);
+    EXPECT_FALSE(expensesPager(tab)->isShown() && !expensesPager(tab)->isHidden());
     EXPECT_TRUE(spinUntil([&] { return barText() == expenses::kDeleted; }));
 }
 

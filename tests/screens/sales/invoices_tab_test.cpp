@@ -8,6 +8,7 @@
 #include "widgets/list_state_view.h"
 #include "widgets/pager.h"
 #include "widgets/text_button.h"
+#include "support/find_named.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +16,12 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+QLabel* invoicesCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("invoicesCount")); }
+ListStateView* invoicesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("invoicesState")); }
+DocTable* invoicesTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("invoicesTable")); }
+Pager* invoicesPager(QObject* tab) { return named<Pager>(tab, QStringLiteral("invoicesPager")); }
 
 using sales::InvoicesTab;
 
@@ -27,7 +34,7 @@ protected:
         tab->show();
         return *tab;
     }
-    bool listSettled() const { return tab->listState()->state() != ListStateView::State::Loading; }
+    bool listSettled() const { return invoicesState(tab)->state() != ListStateView::State::Loading; }
     void choose(const QString& label)
     {
         tab->statusFilter()->setCurrentIndex(tab->statusFilter()->findText(label));
@@ -73,27 +80,27 @@ TEST_F(InvoicesTabTest, TheStatusFilterHidesRowsOfThePageOnly)
     server.on("GET", "/sales", Reply::json(mixedPage()));
     open();
     ASSERT_TRUE(spinUntil([&] { return listSettled(); }));
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("45 invoice(s)"));
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 3"));
-    ASSERT_EQ(tab->table()->rowCount(), 20);
+    EXPECT_EQ(invoicesCount(tab)->text(), QStringLiteral("45 invoice(s)"));
+    EXPECT_EQ(invoicesPager(tab)->text(), QStringLiteral("Page 1 of 3"));
+    ASSERT_EQ(invoicesTable(tab)->rowCount(), 20);
     // "CANCELED" is red in the list, though the "Cancelled" filter does not take it.
-    EXPECT_EQ(tab->table()->cellText(1, 4), QStringLiteral("CANCELED"));
-    EXPECT_EQ(tab->table()->cell(1, 4).variant, BadgeVariant::red);
-    EXPECT_EQ(tab->table()->cellText(0, 1), QStringLiteral("#1000"));
-    EXPECT_EQ(tab->table()->cellText(0, 2), QStringLiteral("Walk-in Customer"));
+    EXPECT_EQ(invoicesTable(tab)->cellText(1, 4), QStringLiteral("CANCELED"));
+    EXPECT_EQ(invoicesTable(tab)->cell(1, 4).variant, BadgeVariant::red);
+    EXPECT_EQ(invoicesTable(tab)->cellText(0, 1), QStringLiteral("#1000"));
+    EXPECT_EQ(invoicesTable(tab)->cellText(0, 2), QStringLiteral("Walk-in Customer"));
     server.clearRequests();
 
     choose(QStringLiteral("Cancelled"));
-    ASSERT_EQ(tab->table()->rowCount(), 4);
+    ASSERT_EQ(invoicesTable(tab)->rowCount(), 4);
     for (int r = 0; r < 4; ++r)
-        EXPECT_EQ(tab->table()->cellText(r, 4), QStringLiteral("CANCELLED"));
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("45 invoice(s)"));
-    EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 1 of 3"));
+        EXPECT_EQ(invoicesTable(tab)->cellText(r, 4), QStringLiteral("CANCELLED"));
+    EXPECT_EQ(invoicesCount(tab)->text(), QStringLiteral("45 invoice(s)"));
+    EXPECT_EQ(invoicesPager(tab)->text(), QStringLiteral("Page 1 of 3"));
 
     choose(QStringLiteral("Refunded"));
-    EXPECT_EQ(tab->listState()->state(), ListStateView::State::Empty);
-    EXPECT_EQ(tab->listState()->message(), QStringLiteral("No invoices found."));
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("45 invoice(s)"));
+    EXPECT_EQ(invoicesState(tab)->state(), ListStateView::State::Empty);
+    EXPECT_EQ(invoicesState(tab)->message(), QStringLiteral("No invoices found."));
+    EXPECT_EQ(invoicesCount(tab)->text(), QStringLiteral("45 invoice(s)"));
     spinFor(std::chrono::milliseconds(50));
     EXPECT_TRUE(listRequests().empty()); // filtering asks the server nothing
 }
@@ -103,14 +110,14 @@ TEST_F(InvoicesTabTest, AFailureShowsItsTextAndRetryFetchesAgain)
     server.on("GET", "/sales", Reply::json(Json{{"message", "Service unavailable"}}, 503));
     open();
     ASSERT_TRUE(spinUntil([&] { return listSettled(); }));
-    EXPECT_EQ(tab->listState()->state(), ListStateView::State::Error);
-    EXPECT_EQ(tab->listState()->message(), QStringLiteral("Failed to load invoices: Service unavailable"));
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("Error loading"));
+    EXPECT_EQ(invoicesState(tab)->state(), ListStateView::State::Error);
+    EXPECT_EQ(invoicesState(tab)->message(), QStringLiteral("Failed to load invoices: Service unavailable"));
+    EXPECT_EQ(invoicesCount(tab)->text(), QStringLiteral("Error loading"));
 
     server.on("GET", "/sales", Reply::json(mixedPage()));
-    QTest::mouseClick(tab->listState()->retryButton(), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return tab->listState()->state() == ListStateView::State::Content; }));
-    EXPECT_EQ(tab->table()->rowCount(), 20);
+    QTest::mouseClick(invoicesState(tab)->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return invoicesState(tab)->state() == ListStateView::State::Content; }));
+    EXPECT_EQ(invoicesTable(tab)->rowCount(), 20);
     EXPECT_EQ(listRequests().size(), 2u);
 }
 
@@ -141,11 +148,11 @@ TEST_F(InvoicesTabTest, AnEmptyPagePastTheLastStepsBack)
         EXPECT_EQ(queryValue(requests[0], "page"), std::to_string(c.page));
         EXPECT_EQ(queryValue(requests[1], "page"), std::to_string(c.landing));
         if (c.total == 0) {
-            EXPECT_EQ(tab->listState()->message(), QStringLiteral("No invoices found."));
-            EXPECT_FALSE(tab->pager()->isShown());
+            EXPECT_EQ(invoicesState(tab)->message(), QStringLiteral("No invoices found."));
+            EXPECT_FALSE(invoicesPager(tab)->isShown());
         } else {
-            EXPECT_EQ(tab->table()->rowCount(), 1);
-            EXPECT_EQ(tab->pager()->text(), QStringLiteral("Page 3 of 41"));
+            EXPECT_EQ(invoicesTable(tab)->rowCount(), 1);
+            EXPECT_EQ(invoicesPager(tab)->text(), QStringLiteral("Page 3 of 41"));
         }
         delete tab;
         settle();

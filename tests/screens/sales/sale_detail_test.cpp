@@ -12,6 +12,7 @@
 #include "widgets/qr_image.h"
 #include "widgets/tap_button.h"
 #include "widgets/totals_block.h"
+#include "support/find_named.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -19,6 +20,10 @@
 
 namespace orv::test {
 namespace {
+
+// The list's parts, found by the names the list kit gives them.
+ListStateView* invoicesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("invoicesState")); }
+DocTable* invoicesTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("invoicesTable")); }
 
 using sales::InvoicesTab;
 using sales::SaleDetailView;
@@ -56,13 +61,13 @@ protected:
         tab = new InvoicesTab(&window);
         tab->resize(window.size());
         tab->show();
-        EXPECT_TRUE(spinUntil([&] { return tab->listState()->state() == ListStateView::State::Content; }));
+        EXPECT_TRUE(spinUntil([&] { return invoicesState(tab)->state() == ListStateView::State::Content; }));
         return *tab;
     }
     void clickEye(int row)
     {
-        QWidget* viewport = tab->table()->view()->viewport();
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, tab->table()->iconRect(row, sales::kActionsColumn, sales::kViewIcon).center());
+        QWidget* viewport = invoicesTable(tab)->view()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, invoicesTable(tab)->iconRect(row, sales::kActionsColumn, sales::kViewIcon).center());
     }
     bool detailSettled() const { return tab->detail()->state() != SaleDetailView::State::Loading; }
 
