@@ -253,9 +253,8 @@ void ChartTab::refreshFormSlot()
 void ChartTab::openAdd()
 {
     // Each opening is a new session: a save still running stays with the form it came from.
-    ++m_session;
+    m_session.open();
     m_form->open(std::nullopt);
-    m_formOpen = true;
     m_formCard->show();
     m_strip->addButton()->hide();
     m_expanded.reset();
@@ -265,9 +264,8 @@ void ChartTab::openAdd()
 
 void ChartTab::openEdit(const ApiChartAccount& account)
 {
-    ++m_session;
+    m_session.open();
     m_form->open(account);
-    m_formOpen = true;
     m_formCard->show();
     m_strip->addButton()->hide();
     m_expanded.reset();
@@ -277,8 +275,7 @@ void ChartTab::openEdit(const ApiChartAccount& account)
 
 void ChartTab::closeForm()
 {
-    ++m_session;
-    m_formOpen = false;
+    m_session.close();
     m_form->setSaving(false);
     m_form->setError({});
     m_formCard->hide();
@@ -287,12 +284,12 @@ void ChartTab::closeForm()
 
 void ChartTab::save()
 {
-    if (!m_formOpen || m_form->isSaving() || !m_form->validate())
+    if (!m_session.isOpen() || m_form->isSaving() || !m_form->validate())
         return;
     m_form->setSaving(true);
     m_form->setError({});
     const auto& editing = m_form->editing();
-    send(QPointer<ChartTab>(this), QPointer<QWidget>(window()), m_session,
+    send(QPointer<ChartTab>(this), QPointer<QWidget>(window()), m_session.current(),
          editing ? std::optional<QString>(editing->id) : std::nullopt, chart::body(m_form->input()));
 }
 
@@ -310,7 +307,7 @@ QCoro::Task<> ChartTab::send(QPointer<ChartTab> tab, QPointer<QWidget> window, s
     }
     if (!failure)
         invalidateAccounts();
-    const bool same = tab && tab->m_formOpen && tab->m_session == session;
+    const bool same = tab && tab->m_session.isCurrent(session);
     if (!failure) {
         if (same)
             tab->closeForm();

@@ -6,6 +6,7 @@
 #include "models/accounting_models.h"
 #include "state/query.h"
 #include "state/subscription.h"
+#include "widgets/form_session.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -52,7 +53,7 @@ public:
     QCoro::Task<> deleteAccount(ApiChartAccount account);
     void toggle(const QString& id);
 
-    bool isFormOpen() const { return m_formOpen; }
+    bool isFormOpen() const { return m_session.isOpen(); }
     std::optional<QString> expandedId() const { return m_expanded; }
     enum class SlotState { Form, Loading, Error };
     SlotState slotState() const;
@@ -79,8 +80,7 @@ private:
     std::int64_t m_page = 1;
     QString m_query;
     std::optional<QString> m_expanded;
-    bool m_formOpen = false;
-    std::uint64_t m_session = 0;
+    FormSession m_session;
     SearchStrip* m_strip;
     CardBox* m_formCard;
     QStackedLayout* m_slotStack;
