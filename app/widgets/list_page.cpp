@@ -15,7 +15,7 @@
 
 namespace orv {
 
-ListPageBase::ListPageBase(ListSpec spec, bool emptyInvites, QWidget* parent) : QWidget(parent), m_spec(std::move(spec))
+ListPageBase::ListPageBase(ListSetup setup, bool emptyInvites, QWidget* parent) : QWidget(parent), m_spec(std::move(setup))
 {
     const QString& name = m_spec.name;
     setObjectName(name + QStringLiteral("List"));

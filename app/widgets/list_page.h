@@ -29,7 +29,7 @@ class InlineFormSlot;
 class ListStateView;
 class SearchStrip;
 
-struct ListSpec {
+struct ListSetup {
     QString name; // the stem of the object names
     std::vector<DocColumn> columns;
     // The head: a search strip while searchHint is set, with an add button when addLabel is;
@@ -74,7 +74,7 @@ public:
     void addAbove(QWidget* widget, int stretch = 0);
 
 protected:
-    ListPageBase(ListSpec spec, bool emptyInvites, QWidget* parent);
+    ListPageBase(ListSetup setup, bool emptyInvites, QWidget* parent);
 
     CountPlace countPlace() const;
     ListParts parts() const;
@@ -85,7 +85,7 @@ protected:
     virtual void actionClicked(int row, int icon) = 0;
 
 private:
-    ListSpec m_spec;
+    ListSetup m_spec;
     int m_actionsColumn = -1;
     QVBoxLayout* m_listColumn = nullptr;
     SearchStrip* m_strip = nullptr;
@@ -105,9 +105,9 @@ public:
     using Actions = std::vector<RowAction<Item>>;
 
     // A list over a family keyed by page and search.
-    ListPage(ListSpec spec, QueryFamily<PageSearch, Response>& family, Look look, Actions actions = {},
+    ListPage(ListSetup setup, QueryFamily<PageSearch, Response>& family, Look look, Actions actions = {},
              QWidget* parent = nullptr)
-        : ListPageBase(std::move(spec), look.emptyInvites || bool(look.invitesNow), parent),
+        : ListPageBase(std::move(setup), look.emptyInvites || bool(look.invitesNow), parent),
           m_actions(std::move(actions)), m_paging(family, withActions(std::move(look)))
     {
         m_paging.attach(parts(), this);
@@ -115,18 +115,18 @@ public:
 
     // A list over the tab's own query of a page and search; retry runs the shown one again unless
     // given its own.
-    ListPage(ListSpec spec, typename Paging::QueryOf queryOf, std::function<void()> retry, Look look,
+    ListPage(ListSetup setup, typename Paging::QueryOf queryOf, std::function<void()> retry, Look look,
              Actions actions = {}, QWidget* parent = nullptr)
-        : ListPageBase(std::move(spec), look.emptyInvites || bool(look.invitesNow), parent),
+        : ListPageBase(std::move(setup), look.emptyInvites || bool(look.invitesNow), parent),
           m_actions(std::move(actions)), m_paging(std::move(queryOf), std::move(retry), withActions(std::move(look)))
     {
         m_paging.attach(parts(), this);
     }
 
     // A list over one query that watches the page held in `page`.
-    ListPage(ListSpec spec, Query<Response> query, StateCell<int>& page, Look look, Actions actions = {},
+    ListPage(ListSetup setup, Query<Response> query, StateCell<int>& page, Look look, Actions actions = {},
              QWidget* parent = nullptr)
-        : ListPageBase(std::move(spec), look.emptyInvites || bool(look.invitesNow), parent),
+        : ListPageBase(std::move(setup), look.emptyInvites || bool(look.invitesNow), parent),
           m_actions(std::move(actions)), m_paging(std::move(query), page, withActions(std::move(look)))
     {
         m_paging.attach(parts(), this);

@@ -82,9 +82,9 @@ class ListPageTest : public ::testing::Test {
 protected:
     void SetUp() override { test::applyTheme(); }
 
-    ListSpec spec()
+    ListSetup setup()
     {
-        ListSpec s;
+        ListSetup s;
         s.name = QStringLiteral("names");
         s.columns = {{QStringLiteral("Name"), 3}, {QStringLiteral("Actions"), 1}};
         s.searchHint = QStringLiteral("Search names…");
@@ -93,7 +93,7 @@ protected:
         return s;
     }
 
-    NamesPage* make(ListSpec s, NamesPage::Actions actions = {})
+    NamesPage* make(ListSetup s, NamesPage::Actions actions = {})
     {
         list = std::make_unique<NamesPage>(std::move(s), family, look(), std::move(actions));
         list->resize(900, 700);
@@ -111,7 +111,7 @@ protected:
 
 TEST_F(ListPageTest, NamesItsPartsAfterTheListsName)
 {
-    make(spec());
+    make(setup());
     EXPECT_EQ(list->objectName(), QStringLiteral("namesList"));
     EXPECT_EQ(named<DocTable>(list.get(), QStringLiteral("namesTable")), list->table());
     EXPECT_EQ(named<Pager>(list.get(), QStringLiteral("namesPager")), list->pager());
@@ -120,7 +120,7 @@ TEST_F(ListPageTest, NamesItsPartsAfterTheListsName)
     EXPECT_EQ(list->formSlot(), nullptr);
     EXPECT_EQ(list->countLabel(), nullptr);
 
-    ListSpec withForm = spec();
+    ListSetup withForm = setup();
     withForm.formSlot = true;
     withForm.countOverRows = true;
     make(std::move(withForm));
@@ -128,7 +128,7 @@ TEST_F(ListPageTest, NamesItsPartsAfterTheListsName)
     EXPECT_EQ(named<QLabel>(list.get(), QStringLiteral("namesCount")), list->countLabel());
 
     // A head of the tab's own (status chips, say) in place of the strip.
-    ListSpec withHeader = spec();
+    ListSetup withHeader = setup();
     withHeader.searchHint.clear();
     auto* chips = new QLabel(QStringLiteral("chips"));
     withHeader.header = chips;
@@ -140,7 +140,7 @@ TEST_F(ListPageTest, NamesItsPartsAfterTheListsName)
 TEST_F(ListPageTest, ShowsAPageAndMovesBetweenPages)
 {
     server.names = numbered(12);
-    make(spec());
+    make(setup());
     EXPECT_EQ(list->state()->state(), ListStateView::State::Loading);
     settle();
     ASSERT_EQ(list->state()->state(), ListStateView::State::Content);
@@ -160,7 +160,7 @@ TEST_F(ListPageTest, ShowsAPageAndMovesBetweenPages)
 TEST_F(ListPageTest, ASearchGoesBackToPageOne)
 {
     server.names = numbered(12);
-    make(spec());
+    make(setup());
     list->setPage(2);
     settle();
     ASSERT_EQ(list->page(), 2);
@@ -178,7 +178,7 @@ TEST_F(ListPageTest, ASearchGoesBackToPageOne)
 TEST_F(ListPageTest, AnEmptyPagePastTheLastStepsBackOnTheNextTurn)
 {
     server.names = numbered(12);
-    make(spec());
+    make(setup());
     list->setPage(3);
     settle();
     ASSERT_EQ(list->rows().size(), 2u);
@@ -207,7 +207,7 @@ TEST_F(ListPageTest, AFailureShowsItsTextAndRetryFetchesAgain)
 {
     server.names = numbered(3);
     server.failure = QStringLiteral("Server unreachable");
-    make(spec());
+    make(setup());
     settle();
     ASSERT_EQ(list->state()->state(), ListStateView::State::Error);
     EXPECT_EQ(list->state()->message(), QStringLiteral("Server unreachable"));
@@ -228,14 +228,14 @@ TEST_F(ListPageTest, AFailureTextCanBeMapped)
     server.failure = QStringLiteral("boom");
     NamesPage::Look mapped = look();
     mapped.errorText = [](const QString& message) { return QStringLiteral("Error: ") + message; };
-    list = std::make_unique<NamesPage>(spec(), family, mapped);
+    list = std::make_unique<NamesPage>(setup(), family, mapped);
     settle();
     EXPECT_EQ(list->state()->message(), QStringLiteral("Error: boom"));
 }
 
 TEST_F(ListPageTest, TheEmptyStateInvitesOnlyWithoutASearch)
 {
-    make(spec());
+    make(setup());
     settle();
     ASSERT_EQ(list->state()->state(), ListStateView::State::Empty);
     EXPECT_EQ(list->state()->message(), QStringLiteral("No names yet"));
@@ -268,7 +268,7 @@ TEST_F(ListPageTest, RowActionsReachTheirRowsItem)
         {Icon::Delete, QColor(Qt::red), QStringLiteral("Delete"), [&](const QString& n) { removed.push_back(n); },
          [](const QString& n) { return n.back().digitValue() % 2 == 1; }},
     };
-    make(spec(), std::move(actions));
+    make(setup(), std::move(actions));
     list->setPage(2);
     settle();
     ASSERT_EQ(list->rows(), (std::vector<QString>{QStringLiteral("name 6"), QStringLiteral("name 7")}));
@@ -290,7 +290,7 @@ TEST_F(ListPageTest, RowActionsReachTheirRowsItem)
 TEST_F(ListPageTest, ACountOverTheRowsShowsWithThemOnly)
 {
     server.names = numbered(2);
-    ListSpec s = spec();
+    ListSetup s = setup();
     s.formSlot = true;
     s.countOverRows = true;
     make(std::move(s));
@@ -313,7 +313,7 @@ TEST_F(ListPageTest, AHeadingCountReadsLoadingAndTheFailedText)
     Query<Names> query([this, &page](QueryRef& ref) { return serve(&server, PageSearch{ref.watch(page), QString()}); });
     server.names = numbered(12);
     QLabel heading;
-    ListSpec s = spec();
+    ListSetup s = setup();
     s.searchHint.clear();
     s.headingCount = &heading;
     NamesPage::Look l = look();
@@ -354,7 +354,7 @@ TEST_F(ListPageTest, ATabsOwnKeyRestartsOnPageOne)
     bool formOpen = false;
     l.invitesNow = [&] { return !formOpen; };
     list = std::make_unique<NamesPage>(
-        spec(),
+        setup(),
         [&](std::int64_t page, const QString& search) {
             return family(PageSearch{int(page), search + ending});
         },
@@ -383,7 +383,7 @@ TEST_F(ListPageTest, ATabsOwnKeyRestartsOnPageOne)
 TEST_F(ListPageTest, APausedListLetsItsQueryGo)
 {
     server.names = numbered(3);
-    make(spec());
+    make(setup());
     settle();
     const std::size_t before = server.requests.size();
     list->pause();
@@ -403,7 +403,7 @@ TEST_F(ListPageTest, ARowFilterKeepsRowsOfTheServersPageOnly)
     server.names = numbered(7);
     NamesPage::Look l = look();
     l.keeps = [](const QString& name) { return name.back().digitValue() % 2 == 0; };
-    list = std::make_unique<NamesPage>(spec(), family, l);
+    list = std::make_unique<NamesPage>(setup(), family, l);
     settle();
     ASSERT_EQ(list->rows().size(), 2u);
     EXPECT_EQ(list->rows().front(), QStringLiteral("name 2"));
@@ -431,7 +431,7 @@ TEST_F(ListPageTest, WhereANewKeyWaitsAReloadOfTheShownOneKeepsWhatIsOnScreen)
     NamesPage::Look l = look();
     l.newKeyWaits = true;
     auto heading = std::make_unique<QLabel>();
-    ListSpec s = spec();
+    ListSetup s = setup();
     s.headingCount = heading.get();
     l.loadingCount = QString();
     list = std::make_unique<NamesPage>(std::move(s), family, l);

@@ -98,20 +98,20 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
     m_newEntry->setObjectName(QStringLiteral("newJournalEntry"));
     toolRow->addWidget(m_newEntry);
 
-    ListSpec spec;
-    spec.name = QStringLiteral("journal");
-    spec.columns = listColumns();
-    spec.header = tools;
-    spec.headingCount = count;
-    spec.pagerForm = Pager::Form::Centred;
-    spec.emptyIcon = Icon::Description;
-    spec.contentMargins = {};
-    spec.gapUnderPager = 0;
-    spec.spacing = 12;
-    spec.tableInCard = true;
+    ListSetup setup;
+    setup.name = QStringLiteral("journal");
+    setup.columns = listColumns();
+    setup.header = tools;
+    setup.headingCount = count;
+    setup.pagerForm = Pager::Form::Centred;
+    setup.emptyIcon = Icon::Description;
+    setup.contentMargins = {};
+    setup.gapUnderPager = 0;
+    setup.spacing = 12;
+    setup.tableInCard = true;
     // The status filter is the list's key.
     m_list = new ListPage<ApiJournalEntriesResponse, ApiJournalEntry>(
-        std::move(spec),
+        std::move(setup),
         [](std::int64_t page, const QString& status) {
             return appState().journalEntriesFamily(PageStatus{int(page), status});
         },

@@ -38,16 +38,16 @@ CustomerLoginsTab::CustomerLoginsTab(QWidget* parent) : QWidget(parent)
     column->addWidget(searchBand(m_search, m_clear, counts, this));
     connect(m_search, &DebouncedSearchField::searchRequested, this, &CustomerLoginsTab::applySearch);
 
-    ListSpec spec;
-    spec.name = QStringLiteral("logins");
-    spec.columns = loginColumns();
-    spec.headingCount = counts;
-    spec.pagerForm = Pager::Form::CentredPageOf;
-    spec.emptyIcon = Icon::Key;
-    spec.failureIcon = Icon::CloudOff;
-    spec.contentMargins = {};
-    spec.gapUnderPager = 0;
-    spec.gapOverPager = 8;
+    ListSetup setup;
+    setup.name = QStringLiteral("logins");
+    setup.columns = loginColumns();
+    setup.headingCount = counts;
+    setup.pagerForm = Pager::Form::CentredPageOf;
+    setup.emptyIcon = Icon::Key;
+    setup.failureIcon = Icon::CloudOff;
+    setup.contentMargins = {};
+    setup.gapUnderPager = 0;
+    setup.gapOverPager = 8;
     ListPage<ApiCustomerListResponse, ApiCustomer>::Look look{
         [](const ApiCustomerListResponse& r) {
             // Without a page size the service sent everything: one page.
@@ -58,7 +58,7 @@ CustomerLoginsTab::CustomerLoginsTab(QWidget* parent) : QWidget(parent)
     look.loadingCount = QString();
     look.newKeyWaits = true;
     m_list = new ListPage<ApiCustomerListResponse, ApiCustomer>(
-        std::move(spec), appState().customerLoginsFamily, std::move(look),
+        std::move(setup), appState().customerLoginsFamily, std::move(look),
         loginActions([this](const ApiCustomer& c) { openLoginDialog(c); }));
     m_list->table()->setRowHover(true);
     column->addWidget(bodyArea(m_list, this), 1);

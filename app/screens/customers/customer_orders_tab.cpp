@@ -49,21 +49,21 @@ CustomerOrdersTab::CustomerOrdersTab(QWidget* parent) : QWidget(parent)
     column->addWidget(searchBand(m_search, m_clear, counts, this, m_status));
     connect(m_search, &DebouncedSearchField::searchRequested, this, &CustomerOrdersTab::applySearch);
 
-    ListSpec spec;
-    spec.name = QStringLiteral("orders");
+    ListSetup setup;
+    setup.name = QStringLiteral("orders");
     // The status column is wide enough for every status a filter can bring, not only those shown.
-    spec.columns = orderColumns();
+    setup.columns = orderColumns();
     for (const auto& choice : orderStatusChoices())
         if (!choice.value.isEmpty())
-            spec.columns[kOrderStatusColumn].minPx =
-                std::max(spec.columns[kOrderStatusColumn].minPx, DocTable::widthFor(orderStatusLook(choice.value)));
-    spec.headingCount = counts;
-    spec.pagerForm = Pager::Form::CentredPageOf;
-    spec.emptyIcon = Icon::ShoppingCart;
-    spec.failureIcon = Icon::CloudOff;
-    spec.contentMargins = {};
-    spec.gapUnderPager = 0;
-    spec.gapOverPager = 8;
+            setup.columns[kOrderStatusColumn].minPx =
+                std::max(setup.columns[kOrderStatusColumn].minPx, DocTable::widthFor(orderStatusLook(choice.value)));
+    setup.headingCount = counts;
+    setup.pagerForm = Pager::Form::CentredPageOf;
+    setup.emptyIcon = Icon::ShoppingCart;
+    setup.failureIcon = Icon::CloudOff;
+    setup.contentMargins = {};
+    setup.gapUnderPager = 0;
+    setup.gapOverPager = 8;
     ListPage<ApiOrgOrdersResponse, ApiOrgOrder>::Look look{
         [](const ApiOrgOrdersResponse& r) {
             // Without a page size the service sent everything: one page.
@@ -75,7 +75,7 @@ CustomerOrdersTab::CustomerOrdersTab(QWidget* parent) : QWidget(parent)
     look.newKeyWaits = true;
     // The search is the list's key; the status joins it in the query.
     m_list = new ListPage<ApiOrgOrdersResponse, ApiOrgOrder>(
-        std::move(spec),
+        std::move(setup),
         [this](std::int64_t page, const QString& search) {
             return appState().orgOrdersFamily(PageSearchStatus{int(page), search, m_statusValue});
         },

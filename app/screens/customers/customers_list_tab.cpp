@@ -54,16 +54,16 @@ CustomersListTab::CustomersListTab(QWidget* parent) : QWidget(parent)
         s.customersPageProvider.set(1);
     });
 
-    ListSpec spec;
-    spec.name = QStringLiteral("customers");
-    spec.columns = listColumns();
-    spec.headingCount = counts;
-    spec.pagerForm = Pager::Form::CentredPageOf;
-    spec.emptyIcon = Icon::People;
-    spec.failureIcon = Icon::CloudOff;
-    spec.contentMargins = {};
-    spec.gapUnderPager = 0;
-    spec.gapOverPager = 8;
+    ListSetup setup;
+    setup.name = QStringLiteral("customers");
+    setup.columns = listColumns();
+    setup.headingCount = counts;
+    setup.pagerForm = Pager::Form::CentredPageOf;
+    setup.emptyIcon = Icon::People;
+    setup.failureIcon = Icon::CloudOff;
+    setup.contentMargins = {};
+    setup.gapUnderPager = 0;
+    setup.gapOverPager = 8;
     ListPage<ApiCustomerListResponse, ApiCustomer>::Look look{
         [](const ApiCustomerListResponse& r) {
             return PagedReply<ApiCustomer>{r.total, listPageSize(r), &r.customers};
@@ -77,7 +77,7 @@ CustomersListTab::CustomersListTab(QWidget* parent) : QWidget(parent)
     look.keyNow = [] { return appState().customersSearchProvider.get(); };
     AppState& s = appState();
     m_list = new ListPage<ApiCustomerListResponse, ApiCustomer>(
-        std::move(spec), s.customersListProvider, s.customersPageProvider, std::move(look),
+        std::move(setup), s.customersListProvider, s.customersPageProvider, std::move(look),
         listActions([this](const ApiCustomer& c) { showCustomerDialog(c); },
                     [this](const ApiCustomer& c) { showLoginDialog(c); },
                     [this](const ApiCustomer& c) { deleteCustomer(c); }));

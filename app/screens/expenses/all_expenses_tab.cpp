@@ -83,16 +83,16 @@ AllExpensesTab::AllExpensesTab(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(m_listMode);
     column->setContentsMargins(20, 14, 20, 12);
 
-    ListSpec spec;
-    spec.name = QStringLiteral("expenses");
-    spec.columns = listColumns();
-    spec.searchHint = QStringLiteral("Search by merchant or description…");
-    spec.pagerForm = Pager::Form::CentredPageOf;
-    spec.emptyIcon = Icon::ReceiptLong;
-    spec.contentMargins = {};
-    spec.gapUnderPager = 0;
-    spec.spacing = 12;
-    spec.tableInCard = true;
+    ListSetup setup;
+    setup.name = QStringLiteral("expenses");
+    setup.columns = listColumns();
+    setup.searchHint = QStringLiteral("Search by merchant or description…");
+    setup.pagerForm = Pager::Form::CentredPageOf;
+    setup.emptyIcon = Icon::ReceiptLong;
+    setup.contentMargins = {};
+    setup.gapUnderPager = 0;
+    setup.spacing = 12;
+    setup.tableInCard = true;
     ListPage<ApiExpensesResponse, ApiExpense>::Look look{
         [](const ApiExpensesResponse& r) { return PagedReply<ApiExpense>{r.count, 0, &r.expenses, r.totalPages}; },
         countText,
@@ -102,7 +102,7 @@ AllExpensesTab::AllExpensesTab(QWidget* parent) : QWidget(parent)
         rowOf};
     // The search is the list's key; the days join it in the query.
     m_list = new ListPage<ApiExpensesResponse, ApiExpense>(
-        std::move(spec),
+        std::move(setup),
         [this](std::int64_t page, const QString& search) {
             return appState().expensesFamily(ExpensesQuery{int(page), search, m_fromDay, m_toDay});
         },

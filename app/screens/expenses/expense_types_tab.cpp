@@ -58,22 +58,22 @@ ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("Expense Types"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    ListSpec spec;
-    spec.name = QStringLiteral("expenseTypes");
-    spec.columns = {{QStringLiteral("NAME"), 3},
+    ListSetup setup;
+    setup.name = QStringLiteral("expenseTypes");
+    setup.columns = {{QStringLiteral("NAME"), 3},
                     {QStringLiteral("DESCRIPTION"), 4},
                     {QStringLiteral("ACTIONS"), 0, Qt::AlignCenter, kActionsWidth}};
-    spec.searchHint = QStringLiteral("Search expense types…");
-    spec.addLabel = QStringLiteral("Add Type");
-    spec.onAdd = [this] { openAdd(); };
+    setup.searchHint = QStringLiteral("Search expense types…");
+    setup.addLabel = QStringLiteral("Add Type");
+    setup.onAdd = [this] { openAdd(); };
     // The form and the list scroll together, so an open form never squeezes the rows away.
-    spec.formSlot = true;
-    spec.scrollsSideways = false;
-    spec.pagerForm = Pager::Form::CentredPageOf;
-    spec.emptyIcon = Icon::Label;
-    spec.failureIcon = Icon::Blank;
+    setup.formSlot = true;
+    setup.scrollsSideways = false;
+    setup.pagerForm = Pager::Form::CentredPageOf;
+    setup.emptyIcon = Icon::Label;
+    setup.failureIcon = Icon::Blank;
     m_list = new ListPage<ApiExpenseTypesResponse, ApiExpenseType>(
-        std::move(spec), appState().expenseTypesFamily, look(),
+        std::move(setup), appState().expenseTypesFamily, look(),
         {{Icon::Edit, theme::primary, QStringLiteral("Edit"), [this](const ApiExpenseType& t) { openEdit(t); }},
          {Icon::Delete, finance::kRed, QStringLiteral("Delete"), [this](const ApiExpenseType& t) { deleteType(t); }}},
         this);

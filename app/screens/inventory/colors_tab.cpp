@@ -38,18 +38,18 @@ ColorsTab::ColorsTab(QWidget* parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("Colors"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    ListSpec spec;
-    spec.name = QStringLiteral("colors");
-    spec.columns = {{QString(), 0.8}, {QStringLiteral("Name"), 3}, {QStringLiteral("Hex Code"), 2},
+    ListSetup setup;
+    setup.name = QStringLiteral("colors");
+    setup.columns = {{QString(), 0.8}, {QStringLiteral("Name"), 3}, {QStringLiteral("Hex Code"), 2},
                     {QStringLiteral("Actions"), 2}};
-    spec.searchHint = QStringLiteral("Search colors…");
-    spec.addLabel = kAdd;
-    spec.onAdd = [this] { openDialog(std::nullopt); };
-    spec.pagerForm = Pager::Form::Centred;
-    spec.emptyIcon = Icon::Palette;
-    spec.failureIcon = Icon::CloudOff;
+    setup.searchHint = QStringLiteral("Search colors…");
+    setup.addLabel = kAdd;
+    setup.onAdd = [this] { openDialog(std::nullopt); };
+    setup.pagerForm = Pager::Form::Centred;
+    setup.emptyIcon = Icon::Palette;
+    setup.failureIcon = Icon::CloudOff;
     m_list = new ListPage<ApiColorsResponse, ApiColor>(
-        std::move(spec), appState().colorsFamily, look(),
+        std::move(setup), appState().colorsFamily, look(),
         {{Icon::Edit, theme::textMuted, QStringLiteral("Edit"), [this](const ApiColor& c) { openDialog(c); }},
          {Icon::Delete, theme::danger, QStringLiteral("Delete"), [this](const ApiColor& c) { deleteColor(c); }}},
         this);

@@ -36,15 +36,15 @@ MovementsTab::MovementsTab(QWidget* parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("Stock Movements"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    ListSpec spec;
-    spec.name = QStringLiteral("movements");
-    spec.columns = {{QStringLiteral("Product"), 3}, {QStringLiteral("From"), 2}, {QStringLiteral("To"), 2},
+    ListSetup setup;
+    setup.name = QStringLiteral("movements");
+    setup.columns = {{QStringLiteral("Product"), 3}, {QStringLiteral("From"), 2}, {QStringLiteral("To"), 2},
                     {QStringLiteral("Qty"), 1}, {QStringLiteral("Date"), 2}};
-    spec.searchHint = QStringLiteral("Search stock movements…");
-    spec.pagerForm = Pager::Form::Centred;
-    spec.emptyIcon = Icon::SwapHoriz;
-    spec.failureIcon = Icon::CloudOff;
-    m_list = new ListPage<ApiStockMovementsResponse, ApiStockMovement>(std::move(spec), appState().stockMovementsFamily,
+    setup.searchHint = QStringLiteral("Search stock movements…");
+    setup.pagerForm = Pager::Form::Centred;
+    setup.emptyIcon = Icon::SwapHoriz;
+    setup.failureIcon = Icon::CloudOff;
+    m_list = new ListPage<ApiStockMovementsResponse, ApiStockMovement>(std::move(setup), appState().stockMovementsFamily,
                                                                         look(), {}, this);
     column->addWidget(m_list);
 }

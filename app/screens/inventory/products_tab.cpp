@@ -65,16 +65,16 @@ ProductsTab::ProductsTab(QWidget* parent) : QWidget(parent)
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
 
-    ListSpec spec;
-    spec.name = QStringLiteral("products");
-    spec.columns = tableColumns();
-    spec.searchHint = products::kSearchHint;
-    spec.addLabel = products::kAddLabel;
-    spec.onAdd = [this] { openForm(std::nullopt); };
-    spec.emptyIcon = Icon::Inventory;
-    spec.failureIcon = Icon::CloudOff;
+    ListSetup setup;
+    setup.name = QStringLiteral("products");
+    setup.columns = tableColumns();
+    setup.searchHint = products::kSearchHint;
+    setup.addLabel = products::kAddLabel;
+    setup.onAdd = [this] { openForm(std::nullopt); };
+    setup.emptyIcon = Icon::Inventory;
+    setup.failureIcon = Icon::CloudOff;
     m_list = new ListPage<ProductsListResponse, ApiProduct>(
-        std::move(spec), appState().productsFamily, look(),
+        std::move(setup), appState().productsFamily, look(),
         {{Icon::Tune, kAdjustBlue, QStringLiteral("Adjust Stock"), [this](const ApiProduct& p) { openStockDialog(p); }},
          {Icon::Edit, theme::textMuted, QStringLiteral("Edit"), [this](const ApiProduct& p) { openForm(p); }},
          {Icon::Delete, theme::danger, QStringLiteral("Delete"), [this](const ApiProduct& p) { deleteProduct(p); }}},

@@ -63,25 +63,25 @@ PurchasesTab::PurchasesTab(QWidget* parent)
     setAccessibleName(QStringLiteral("Purchases"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    ListSpec spec;
-    spec.name = QStringLiteral("purchases");
+    ListSetup setup;
+    setup.name = QStringLiteral("purchases");
     // Short of width, the purchase date shows under the invoice number.
     DocColumn purchaseDate{QStringLiteral("Purchase Date"), 1.6};
     purchaseDate.foldInto = 0;
-    spec.columns = {{QStringLiteral("Invoice #"), 1.3},
+    setup.columns = {{QStringLiteral("Invoice #"), 1.3},
                     {QStringLiteral("Supplier"), 2.1},
                     {QStringLiteral("Payment"), 1.3},
                     purchaseDate,
                     {QStringLiteral("Total"), 1.8},
                     {QStringLiteral("Status"), 1.3},
                     {QStringLiteral("Actions"), 0.9}};
-    spec.searchHint = QStringLiteral("Search purchases…");
-    spec.addLabel = kNew;
-    spec.onAdd = [this] { openCreate(); };
-    spec.formSlot = true;
-    spec.countOverRows = true;
-    spec.emptyIcon = Icon::Receipt;
-    spec.failureIcon = Icon::CloudOff;
+    setup.searchHint = QStringLiteral("Search purchases…");
+    setup.addLabel = kNew;
+    setup.onAdd = [this] { openCreate(); };
+    setup.formSlot = true;
+    setup.countOverRows = true;
+    setup.emptyIcon = Icon::Receipt;
+    setup.failureIcon = Icon::CloudOff;
     ListPage<ApiPurchasesResponse, ApiPurchase>::Look look{
         [](const ApiPurchasesResponse& r) { return PagedReply<ApiPurchase>{r.count, r.per, &r.purchases}; },
         pu::countText, [](const QString&) { return QStringLiteral("No purchases yet."); }, rowOf};
@@ -89,7 +89,7 @@ PurchasesTab::PurchasesTab(QWidget* parent)
     look.invitesNow = [this] { return m_form == nullptr; };
     // The status filter is the tab's own part of the key.
     m_list = new ListPage<ApiPurchasesResponse, ApiPurchase>(
-        std::move(spec),
+        std::move(setup),
         [this](std::int64_t page, const QString& search) {
             return appState().purchasesFamily(PageSearchStatus{int(page), search, m_status});
         },

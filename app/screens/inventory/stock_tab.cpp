@@ -66,22 +66,22 @@ StockTab::StockTab(QWidget* parent) : QWidget(parent), m_products(appState().all
     // product and the reason give it up (they wrap or cut).
     const int dateMin = DocTable::widthFor(QStringLiteral("Sep 30, 2026"));
     const int typeMin = DocTable::widthFor(stock_tab::typeLook(QStringLiteral("CORRECTION")));
-    ListSpec spec;
-    spec.name = QStringLiteral("adjustments");
-    spec.columns = {{QStringLiteral("Date"), 1.6, Qt::AlignLeft, 0, dateMin},
+    ListSetup setup;
+    setup.name = QStringLiteral("adjustments");
+    setup.columns = {{QStringLiteral("Date"), 1.6, Qt::AlignLeft, 0, dateMin},
                     {QStringLiteral("Product"), 2.4},
                     {QStringLiteral("Type"), 1.4, Qt::AlignLeft, 0, typeMin},
                     {QStringLiteral("Qty"), 0.8, Qt::AlignLeft, 0, 60},
                     {QStringLiteral("Reason / Notes"), 3}};
-    spec.searchHint = QStringLiteral("Search adjustments…");
-    spec.addLabel = QStringLiteral("New Adjustment");
-    spec.onAdd = [this] { openForm(); };
-    spec.formSlot = true;
-    spec.countOverRows = true;
-    spec.emptyIcon = Icon::SwapHoriz;
-    spec.failureIcon = Icon::CloudOff;
+    setup.searchHint = QStringLiteral("Search adjustments…");
+    setup.addLabel = QStringLiteral("New Adjustment");
+    setup.onAdd = [this] { openForm(); };
+    setup.formSlot = true;
+    setup.countOverRows = true;
+    setup.emptyIcon = Icon::SwapHoriz;
+    setup.failureIcon = Icon::CloudOff;
     m_list = new ListPage<ApiStockAdjustmentsResponse, ApiStockAdjustment>(
-        std::move(spec), appState().stockAdjustmentsFamily, look(), {}, this);
+        std::move(setup), appState().stockAdjustmentsFamily, look(), {}, this);
     m_list->table()->setFitToRows(true);
     column->addWidget(m_list);
 

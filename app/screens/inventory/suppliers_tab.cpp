@@ -67,20 +67,20 @@ SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("Suppliers"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    ListSpec spec;
-    spec.name = QStringLiteral("suppliers");
-    spec.columns = {{QStringLiteral("Name"), 2.2}, {QStringLiteral("KRA PIN"), 1.5}, {QStringLiteral("Email"), 2.2},
+    ListSetup setup;
+    setup.name = QStringLiteral("suppliers");
+    setup.columns = {{QStringLiteral("Name"), 2.2}, {QStringLiteral("KRA PIN"), 1.5}, {QStringLiteral("Email"), 2.2},
                     {QStringLiteral("Phone"), 1.5}, {QStringLiteral("Notes"), 2.4}, {QStringLiteral("Actions"), 1}};
-    spec.searchHint = QStringLiteral("Search suppliers by name, email, phone…");
-    spec.addLabel = kAdd;
+    setup.searchHint = QStringLiteral("Search suppliers by name, email, phone…");
+    setup.addLabel = kAdd;
     // The invitation's button does not depend on the form: it turns an open one into a new one.
-    spec.onAdd = [this] { openCreate(); };
-    spec.formSlot = true;
-    spec.countOverRows = true;
-    spec.emptyIcon = Icon::LocalShipping;
-    spec.failureIcon = Icon::CloudOff;
+    setup.onAdd = [this] { openCreate(); };
+    setup.formSlot = true;
+    setup.countOverRows = true;
+    setup.emptyIcon = Icon::LocalShipping;
+    setup.failureIcon = Icon::CloudOff;
     m_list = new ListPage<ApiSuppliersResponse, ApiSupplier>(
-        std::move(spec), appState().suppliersFamily, look(),
+        std::move(setup), appState().suppliersFamily, look(),
         {{Icon::Edit, theme::textMuted, QStringLiteral("Edit"), [this](const ApiSupplier& s) { openEdit(s); }},
          {Icon::Delete, theme::danger, QStringLiteral("Delete"), [this](const ApiSupplier& s) { deleteSupplier(s); }}},
         this);

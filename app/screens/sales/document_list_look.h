@@ -17,17 +17,17 @@ namespace orv::sales {
 inline const QColor kDocumentDeleteRed{0xE1, 0x1D, 0x48};
 
 // The list of a document tab under its heading, which holds the count.
-inline ListSpec documentListSpec(QString name, std::vector<DocColumn> columns, QLabel* count, Icon emptyIcon)
+inline ListSetup documentListSpec(QString name, std::vector<DocColumn> columns, QLabel* count, Icon emptyIcon)
 {
-    ListSpec spec;
-    spec.name = std::move(name);
-    spec.columns = std::move(columns);
-    spec.headingCount = count;
-    spec.emptyIcon = emptyIcon;
-    spec.contentMargins = {};
-    spec.gapUnderPager = 0;
-    spec.spacing = 12;
-    return spec;
+    ListSetup setup;
+    setup.name = std::move(name);
+    setup.columns = std::move(columns);
+    setup.headingCount = count;
+    setup.emptyIcon = emptyIcon;
+    setup.contentMargins = {};
+    setup.gapUnderPager = 0;
+    setup.spacing = 12;
+    return setup;
 }
 
 template <class Response, class Item>

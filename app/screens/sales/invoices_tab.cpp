@@ -58,15 +58,15 @@ InvoicesTab::InvoicesTab(QWidget* parent) : QWidget(parent)
         m_filter->addItem(choice.label, choice.value);
     header->addWidget(m_filter, 0, Qt::AlignVCenter);
 
-    ListSpec spec;
-    spec.name = QStringLiteral("invoices");
-    spec.columns = invoiceColumns();
-    spec.header = head;
-    spec.headingCount = count;
-    spec.pagerForm = Pager::Form::PageOf;
-    spec.contentMargins = {};
-    spec.gapUnderPager = 0;
-    spec.spacing = 16;
+    ListSetup setup;
+    setup.name = QStringLiteral("invoices");
+    setup.columns = invoiceColumns();
+    setup.header = head;
+    setup.headingCount = count;
+    setup.pagerForm = Pager::Form::PageOf;
+    setup.contentMargins = {};
+    setup.gapUnderPager = 0;
+    setup.spacing = 16;
     ListPage<SalesListResponse, ApiSale>::Look look{
         [](const SalesListResponse& r) { return PagedReply<ApiSale>{r.total, r.pageSize, &r.sales}; },
         invoiceCountLine, [](const QString&) { return kEmpty; }, invoiceRow, false,
@@ -79,7 +79,7 @@ InvoicesTab::InvoicesTab(QWidget* parent) : QWidget(parent)
     // the page is read then, so a reply is never shown under another page's number. Only the eye
     // does something; the verified mark and the printer have no action.
     m_list = new ListPage<SalesListResponse, ApiSale>(
-        std::move(spec), s.salesListProvider, s.salesPageProvider, std::move(look),
+        std::move(setup), s.salesListProvider, s.salesPageProvider, std::move(look),
         {{Icon::Verified, QColor(0x25, 0x63, 0xEB), QStringLiteral("eTIMS"), nullptr},
          {Icon::Visibility, theme::textMuted, QStringLiteral("View"), [this](const ApiSale& sale) { viewInvoice(sale.id); }},
          {Icon::Print, theme::textMuted, QStringLiteral("Print"), nullptr}},
