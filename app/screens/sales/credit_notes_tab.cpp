@@ -4,17 +4,15 @@
 #include "screens/sales/credit_note_detail_view.h"
 #include "screens/sales/credit_note_form.h"
 #include "screens/sales/credit_note_rules.h"
-#include "screens/sales/document_edit_save.h"
 #include "screens/sales/document_list_look.h"
+#include "screens/sales/document_modes.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
-#include "widgets/busy_slot.h"
 #include "widgets/delete_flow.h"
 #include "widgets/edit_panel.h"
 #include "widgets/labels.h"
-#include "widgets/message_bar.h"
 #include "widgets/primary_button.h"
 #include "widgets/secondary_button.h"
 #include "widgets/status_toggle.h"
@@ -23,7 +21,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -52,6 +49,10 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(16);
 
+    m_doc = new DocumentModes({QStringLiteral("creditNote"), QStringLiteral("creditNotes"), QStringLiteral("/credit-notes"),
+                               credit_notes::kUpdateFailed, QString(),
+                               [] { appState().creditNotesListProvider.invalidate(); }},
+                              this);
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     auto* titles = new QVBoxLayout;
@@ -64,20 +65,12 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
     m_count->setObjectName(QStringLiteral("creditNotesCount"));
     titles->addWidget(m_count);
     header->addLayout(titles, 1);
-    m_createButton = new PrimaryButton(QStringLiteral("Create Credit Note"), Icon::Add, [this] { openCreate(); }, true, main);
-    m_createButton->setObjectName(QStringLiteral("openCreditNoteForm"));
-    header->addWidget(m_createButton, 0, Qt::AlignVCenter);
-    m_cancelButton = new SecondaryButton(QStringLiteral("Cancel"), Icon::Close, [this] { cancelCreate(); }, main);
-    m_cancelButton->setObjectName(QStringLiteral("cancelCreditNoteForm"));
-    header->addWidget(m_cancelButton, 0, Qt::AlignVCenter);
-    m_cancelEditButton = new SecondaryButton(QStringLiteral("Cancel Edit"), Icon::Close, [this] { cancelEdit(); }, main);
-    m_cancelEditButton->setObjectName(QStringLiteral("cancelCreditNoteEdit"));
-    header->addWidget(m_cancelEditButton, 0, Qt::AlignVCenter);
+    const DocumentModes::Buttons& buttons =
+        m_doc->makeButtons(QStringLiteral("Create Credit Note"), [this] { openCreate(); }, main);
+    header->addWidget(buttons.create, 0, Qt::AlignVCenter);
+    header->addWidget(buttons.cancel, 0, Qt::AlignVCenter);
+    header->addWidget(buttons.cancelEdit, 0, Qt::AlignVCenter);
     column->addLayout(header);
-
-    auto* modes = new QWidget(main);
-    m_modes = new QStackedLayout(modes);
-    m_modes->setContentsMargins(0, 0, 0, 0);
 
     AppState& state = appState();
     m_list = new ListPage<CreditNotesListResponse, ApiCreditNote>(
@@ -86,35 +79,18 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
         documentActions<ApiCreditNote>([this](const ApiCreditNote& n) { viewCreditNote(n.id); },
                                        [this](const ApiCreditNote& n) { startEdit(n); },
                                        [this](const ApiCreditNote& n) { confirmDelete(n); }),
-        modes);
+        m_doc->modes());
     m_list->table()->setBadgeFontPx(12);
+    m_doc->setList(m_list);
 
-    m_success = new SuccessBanner(m_list);
-    m_success->setObjectName(QStringLiteral("creditNotesSuccess"));
-    m_list->addAbove(m_success);
-
-    m_edit = new EditPanel(m_list);
-    m_edit->setObjectName(QStringLiteral("creditNoteEditPanel"));
-    m_editStatus = new StatusToggle(credit_notes::editStatuses(), m_edit);
+    EditPanel* edit = m_doc->edit();
+    m_editStatus = new StatusToggle(credit_notes::editStatuses(), edit);
     m_editStatus->setObjectName(QStringLiteral("creditNoteEditStatus"));
-    m_edit->addField(QStringLiteral("Status"), m_editStatus, 2);
-    m_editNotes = new QPlainTextEdit(m_edit);
-    m_editNotes->setObjectName(QStringLiteral("creditNoteEditNotes"));
-    m_editNotes->setTabChangesFocus(true);
-    m_editNotes->setFixedHeight(QFontMetrics(m_editNotes->font()).lineSpacing() * 2 + 22);
-    m_edit->addField(QStringLiteral("Notes"), m_editNotes, 3);
-    m_edit->hide();
-    connect(m_edit, &EditPanel::saveRequested, this, &CreditNotesTab::submitEdit);
-    connect(m_edit, &EditPanel::opened, m_success, &SuccessBanner::formOpened);
-    m_list->addAbove(m_edit);
-    m_modes->addWidget(m_list);
-
-    m_createArea = new QScrollArea(modes);
-    m_createArea->setObjectName(QStringLiteral("creditNoteFormArea"));
-    m_createArea->setWidgetResizable(true);
-    m_createArea->setFrameShape(QFrame::NoFrame);
-    m_modes->addWidget(m_createArea);
-    column->addWidget(modes, 1);
+    edit->addField(QStringLiteral("Status"), m_editStatus, 2);
+    m_editNotes = m_doc->addEditNotes(QStringLiteral("creditNoteEditNotes"));
+    connect(edit, &EditPanel::saveRequested, this, &CreditNotesTab::submitEdit);
+    connect(m_doc, &DocumentModes::editClosed, this, [this] { m_editing.reset(); });
+    column->addWidget(m_doc->modes(), 1);
     m_views->addWidget(main);
 
     m_detail = new CreditNoteDetailView(this);
@@ -124,8 +100,6 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
     detailColumn->addWidget(m_detail);
     m_views->addWidget(detailPage);
     connect(m_detail, &DocumentDetailView::backRequested, this, &CreditNotesTab::backToList);
-
-    showHeaderButton();
 }
 
 CreditNotesTab::~CreditNotesTab() = default;
@@ -134,15 +108,7 @@ CreditNotesTab::Mode CreditNotesTab::mode() const
 {
     if (m_views->currentIndex() == 1)
         return Mode::Detail;
-    return m_form ? Mode::Create : Mode::List;
-}
-
-void CreditNotesTab::showHeaderButton()
-{
-    const bool creating = m_form != nullptr;
-    m_cancelButton->setVisible(creating);
-    m_createButton->setVisible(!creating && !m_editing);
-    m_cancelEditButton->setVisible(!creating && m_editing.has_value());
+    return m_doc->creating() ? Mode::Create : Mode::List;
 }
 
 void CreditNotesTab::viewCreditNote(const QString& id)
@@ -165,57 +131,18 @@ void CreditNotesTab::backToList()
 
 void CreditNotesTab::startEdit(const ApiCreditNote& note)
 {
-    // Each edit is a session of its own: a save still running for another note stays with it.
-    m_editSession.open();
     m_editing = note;
     m_editStatus->setValue(note.status);
     m_editNotes->setPlainText(note.notes.value_or(QString()));
-    m_edit->open(QStringLiteral("Edit Credit Note #") + QString::number(note.saleNumber));
-    showHeaderButton();
+    m_doc->startEdit(note.id, QStringLiteral("Edit Credit Note #") + QString::number(note.saleNumber));
 }
 
-void CreditNotesTab::cancelEdit()
-{
-    m_editSession.close();
-    m_editing.reset();
-    m_edit->setError({});
-    m_edit->saveSlot()->end();
-    m_edit->hide();
-    showHeaderButton();
-}
+void CreditNotesTab::cancelEdit() { m_doc->cancelEdit(); }
 
 void CreditNotesTab::submitEdit()
 {
-    if (!m_editing || !m_edit->saveSlot()->begin())
-        return;
-    m_edit->setError({});
     // A status outside the toggle's three is sent back as it came.
-    save(m_editing->id, credit_notes::editBody(m_editStatus->value(), m_editNotes->toPlainText()), m_editSession.current());
-}
-
-QCoro::Task<> CreditNotesTab::save(QString id, Json body, std::uint64_t session)
-{
-    QPointer<CreditNotesTab> self(this);
-    QPointer<QWidget> window(this->window());
-    QCoro::Task<std::optional<QString>> saving =
-        putDocumentEdit(QStringLiteral("/credit-notes"), std::move(id), std::move(body), credit_notes::kUpdateFailed);
-    const std::optional<QString> failure = co_await std::move(saving);
-    if (!failure)
-        appState().creditNotesListProvider.invalidate();
-    const bool current = self && self->m_editSession.isCurrent(session);
-    if (!failure) {
-        if (current)
-            self->cancelEdit();
-        co_return;
-    }
-    const QString text = *failure;
-    if (!current) {
-        if (window)
-            MessageBar::error(window, text);
-        co_return;
-    }
-    self->m_edit->saveSlot()->end();
-    self->m_edit->setError(text);
+    m_doc->submitEdit(credit_notes::editBody(m_editStatus->value(), m_editNotes->toPlainText()));
 }
 
 QCoro::Task<> CreditNotesTab::confirmDelete(ApiCreditNote note)
@@ -233,38 +160,22 @@ QCoro::Task<> CreditNotesTab::confirmDelete(ApiCreditNote note)
 
 void CreditNotesTab::openCreate()
 {
-    if (m_form || m_editing)
-        return;
-    m_success->formOpened();
     QPointer<CreditNotesTab> self(this);
-    m_form = new CreditNoteForm([self](CreditNoteForm* form, const QString& text, const std::optional<QString>& id) {
-        if (self)
-            self->created(form, text, id);
+    m_doc->openCreate([self] {
+        return new CreditNoteForm([self](CreditNoteForm* form, const QString& text, const std::optional<QString>& id) {
+            if (self)
+                self->m_doc->created(form, text, id);
+        });
     });
-    m_createArea->setWidget(m_form);
-    m_modes->setCurrentIndex(1);
-    showHeaderButton();
 }
 
-void CreditNotesTab::cancelCreate()
-{
-    if (!m_form)
-        return;
-    // The form goes with its opening; a request it sent ends on its own.
-    CreditNoteForm* form = m_form;
-    m_form = nullptr;
-    m_modes->setCurrentIndex(0);
-    m_createArea->takeWidget();
-    form->hide();
-    form->deleteLater();
-    showHeaderButton();
-}
+void CreditNotesTab::cancelCreate() { m_doc->cancelCreate(); }
 
-void CreditNotesTab::created(CreditNoteForm* form, const QString& text, const std::optional<QString>& id)
-{
-    m_success->announce(text, id);
-    if (form && form == m_form)
-        cancelCreate();
-}
+CreditNoteForm* CreditNotesTab::form() const { return static_cast<CreditNoteForm*>(m_doc->form()); }
+SuccessBanner* CreditNotesTab::successBanner() const { return m_doc->success(); }
+EditPanel* CreditNotesTab::editPanel() const { return m_doc->edit(); }
+PrimaryButton* CreditNotesTab::createButton() const { return m_doc->buttons().create; }
+SecondaryButton* CreditNotesTab::cancelButton() const { return m_doc->buttons().cancel; }
+SecondaryButton* CreditNotesTab::cancelEditButton() const { return m_doc->buttons().cancelEdit; }
 
 } // namespace orv::sales

@@ -3,7 +3,6 @@
 // notes), deleting after a question, one credit note's detail in place of everything, and the
 // creation form in place of the list.
 #include "models/sales_documents_models.h"
-#include "widgets/form_session.h"
 #include "widgets/list_page.h"
 #include "widgets/success_banner.h"
 
@@ -30,6 +29,7 @@ namespace sales {
 
 class CreditNoteDetailView;
 class CreditNoteForm;
+class DocumentModes;
 
 class CreditNotesTab : public QWidget {
     Q_OBJECT
@@ -51,38 +51,26 @@ public:
     void cancelCreate();
     QCoro::Task<> confirmDelete(ApiCreditNote note);
 
-    SuccessBanner* successBanner() const { return m_success; }
-    EditPanel* editPanel() const { return m_edit; }
+    SuccessBanner* successBanner() const;
+    EditPanel* editPanel() const;
     StatusToggle* editStatus() const { return m_editStatus; }
     QPlainTextEdit* editNotes() const { return m_editNotes; }
     std::optional<ApiCreditNote> editing() const { return m_editing; }
-    PrimaryButton* createButton() const { return m_createButton; }
-    SecondaryButton* cancelButton() const { return m_cancelButton; }
-    SecondaryButton* cancelEditButton() const { return m_cancelEditButton; }
-    CreditNoteForm* form() const { return m_form; }
+    PrimaryButton* createButton() const;
+    SecondaryButton* cancelButton() const;
+    SecondaryButton* cancelEditButton() const;
+    CreditNoteForm* form() const;
     CreditNoteDetailView* detail() const { return m_detail; }
     const std::vector<ApiCreditNote>& shownNotes() const { return m_list->rows(); }
 
 private:
-    QCoro::Task<> save(QString id, Json body, std::uint64_t session);
-    void showHeaderButton();
-    void created(CreditNoteForm* form, const QString& text, const std::optional<QString>& id);
-
     std::optional<ApiCreditNote> m_editing;
-    FormSession m_editSession;
+    DocumentModes* m_doc;
     QStackedLayout* m_views;
-    QStackedLayout* m_modes;
     QLabel* m_count;
-    PrimaryButton* m_createButton;
-    SecondaryButton* m_cancelButton;
-    SecondaryButton* m_cancelEditButton;
-    SuccessBanner* m_success;
-    EditPanel* m_edit;
     StatusToggle* m_editStatus;
     QPlainTextEdit* m_editNotes;
     ListPage<CreditNotesListResponse, ApiCreditNote>* m_list;
-    QScrollArea* m_createArea;
-    CreditNoteForm* m_form = nullptr;
     CreditNoteDetailView* m_detail;
 };
 

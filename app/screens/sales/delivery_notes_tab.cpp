@@ -7,14 +7,13 @@
 #include "screens/sales/delivery_note_rules.h"
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/sales_badges.h"
-#include "screens/sales/document_edit_save.h"
 #include "screens/sales/document_list_look.h"
+#include "screens/sales/document_modes.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/badge_chip.h"
-#include "widgets/busy_slot.h"
 #include "widgets/chips_header.h"
 #include "widgets/date_field.h"
 #include "widgets/delete_flow.h"
@@ -22,7 +21,6 @@
 #include "widgets/doc_table.h"
 #include "widgets/edit_panel.h"
 #include "widgets/labels.h"
-#include "widgets/message_bar.h"
 #include "widgets/primary_button.h"
 #include "widgets/secondary_button.h"
 #include "widgets/status_chips.h"
@@ -35,9 +33,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orv::sales {
@@ -74,118 +70,74 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(16);
 
+    // No message after a saved edit: the panel closing is the confirmation.
+    m_doc = new DocumentModes({QStringLiteral("deliveryNote"), QStringLiteral("deliveryNotes"),
+                               QStringLiteral("/delivery-notes"), delivery_notes::kUpdateFailed, QString(),
+                               [] { appState().deliveryNotesListProvider.invalidate(); }},
+                              this);
     m_chips = new StatusChips(delivery_notes::statuses(), state.deliveryNotesStatusFilterProvider,
                               state.deliveryNotesPageProvider, this);
     m_header = new ChipsHeader(QStringLiteral("Delivery Notes"), m_chips, this);
     m_count = m_header->countLabel();
     m_count->setObjectName(QStringLiteral("deliveryNotesCount"));
-    m_cancelEditButton = new SecondaryButton(QStringLiteral("Cancel Edit"), Icon::Close, [this] { cancelEdit(); }, this);
-    m_cancelEditButton->setObjectName(QStringLiteral("cancelDeliveryNoteEdit"));
-    m_header->addButton(m_cancelEditButton);
-    m_cancelButton = new SecondaryButton(QStringLiteral("Cancel"), Icon::Close, [this] { cancelCreate(); }, this);
-    m_cancelButton->setObjectName(QStringLiteral("cancelDeliveryNoteForm"));
-    m_header->addButton(m_cancelButton);
-    m_createButton =
-        new PrimaryButton(QStringLiteral("New Delivery Note"), Icon::Add, [this] { openCreate(); }, true, this);
-    m_createButton->setObjectName(QStringLiteral("openDeliveryNoteForm"));
-    m_header->addButton(m_createButton);
+    const DocumentModes::Buttons& buttons = m_doc->makeButtons(QStringLiteral("New Delivery Note"), [this] { openCreate(); }, this);
+    m_header->addButton(buttons.cancelEdit);
+    m_header->addButton(buttons.cancel);
+    m_header->addButton(buttons.create);
+    m_doc->setChips(m_chips);
     outer->addWidget(m_header);
 
-    auto* modes = new QWidget(this);
-    m_modes = new QStackedLayout(modes);
-    m_modes->setContentsMargins(0, 0, 0, 0);
     m_list = new ListPage<DeliveryNotesListResponse, ApiDeliveryNote>(
         documentListSpec(QStringLiteral("deliveryNotes"), delivery_notes::columns(), m_count, Icon::LocalShipping),
         state.deliveryNotesListProvider, state.deliveryNotesPageProvider, listLook(),
         documentActions<ApiDeliveryNote>([this](const ApiDeliveryNote& n) { viewNote(n); },
                                          [this](const ApiDeliveryNote& n) { startEdit(n); },
                                          [this](const ApiDeliveryNote& n) { confirmDelete(n); }),
-        modes);
+        m_doc->modes());
     m_list->table()->setBadgeFontPx(12);
-    m_modes->addWidget(m_list);
-    m_createArea = new QScrollArea(modes);
-    m_createArea->setObjectName(QStringLiteral("deliveryNoteFormArea"));
-    m_createArea->setWidgetResizable(true);
-    m_createArea->setFrameShape(QFrame::NoFrame);
-    m_modes->addWidget(m_createArea);
-    outer->addWidget(modes, 1);
+    m_doc->setList(m_list);
+    outer->addWidget(m_doc->modes(), 1);
 
-    m_success = new SuccessBanner(this);
-    m_success->setObjectName(QStringLiteral("deliveryNotesSuccess"));
-    m_list->addAbove(m_success);
-
-    m_edit = new EditPanel(this);
-    m_edit->setObjectName(QStringLiteral("deliveryNoteEditPanel"));
-    m_edit->setNote(delivery_notes::kItemsFixed);
-    m_editStatus = new QComboBox(m_edit);
+    EditPanel* edit = m_doc->edit();
+    edit->setNote(delivery_notes::kItemsFixed);
+    m_editStatus = new QComboBox(edit);
     m_editStatus->setObjectName(QStringLiteral("deliveryNoteEditStatus"));
-    m_edit->addField(QStringLiteral("Status"), m_editStatus, 2);
-    m_editDate = new DateField(m_edit);
+    edit->addField(QStringLiteral("Status"), m_editStatus, 2);
+    m_editDate = new DateField(edit);
     m_editDate->setObjectName(QStringLiteral("deliveryNoteEditDate"));
     m_editDate->setBounds([this] { return deliveryDateBounds(m_editDate->date()); });
-    m_edit->addField(QStringLiteral("Delivery Date"), m_editDate, 2);
-    m_editShipping = new QLineEdit(m_edit);
+    edit->addField(QStringLiteral("Delivery Date"), m_editDate, 2);
+    m_editShipping = new QLineEdit(edit);
     m_editShipping->setObjectName(QStringLiteral("deliveryNoteEditShipping"));
-    m_edit->addField(QStringLiteral("Shipping Method"), m_editShipping, 2);
-    m_editAddress = new QLineEdit(m_edit);
+    edit->addField(QStringLiteral("Shipping Method"), m_editShipping, 2);
+    m_editAddress = new QLineEdit(edit);
     m_editAddress->setObjectName(QStringLiteral("deliveryNoteEditAddress"));
-    m_edit->addField(QStringLiteral("Delivery Address"), m_editAddress, 3);
-    m_editNotes = new QPlainTextEdit(m_edit);
-    m_editNotes->setObjectName(QStringLiteral("deliveryNoteEditNotes"));
-    m_editNotes->setTabChangesFocus(true);
-    m_editNotes->setFixedHeight(QFontMetrics(m_editNotes->font()).lineSpacing() * 2 + 22);
-    m_edit->addField(QStringLiteral("Notes"), m_editNotes, 3);
-    m_edit->hide();
-    connect(m_edit, &EditPanel::saveRequested, this, &DeliveryNotesTab::submitEdit);
-    connect(m_edit, &EditPanel::opened, m_success, &SuccessBanner::formOpened);
-    m_list->addAbove(m_edit);
-
-    showHeaderButton();
+    edit->addField(QStringLiteral("Delivery Address"), m_editAddress, 3);
+    m_editNotes = m_doc->addEditNotes(QStringLiteral("deliveryNoteEditNotes"));
+    connect(edit, &EditPanel::saveRequested, this, &DeliveryNotesTab::submitEdit);
+    connect(m_doc, &DocumentModes::editClosed, this, [this] { m_editing.reset(); });
 }
 
 DeliveryNotesTab::~DeliveryNotesTab() = default;
 
-void DeliveryNotesTab::showHeaderButton()
-{
-    const bool creating = m_form != nullptr;
-    m_chips->setVisible(!creating);
-    m_cancelButton->setVisible(creating);
-    m_createButton->setVisible(!creating && !m_editing);
-    m_cancelEditButton->setVisible(!creating && m_editing.has_value());
-}
-
 void DeliveryNotesTab::openCreate()
 {
-    if (m_form || m_editing)
-        return;
-    m_success->formOpened();
     QPointer<DeliveryNotesTab> self(this);
-    m_form = new DeliveryNoteForm([self](DeliveryNoteForm* form, const std::optional<QString>& id) {
-        if (!self)
-            return;
-        // A form closed meanwhile still reports its success here.
-        if (form && form == self->m_form)
-            self->cancelCreate();
-        self->m_success->announce(delivery_notes::kCreated, id);
+    m_doc->openCreate([self] {
+        return new DeliveryNoteForm([self](DeliveryNoteForm* form, const std::optional<QString>& id) {
+            if (self)
+                self->m_doc->created(form, delivery_notes::kCreated, id);
+        });
     });
-    m_createArea->setWidget(m_form);
-    m_modes->setCurrentIndex(1);
-    showHeaderButton();
 }
 
-void DeliveryNotesTab::cancelCreate()
-{
-    if (!m_form)
-        return;
-    // The form goes with its opening, so the next one starts empty; a request it sent ends on its own.
-    DeliveryNoteForm* form = m_form;
-    m_form = nullptr;
-    m_modes->setCurrentIndex(0);
-    m_createArea->takeWidget();
-    form->hide();
-    form->deleteLater();
-    showHeaderButton();
-}
+void DeliveryNotesTab::cancelCreate() { m_doc->cancelCreate(); }
+
+DeliveryNoteForm* DeliveryNotesTab::form() const { return static_cast<DeliveryNoteForm*>(m_doc->form()); }
+SuccessBanner* DeliveryNotesTab::successBanner() const { return m_doc->success(); }
+EditPanel* DeliveryNotesTab::editPanel() const { return m_doc->edit(); }
+PrimaryButton* DeliveryNotesTab::createButton() const { return m_doc->buttons().create; }
+SecondaryButton* DeliveryNotesTab::cancelEditButton() const { return m_doc->buttons().cancelEdit; }
 
 void DeliveryNotesTab::viewNote(const ApiDeliveryNote& n)
 {
@@ -242,72 +194,21 @@ QString DeliveryNotesTab::editStatus() const { return m_editStatus->currentData(
 
 void DeliveryNotesTab::startEdit(const ApiDeliveryNote& n)
 {
-    // Each edit is a session of its own: a save still running for another note stays with it.
-    m_editSession.open();
     m_editing = n;
-    m_editStatus->clear();
-    bool known = false;
-    for (const StatusToggle::Segment& s : delivery_notes::statuses()) {
-        m_editStatus->addItem(s.label, s.value);
-        known = known || s.value == n.status;
-    }
-    // A stored status outside the four is offered as it is, so saving sends it back unchanged.
-    if (!known)
-        m_editStatus->addItem(n.status, n.status);
-    m_editStatus->setCurrentIndex(m_editStatus->findData(n.status));
+    fillStatusBox(m_editStatus, delivery_notes::statuses(), n.status);
     m_editDate->setDate(quotations::heldDay(n.deliveryDate));
     m_editShipping->setText(n.shippingMethod.value_or(QString()));
     m_editAddress->setText(n.deliveryAddress.value_or(QString()));
     m_editNotes->setPlainText(n.notes.value_or(QString()));
-    m_edit->open(QStringLiteral("Edit Delivery Note #") + QString::number(n.deliveryNoteNumber));
-    showHeaderButton();
+    m_doc->startEdit(n.id, QStringLiteral("Edit Delivery Note #") + QString::number(n.deliveryNoteNumber));
 }
 
-void DeliveryNotesTab::cancelEdit()
-{
-    m_editSession.close();
-    m_editing.reset();
-    m_edit->setError({});
-    m_edit->saveSlot()->end();
-    m_edit->hide();
-    showHeaderButton();
-}
+void DeliveryNotesTab::cancelEdit() { m_doc->cancelEdit(); }
 
 void DeliveryNotesTab::submitEdit()
 {
-    if (!m_editing || !m_edit->saveSlot()->begin())
-        return;
-    m_edit->setError({});
-    save(m_editing->id,
-         delivery_notes::editBody(editStatus(), m_editDate->date(), m_editShipping->text(), m_editAddress->text(),
-                                  m_editNotes->toPlainText()),
-         m_editSession.current());
-}
-
-QCoro::Task<> DeliveryNotesTab::save(QString id, Json body, std::uint64_t session)
-{
-    QPointer<DeliveryNotesTab> self(this);
-    QPointer<QWidget> window(this->window());
-    QCoro::Task<std::optional<QString>> saving =
-        putDocumentEdit(QStringLiteral("/delivery-notes"), std::move(id), std::move(body), delivery_notes::kUpdateFailed);
-    const std::optional<QString> failure = co_await std::move(saving);
-    if (!failure)
-        appState().deliveryNotesListProvider.invalidate();
-    const bool current = self && self->m_editSession.isCurrent(session);
-    if (!failure) {
-        // No message: the panel closing is the confirmation.
-        if (current)
-            self->cancelEdit();
-        co_return;
-    }
-    const QString text = *failure;
-    if (!current) {
-        if (window)
-            MessageBar::error(window, text);
-        co_return;
-    }
-    self->m_edit->saveSlot()->end();
-    self->m_edit->setError(text);
+    m_doc->submitEdit(delivery_notes::editBody(editStatus(), m_editDate->date(), m_editShipping->text(),
+                                               m_editAddress->text(), m_editNotes->toPlainText()));
 }
 
 QCoro::Task<> DeliveryNotesTab::confirmDelete(ApiDeliveryNote n)

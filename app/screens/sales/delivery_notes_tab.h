@@ -3,7 +3,6 @@
 // panel above it (status, delivery date, shipping method, address and notes), one note in a
 // dialog, deleting after a question, and the creation form in place of the list.
 #include "models/sales_documents_models.h"
-#include "widgets/form_session.h"
 #include "widgets/list_page.h"
 #include "widgets/success_banner.h"
 
@@ -18,8 +17,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QScrollArea;
-class QStackedLayout;
 
 namespace orv {
 
@@ -33,6 +30,7 @@ class StatusChips;
 namespace sales {
 
 class DeliveryNoteForm;
+class DocumentModes;
 
 class DeliveryNotesTab : public QWidget {
     Q_OBJECT
@@ -50,40 +48,27 @@ public:
     QString editStatus() const;
     void openCreate();
     void cancelCreate();
-    DeliveryNoteForm* form() const { return m_form; }
+    DeliveryNoteForm* form() const;
 
     StatusChips* chips() const { return m_chips; }
-    SuccessBanner* successBanner() const { return m_success; }
-    EditPanel* editPanel() const { return m_edit; }
+    SuccessBanner* successBanner() const;
+    EditPanel* editPanel() const;
     QComboBox* editStatusBox() const { return m_editStatus; }
     DateField* editDeliveryDate() const { return m_editDate; }
     QLineEdit* editShipping() const { return m_editShipping; }
     QLineEdit* editAddress() const { return m_editAddress; }
     QPlainTextEdit* editNotes() const { return m_editNotes; }
-    PrimaryButton* createButton() const { return m_createButton; }
-    SecondaryButton* cancelEditButton() const { return m_cancelEditButton; }
+    PrimaryButton* createButton() const;
+    SecondaryButton* cancelEditButton() const;
     const std::optional<ApiDeliveryNote>& editing() const { return m_editing; }
     const std::vector<ApiDeliveryNote>& shownNotes() const { return m_list->rows(); }
 
-protected:
-
 private:
-    QCoro::Task<> save(QString id, Json body, std::uint64_t session);
-    void showHeaderButton();
-
     std::optional<ApiDeliveryNote> m_editing;
-    FormSession m_editSession;
+    DocumentModes* m_doc;
     ChipsHeader* m_header;
     QLabel* m_count;
     StatusChips* m_chips;
-    SecondaryButton* m_cancelEditButton;
-    SecondaryButton* m_cancelButton;
-    PrimaryButton* m_createButton;
-    QStackedLayout* m_modes;
-    QScrollArea* m_createArea;
-    DeliveryNoteForm* m_form = nullptr;
-    SuccessBanner* m_success;
-    EditPanel* m_edit;
     QComboBox* m_editStatus;
     DateField* m_editDate;
     QLineEdit* m_editShipping;

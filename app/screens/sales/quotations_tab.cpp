@@ -7,14 +7,13 @@
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/quotation_rules.h"
 #include "screens/sales/sales_badges.h"
-#include "screens/sales/document_edit_save.h"
 #include "screens/sales/document_list_look.h"
+#include "screens/sales/document_modes.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/badge_chip.h"
-#include "widgets/busy_slot.h"
 #include "widgets/chips_header.h"
 #include "widgets/date_field.h"
 #include "widgets/delete_flow.h"
@@ -22,7 +21,6 @@
 #include "widgets/doc_table.h"
 #include "widgets/edit_panel.h"
 #include "widgets/labels.h"
-#include "widgets/message_bar.h"
 #include "widgets/primary_button.h"
 #include "screens/sales/quotation_form.h"
 #include "widgets/secondary_button.h"
@@ -35,9 +33,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orv::sales {
@@ -79,110 +75,66 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(16);
 
+    m_doc = new DocumentModes({QStringLiteral("quotation"), QStringLiteral("quotations"), QStringLiteral("/quotations"),
+                               quotations::kUpdateFailed, quotations::kUpdated,
+                               [] { appState().quotationsListProvider.invalidate(); }},
+                              this);
     m_chips = new StatusChips(quotations::statuses(), state.quotationsStatusFilterProvider, state.quotationsPageProvider,
                               this);
     auto* header = new ChipsHeader(QStringLiteral("Quotations"), m_chips, this);
     m_count = header->countLabel();
     m_count->setObjectName(QStringLiteral("quotationsCount"));
-    m_cancelEditButton = new SecondaryButton(QStringLiteral("Cancel Edit"), Icon::Close, [this] { cancelEdit(); }, this);
-    m_cancelEditButton->setObjectName(QStringLiteral("cancelQuotationEdit"));
-    header->addButton(m_cancelEditButton);
-    m_cancelButton = new SecondaryButton(QStringLiteral("Cancel"), Icon::Close, [this] { cancelCreate(); }, this);
-    m_cancelButton->setObjectName(QStringLiteral("cancelQuotationForm"));
-    header->addButton(m_cancelButton);
-    m_createButton = new PrimaryButton(QStringLiteral("New Quotation"), Icon::Add, [this] { openCreate(); }, true, this);
-    m_createButton->setObjectName(QStringLiteral("openQuotationForm"));
-    header->addButton(m_createButton);
+    const DocumentModes::Buttons& buttons = m_doc->makeButtons(QStringLiteral("New Quotation"), [this] { openCreate(); }, this);
+    header->addButton(buttons.cancelEdit);
+    header->addButton(buttons.cancel);
+    header->addButton(buttons.create);
+    m_doc->setChips(m_chips);
     outer->addWidget(header);
 
-    auto* modes = new QWidget(this);
-    m_modes = new QStackedLayout(modes);
-    m_modes->setContentsMargins(0, 0, 0, 0);
     m_list = new ListPage<QuotationsListResponse, ApiQuotation>(
         documentListSpec(QStringLiteral("quotations"), quotations::columns(), m_count, Icon::Description),
         state.quotationsListProvider, state.quotationsPageProvider, listLook(),
         documentActions<ApiQuotation>([this](const ApiQuotation& q) { viewQuotation(q); },
                                       [this](const ApiQuotation& q) { startEdit(q); },
                                       [this](const ApiQuotation& q) { confirmDelete(q); }),
-        modes);
+        m_doc->modes());
     m_list->table()->setBadgeFontPx(12);
-    m_modes->addWidget(m_list);
-    m_createArea = new QScrollArea(modes);
-    m_createArea->setObjectName(QStringLiteral("quotationFormArea"));
-    m_createArea->setWidgetResizable(true);
-    m_createArea->setFrameShape(QFrame::NoFrame);
-    m_modes->addWidget(m_createArea);
-    outer->addWidget(modes, 1);
+    m_doc->setList(m_list);
+    outer->addWidget(m_doc->modes(), 1);
 
-    m_success = new SuccessBanner(this);
-    m_success->setObjectName(QStringLiteral("quotationsSuccess"));
-    m_list->addAbove(m_success);
-
-    m_edit = new EditPanel(this);
-    m_edit->setObjectName(QStringLiteral("quotationEditPanel"));
-    m_editStatus = new QComboBox(m_edit);
+    EditPanel* edit = m_doc->edit();
+    m_editStatus = new QComboBox(edit);
     m_editStatus->setObjectName(QStringLiteral("quotationEditStatus"));
-    m_edit->addField(QStringLiteral("Status"), m_editStatus, 2);
-    m_editValidUntil = new DateField(m_edit);
+    edit->addField(QStringLiteral("Status"), m_editStatus, 2);
+    m_editValidUntil = new DateField(edit);
     m_editValidUntil->setObjectName(QStringLiteral("quotationEditValidUntil"));
     m_editValidUntil->setBounds([this] { return validityBounds(m_editValidUntil->date()); });
-    m_edit->addField(QStringLiteral("Valid Until"), m_editValidUntil, 2);
-    m_editNotes = new QPlainTextEdit(m_edit);
-    m_editNotes->setObjectName(QStringLiteral("quotationEditNotes"));
-    m_editNotes->setTabChangesFocus(true);
-    m_editNotes->setFixedHeight(QFontMetrics(m_editNotes->font()).lineSpacing() * 2 + 22);
-    m_edit->addField(QStringLiteral("Notes"), m_editNotes, 3);
-    m_edit->hide();
-    connect(m_edit, &EditPanel::saveRequested, this, &QuotationsTab::submitEdit);
-    connect(m_edit, &EditPanel::opened, m_success, &SuccessBanner::formOpened);
-    m_list->addAbove(m_edit);
-
-    showHeaderButton();
+    edit->addField(QStringLiteral("Valid Until"), m_editValidUntil, 2);
+    m_editNotes = m_doc->addEditNotes(QStringLiteral("quotationEditNotes"));
+    connect(edit, &EditPanel::saveRequested, this, &QuotationsTab::submitEdit);
+    connect(m_doc, &DocumentModes::editClosed, this, [this] { m_editing.reset(); });
 }
 
 QuotationsTab::~QuotationsTab() = default;
 
-void QuotationsTab::showHeaderButton()
-{
-    const bool creating = m_form != nullptr;
-    m_chips->setVisible(!creating);
-    m_cancelButton->setVisible(creating);
-    m_createButton->setVisible(!creating && !m_editing);
-    m_cancelEditButton->setVisible(!creating && m_editing.has_value());
-}
-
 void QuotationsTab::openCreate()
 {
-    if (m_form || m_editing)
-        return;
-    m_success->formOpened();
     QPointer<QuotationsTab> self(this);
-    m_form = new QuotationForm([self](QuotationForm* form, const std::optional<QString>& id) {
-        if (!self)
-            return;
-        // A form closed meanwhile still reports its success here.
-        if (form && form == self->m_form)
-            self->cancelCreate();
-        self->m_success->announce(quotations::kCreated, id);
+    m_doc->openCreate([self] {
+        return new QuotationForm([self](QuotationForm* form, const std::optional<QString>& id) {
+            if (self)
+                self->m_doc->created(form, quotations::kCreated, id);
+        });
     });
-    m_createArea->setWidget(m_form);
-    m_modes->setCurrentIndex(1);
-    showHeaderButton();
 }
 
-void QuotationsTab::cancelCreate()
-{
-    if (!m_form)
-        return;
-    // The form goes with its opening, so the next one starts empty; a request it sent ends on its own.
-    QuotationForm* form = m_form;
-    m_form = nullptr;
-    m_modes->setCurrentIndex(0);
-    m_createArea->takeWidget();
-    form->hide();
-    form->deleteLater();
-    showHeaderButton();
-}
+void QuotationsTab::cancelCreate() { m_doc->cancelCreate(); }
+
+QuotationForm* QuotationsTab::form() const { return static_cast<QuotationForm*>(m_doc->form()); }
+SuccessBanner* QuotationsTab::successBanner() const { return m_doc->success(); }
+EditPanel* QuotationsTab::editPanel() const { return m_doc->edit(); }
+PrimaryButton* QuotationsTab::createButton() const { return m_doc->buttons().create; }
+SecondaryButton* QuotationsTab::cancelEditButton() const { return m_doc->buttons().cancelEdit; }
 
 void QuotationsTab::viewQuotation(const ApiQuotation& q)
 {
@@ -230,70 +182,18 @@ QString QuotationsTab::editStatus() const { return m_editStatus->currentData().t
 
 void QuotationsTab::startEdit(const ApiQuotation& q)
 {
-    // Each edit is a session of its own: a save still running for another quotation stays with it.
-    m_editSession.open();
     m_editing = q;
-    m_editStatus->clear();
-    bool known = false;
-    for (const StatusToggle::Segment& s : quotations::statuses()) {
-        m_editStatus->addItem(s.label, s.value);
-        known = known || s.value == q.status;
-    }
-    // A stored status outside the five is offered as it is, so saving sends it back unchanged.
-    if (!known)
-        m_editStatus->addItem(q.status, q.status);
-    m_editStatus->setCurrentIndex(m_editStatus->findData(q.status));
+    fillStatusBox(m_editStatus, quotations::statuses(), q.status);
     m_editValidUntil->setDate(quotations::heldDay(q.validUntil));
     m_editNotes->setPlainText(q.notes.value_or(QString()));
-    m_edit->open(QStringLiteral("Edit Quotation #") + QString::number(q.quotationNumber));
-    showHeaderButton();
+    m_doc->startEdit(q.id, QStringLiteral("Edit Quotation #") + QString::number(q.quotationNumber));
 }
 
-void QuotationsTab::cancelEdit()
-{
-    m_editSession.close();
-    m_editing.reset();
-    m_edit->setError({});
-    m_edit->saveSlot()->end();
-    m_edit->hide();
-    showHeaderButton();
-}
+void QuotationsTab::cancelEdit() { m_doc->cancelEdit(); }
 
 void QuotationsTab::submitEdit()
 {
-    if (!m_editing || !m_edit->saveSlot()->begin())
-        return;
-    m_edit->setError({});
-    save(m_editing->id, quotations::editBody(editStatus(), m_editNotes->toPlainText(), m_editValidUntil->date()),
-         m_editSession.current());
-}
-
-QCoro::Task<> QuotationsTab::save(QString id, Json body, std::uint64_t session)
-{
-    QPointer<QuotationsTab> self(this);
-    QPointer<QWidget> window(this->window());
-    QCoro::Task<std::optional<QString>> saving =
-        putDocumentEdit(QStringLiteral("/quotations"), id, std::move(body), quotations::kUpdateFailed);
-    const std::optional<QString> failure = co_await std::move(saving);
-    if (!failure)
-        appState().quotationsListProvider.invalidate();
-    const bool current = self && self->m_editSession.isCurrent(session);
-    if (!failure) {
-        if (self) {
-            if (current)
-                self->cancelEdit();
-            self->m_success->announce(quotations::kUpdated, id);
-        }
-        co_return;
-    }
-    const QString text = *failure;
-    if (!current) {
-        if (window)
-            MessageBar::error(window, text);
-        co_return;
-    }
-    self->m_edit->saveSlot()->end();
-    self->m_edit->setError(text);
+    m_doc->submitEdit(quotations::editBody(editStatus(), m_editNotes->toPlainText(), m_editValidUntil->date()));
 }
 
 QCoro::Task<> QuotationsTab::confirmDelete(ApiQuotation q)

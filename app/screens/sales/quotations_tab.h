@@ -3,7 +3,6 @@
 // above it (status, validity date and notes), one quotation's detail in a dialog, and deleting
 // after a question.
 #include "models/sales_documents_models.h"
-#include "widgets/form_session.h"
 #include "widgets/list_page.h"
 #include "widgets/success_banner.h"
 
@@ -17,8 +16,6 @@
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
-class QScrollArea;
-class QStackedLayout;
 
 namespace orv {
 
@@ -30,6 +27,7 @@ class StatusChips;
 
 namespace sales {
 
+class DocumentModes;
 class QuotationForm;
 
 class QuotationsTab : public QWidget {
@@ -48,35 +46,24 @@ public:
     QString editStatus() const;
     void openCreate();
     void cancelCreate();
-    QuotationForm* form() const { return m_form; }
-    PrimaryButton* createButton() const { return m_createButton; }
+    QuotationForm* form() const;
+    PrimaryButton* createButton() const;
 
     StatusChips* chips() const { return m_chips; }
-    SuccessBanner* successBanner() const { return m_success; }
-    EditPanel* editPanel() const { return m_edit; }
+    SuccessBanner* successBanner() const;
+    EditPanel* editPanel() const;
     QComboBox* editStatusBox() const { return m_editStatus; }
     DateField* editValidUntil() const { return m_editValidUntil; }
     QPlainTextEdit* editNotes() const { return m_editNotes; }
-    SecondaryButton* cancelEditButton() const { return m_cancelEditButton; }
+    SecondaryButton* cancelEditButton() const;
     const std::optional<ApiQuotation>& editing() const { return m_editing; }
     const std::vector<ApiQuotation>& shownQuotations() const { return m_list->rows(); }
 
 private:
-    QCoro::Task<> save(QString id, Json body, std::uint64_t session);
-    void showHeaderButton();
-
     std::optional<ApiQuotation> m_editing;
-    FormSession m_editSession;
+    DocumentModes* m_doc;
     QLabel* m_count;
     StatusChips* m_chips;
-    SecondaryButton* m_cancelEditButton;
-    SecondaryButton* m_cancelButton;
-    PrimaryButton* m_createButton;
-    QStackedLayout* m_modes;
-    QScrollArea* m_createArea;
-    QuotationForm* m_form = nullptr;
-    SuccessBanner* m_success;
-    EditPanel* m_edit;
     QComboBox* m_editStatus;
     DateField* m_editValidUntil;
     QPlainTextEdit* m_editNotes;
