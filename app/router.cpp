@@ -5,7 +5,7 @@
 #include "screens/dashboard_screen.h"
 #include "screens/expenses_screen.h"
 #include "screens/inbox_screen.h"
-#include "screens/inventory_screen.h"
+#include "screens/inventory/inventory_screen.h"
 #include "screens/login_screen.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/reports_screen.h"

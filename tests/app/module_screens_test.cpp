@@ -4,7 +4,7 @@
 #include "screens/accounts_screen.h"
 #include "screens/customers_screen.h"
 #include "screens/expenses_screen.h"
-#include "screens/inventory_screen.h"
+#include "screens/inventory/inventory_screen.h"
 #include "screens/placeholder_page.h"
 #include "screens/reports_screen.h"
 #include "screens/sales_screen.h"

@@ -2,7 +2,7 @@
 // discarded when the shell is left for the sign-in route.
 #include "app_test_env.h"
 #include "router.h"
-#include "screens/inventory_screen.h"
+#include "screens/inventory/inventory_screen.h"
 #include "screens/settings_screen.h"
 #include "screens/users/my_account_tab.h"
 #include "screens/users/users_tab.h"

@@ -6,11 +6,12 @@
 #include "orvanta_erp_app.h"
 #include "router.h"
 #include "screens/inventory/etims_code_search.h"
+#include "screens/inventory/inventory_screen.h"
 #include "screens/inventory/product_form.h"
 #include "screens/inventory/products_tab.h"
-#include "screens/inventory_screen.h"
 #include "screens/login_screen.h"
 #include "shell/branch_stack.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/chip_picker.h"
 #include "widgets/debounced_search_field.h"
@@ -19,7 +20,6 @@
 #include "widgets/list_state_view.h"
 #include "widgets/primary_button.h"
 #include "widgets/search_strip.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 

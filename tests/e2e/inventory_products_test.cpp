@@ -4,11 +4,12 @@
 
 #include "orvanta_erp_app.h"
 #include "router.h"
+#include "screens/inventory/inventory_screen.h"
 #include "screens/inventory/products_tab.h"
 #include "screens/inventory/stock_adjust_dialog.h"
-#include "screens/inventory_screen.h"
 #include "screens/login_screen.h"
 #include "shell/branch_stack.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/doc_table.h"
@@ -19,7 +20,6 @@
 #include "widgets/primary_button.h"
 #include "widgets/search_strip.h"
 #include "widgets/text_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 

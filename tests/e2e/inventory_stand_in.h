@@ -4,7 +4,7 @@
 
 #include "orvanta_erp_app.h"
 #include "router.h"
-#include "screens/inventory_screen.h"
+#include "screens/inventory/inventory_screen.h"
 #include "shell/branch_stack.h"
 #include "support/ui_fixture.h"
 

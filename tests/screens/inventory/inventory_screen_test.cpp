@@ -1,6 +1,6 @@
 // The inventory screen: the tab and title for each section key, and a tab shown again starting
 // afresh.
-#include "screens/inventory_screen.h"
+#include "screens/inventory/inventory_screen.h"
 
 #include "inventory_fixture.h"
 #include "screens/inventory/products_tab.h"

@@ -1,4 +1,4 @@
-#include "screens/inventory_screen.h"
+#include "screens/inventory/inventory_screen.h"
 
 #include "providers/app_state.h"
 #include "screens/inventory/categories_tab.h"
