@@ -49,7 +49,7 @@ Router::Routes Router::applicationRoutes()
     routes.branches = {
         [](const Location&) -> QWidget* { return new DashboardScreen; },
         [](const Location&) -> QWidget* { return new PosScreen; },
-        [](const Location&) -> QWidget* { return new InventoryScreen; },
+        [](const Location&) -> QWidget* { return new inventory::InventoryScreen; },
         [](const Location&) -> QWidget* { return new SalesScreen; },
         [](const Location&) -> QWidget* { return new CustomersScreen; },
         [](const Location&) -> QWidget* { return new ExpensesScreen; },

@@ -34,7 +34,7 @@ std::vector<ScreenCase> screenCases()
 {
     auto& s = appState();
     return {
-        {"inventory", [&]() -> StateCell<QString>& { return s.inventorySectionProvider; }, [] { return new InventoryScreen; },
+        {"inventory", [&]() -> StateCell<QString>& { return s.inventorySectionProvider; }, [] { return new inventory::InventoryScreen; },
          {{"products", "Products"}, {"categories", "Categories"}, {"colors", "Colors"}, {"stock", "Stock Management"},
           {"suppliers", "Suppliers"}, {"purchases", "Purchases"}, {"stock-movements", "Stock Movements"}},
          "products", "Inventory"},
@@ -103,7 +103,7 @@ TEST_F(ModuleScreensTest, ScreenBuiltLaterShowsTheSectionAlreadyChosen)
 
 TEST_F(ModuleScreensTest, ChangingTheSectionDiscardsTheTabLeft)
 {
-    InventoryScreen screen;
+    inventory::InventoryScreen screen;
     QPointer<QWidget> products = screen.currentTab();
     appState().inventorySectionProvider.set(QStringLiteral("colors"));
     settle();

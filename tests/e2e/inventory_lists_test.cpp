@@ -20,6 +20,11 @@
 namespace orv::test {
 namespace {
 
+using inventory::CategoriesTab;
+using inventory::ColorsTab;
+using inventory::MovementsTab;
+using inventory::StockTab;
+
 // The list's parts, found by the names the list kit gives them.
 DocTable* adjustmentsTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("adjustmentsTable")); }
 ListStateView* colorsState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("colorsState")); }

@@ -30,6 +30,11 @@
 namespace orv::test {
 namespace {
 
+using inventory::EtimsCodeSearch;
+using inventory::InventoryScreen;
+using inventory::ProductFormPanel;
+using inventory::ProductsTab;
+
 // The list's parts, found by the names the list kit gives them.
 ListStateView* productsState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
 SearchStrip* productsStrip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("productsStrip")); }

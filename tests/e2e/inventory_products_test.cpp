@@ -30,6 +30,10 @@
 namespace orv::test {
 namespace {
 
+using inventory::InventoryScreen;
+using inventory::ProductsTab;
+using inventory::StockAdjustDialog;
+
 // The list's parts, found by the names the list kit gives them.
 Pager* productsPager(QObject* tab) { return named<Pager>(tab, QStringLiteral("productsPager")); }
 ListStateView* productsState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }

@@ -23,6 +23,11 @@
 namespace orv::test {
 namespace {
 
+using inventory::PurchaseForm;
+using inventory::PurchaseLineRow;
+using inventory::PurchasesTab;
+using inventory::SuppliersTab;
+
 // The list's parts, found by the names the list kit gives them.
 QLabel* purchasesCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("purchasesCount")); }
 ListStateView* purchasesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("purchasesState")); }

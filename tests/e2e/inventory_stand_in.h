@@ -25,7 +25,7 @@ protected:
     {
         appState().inventorySectionProvider.set(QString::fromUtf8(section));
         root.router().go(QStringLiteral("/inventory"));
-        auto* screen = qobject_cast<InventoryScreen*>(
+        auto* screen = qobject_cast<inventory::InventoryScreen*>(
             root.router().branches()->branch(Router::branchOf(QStringLiteral("/inventory"))));
         if (!screen)
             return nullptr;

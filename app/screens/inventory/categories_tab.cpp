@@ -15,7 +15,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inventory {
 
 namespace {
 
@@ -120,4 +120,4 @@ QCoro::Task<> CategoriesTab::deleteCategory(ApiCategory category)
     co_await std::move(deleting);
 }
 
-} // namespace orv
+} // namespace orv::inventory

@@ -14,8 +14,11 @@
 
 namespace orv {
 
-class CategoryList;
 class ListStateView;
+
+namespace inventory {
+
+class CategoryList;
 
 class CategoriesTab : public QWidget {
     Q_OBJECT
@@ -39,4 +42,5 @@ private:
     Subscription m_subscription;
 };
 
+} // namespace inventory
 } // namespace orv

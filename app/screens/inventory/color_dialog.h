@@ -12,7 +12,7 @@
 
 class QLineEdit;
 
-namespace orv {
+namespace orv::inventory {
 
 class ColorDialog : public SaveDialog {
     Q_OBJECT
@@ -34,4 +34,4 @@ private:
     QLineEdit* m_hex = nullptr;
 };
 
-} // namespace orv
+} // namespace orv::inventory

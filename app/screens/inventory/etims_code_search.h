@@ -20,6 +20,8 @@ namespace orv {
 
 class DebouncedSearchField;
 
+namespace inventory {
+
 class EtimsCodeSearch : public QWidget {
     Q_OBJECT
 public:
@@ -64,4 +66,5 @@ private:
     Subscription m_subscription;
 };
 
+} // namespace inventory
 } // namespace orv

@@ -25,12 +25,15 @@ namespace orv {
 
 class BusySlot;
 class ChipPicker;
-class EtimsCodeSearch;
 class FormBanner;
 class IdComboBox;
 class PrimaryButton;
 class RowIconButton;
 class TextButton;
+
+namespace inventory {
+
+class EtimsCodeSearch;
 
 class ProductFormPanel : public QWidget {
     Q_OBJECT
@@ -55,8 +58,8 @@ public:
     bool isClosed() const { return m_closed; }
 
     // What the form would send now, as typed and chosen.
-    product_form::Texts texts() const;
-    product_form::Selections selections() const;
+    Texts texts() const;
+    Selections selections() const;
 
     ChipPicker* categoryPicker() const { return m_categories; }
     // "Loading categories…" or "No categories available." while no chips show, else empty.
@@ -86,11 +89,11 @@ private:
     void showCategories();
     void showColors();
     void showTaxCategories();
-    void showFieldErrors(const product_form::FieldErrors& errors);
+    void showFieldErrors(const FieldErrors& errors);
     void setBanner(const QString& text);
     void setSaving(bool saving);
 
-    static QCoro::Task<> save(QPointer<ProductFormPanel> form, QPointer<QWidget> window, product_form::Target target,
+    static QCoro::Task<> save(QPointer<ProductFormPanel> form, QPointer<QWidget> window, Target target,
                               Json body, std::function<void()> onSaved);
 
     std::optional<ApiProduct> m_editing;
@@ -120,4 +123,5 @@ private:
     std::vector<Subscription> m_subscriptions;
 };
 
+} // namespace inventory
 } // namespace orv

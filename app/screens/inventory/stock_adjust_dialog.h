@@ -22,6 +22,8 @@ class FormBanner;
 class PrimaryButton;
 class TextButton;
 
+namespace inventory {
+
 class StockAdjustDialog : public OverlayDialog {
     Q_OBJECT
 public:
@@ -67,4 +69,5 @@ private:
     BusySlot* m_applySlot;
 };
 
+} // namespace inventory
 } // namespace orv

@@ -22,6 +22,8 @@ namespace orv {
 
 class InlineFormCard;
 
+namespace inventory {
+
 class SuppliersTab : public QWidget {
     Q_OBJECT
 public:
@@ -68,4 +70,5 @@ private:
     QPlainTextEdit* m_notes = nullptr;
 };
 
+} // namespace inventory
 } // namespace orv

@@ -23,6 +23,10 @@
 namespace orv::test {
 namespace {
 
+using inventory::CategoriesTab;
+using inventory::CategoryDialog;
+using inventory::CategoryList;
+
 class CategoriesTabTest : public InventoryTest {
 protected:
     void SetUp() override

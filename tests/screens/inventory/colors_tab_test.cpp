@@ -20,6 +20,9 @@
 namespace orv::test {
 namespace {
 
+using inventory::ColorDialog;
+using inventory::ColorsTab;
+
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("colorsState")); }
 Pager* pager(QObject* tab) { return named<Pager>(tab, QStringLiteral("colorsPager")); }

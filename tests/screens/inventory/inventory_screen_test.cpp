@@ -13,6 +13,9 @@
 namespace orv::test {
 namespace {
 
+using inventory::InventoryScreen;
+using inventory::ProductsTab;
+
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
 

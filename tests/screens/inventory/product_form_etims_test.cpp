@@ -7,6 +7,9 @@
 namespace orv::test {
 namespace {
 
+using inventory::EtimsCodeSearch;
+using inventory::ProductFormPanel;
+
 using F = ProductFormPanel::Field;
 
 class EtimsSearchTest : public ProductFormTest {

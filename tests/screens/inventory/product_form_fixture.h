@@ -79,15 +79,15 @@ protected:
     }
 
     // A form shown in the window; the callbacks count into saved and closed.
-    ProductFormPanel* openForm(std::optional<ApiProduct> editing = std::nullopt)
+    inventory::ProductFormPanel* openForm(std::optional<ApiProduct> editing = std::nullopt)
     {
-        auto* form = showInWindow(new ProductFormPanel(
+        auto* form = showInWindow(new inventory::ProductFormPanel(
             std::move(editing), [this] { ++saved; }, [this] { ++closed; }));
         EXPECT_TRUE(spinUntil([&] { return pickListsSettled(form); }));
         return form;
     }
 
-    static bool pickListsSettled(ProductFormPanel* form)
+    static bool pickListsSettled(inventory::ProductFormPanel* form)
     {
         return form->categoryNote() != QStringLiteral("Loading categories\u2026") &&
                form->countryBox()->placeholderText() != QStringLiteral("Loading\u2026") &&
@@ -152,9 +152,9 @@ protected:
     }
 
     // The text fields filled as a shop assistant would for a new product.
-    static void fillTexts(ProductFormPanel* form)
+    static void fillTexts(inventory::ProductFormPanel* form)
     {
-        using F = ProductFormPanel::Field;
+        using F = inventory::ProductFormPanel::Field;
         typeInto(form->field(F::Name), QStringLiteral("Mumias Sugar 2kg"));
         typeInto(form->field(F::Sku), QStringLiteral("SGR-2KG"));
         typeInto(form->field(F::Cost), QStringLiteral("120"));
@@ -162,9 +162,9 @@ protected:
     }
 
     // Picks the row of the classification code with this id from the result box, by a click.
-    static void pickCode(ProductFormPanel* form, const QString& id)
+    static void pickCode(inventory::ProductFormPanel* form, const QString& id)
     {
-        EtimsCodeSearch* search = form->etimsSearch();
+        inventory::EtimsCodeSearch* search = form->etimsSearch();
         ASSERT_TRUE(spinUntil([&] { return search->isResultBoxShown(); }));
         QListWidget* box = search->resultBox();
         for (int i = 0; i < box->count(); ++i)
@@ -177,7 +177,7 @@ protected:
     }
 
     // Every selection a new product needs, chosen.
-    static void chooseAll(ProductFormPanel* form)
+    static void chooseAll(inventory::ProductFormPanel* form)
     {
         tapChip(form->categoryPicker(), QStringLiteral("c1"));
         pickCode(form, QStringLiteral("cls_03"));

@@ -13,6 +13,9 @@
 namespace orv::test {
 namespace {
 
+using inventory::ProductFormPanel;
+using inventory::ProductsTab;
+
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
 SearchStrip* strip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("productsStrip")); }

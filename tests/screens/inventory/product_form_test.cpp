@@ -9,6 +9,9 @@
 namespace orv::test {
 namespace {
 
+using inventory::EtimsCodeSearch;
+using inventory::ProductFormPanel;
+
 using F = ProductFormPanel::Field;
 
 ApiProduct editedProduct()

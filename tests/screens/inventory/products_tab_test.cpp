@@ -26,6 +26,9 @@
 namespace orv::test {
 namespace {
 
+using inventory::ProductFormPanel;
+using inventory::ProductsTab;
+
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
 Pager* pager(QObject* tab) { return named<Pager>(tab, QStringLiteral("productsPager")); }

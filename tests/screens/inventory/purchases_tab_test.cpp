@@ -29,6 +29,10 @@
 namespace orv::test {
 namespace {
 
+using inventory::PurchaseForm;
+using inventory::PurchaseLineRow;
+using inventory::PurchasesTab;
+
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("purchasesState")); }
 QLabel* countLabel(QObject* tab) { return named<QLabel>(tab, QStringLiteral("purchasesCount")); }

@@ -20,6 +20,9 @@
 namespace orv::test {
 namespace {
 
+using inventory::ProductsTab;
+using inventory::StockAdjustDialog;
+
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
 

@@ -25,6 +25,8 @@
 namespace orv::test {
 namespace {
 
+using inventory::SuppliersTab;
+
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("suppliersState")); }
 QLabel* countLabel(QObject* tab) { return named<QLabel>(tab, QStringLiteral("suppliersCount")); }

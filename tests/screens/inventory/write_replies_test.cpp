@@ -28,6 +28,18 @@
 namespace orv::test {
 namespace {
 
+using inventory::CategoriesTab;
+using inventory::CategoryDialog;
+using inventory::ColorDialog;
+using inventory::ColorsTab;
+using inventory::ProductFormPanel;
+using inventory::ProductsTab;
+using inventory::PurchaseForm;
+using inventory::PurchasesTab;
+using inventory::StockAdjustDialog;
+using inventory::StockTab;
+using inventory::SuppliersTab;
+
 // The list's parts, found by the names the list kit gives them.
 SearchStrip* productsStrip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("productsStrip")); }
 
