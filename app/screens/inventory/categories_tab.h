@@ -26,7 +26,6 @@ public:
     explicit CategoriesTab(QWidget* parent = nullptr);
     ~CategoriesTab() override;
 
-    ListStateView* body() const { return m_body; }
     const std::vector<ApiCategory>& shownCategories() const { return m_rows; }
 
     void showCategoryDialog(std::optional<ApiCategory> editing);

@@ -25,9 +25,6 @@ class CategoryDialog : public SaveDialog {
 public:
     static CategoryDialog* open(QWidget* context, std::optional<ApiCategory> editing, std::function<void()> onSaved);
 
-    QLineEdit* nameField() const { return m_name; }
-    QPlainTextEdit* descriptionField() const { return m_description; }
-
     void submit() override;
 
     static constexpr int kWidth = 360;

@@ -19,9 +19,6 @@ class ColorDialog : public SaveDialog {
 public:
     static ColorDialog* open(QWidget* context, std::optional<ApiColor> editing, std::function<void()> onSaved);
 
-    QLineEdit* nameField() const { return m_name; }
-    QLineEdit* hexField() const { return m_hex; }
-
     void submit() override;
 
     static constexpr int kWidth = 340;

@@ -41,9 +41,6 @@ public:
     // Picks the result in row, as a tap on it does.
     void pickRow(int row);
 
-    DebouncedSearchField* field() const { return m_field; }
-    QListWidget* resultBox() const { return m_box; }
-
     static constexpr int kDelayMs = 400;
     static constexpr int kMaxBoxHeight = 180;
     static constexpr int kRowHeight = 38;

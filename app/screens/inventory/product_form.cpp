@@ -232,6 +232,7 @@ QWidget* ProductFormPanel::buildBody()
 
     section(QStringLiteral("eTIMS Classification Code *"));
     m_etims = new EtimsCodeSearch(card);
+    m_etims->setObjectName(QStringLiteral("etimsSearch"));
     c->addWidget(m_etims);
 
     section(QStringLiteral("eTIMS Codes (Required)"));

@@ -61,20 +61,9 @@ public:
     Texts texts() const;
     Selections selections() const;
 
-    ChipPicker* categoryPicker() const { return m_categories; }
     // "Loading categories…" or "No categories available." while no chips show, else empty.
     QString categoryNote() const;
-    ChipPicker* colorPicker() const { return m_colors; }
     bool isColorSectionShown() const;
-    EtimsCodeSearch* etimsSearch() const { return m_etims; }
-    IdComboBox* typeBox() const { return m_type; }
-    IdComboBox* taxBox() const { return m_tax; }
-    IdComboBox* countryBox() const { return m_country; }
-    IdComboBox* packagingBox() const { return m_packaging; }
-    IdComboBox* quantityUnitBox() const { return m_quantityUnit; }
-    RowIconButton* backButton() const { return m_back; }
-    TextButton* cancelButton() const { return m_cancel; }
-    PrimaryButton* saveButton() const { return m_save; }
 
     // Checks the fields and selections, then sends the product.
     void submit();

@@ -51,15 +51,18 @@ PurchaseForm::PurchaseForm(std::optional<QString> editingId, const Order& order,
     m_supplier->setObjectName(QStringLiteral("purchaseSupplier"));
     m_supplier->setChosenId(order.supplierId);
     m_supplierField = labelledField(QStringLiteral("Supplier *"), m_supplier, this);
+    m_supplierField->setObjectName(QStringLiteral("purchaseSupplierField"));
     first->addWidget(m_supplierField, 1, Qt::AlignTop);
     m_payment = new IdComboBox(QStringLiteral("Select method"), this);
     m_payment->setObjectName(QStringLiteral("purchasePayment"));
     m_payment->setChosenId(order.paymentMethodId);
     m_paymentField = labelledField(QStringLiteral("Payment Method *"), m_payment, this);
+    m_paymentField->setObjectName(QStringLiteral("purchasePaymentField"));
     first->addWidget(m_paymentField, 1, Qt::AlignTop);
     m_invoice = textField(QStringLiteral("purchaseInvoice"), order.invoiceNumber, this);
     m_invoice->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_invoice));
     m_invoiceField = labelledField(QStringLiteral("Invoice Number *"), m_invoice, this);
+    m_invoiceField->setObjectName(QStringLiteral("purchaseInvoiceField"));
     first->addWidget(m_invoiceField, 1, Qt::AlignTop);
     body()->addLayout(first);
 

@@ -41,17 +41,7 @@ public:
     Order order() const;
 
     IdComboBox* supplierBox() const { return m_supplier; }
-    IdComboBox* paymentBox() const { return m_payment; }
-    QLineEdit* invoiceField() const { return m_invoice; }
-    QLineEdit* sdcField() const { return m_sdc; }
-    QLineEdit* purchaseDateField() const { return m_purchaseDate; }
-    QLineEdit* receivedDateField() const { return m_receivedDate; }
-    QComboBox* statusBox() const { return m_statusBox; }
     QString status() const { return m_status; }
-    QWidget* supplierField() const { return m_supplierField; }
-    QWidget* paymentField() const { return m_paymentField; }
-    QWidget* invoiceBox() const { return m_invoiceField; }
-    LineRows* rows() const { return m_rows; }
     const std::vector<PurchaseLineRow*>& lines() const { return m_lines; }
     QLabel* orderTotalLabel() const { return m_orderTotal; }
 

@@ -28,11 +28,7 @@ public:
     // Shows the line's own field messages (empty ones clear); true when there was any.
     bool showErrors(const LineErrors& errors);
 
-    IdComboBox* productBox() const { return m_product; }
     DecimalLineEdit* qtyField() const { return m_qty; }
-    DecimalLineEdit* costField() const { return m_cost; }
-    DecimalLineEdit* taxField() const { return m_tax; }
-    DecimalLineEdit* discountField() const { return m_discount; }
     QLineEdit* totalField() const { return m_total; }
 
     // Relative widths of product, quantity, cost price, tax, discount and total.

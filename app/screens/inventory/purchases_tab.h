@@ -39,8 +39,6 @@ public:
     void applySearch(const QString& text);
     void setStatusFilter(const QString& status);
 
-    QComboBox* statusFilterBox() const { return m_filter; }
-
     // The inline form. Opening one while another is open replaces it.
     bool isFormOpen() const { return m_form != nullptr; }
     void openCreate();

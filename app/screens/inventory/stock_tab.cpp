@@ -135,6 +135,7 @@ void StockTab::openForm()
     m_product = new IdComboBox(QStringLiteral("Select product"), m_form);
     m_product->setObjectName(QStringLiteral("stockProduct"));
     m_productBoxField = labelledField(QStringLiteral("Product *"), m_product, m_form);
+    m_productBoxField->setObjectName(QStringLiteral("stockProductField"));
     first->addWidget(m_productBoxField, 2);
     m_type = new QComboBox(m_form);
     m_type->setObjectName(QStringLiteral("stockAdjustmentType"));
@@ -145,6 +146,7 @@ void StockTab::openForm()
     m_quantity = new DecimalLineEdit(QStringLiteral("1"), m_form);
     m_quantity->setObjectName(QStringLiteral("stockAdjustmentQuantity"));
     m_quantityBoxField = labelledField(stockQuantityLabel(QStringLiteral("ADDITION")), m_quantity, m_form);
+    m_quantityBoxField->setObjectName(QStringLiteral("stockQuantityField"));
     m_quantityLabel = m_quantityBoxField->findChild<QLabel*>(QStringLiteral("fieldLabel"));
     first->addWidget(m_quantityBoxField, 1);
     column->addLayout(first);
@@ -166,6 +168,7 @@ void StockTab::openForm()
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     m_bottomCancel = new TextButton(QStringLiteral("Cancel"), Icon::Blank, theme::textDarkGrey, [this] { closeForm(); }, m_form);
+    m_bottomCancel->setObjectName(QStringLiteral("stockBottomCancel"));
     actions->addWidget(m_bottomCancel);
     m_record = new PrimaryButton(QStringLiteral("Record Adjustment"), Icon::Check, [this] { submit(); }, true);
     m_record->setObjectName(QStringLiteral("stockRecord"));

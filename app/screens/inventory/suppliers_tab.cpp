@@ -138,6 +138,7 @@ void SuppliersTab::openForm(std::optional<ApiSupplier> editing)
         m_form->body()->addLayout(row);
     };
     m_nameBox = labelledField(QStringLiteral("Supplier Name *"), m_name, m_form);
+    m_nameBox->setObjectName(QStringLiteral("supplierNameBox"));
     pair(m_nameBox, labelledField(QStringLiteral("KRA PIN (optional)"), m_pin, m_form));
     pair(labelledField(QStringLiteral("Email (optional)"), m_email, m_form),
          labelledField(QStringLiteral("Phone (optional)"), m_phone, m_form));

@@ -44,12 +44,6 @@ public:
     void submit();
     InlineFormCard* form() const { return m_form; }
     std::optional<QString> editingId() const;
-    QLineEdit* nameField() const { return m_name; }
-    QLineEdit* pinField() const { return m_pin; }
-    QLineEdit* emailField() const { return m_email; }
-    QLineEdit* phoneField() const { return m_phone; }
-    QPlainTextEdit* notesField() const { return m_notes; }
-    QWidget* nameBox() const { return m_nameBox; }
 
     QCoro::Task<> deleteSupplier(ApiSupplier supplier);
 
