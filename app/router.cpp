@@ -3,7 +3,7 @@
 #include "screens/accounts_screen.h"
 #include "screens/customers_screen.h"
 #include "screens/dashboard_screen.h"
-#include "screens/expenses_screen.h"
+#include "screens/expenses/expenses_screen.h"
 #include "screens/inbox_screen.h"
 #include "screens/inventory/inventory_screen.h"
 #include "screens/login_screen.h"

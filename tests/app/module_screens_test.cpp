@@ -3,7 +3,7 @@
 #include "app_test_env.h"
 #include "screens/accounts_screen.h"
 #include "screens/customers_screen.h"
-#include "screens/expenses_screen.h"
+#include "screens/expenses/expenses_screen.h"
 #include "screens/inventory/inventory_screen.h"
 #include "screens/placeholder_page.h"
 #include "screens/reports_screen.h"

@@ -9,8 +9,9 @@
 #include "screens/expenses/all_expenses_tab.h"
 #include "screens/expenses/expense_reports_tab.h"
 #include "screens/expenses/expense_types_tab.h"
+#include "screens/expenses/expenses_screen.h"
 #include "screens/expenses/new_expense_tab.h"
-#include "screens/expenses_screen.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/busy_slot.h"
 #include "widgets/doc_table.h"
@@ -19,7 +20,6 @@
 #include "widgets/message_bar.h"
 #include "widgets/proportion_bar.h"
 #include "widgets/tap_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 

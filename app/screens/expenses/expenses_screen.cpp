@@ -1,4 +1,4 @@
-#include "screens/expenses_screen.h"
+#include "screens/expenses/expenses_screen.h"
 
 #include "providers/app_state.h"
 #include "screens/expenses/all_expenses_tab.h"
