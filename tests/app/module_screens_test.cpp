@@ -42,7 +42,7 @@ std::vector<ScreenCase> screenCases()
          {{"journal-entries", "Journal Entries"}, {"trial-balance", "Trial Balance"}, {"profit-loss", "Profit & Loss"},
           {"balance-sheet", "Balance Sheet"}, {"chart", "Chart of Accounts"}},
          "journal-entries", "Accounts"},
-        {"expenses", [&]() -> StateCell<QString>& { return s.expensesSectionProvider; }, [] { return new ExpensesScreen; },
+        {"expenses", [&]() -> StateCell<QString>& { return s.expensesSectionProvider; }, [] { return new expenses::ExpensesScreen; },
          {{"new", "New Expense"}, {"all", "All Expenses"}, {"reports", "Expense Reports"}, {"types", "Expense Types"}},
          "all", "Expenses"},
         {"reports", [&]() -> StateCell<QString>& { return s.reportsSectionProvider; }, [] { return new ReportsScreen; },
@@ -96,7 +96,7 @@ TEST_F(ModuleScreensTest, EachSlugShowsItsTabAndTitle)
 TEST_F(ModuleScreensTest, ScreenBuiltLaterShowsTheSectionAlreadyChosen)
 {
     appState().expensesSectionProvider.set(QStringLiteral("types"));
-    ExpensesScreen screen;
+    expenses::ExpensesScreen screen;
     EXPECT_EQ(screen.title(), QStringLiteral("Expense Types"));
     EXPECT_EQ(shownHeading(screen), QStringLiteral("Expense Types"));
 }

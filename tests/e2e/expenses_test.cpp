@@ -61,7 +61,7 @@ protected:
     {
         appState().expensesSectionProvider.set(QString::fromUtf8(slug));
         router.go(QStringLiteral("/expenses"));
-        auto* screen = qobject_cast<ExpensesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/expenses"))));
+        auto* screen = qobject_cast<expenses::ExpensesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/expenses"))));
         if (!screen)
             return nullptr;
         settle();
