@@ -30,6 +30,14 @@
 namespace orv::test {
 namespace {
 
+// The parts the tests reach, found by their object names.
+QLabel* countLabel(expenses::ExpenseReportsTab* w) { return named<QLabel>(w, QStringLiteral("summaryCount")); }
+QLineEdit* descriptionField(expenses::ExpenseTypesTab* w)
+{
+    return named<QLineEdit>(w->form(), QStringLiteral("expenseTypeDescription"));
+}
+QLineEdit* nameField(expenses::ExpenseTypesTab* w) { return named<QLineEdit>(w->form(), QStringLiteral("expenseTypeName")); }
+
 // The list's parts, found by the names the list kit gives them.
 ListStateView* expensesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("expensesState")); }
 
@@ -85,8 +93,8 @@ TEST_F(ExpensesEndToEndTest, AddATypeThenSummariseTheMonth)
     EXPECT_EQ(expenseTypesTable(types)->rowCount(), 5);
     shoot(root, QStringLiteral("expense_types"));
     types->openAdd();
-    types->nameField()->setText(QStringLiteral("  Security  "));
-    types->descriptionField()->setText(QStringLiteral("Night guard"));
+    nameField(types)->setText(QStringLiteral("  Security  "));
+    descriptionField(types)->setText(QStringLiteral("Night guard"));
     shoot(root, QStringLiteral("expense_type_form"));
     static_cast<TapButton*>(types->form()->saveSlot()->button())->click();
     ASSERT_TRUE(spinUntil([&] { return !types->isFormOpen() && expenseTypesTable(types)->rowCount() == 6; }));
@@ -100,7 +108,7 @@ TEST_F(ExpensesEndToEndTest, AddATypeThenSummariseTheMonth)
     ASSERT_TRUE(spinUntil([&] { return summary->view() == expenses::ExpenseReportsTab::View::Summary; }));
     // 23 expenses on two pages of the service, five types.
     EXPECT_EQ(summary->pagesRead(), 2);
-    EXPECT_EQ(summary->countLabel()->text(), QStringLiteral("23 expenses in 5 categories"));
+    EXPECT_EQ(countLabel(summary)->text(), QStringLiteral("23 expenses in 5 categories"));
     // The bars have moved to their widths.
     ASSERT_TRUE(spinUntil([&] {
         for (int i = 0; i < int(summary->groups().size()); ++i)
