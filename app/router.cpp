@@ -1,7 +1,7 @@
 #include "router.h"
 
 #include "screens/accounts_screen.h"
-#include "screens/customers_screen.h"
+#include "screens/customers/customers_screen.h"
 #include "screens/dashboard_screen.h"
 #include "screens/expenses/expenses_screen.h"
 #include "screens/inbox_screen.h"

@@ -2,7 +2,7 @@
 // falls back to its default tab under the module's title for a value that names no tab.
 #include "app_test_env.h"
 #include "screens/accounts_screen.h"
-#include "screens/customers_screen.h"
+#include "screens/customers/customers_screen.h"
 #include "screens/expenses/expenses_screen.h"
 #include "screens/inventory/inventory_screen.h"
 #include "screens/placeholder_page.h"

@@ -8,12 +8,13 @@
 #include "screens/customers/customer_dialog.h"
 #include "screens/customers/customer_form.h"
 #include "screens/customers/customers_list_tab.h"
+#include "screens/customers/customers_screen.h"
 #include "screens/customers/login_credentials_dialog.h"
-#include "screens/customers_screen.h"
 #include "screens/login_screen.h"
 #include "screens/pos/cart_panel.h"
 #include "screens/pos/pos_screen.h"
 #include "shell/branch_stack.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/doc_table.h"
@@ -22,7 +23,6 @@
 #include "widgets/message_bar.h"
 #include "widgets/password_field.h"
 #include "widgets/primary_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "orvanta_erp_app.h"
 #include "router.h"
 #include "screens/customers/customer_orders_tab.h"
-#include "screens/customers_screen.h"
+#include "screens/customers/customers_screen.h"
 #include "screens/inbox/message_detail.h"
 #include "screens/inbox/message_list.h"
 #include "screens/inbox/message_tile.h"
@@ -16,10 +16,10 @@
 #include "shell/hover_fill.h"
 #include "shell/sidebar.h"
 #include "support/async.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 

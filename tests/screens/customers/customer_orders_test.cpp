@@ -3,14 +3,14 @@
 #include "customers_fixture.h"
 
 #include "screens/customers/customer_orders_tab.h"
+#include "screens/customers/customers_screen.h"
 #include "screens/customers/order_rules.h"
-#include "screens/customers_screen.h"
+#include "support/find_named.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
 #include "widgets/pager.h"
 #include "widgets/tap_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "screens/customers/customer_logins_tab.h"
 #include "screens/customers/customer_orders_tab.h"
 #include "screens/customers/customers_list_tab.h"
-#include "screens/customers_screen.h"
+#include "screens/customers/customers_screen.h"
 
 #include <gtest/gtest.h>
 

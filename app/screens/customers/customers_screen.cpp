@@ -1,4 +1,4 @@
-#include "screens/customers_screen.h"
+#include "screens/customers/customers_screen.h"
 
 #include "providers/app_state.h"
 #include "screens/customers/add_customer_tab.h"
