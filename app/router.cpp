@@ -51,7 +51,7 @@ Router::Routes Router::applicationRoutes()
         [](const Location&) -> QWidget* { return new PosScreen; },
         [](const Location&) -> QWidget* { return new inventory::InventoryScreen; },
         [](const Location&) -> QWidget* { return new SalesScreen; },
-        [](const Location&) -> QWidget* { return new CustomersScreen; },
+        [](const Location&) -> QWidget* { return new customers::CustomersScreen; },
         [](const Location&) -> QWidget* { return new expenses::ExpensesScreen; },
         [](const Location&) -> QWidget* { return new AccountsScreen; },
         [](const Location&) -> QWidget* { return new InboxScreen; },

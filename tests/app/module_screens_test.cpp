@@ -49,7 +49,7 @@ std::vector<ScreenCase> screenCases()
          {{"sales", "Sales Report"}, {"inventory", "Inventory Report"}, {"financial", "Financial Report"},
           {"top-products", "Top Products"}},
          "sales", "Reports"},
-        {"customers", [&]() -> StateCell<QString>& { return s.customersSectionProvider; }, [] { return new CustomersScreen; },
+        {"customers", [&]() -> StateCell<QString>& { return s.customersSectionProvider; }, [] { return new customers::CustomersScreen; },
          {{"customers", "Customers"}, {"add", "Add Customer"}, {"logins", "Customer Logins"}, {"orders", "Orders"}},
          "customers", "Customers"},
         {"sales", [&]() -> StateCell<QString>& { return s.salesSectionProvider; }, [] { return new SalesScreen; },
@@ -117,7 +117,7 @@ TEST_F(ModuleScreensTest, DestroyedScreenStopsWatching)
     auto& section = appState().customersSectionProvider;
     ASSERT_FALSE(section.hasWatchers());
     {
-        CustomersScreen screen;
+        customers::CustomersScreen screen;
         EXPECT_TRUE(section.hasWatchers());
     }
     EXPECT_FALSE(section.hasWatchers());

@@ -63,9 +63,9 @@ TEST_F(CustomersEndToEnd, AddedInTheAddTabShowsInTheListAndAtTheTill)
 
     appState().customersSectionProvider.set(QStringLiteral("add"));
     router.go(QStringLiteral("/customers"));
-    auto* screen = qobject_cast<CustomersScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/customers"))));
+    auto* screen = qobject_cast<customers::CustomersScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/customers"))));
     ASSERT_NE(screen, nullptr);
-    auto* add = qobject_cast<AddCustomerTab*>(screen->currentTab());
+    auto* add = qobject_cast<customers::AddCustomerTab*>(screen->currentTab());
     ASSERT_NE(add, nullptr);
     QTest::keyClicks(add->form()->nameEdit(), QStringLiteral("Zawadi"));
 
@@ -76,7 +76,7 @@ TEST_F(CustomersEndToEnd, AddedInTheAddTabShowsInTheListAndAtTheTill)
     EXPECT_EQ(add->form()->nameEdit()->text(), QStringLiteral("Zawadi"));
     appState().customersSectionProvider.set(QStringLiteral("logins"));
     appState().customersSectionProvider.set(QStringLiteral("add"));
-    add = qobject_cast<AddCustomerTab*>(screen->currentTab());
+    add = qobject_cast<customers::AddCustomerTab*>(screen->currentTab());
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->form()->nameEdit()->text().isEmpty());
 
@@ -84,11 +84,11 @@ TEST_F(CustomersEndToEnd, AddedInTheAddTabShowsInTheListAndAtTheTill)
     QTest::keyClicks(add->form()->phoneEdit(), QStringLiteral("+254 711 222 333"));
     shoot(root, QStringLiteral("customers_add_tab"));
     add->addButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return qobject_cast<CustomersListTab*>(screen->currentTab()) != nullptr; }));
+    ASSERT_TRUE(spinUntil([&] { return qobject_cast<customers::CustomersListTab*>(screen->currentTab()) != nullptr; }));
     MessageBar* bar = MessageBar::current(&root);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->text(), QStringLiteral("Zawadi Achieng added"));
-    auto* list = qobject_cast<CustomersListTab*>(screen->currentTab());
+    auto* list = qobject_cast<customers::CustomersListTab*>(screen->currentTab());
     ASSERT_TRUE(spinUntil([&] { return customersState(list)->state() == ListStateView::State::Content; }));
     ASSERT_GT(customersTable(list)->rowCount(), 0);
     EXPECT_EQ(customersTable(list)->cellText(0, 0), QStringLiteral("Zawadi Achieng"));
@@ -96,10 +96,10 @@ TEST_F(CustomersEndToEnd, AddedInTheAddTabShowsInTheListAndAtTheTill)
     shoot(root, QStringLiteral("customers_list"));
 
     // The customer dialog and the credentials dialog over the list, as staff see them.
-    CustomerDialog* edit = list->showCustomerDialog(list->shownCustomers()[0]);
+    customers::CustomerDialog* edit = list->showCustomerDialog(list->shownCustomers()[0]);
     shoot(root, QStringLiteral("customers_edit_dialog"));
     edit->reject();
-    LoginCredentialsDialog* credentials = list->showLoginDialog(list->shownCustomers()[0]);
+    customers::LoginCredentialsDialog* credentials = list->showLoginDialog(list->shownCustomers()[0]);
     QTest::keyClicks(credentials->emailEdit(), QStringLiteral("zawadi@example.co.ke"));
     QTest::keyClicks(credentials->passwordEdit(), QStringLiteral("till-login-2026"));
     credentials->submit();

@@ -101,9 +101,9 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
 
     appState().customersSectionProvider.set(QStringLiteral("orders"));
     router.go(QStringLiteral("/customers"));
-    auto* customers = qobject_cast<CustomersScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/customers"))));
+    auto* customers = qobject_cast<customers::CustomersScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/customers"))));
     ASSERT_NE(customers, nullptr);
-    auto* orders = qobject_cast<CustomerOrdersTab*>(customers->currentTab());
+    auto* orders = qobject_cast<customers::CustomerOrdersTab*>(customers->currentTab());
     ASSERT_NE(orders, nullptr);
     ASSERT_TRUE(spinUntil([&] { return ordersState(orders)->state() == ListStateView::State::Content; }));
     // The shot shows the sidebar once the inbox row has faded out.

@@ -18,9 +18,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace customers;
+namespace orv::customers {
 
 namespace {
 constexpr int kCardMaxWidth = 760;
@@ -130,4 +128,4 @@ QCoro::Task<> AddCustomerTab::send(QPointer<AddCustomerTab> self, QPointer<QWidg
         MessageBar::success(window, addedMessage(name));
 }
 
-} // namespace orv
+} // namespace orv::customers

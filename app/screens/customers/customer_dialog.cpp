@@ -16,9 +16,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace customers;
+namespace orv::customers {
 
 namespace {
 const QColor kHeaderGround{0xF0, 0xFD, 0xF4};
@@ -127,4 +125,4 @@ QCoro::Task<> CustomerDialog::save(QPointer<CustomerDialog> self, QPointer<QWidg
         self->accept();
 }
 
-} // namespace orv
+} // namespace orv::customers

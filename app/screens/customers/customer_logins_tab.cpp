@@ -14,9 +14,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace customers;
+namespace orv::customers {
 
 CustomerLoginsTab::CustomerLoginsTab(QWidget* parent) : QWidget(parent)
 {
@@ -75,4 +73,4 @@ LoginCredentialsDialog* CustomerLoginsTab::openLoginDialog(const ApiCustomer& cu
     return LoginCredentialsDialog::open(this, customer);
 }
 
-} // namespace orv
+} // namespace orv::customers

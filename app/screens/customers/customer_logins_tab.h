@@ -12,8 +12,11 @@
 namespace orv {
 
 class DebouncedSearchField;
-class LoginCredentialsDialog;
 class TapButton;
+
+namespace customers {
+
+class LoginCredentialsDialog;
 
 class CustomerLoginsTab : public QWidget {
     Q_OBJECT
@@ -35,4 +38,5 @@ private:
     ListPage<ApiCustomerListResponse, ApiCustomer>* m_list;
 };
 
+} // namespace customers
 } // namespace orv

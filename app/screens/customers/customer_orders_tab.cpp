@@ -13,9 +13,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace customers;
+namespace orv::customers {
 
 CustomerOrdersTab::CustomerOrdersTab(QWidget* parent) : QWidget(parent)
 {
@@ -89,4 +87,4 @@ void CustomerOrdersTab::applySearch(const QString& text)
     m_list->applySearch(text);
 }
 
-} // namespace orv
+} // namespace orv::customers

@@ -14,6 +14,8 @@ namespace orv {
 class DebouncedSearchField;
 class TapButton;
 
+namespace customers {
+
 class CustomerOrdersTab : public QWidget {
     Q_OBJECT
 public:
@@ -34,4 +36,5 @@ private:
     ListPage<ApiOrgOrdersResponse, ApiOrgOrder>* m_list;
 };
 
+} // namespace customers
 } // namespace orv

@@ -22,9 +22,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace customers;
+namespace orv::customers {
 
 CustomersListTab::CustomersListTab(QWidget* parent) : QWidget(parent)
 {
@@ -115,4 +113,4 @@ QCoro::Task<> CustomersListTab::deleteCustomer(ApiCustomer customer)
     co_await std::move(flow);
 }
 
-} // namespace orv
+} // namespace orv::customers

@@ -14,11 +14,14 @@
 
 namespace orv {
 
-class CustomerDialog;
 class DebouncedSearchField;
-class LoginCredentialsDialog;
 class PrimaryButton;
 class TapButton;
+
+namespace customers {
+
+class CustomerDialog;
+class LoginCredentialsDialog;
 
 class CustomersListTab : public QWidget {
     Q_OBJECT
@@ -41,4 +44,5 @@ private:
     ListPage<ApiCustomerListResponse, ApiCustomer>* m_list;
 };
 
+} // namespace customers
 } // namespace orv

@@ -19,9 +19,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace customers;
+namespace orv::customers {
 
 namespace {
 
@@ -175,4 +173,4 @@ QCoro::Task<> LoginCredentialsDialog::send(QPointer<LoginCredentialsDialog> self
     self->m_password->clear();
 }
 
-} // namespace orv
+} // namespace orv::customers

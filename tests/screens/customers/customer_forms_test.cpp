@@ -27,6 +27,9 @@ using namespace std::chrono_literals;
 namespace orv::test {
 namespace {
 
+using customers::AddCustomerTab;
+using customers::CustomerDialog;
+
 class CustomerFormsTest : public CustomersTest {
 protected:
     CustomerDialog* openDialog(std::optional<ApiCustomer> customer)

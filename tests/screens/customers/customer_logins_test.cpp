@@ -33,6 +33,9 @@ using namespace std::chrono_literals;
 namespace orv::test {
 namespace {
 
+using customers::CustomerLoginsTab;
+using customers::LoginCredentialsDialog;
+
 // The list's parts, found by the names the list kit gives them.
 QLabel* loginsCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("loginsCount")); }
 ListStateView* loginsState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("loginsState")); }

@@ -24,6 +24,9 @@ using namespace std::chrono_literals;
 namespace orv::test {
 namespace {
 
+using customers::CustomerOrdersTab;
+using customers::CustomersScreen;
+
 // The list's parts, found by the names the list kit gives them.
 QLabel* ordersCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("ordersCount")); }
 ListStateView* ordersState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("ordersState")); }

@@ -31,6 +31,10 @@ using namespace std::chrono_literals;
 namespace orv::test {
 namespace {
 
+using customers::CustomerDialog;
+using customers::CustomersListTab;
+using customers::LoginCredentialsDialog;
+
 // The list's parts, found by the names the list kit gives them.
 QLabel* customersCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("customersCount")); }
 ListStateView* customersState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("customersState")); }

@@ -16,6 +16,12 @@
 namespace orv::test {
 namespace {
 
+using customers::AddCustomerTab;
+using customers::CustomerLoginsTab;
+using customers::CustomerOrdersTab;
+using customers::CustomersListTab;
+using customers::CustomersScreen;
+
 class CustomersScreenTest : public CustomersTest {};
 
 TEST_F(CustomersScreenTest, EachSectionShowsItsTab)

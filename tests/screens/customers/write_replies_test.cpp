@@ -19,6 +19,10 @@
 namespace orv::test {
 namespace {
 
+using customers::AddCustomerTab;
+using customers::CustomerDialog;
+using customers::LoginCredentialsDialog;
+
 const QString kRefused = QStringLiteral("Request failed (500)");
 
 ApiCustomer grace()
