@@ -52,16 +52,7 @@ CustomersListTab::CustomersListTab(QWidget* parent) : QWidget(parent)
         s.customersPageProvider.set(1);
     });
 
-    ListSetup setup;
-    setup.name = QStringLiteral("customers");
-    setup.columns = listColumns();
-    setup.headingCount = counts;
-    setup.pagerForm = Pager::Form::CentredPageOf;
-    setup.emptyIcon = Icon::People;
-    setup.failureIcon = Icon::CloudOff;
-    setup.contentMargins = {};
-    setup.gapUnderPager = 0;
-    setup.gapOverPager = 8;
+    ListSetup setup = tabListSetup(QStringLiteral("customers"), listColumns(), counts, Icon::People);
     ListPage<ApiCustomerListResponse, ApiCustomer>::Look look{
         [](const ApiCustomerListResponse& r) {
             return PagedReply<ApiCustomer>{r.total, listPageSize(r), &r.customers};
