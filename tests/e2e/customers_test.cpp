@@ -33,6 +33,29 @@
 namespace orv::test {
 namespace {
 
+// The parts the tests reach, found by their object names.
+PrimaryButton* addButton(customers::AddCustomerTab* w)
+{
+    return named<PrimaryButton>(w, QStringLiteral("addCustomerSubmit"));
+}
+QLineEdit* emailEdit(customers::LoginCredentialsDialog* w)
+{
+    return named<QLineEdit>(w, QStringLiteral("credentialsEmail"));
+}
+customers::CustomerForm* form(customers::AddCustomerTab* w)
+{
+    return named<customers::CustomerForm>(w, QStringLiteral("customerForm"));
+}
+PasswordField* passwordEdit(customers::LoginCredentialsDialog* w)
+{
+    return named<PasswordField>(w, QStringLiteral("credentialsPassword"));
+}
+QLineEdit* phoneEdit(customers::CustomerForm* w) { return named<QLineEdit>(w, QStringLiteral("customerPhone")); }
+FormBanner* successBanner(customers::LoginCredentialsDialog* w)
+{
+    return named<FormBanner>(w, QStringLiteral("credentialsSuccess"));
+}
+
 // The list's parts, found by the names the list kit gives them.
 ListStateView* customersState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("customersState")); }
 DocTable* customersTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("customersTable")); }
@@ -67,23 +90,23 @@ TEST_F(CustomersEndToEnd, AddedInTheAddTabShowsInTheListAndAtTheTill)
     ASSERT_NE(screen, nullptr);
     auto* add = qobject_cast<customers::AddCustomerTab*>(screen->currentTab());
     ASSERT_NE(add, nullptr);
-    QTest::keyClicks(add->form()->nameEdit(), QStringLiteral("Zawadi"));
+    QTest::keyClicks(form(add)->nameEdit(), QStringLiteral("Zawadi"));
 
     // A visit to the dashboard keeps the typed text; logins and back does not.
     router.go(QStringLiteral("/"));
     router.go(QStringLiteral("/customers"));
     ASSERT_EQ(screen->currentTab(), add);
-    EXPECT_EQ(add->form()->nameEdit()->text(), QStringLiteral("Zawadi"));
+    EXPECT_EQ(form(add)->nameEdit()->text(), QStringLiteral("Zawadi"));
     appState().customersSectionProvider.set(QStringLiteral("logins"));
     appState().customersSectionProvider.set(QStringLiteral("add"));
     add = qobject_cast<customers::AddCustomerTab*>(screen->currentTab());
     ASSERT_NE(add, nullptr);
-    EXPECT_TRUE(add->form()->nameEdit()->text().isEmpty());
+    EXPECT_TRUE(form(add)->nameEdit()->text().isEmpty());
 
-    QTest::keyClicks(add->form()->nameEdit(), QStringLiteral(" Zawadi Achieng "));
-    QTest::keyClicks(add->form()->phoneEdit(), QStringLiteral("+254 711 222 333"));
+    QTest::keyClicks(form(add)->nameEdit(), QStringLiteral(" Zawadi Achieng "));
+    QTest::keyClicks(phoneEdit(form(add)), QStringLiteral("+254 711 222 333"));
     shoot(root, QStringLiteral("customers_add_tab"));
-    add->addButton()->click();
+    addButton(add)->click();
     ASSERT_TRUE(spinUntil([&] { return qobject_cast<customers::CustomersListTab*>(screen->currentTab()) != nullptr; }));
     MessageBar* bar = MessageBar::current(&root);
     ASSERT_NE(bar, nullptr);
@@ -100,10 +123,10 @@ TEST_F(CustomersEndToEnd, AddedInTheAddTabShowsInTheListAndAtTheTill)
     shoot(root, QStringLiteral("customers_edit_dialog"));
     edit->reject();
     customers::LoginCredentialsDialog* credentials = list->showLoginDialog(list->shownCustomers()[0]);
-    QTest::keyClicks(credentials->emailEdit(), QStringLiteral("zawadi@example.co.ke"));
-    QTest::keyClicks(credentials->passwordEdit(), QStringLiteral("till-login-2026"));
+    QTest::keyClicks(emailEdit(credentials), QStringLiteral("zawadi@example.co.ke"));
+    QTest::keyClicks(passwordEdit(credentials), QStringLiteral("till-login-2026"));
     credentials->submit();
-    ASSERT_TRUE(spinUntil([&] { return credentials->successBanner()->isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] { return successBanner(credentials)->isVisible(); }));
     shoot(root, QStringLiteral("customers_credentials_dialog"));
     const auto& logins = service.data().collections.at("customer_logins");
     ASSERT_EQ(logins.size(), 1u);

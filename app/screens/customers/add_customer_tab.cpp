@@ -72,6 +72,7 @@ AddCustomerTab::AddCustomerTab(QWidget* parent) : QWidget(parent)
     m_add = new PrimaryButton(QStringLiteral("Add Customer"), Icon::PersonAdd, [this] { submit(); }, true);
     m_add->setObjectName(QStringLiteral("addCustomerSubmit"));
     m_addSlot = new BusySlot(m_add, card);
+    m_addSlot->setObjectName(QStringLiteral("addCustomerSlot"));
     buttons->addWidget(m_addSlot);
     cardColumn->addLayout(buttons);
     column->addWidget(card);

@@ -23,12 +23,6 @@ class AddCustomerTab : public QWidget {
 public:
     explicit AddCustomerTab(QWidget* parent = nullptr);
 
-    CustomerForm* form() const { return m_form; }
-    FormBanner* banner() const { return m_banner; }
-    PrimaryButton* addButton() const { return m_add; }
-    BusySlot* addSlot() const { return m_addSlot; }
-    SecondaryButton* cancelButton() const { return m_cancel; }
-
     void submit();
 
 private:

@@ -67,6 +67,7 @@ CustomerDialog::CustomerDialog(QWidget* context, std::optional<ApiCustomer> cust
                                [this] { submit(); }, true);
     m_save->setObjectName(QStringLiteral("customerDialogSave"));
     m_saveSlot = new BusySlot(m_save, panel());
+    m_saveSlot->setObjectName(QStringLiteral("customerDialogSaveSlot"));
     footer->addWidget(m_saveSlot);
     column->addLayout(footer);
 }

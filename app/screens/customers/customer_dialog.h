@@ -32,13 +32,6 @@ public:
 
     bool isEdit() const { return m_customer.has_value(); }
     QString title() const;
-    DialogHeader* header() const { return m_header; }
-    CustomerForm* form() const { return m_form; }
-    FormBanner* banner() const { return m_banner; }
-    PrimaryButton* saveButton() const { return m_save; }
-    BusySlot* saveSlot() const { return m_saveSlot; }
-    TextButton* cancelButton() const { return m_cancel; }
-    TapButton* closeButton() const { return m_close; }
 
     void submit();
 

@@ -23,8 +23,6 @@ class CustomerLoginsTab : public QWidget {
 public:
     explicit CustomerLoginsTab(QWidget* parent = nullptr);
 
-    DebouncedSearchField* searchField() const { return m_search; }
-    TapButton* clearButton() const { return m_clear; }
     PageSearch key() const { return PageSearch{int(m_list->page()), m_list->search()}; }
     const std::vector<ApiCustomer>& shownCustomers() const { return m_list->rows(); }
 

@@ -21,9 +21,6 @@ class CustomerOrdersTab : public QWidget {
 public:
     explicit CustomerOrdersTab(QWidget* parent = nullptr);
 
-    DebouncedSearchField* searchField() const { return m_search; }
-    TapButton* clearButton() const { return m_clear; }
-    QComboBox* statusFilter() const { return m_status; }
     PageSearchStatus key() const { return PageSearchStatus{int(m_list->page()), m_list->search(), m_statusValue}; }
 
 private:

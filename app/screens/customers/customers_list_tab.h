@@ -28,9 +28,6 @@ class CustomersListTab : public QWidget {
 public:
     explicit CustomersListTab(QWidget* parent = nullptr);
 
-    DebouncedSearchField* searchField() const { return m_search; }
-    TapButton* clearButton() const { return m_clear; }
-    PrimaryButton* addButton() const { return m_add; }
     const std::vector<ApiCustomer>& shownCustomers() const { return m_list->rows(); }
 
     CustomerDialog* showCustomerDialog(std::optional<ApiCustomer> customer = std::nullopt);

@@ -119,6 +119,7 @@ LoginCredentialsDialog::LoginCredentialsDialog(QWidget* context, ApiCustomer cus
     m_submit->setObjectName(QStringLiteral("credentialsSubmit"));
     m_submit->setTone(kVioletTop, kViolet);
     m_submitSlot = new BusySlot(m_submit, panel());
+    m_submitSlot->setObjectName(QStringLiteral("credentialsSubmitSlot"));
     footer->addWidget(m_submitSlot);
     column->addLayout(footer);
     connect(m_email, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(Qt::TabFocusReason); });

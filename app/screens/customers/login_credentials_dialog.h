@@ -29,16 +29,6 @@ public:
     static LoginCredentialsDialog* open(QWidget* context, ApiCustomer customer);
 
     const ApiCustomer& customer() const { return m_customer; }
-    DialogHeader* header() const { return m_header; }
-    QLineEdit* emailEdit() const { return m_email; }
-    PasswordField* passwordEdit() const { return m_password; }
-    QLabel* emailError() const { return m_emailError; }
-    QLabel* passwordError() const { return m_passwordError; }
-    FormBanner* successBanner() const { return m_success; }
-    FormBanner* errorBanner() const { return m_error; }
-    PrimaryButton* submitButton() const { return m_submit; }
-    BusySlot* submitSlot() const { return m_submitSlot; }
-    TextButton* cancelButton() const { return m_cancel; }
 
     void submit();
 
