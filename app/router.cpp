@@ -8,7 +8,7 @@
 #include "screens/inventory/inventory_screen.h"
 #include "screens/login_screen.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/reports_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "screens/sales_screen.h"
 #include "screens/settings_screen.h"
 #include "screens/users_screen.h"

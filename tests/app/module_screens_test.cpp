@@ -6,7 +6,7 @@
 #include "screens/expenses/expenses_screen.h"
 #include "screens/inventory/inventory_screen.h"
 #include "screens/placeholder_page.h"
-#include "screens/reports_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "screens/sales_screen.h"
 #include "screens/settings_screen.h"
 #include "screens/users_screen.h"

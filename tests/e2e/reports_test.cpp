@@ -8,7 +8,7 @@
 #include "screens/reports/period_bar.h"
 #include "screens/reports/report_kit.h"
 #include "screens/reports/report_page.h"
-#include "screens/reports_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "shell/branch_stack.h"
 #include "support/ui_fixture.h"
 #include "widgets/doc_table.h"

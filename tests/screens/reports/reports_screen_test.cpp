@@ -2,7 +2,7 @@
 // each request carries (and the inventory report's none), what a refresh and a new period show
 // meanwhile, the period kept after leaving, the figures, bars and badges of each report, empty
 // sections left out, and the failure view with its retry.
-#include "screens/reports_screen.h"
+#include "screens/reports/reports_screen.h"
 
 #include "providers/app_state.h"
 #include "screens/reports/financial_report_panel.h"

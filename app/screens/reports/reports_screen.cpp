@@ -1,4 +1,4 @@
-#include "screens/reports_screen.h"
+#include "screens/reports/reports_screen.h"
 
 #include "providers/app_state.h"
 #include "screens/reports/financial_report_panel.h"
