@@ -55,7 +55,7 @@ Router::Routes Router::applicationRoutes()
         [](const Location&) -> QWidget* { return new expenses::ExpensesScreen; },
         [](const Location&) -> QWidget* { return new AccountsScreen; },
         [](const Location&) -> QWidget* { return new InboxScreen; },
-        [](const Location&) -> QWidget* { return new ReportsScreen; },
+        [](const Location&) -> QWidget* { return new reports::ReportsScreen; },
         [](const Location& l) -> QWidget* { return new UsersScreen(usersTab(l)); },
         [](const Location&) -> QWidget* { return new SettingsScreen; },
     };

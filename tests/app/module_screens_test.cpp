@@ -45,7 +45,7 @@ std::vector<ScreenCase> screenCases()
         {"expenses", [&]() -> StateCell<QString>& { return s.expensesSectionProvider; }, [] { return new expenses::ExpensesScreen; },
          {{"new", "New Expense"}, {"all", "All Expenses"}, {"reports", "Expense Reports"}, {"types", "Expense Types"}},
          "all", "Expenses"},
-        {"reports", [&]() -> StateCell<QString>& { return s.reportsSectionProvider; }, [] { return new ReportsScreen; },
+        {"reports", [&]() -> StateCell<QString>& { return s.reportsSectionProvider; }, [] { return new reports::ReportsScreen; },
          {{"sales", "Sales Report"}, {"inventory", "Inventory Report"}, {"financial", "Financial Report"},
           {"top-products", "Top Products"}},
          "sales", "Reports"},

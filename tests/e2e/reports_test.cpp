@@ -68,7 +68,7 @@ TEST_F(ReportsEndToEndTest, EachReportFromTheStandInsFiguresAtBothSizes)
     appState().reportPeriodProvider.set(QStringLiteral("all"));
     appState().reportsSectionProvider.set(QStringLiteral("sales"));
     router.go(QStringLiteral("/reports"));
-    auto* screen = qobject_cast<ReportsScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/reports"))));
+    auto* screen = qobject_cast<reports::ReportsScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/reports"))));
     ASSERT_NE(screen, nullptr);
 
     const struct {
