@@ -1,14 +1,14 @@
 #include "router.h"
 
 #include "screens/accounts_screen.h"
-#include "screens/customers_screen.h"
+#include "screens/customers/customers_screen.h"
 #include "screens/dashboard_screen.h"
-#include "screens/expenses_screen.h"
+#include "screens/expenses/expenses_screen.h"
 #include "screens/inbox_screen.h"
-#include "screens/inventory_screen.h"
+#include "screens/inventory/inventory_screen.h"
 #include "screens/login_screen.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/reports_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "screens/sales_screen.h"
 #include "screens/settings_screen.h"
 #include "screens/users_screen.h"
@@ -49,13 +49,13 @@ Router::Routes Router::applicationRoutes()
     routes.branches = {
         [](const Location&) -> QWidget* { return new DashboardScreen; },
         [](const Location&) -> QWidget* { return new PosScreen; },
-        [](const Location&) -> QWidget* { return new InventoryScreen; },
+        [](const Location&) -> QWidget* { return new inventory::InventoryScreen; },
         [](const Location&) -> QWidget* { return new SalesScreen; },
-        [](const Location&) -> QWidget* { return new CustomersScreen; },
-        [](const Location&) -> QWidget* { return new ExpensesScreen; },
+        [](const Location&) -> QWidget* { return new customers::CustomersScreen; },
+        [](const Location&) -> QWidget* { return new expenses::ExpensesScreen; },
         [](const Location&) -> QWidget* { return new AccountsScreen; },
         [](const Location&) -> QWidget* { return new InboxScreen; },
-        [](const Location&) -> QWidget* { return new ReportsScreen; },
+        [](const Location&) -> QWidget* { return new reports::ReportsScreen; },
         [](const Location& l) -> QWidget* { return new UsersScreen(usersTab(l)); },
         [](const Location&) -> QWidget* { return new SettingsScreen; },
     };

@@ -17,10 +17,13 @@ using namespace orv;
 
 namespace {
 
+using inventory::PurchaseForm;
+using inventory::PurchaseLineRow;
+
 void BM_PurchaseForm50LinesKeystrokeToTotals(benchmark::State& state)
 {
     AppTheme::light(*qApp);
-    purchases::Order order;
+    inventory::Order order;
     order.lines.clear();
     std::vector<IdComboBox::Item> products;
     for (int i = 0; i < 500; ++i)

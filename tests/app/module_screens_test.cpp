@@ -2,11 +2,11 @@
 // falls back to its default tab under the module's title for a value that names no tab.
 #include "app_test_env.h"
 #include "screens/accounts_screen.h"
-#include "screens/customers_screen.h"
-#include "screens/expenses_screen.h"
-#include "screens/inventory_screen.h"
+#include "screens/customers/customers_screen.h"
+#include "screens/expenses/expenses_screen.h"
+#include "screens/inventory/inventory_screen.h"
 #include "screens/placeholder_page.h"
-#include "screens/reports_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "screens/sales_screen.h"
 #include "screens/settings_screen.h"
 #include "screens/users_screen.h"
@@ -34,7 +34,7 @@ std::vector<ScreenCase> screenCases()
 {
     auto& s = appState();
     return {
-        {"inventory", [&]() -> StateCell<QString>& { return s.inventorySectionProvider; }, [] { return new InventoryScreen; },
+        {"inventory", [&]() -> StateCell<QString>& { return s.inventorySectionProvider; }, [] { return new inventory::InventoryScreen; },
          {{"products", "Products"}, {"categories", "Categories"}, {"colors", "Colors"}, {"stock", "Stock Management"},
           {"suppliers", "Suppliers"}, {"purchases", "Purchases"}, {"stock-movements", "Stock Movements"}},
          "products", "Inventory"},
@@ -42,14 +42,14 @@ std::vector<ScreenCase> screenCases()
          {{"journal-entries", "Journal Entries"}, {"trial-balance", "Trial Balance"}, {"profit-loss", "Profit & Loss"},
           {"balance-sheet", "Balance Sheet"}, {"chart", "Chart of Accounts"}},
          "journal-entries", "Accounts"},
-        {"expenses", [&]() -> StateCell<QString>& { return s.expensesSectionProvider; }, [] { return new ExpensesScreen; },
+        {"expenses", [&]() -> StateCell<QString>& { return s.expensesSectionProvider; }, [] { return new expenses::ExpensesScreen; },
          {{"new", "New Expense"}, {"all", "All Expenses"}, {"reports", "Expense Reports"}, {"types", "Expense Types"}},
          "all", "Expenses"},
-        {"reports", [&]() -> StateCell<QString>& { return s.reportsSectionProvider; }, [] { return new ReportsScreen; },
+        {"reports", [&]() -> StateCell<QString>& { return s.reportsSectionProvider; }, [] { return new reports::ReportsScreen; },
          {{"sales", "Sales Report"}, {"inventory", "Inventory Report"}, {"financial", "Financial Report"},
           {"top-products", "Top Products"}},
          "sales", "Reports"},
-        {"customers", [&]() -> StateCell<QString>& { return s.customersSectionProvider; }, [] { return new CustomersScreen; },
+        {"customers", [&]() -> StateCell<QString>& { return s.customersSectionProvider; }, [] { return new customers::CustomersScreen; },
          {{"customers", "Customers"}, {"add", "Add Customer"}, {"logins", "Customer Logins"}, {"orders", "Orders"}},
          "customers", "Customers"},
         {"sales", [&]() -> StateCell<QString>& { return s.salesSectionProvider; }, [] { return new SalesScreen; },
@@ -96,14 +96,14 @@ TEST_F(ModuleScreensTest, EachSlugShowsItsTabAndTitle)
 TEST_F(ModuleScreensTest, ScreenBuiltLaterShowsTheSectionAlreadyChosen)
 {
     appState().expensesSectionProvider.set(QStringLiteral("types"));
-    ExpensesScreen screen;
+    expenses::ExpensesScreen screen;
     EXPECT_EQ(screen.title(), QStringLiteral("Expense Types"));
     EXPECT_EQ(shownHeading(screen), QStringLiteral("Expense Types"));
 }
 
 TEST_F(ModuleScreensTest, ChangingTheSectionDiscardsTheTabLeft)
 {
-    InventoryScreen screen;
+    inventory::InventoryScreen screen;
     QPointer<QWidget> products = screen.currentTab();
     appState().inventorySectionProvider.set(QStringLiteral("colors"));
     settle();
@@ -117,7 +117,7 @@ TEST_F(ModuleScreensTest, DestroyedScreenStopsWatching)
     auto& section = appState().customersSectionProvider;
     ASSERT_FALSE(section.hasWatchers());
     {
-        CustomersScreen screen;
+        customers::CustomersScreen screen;
         EXPECT_TRUE(section.hasWatchers());
     }
     EXPECT_FALSE(section.hasWatchers());

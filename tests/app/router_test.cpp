@@ -2,7 +2,7 @@
 // discarded when the shell is left for the sign-in route.
 #include "app_test_env.h"
 #include "router.h"
-#include "screens/inventory_screen.h"
+#include "screens/inventory/inventory_screen.h"
 #include "screens/settings_screen.h"
 #include "screens/users/my_account_tab.h"
 #include "screens/users/users_tab.h"
@@ -125,7 +125,7 @@ TEST_F(RouterTest, BranchesAreBuiltOnFirstVisitInTheirOrder)
         EXPECT_EQ(router->path(), kBranchPaths[i]);
         EXPECT_EQ(router->branches()->currentWidget(), router->branches()->branch(i));
     }
-    EXPECT_NE(qobject_cast<InventoryScreen*>(router->branches()->branch(2)), nullptr);
+    EXPECT_NE(qobject_cast<inventory::InventoryScreen*>(router->branches()->branch(2)), nullptr);
     EXPECT_NE(qobject_cast<SettingsScreen*>(router->branches()->branch(10)), nullptr);
 }
 

@@ -5,17 +5,17 @@
 #include "orvanta_erp_app.h"
 #include "router.h"
 #include "screens/customers/customer_dialog.h"
-#include "screens/customers_screen.h"
+#include "screens/customers/customers_screen.h"
 #include "screens/inbox/message_detail.h"
 #include "screens/inbox/message_list.h"
 #include "screens/inbox/message_tile.h"
 #include "screens/inbox_screen.h"
 #include "screens/login_screen.h"
+#include "services/api_client.h"
+#include "services/api_config.h"
 #include "shell/app_shell.h"
 #include "shell/branch_stack.h"
 #include "shell/top_bar.h"
-#include "services/api_client.h"
-#include "services/api_config.h"
 #include "support/test_server.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/pager.h"
@@ -175,7 +175,7 @@ TEST_F(SessionEndTest, TheNextOrganisationStartsOnEmptyScreens)
     QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(0, 0)).center());
     ASSERT_TRUE(inbox->messageDetail()->shown());
 
-    auto* customers = visit<CustomersScreen>("/customers");
+    auto* customers = visit<customers::CustomersScreen>("/customers");
     ASSERT_NE(customers, nullptr);
     auto* search = customers->findChild<QLineEdit*>(QStringLiteral("customersSearch"));
     ASSERT_NE(search, nullptr);
@@ -205,7 +205,7 @@ TEST_F(SessionEndTest, TheNextOrganisationStartsOnEmptyScreens)
     EXPECT_FALSE(inbox->messageDetail()->shown());
     EXPECT_TRUE(inbox->messageDetail()->placeholder()->isVisibleTo(inbox));
 
-    customers = visit<CustomersScreen>("/customers");
+    customers = visit<customers::CustomersScreen>("/customers");
     ASSERT_NE(customers, nullptr);
     const auto customerList = waitForList("/customers", 1);
     ASSERT_TRUE(customerList);
@@ -229,14 +229,14 @@ TEST_F(SessionEndTest, TheNextOrganisationStartsOnEmptyScreens)
 TEST_F(SessionEndTest, ASaveRefusedWith401EndsOnTheSignInScreenSayingTheSessionExpired)
 {
     signIn();
-    auto* customers = visit<CustomersScreen>("/customers");
+    auto* customers = visit<customers::CustomersScreen>("/customers");
     ASSERT_NE(customers, nullptr);
     auto* add = customers->findChild<QAbstractButton*>(QStringLiteral("addCustomerButton"));
     ASSERT_NE(add, nullptr);
     add->click();
-    auto* dialog = root->findChild<CustomerDialog*>();
+    auto* dialog = root->findChild<customers::CustomerDialog*>();
     ASSERT_NE(dialog, nullptr);
-    QPointer<CustomerDialog> open(dialog);
+    QPointer<customers::CustomerDialog> open(dialog);
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("customerName"));
     ASSERT_NE(name, nullptr);
     QTest::keyClicks(name, QStringLiteral("Zawadi Achieng"));

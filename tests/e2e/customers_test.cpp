@@ -8,12 +8,13 @@
 #include "screens/customers/customer_dialog.h"
 #include "screens/customers/customer_form.h"
 #include "screens/customers/customers_list_tab.h"
+#include "screens/customers/customers_screen.h"
 #include "screens/customers/login_credentials_dialog.h"
-#include "screens/customers_screen.h"
 #include "screens/login_screen.h"
 #include "screens/pos/cart_panel.h"
 #include "screens/pos/pos_screen.h"
 #include "shell/branch_stack.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/doc_table.h"
@@ -22,7 +23,6 @@
 #include "widgets/message_bar.h"
 #include "widgets/password_field.h"
 #include "widgets/primary_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,29 @@
 
 namespace orv::test {
 namespace {
+
+// The parts the tests reach, found by their object names.
+PrimaryButton* addButton(customers::AddCustomerTab* w)
+{
+    return named<PrimaryButton>(w, QStringLiteral("addCustomerSubmit"));
+}
+QLineEdit* emailEdit(customers::LoginCredentialsDialog* w)
+{
+    return named<QLineEdit>(w, QStringLiteral("credentialsEmail"));
+}
+customers::CustomerForm* form(customers::AddCustomerTab* w)
+{
+    return named<customers::CustomerForm>(w, QStringLiteral("customerForm"));
+}
+PasswordField* passwordEdit(customers::LoginCredentialsDialog* w)
+{
+    return named<PasswordField>(w, QStringLiteral("credentialsPassword"));
+}
+QLineEdit* phoneEdit(customers::CustomerForm* w) { return named<QLineEdit>(w, QStringLiteral("customerPhone")); }
+FormBanner* successBanner(customers::LoginCredentialsDialog* w)
+{
+    return named<FormBanner>(w, QStringLiteral("credentialsSuccess"));
+}
 
 // The list's parts, found by the names the list kit gives them.
 ListStateView* customersState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("customersState")); }
@@ -63,32 +86,32 @@ TEST_F(CustomersEndToEnd, AddedInTheAddTabShowsInTheListAndAtTheTill)
 
     appState().customersSectionProvider.set(QStringLiteral("add"));
     router.go(QStringLiteral("/customers"));
-    auto* screen = qobject_cast<CustomersScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/customers"))));
+    auto* screen = qobject_cast<customers::CustomersScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/customers"))));
     ASSERT_NE(screen, nullptr);
-    auto* add = qobject_cast<AddCustomerTab*>(screen->currentTab());
+    auto* add = qobject_cast<customers::AddCustomerTab*>(screen->currentTab());
     ASSERT_NE(add, nullptr);
-    QTest::keyClicks(add->form()->nameEdit(), QStringLiteral("Zawadi"));
+    QTest::keyClicks(form(add)->nameEdit(), QStringLiteral("Zawadi"));
 
     // A visit to the dashboard keeps the typed text; logins and back does not.
     router.go(QStringLiteral("/"));
     router.go(QStringLiteral("/customers"));
     ASSERT_EQ(screen->currentTab(), add);
-    EXPECT_EQ(add->form()->nameEdit()->text(), QStringLiteral("Zawadi"));
+    EXPECT_EQ(form(add)->nameEdit()->text(), QStringLiteral("Zawadi"));
     appState().customersSectionProvider.set(QStringLiteral("logins"));
     appState().customersSectionProvider.set(QStringLiteral("add"));
-    add = qobject_cast<AddCustomerTab*>(screen->currentTab());
+    add = qobject_cast<customers::AddCustomerTab*>(screen->currentTab());
     ASSERT_NE(add, nullptr);
-    EXPECT_TRUE(add->form()->nameEdit()->text().isEmpty());
+    EXPECT_TRUE(form(add)->nameEdit()->text().isEmpty());
 
-    QTest::keyClicks(add->form()->nameEdit(), QStringLiteral(" Zawadi Achieng "));
-    QTest::keyClicks(add->form()->phoneEdit(), QStringLiteral("+254 711 222 333"));
+    QTest::keyClicks(form(add)->nameEdit(), QStringLiteral(" Zawadi Achieng "));
+    QTest::keyClicks(phoneEdit(form(add)), QStringLiteral("+254 711 222 333"));
     shoot(root, QStringLiteral("customers_add_tab"));
-    add->addButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return qobject_cast<CustomersListTab*>(screen->currentTab()) != nullptr; }));
+    addButton(add)->click();
+    ASSERT_TRUE(spinUntil([&] { return qobject_cast<customers::CustomersListTab*>(screen->currentTab()) != nullptr; }));
     MessageBar* bar = MessageBar::current(&root);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->text(), QStringLiteral("Zawadi Achieng added"));
-    auto* list = qobject_cast<CustomersListTab*>(screen->currentTab());
+    auto* list = qobject_cast<customers::CustomersListTab*>(screen->currentTab());
     ASSERT_TRUE(spinUntil([&] { return customersState(list)->state() == ListStateView::State::Content; }));
     ASSERT_GT(customersTable(list)->rowCount(), 0);
     EXPECT_EQ(customersTable(list)->cellText(0, 0), QStringLiteral("Zawadi Achieng"));
@@ -96,14 +119,14 @@ TEST_F(CustomersEndToEnd, AddedInTheAddTabShowsInTheListAndAtTheTill)
     shoot(root, QStringLiteral("customers_list"));
 
     // The customer dialog and the credentials dialog over the list, as staff see them.
-    CustomerDialog* edit = list->showCustomerDialog(list->shownCustomers()[0]);
+    customers::CustomerDialog* edit = list->showCustomerDialog(list->shownCustomers()[0]);
     shoot(root, QStringLiteral("customers_edit_dialog"));
     edit->reject();
-    LoginCredentialsDialog* credentials = list->showLoginDialog(list->shownCustomers()[0]);
-    QTest::keyClicks(credentials->emailEdit(), QStringLiteral("zawadi@example.co.ke"));
-    QTest::keyClicks(credentials->passwordEdit(), QStringLiteral("till-login-2026"));
+    customers::LoginCredentialsDialog* credentials = list->showLoginDialog(list->shownCustomers()[0]);
+    QTest::keyClicks(emailEdit(credentials), QStringLiteral("zawadi@example.co.ke"));
+    QTest::keyClicks(passwordEdit(credentials), QStringLiteral("till-login-2026"));
     credentials->submit();
-    ASSERT_TRUE(spinUntil([&] { return credentials->successBanner()->isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] { return successBanner(credentials)->isVisible(); }));
     shoot(root, QStringLiteral("customers_credentials_dialog"));
     const auto& logins = service.data().collections.at("customer_logins");
     ASSERT_EQ(logins.size(), 1u);

@@ -9,8 +9,9 @@
 #include "screens/expenses/all_expenses_tab.h"
 #include "screens/expenses/expense_reports_tab.h"
 #include "screens/expenses/expense_types_tab.h"
+#include "screens/expenses/expenses_screen.h"
 #include "screens/expenses/new_expense_tab.h"
-#include "screens/expenses_screen.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/busy_slot.h"
 #include "widgets/doc_table.h"
@@ -19,7 +20,6 @@
 #include "widgets/message_bar.h"
 #include "widgets/proportion_bar.h"
 #include "widgets/tap_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,14 @@
 
 namespace orv::test {
 namespace {
+
+// The parts the tests reach, found by their object names.
+QLabel* countLabel(expenses::ExpenseReportsTab* w) { return named<QLabel>(w, QStringLiteral("summaryCount")); }
+QLineEdit* descriptionField(expenses::ExpenseTypesTab* w)
+{
+    return named<QLineEdit>(w->form(), QStringLiteral("expenseTypeDescription"));
+}
+QLineEdit* nameField(expenses::ExpenseTypesTab* w) { return named<QLineEdit>(w->form(), QStringLiteral("expenseTypeName")); }
 
 // The list's parts, found by the names the list kit gives them.
 ListStateView* expensesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("expensesState")); }
@@ -61,7 +69,7 @@ protected:
     {
         appState().expensesSectionProvider.set(QString::fromUtf8(slug));
         router.go(QStringLiteral("/expenses"));
-        auto* screen = qobject_cast<ExpensesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/expenses"))));
+        auto* screen = qobject_cast<expenses::ExpensesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/expenses"))));
         if (!screen)
             return nullptr;
         settle();
@@ -85,8 +93,8 @@ TEST_F(ExpensesEndToEndTest, AddATypeThenSummariseTheMonth)
     EXPECT_EQ(expenseTypesTable(types)->rowCount(), 5);
     shoot(root, QStringLiteral("expense_types"));
     types->openAdd();
-    types->nameField()->setText(QStringLiteral("  Security  "));
-    types->descriptionField()->setText(QStringLiteral("Night guard"));
+    nameField(types)->setText(QStringLiteral("  Security  "));
+    descriptionField(types)->setText(QStringLiteral("Night guard"));
     shoot(root, QStringLiteral("expense_type_form"));
     static_cast<TapButton*>(types->form()->saveSlot()->button())->click();
     ASSERT_TRUE(spinUntil([&] { return !types->isFormOpen() && expenseTypesTable(types)->rowCount() == 6; }));
@@ -100,7 +108,7 @@ TEST_F(ExpensesEndToEndTest, AddATypeThenSummariseTheMonth)
     ASSERT_TRUE(spinUntil([&] { return summary->view() == expenses::ExpenseReportsTab::View::Summary; }));
     // 23 expenses on two pages of the service, five types.
     EXPECT_EQ(summary->pagesRead(), 2);
-    EXPECT_EQ(summary->countLabel()->text(), QStringLiteral("23 expenses in 5 categories"));
+    EXPECT_EQ(countLabel(summary)->text(), QStringLiteral("23 expenses in 5 categories"));
     // The bars have moved to their widths.
     ASSERT_TRUE(spinUntil([&] {
         for (int i = 0; i < int(summary->groups().size()); ++i)

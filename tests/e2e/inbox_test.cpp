@@ -5,7 +5,7 @@
 #include "orvanta_erp_app.h"
 #include "router.h"
 #include "screens/customers/customer_orders_tab.h"
-#include "screens/customers_screen.h"
+#include "screens/customers/customers_screen.h"
 #include "screens/inbox/message_detail.h"
 #include "screens/inbox/message_list.h"
 #include "screens/inbox/message_tile.h"
@@ -16,10 +16,10 @@
 #include "shell/hover_fill.h"
 #include "shell/sidebar.h"
 #include "support/async.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -101,9 +101,9 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
 
     appState().customersSectionProvider.set(QStringLiteral("orders"));
     router.go(QStringLiteral("/customers"));
-    auto* customers = qobject_cast<CustomersScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/customers"))));
+    auto* customers = qobject_cast<customers::CustomersScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/customers"))));
     ASSERT_NE(customers, nullptr);
-    auto* orders = qobject_cast<CustomerOrdersTab*>(customers->currentTab());
+    auto* orders = qobject_cast<customers::CustomerOrdersTab*>(customers->currentTab());
     ASSERT_NE(orders, nullptr);
     ASSERT_TRUE(spinUntil([&] { return ordersState(orders)->state() == ListStateView::State::Content; }));
     // The shot shows the sidebar once the inbox row has faded out.

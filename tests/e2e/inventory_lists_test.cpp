@@ -7,10 +7,10 @@
 #include "screens/inventory/colors_tab.h"
 #include "screens/inventory/movements_tab.h"
 #include "screens/inventory/stock_tab.h"
+#include "support/find_named.h"
 #include "widgets/doc_table.h"
 #include "widgets/id_combo_box.h"
 #include "widgets/list_state_view.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,14 @@
 
 namespace orv::test {
 namespace {
+
+using inventory::CategoriesTab;
+using inventory::ColorsTab;
+using inventory::MovementsTab;
+using inventory::StockTab;
+
+// The parts the tests reach, found by their object names.
+ListStateView* body(inventory::CategoriesTab* w) { return named<ListStateView>(w, QStringLiteral("categoriesState")); }
 
 // The list's parts, found by the names the list kit gives them.
 DocTable* adjustmentsTable(QObject* tab) { return named<DocTable>(tab, QStringLiteral("adjustmentsTable")); }
@@ -68,7 +76,7 @@ TEST_F(InventoryListsTest, EachTabReadsWholeAtBothSizes)
 
     auto* categories = showSection<CategoriesTab>(root, "categories");
     ASSERT_NE(categories, nullptr);
-    EXPECT_EQ(categories->body()->state(), ListStateView::State::Content);
+    EXPECT_EQ(body(categories)->state(), ListStateView::State::Content);
     shootAndCheck(root, QStringLiteral("inventory_categories"), nullptr);
 
     auto* colors = showSection<ColorsTab>(root, "colors");

@@ -6,11 +6,12 @@
 #include "orvanta_erp_app.h"
 #include "router.h"
 #include "screens/inventory/etims_code_search.h"
+#include "screens/inventory/inventory_screen.h"
 #include "screens/inventory/product_form.h"
 #include "screens/inventory/products_tab.h"
-#include "screens/inventory_screen.h"
 #include "screens/login_screen.h"
 #include "shell/branch_stack.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/chip_picker.h"
 #include "widgets/debounced_search_field.h"
@@ -19,7 +20,6 @@
 #include "widgets/list_state_view.h"
 #include "widgets/primary_button.h"
 #include "widgets/search_strip.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,40 @@
 
 namespace orv::test {
 namespace {
+
+using inventory::EtimsCodeSearch;
+using inventory::InventoryScreen;
+using inventory::ProductFormPanel;
+using inventory::ProductsTab;
+
+// The parts the tests reach, found by their object names.
+ChipPicker* categoryPicker(inventory::ProductFormPanel* w)
+{
+    return named<ChipPicker>(w, QStringLiteral("categoryChips"));
+}
+ChipPicker* colorPicker(inventory::ProductFormPanel* w) { return named<ChipPicker>(w, QStringLiteral("colorChips")); }
+IdComboBox* countryBox(inventory::ProductFormPanel* w) { return named<IdComboBox>(w, QStringLiteral("countryCode")); }
+inventory::EtimsCodeSearch* etimsSearch(inventory::ProductFormPanel* w)
+{
+    return named<inventory::EtimsCodeSearch>(w, QStringLiteral("etimsSearch"));
+}
+DebouncedSearchField* field(inventory::EtimsCodeSearch* w)
+{
+    return named<DebouncedSearchField>(w, QStringLiteral("etimsSearchField"));
+}
+IdComboBox* packagingBox(inventory::ProductFormPanel* w)
+{
+    return named<IdComboBox>(w, QStringLiteral("packagingUnit"));
+}
+IdComboBox* quantityUnitBox(inventory::ProductFormPanel* w)
+{
+    return named<IdComboBox>(w, QStringLiteral("quantityUnit"));
+}
+PrimaryButton* saveButton(inventory::ProductFormPanel* w)
+{
+    return named<PrimaryButton>(w, QStringLiteral("productFormSave"));
+}
+IdComboBox* taxBox(inventory::ProductFormPanel* w) { return named<IdComboBox>(w, QStringLiteral("taxCategory")); }
 
 // The list's parts, found by the names the list kit gives them.
 ListStateView* productsState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
@@ -99,9 +133,9 @@ TEST_F(InventoryProductFormTest, AddAProductThroughTheFormAndFindItInTheList)
     auto* form = qobject_cast<ProductFormPanel*>(tab->form());
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(spinUntil([&] {
-        return !form->categoryPicker()->chips().empty() && form->countryBox()->count() > 0 &&
-               form->packagingBox()->count() > 0 && form->quantityUnitBox()->count() > 0 && form->taxBox()->count() > 0 &&
-               form->isColorSectionShown() && form->etimsSearch()->isResultBoxShown();
+        return !categoryPicker(form)->chips().empty() && countryBox(form)->count() > 0 &&
+               packagingBox(form)->count() > 0 && quantityUnitBox(form)->count() > 0 && taxBox(form)->count() > 0 &&
+               form->isColorSectionShown() && etimsSearch(form)->isResultBoxShown();
     }));
     shoot(root, QStringLiteral("product_form_new_empty"));
     root.resize(1280, 720);
@@ -112,20 +146,20 @@ TEST_F(InventoryProductFormTest, AddAProductThroughTheFormAndFindItInTheList)
     typeInto(form->field(F::Cost), QStringLiteral("165"));
     typeInto(form->field(F::Selling), QStringLiteral("199.5"));
     typeInto(form->field(F::Stock), QStringLiteral("40"));
-    tapChip(form->categoryPicker(), QStringLiteral("Staples"));
-    EtimsCodeSearch* search = form->etimsSearch();
-    typeInto(search->field(), QStringLiteral("sugar"));
+    tapChip(categoryPicker(form), QStringLiteral("Staples"));
+    EtimsCodeSearch* search = etimsSearch(form);
+    typeInto(field(search), QStringLiteral("sugar"));
     ASSERT_TRUE(spinUntil([&] { return search->query() == QStringLiteral("sugar") && search->results().size() == 1; }));
     search->pickRow(0);
-    choose(form->countryBox(), 0);
-    choose(form->packagingBox(), 0);
-    choose(form->quantityUnitBox(), 1);
-    choose(form->taxBox(), 0);
-    tapChip(form->colorPicker(), QStringLiteral("Brown"));
+    choose(countryBox(form), 0);
+    choose(packagingBox(form), 0);
+    choose(quantityUnitBox(form), 1);
+    choose(taxBox(form), 0);
+    tapChip(colorPicker(form), QStringLiteral("Brown"));
     ASSERT_TRUE(spinUntil([&] { return search->results().size() > 1; }));
     shoot(root, QStringLiteral("product_form_new_filled"));
     root.resize(1280, 720);
-    form->saveButton()->click();
+    saveButton(form)->click();
     ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
 
     const Json* stored = storedProduct("SGR-NZ-1KG");
@@ -153,13 +187,13 @@ TEST_F(InventoryProductFormTest, AddAProductThroughTheFormAndFindItInTheList)
     form = qobject_cast<ProductFormPanel*>(tab->form());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->field(F::Selling)->text(), QStringLiteral("199.50"));
-    EXPECT_EQ(form->etimsSearch()->field()->text(), QStringLiteral("50161500 \u2014 Sugar and sweeteners"));
-    ASSERT_TRUE(spinUntil([&] { return form->countryBox()->currentIndex() == 0 && form->taxBox()->currentIndex() == 0 &&
-                                       form->etimsSearch()->isResultBoxShown(); }));
+    EXPECT_EQ(field(etimsSearch(form))->text(), QStringLiteral("50161500 \u2014 Sugar and sweeteners"));
+    ASSERT_TRUE(spinUntil([&] { return countryBox(form)->currentIndex() == 0 && taxBox(form)->currentIndex() == 0 &&
+                                       etimsSearch(form)->isResultBoxShown(); }));
     shoot(root, QStringLiteral("product_form_edit"));
     root.resize(1280, 720);
     typeInto(form->field(F::Selling), QStringLiteral("205"));
-    form->saveButton()->click();
+    saveButton(form)->click();
     ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
     ASSERT_TRUE(spinUntil([&] { return tab->shownProducts().size() == 1 && tab->shownProducts().front().sellingPrice == 205.0; }));
     EXPECT_EQ(productsTable(tab)->cellText(0, 4), QStringLiteral("Ksh 205.00"));

@@ -4,11 +4,12 @@
 
 #include "orvanta_erp_app.h"
 #include "router.h"
+#include "screens/inventory/inventory_screen.h"
 #include "screens/inventory/products_tab.h"
 #include "screens/inventory/stock_adjust_dialog.h"
-#include "screens/inventory_screen.h"
 #include "screens/login_screen.h"
 #include "shell/branch_stack.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/doc_table.h"
@@ -19,7 +20,6 @@
 #include "widgets/primary_button.h"
 #include "widgets/search_strip.h"
 #include "widgets/text_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,22 @@
 
 namespace orv::test {
 namespace {
+
+using inventory::InventoryScreen;
+using inventory::ProductsTab;
+using inventory::StockAdjustDialog;
+
+// The parts the tests reach, found by their object names.
+PrimaryButton* applyButton(inventory::StockAdjustDialog* w)
+{
+    return named<PrimaryButton>(w, QStringLiteral("stockApply"));
+}
+QLineEdit* notesField(inventory::StockAdjustDialog* w) { return named<QLineEdit>(w, QStringLiteral("stockNotes")); }
+QLineEdit* quantityField(inventory::StockAdjustDialog* w)
+{
+    return named<QLineEdit>(w, QStringLiteral("stockQuantity"));
+}
+QComboBox* typeBox(inventory::StockAdjustDialog* w) { return named<QComboBox>(w, QStringLiteral("stockType")); }
 
 // The list's parts, found by the names the list kit gives them.
 Pager* productsPager(QObject* tab) { return named<Pager>(tab, QStringLiteral("productsPager")); }
@@ -80,12 +96,12 @@ TEST_F(InventoryProductsTest, ListAdjustStockAndDelete)
     tab->openStockDialog(tab->shownProducts().front());
     auto* dialog = qobject_cast<StockAdjustDialog*>(OverlayDialog::openOver(&root));
     ASSERT_NE(dialog, nullptr);
-    dialog->typeBox()->setCurrentIndex(1);
-    dialog->quantityField()->setText(QStringLiteral("3"));
-    dialog->notesField()->setText(QStringLiteral("Damaged in delivery"));
+    typeBox(dialog)->setCurrentIndex(1);
+    quantityField(dialog)->setText(QStringLiteral("3"));
+    notesField(dialog)->setText(QStringLiteral("Damaged in delivery"));
     shoot(root, QStringLiteral("inventory_stock_dialog"));
     root.resize(1280, 720);
-    dialog->applyButton()->click();
+    applyButton(dialog)->click();
     ASSERT_TRUE(spinUntil([&] { return OverlayDialog::openOver(&root) == nullptr; }));
     EXPECT_EQ(stockOf(sku), before - 3);
     ASSERT_TRUE(spinUntil([&] { return tab->shownProducts().front().stock == before - 3; }));
@@ -94,9 +110,9 @@ TEST_F(InventoryProductsTest, ListAdjustStockAndDelete)
     tab->openStockDialog(tab->shownProducts().front());
     dialog = qobject_cast<StockAdjustDialog*>(OverlayDialog::openOver(&root));
     ASSERT_NE(dialog, nullptr);
-    dialog->typeBox()->setCurrentIndex(1);
-    dialog->quantityField()->setText(QStringLiteral("100000"));
-    dialog->applyButton()->click();
+    typeBox(dialog)->setCurrentIndex(1);
+    quantityField(dialog)->setText(QStringLiteral("100000"));
+    applyButton(dialog)->click();
     ASSERT_TRUE(spinUntil([&] { return !dialog->isSaving(); }));
     EXPECT_TRUE(dialog->errorText().startsWith(QStringLiteral("Only "))) << dialog->errorText().toStdString();
     shoot(root, QStringLiteral("inventory_stock_dialog_refused"));

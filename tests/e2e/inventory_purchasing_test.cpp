@@ -7,11 +7,11 @@
 #include "screens/inventory/purchase_line_row.h"
 #include "screens/inventory/purchases_tab.h"
 #include "screens/inventory/suppliers_tab.h"
+#include "support/find_named.h"
 #include "widgets/decimal_line_edit.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
 #include "widgets/pager.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,38 @@
 
 namespace orv::test {
 namespace {
+
+using inventory::PurchaseForm;
+using inventory::PurchaseLineRow;
+using inventory::PurchasesTab;
+using inventory::SuppliersTab;
+
+// The parts the tests reach, found by their object names.
+DecimalLineEdit* costField(inventory::PurchaseLineRow* w)
+{
+    return named<DecimalLineEdit>(w, QStringLiteral("lineCost"));
+}
+DecimalLineEdit* discountField(inventory::PurchaseLineRow* w)
+{
+    return named<DecimalLineEdit>(w, QStringLiteral("lineDiscount"));
+}
+QLineEdit* invoiceField(inventory::PurchaseForm* w) { return named<QLineEdit>(w, QStringLiteral("purchaseInvoice")); }
+QLineEdit* nameField(inventory::SuppliersTab* w) { return named<QLineEdit>(w->form(), QStringLiteral("supplierName")); }
+IdComboBox* paymentBox(inventory::PurchaseForm* w) { return named<IdComboBox>(w, QStringLiteral("purchasePayment")); }
+QLineEdit* phoneField(inventory::SuppliersTab* w)
+{
+    return named<QLineEdit>(w->form(), QStringLiteral("supplierPhone"));
+}
+IdComboBox* productBox(inventory::PurchaseLineRow* w) { return named<IdComboBox>(w, QStringLiteral("lineProduct")); }
+QLineEdit* purchaseDateField(inventory::PurchaseForm* w) { return named<QLineEdit>(w, QStringLiteral("purchaseDate")); }
+QComboBox* statusFilterBox(inventory::PurchasesTab* w)
+{
+    return named<QComboBox>(w, QStringLiteral("purchaseStatusFilter"));
+}
+DecimalLineEdit* taxField(inventory::PurchaseLineRow* w)
+{
+    return named<DecimalLineEdit>(w, QStringLiteral("lineTax"));
+}
 
 // The list's parts, found by the names the list kit gives them.
 QLabel* purchasesCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("purchasesCount")); }
@@ -58,8 +90,8 @@ TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)
     EXPECT_EQ(suppliersTable(suppliers)->rowCount(), 15);
     EXPECT_EQ(suppliersPager(suppliers)->text(), QStringLiteral("Page 1 of 2"));
     suppliers->openCreate();
-    suppliers->nameField()->setText(QStringLiteral(" Kakamega Millers "));
-    suppliers->phoneField()->setText(QStringLiteral("+254 700 000 111"));
+    nameField(suppliers)->setText(QStringLiteral(" Kakamega Millers "));
+    phoneField(suppliers)->setText(QStringLiteral("+254 700 000 111"));
     shoot(root, QStringLiteral("inventory_suppliers_form"));
     root.resize(1280, 720);
     suppliers->submit();
@@ -78,23 +110,23 @@ TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)
     purchases->openCreate();
     PurchaseForm* form = purchases->form();
     ASSERT_TRUE(spinUntil([&] {
-        return form->supplierBox()->findText(QStringLiteral("Kakamega Millers")) >= 0 && form->paymentBox()->count() > 0 &&
-               form->lines()[0]->productBox()->count() > 0;
+        return form->supplierBox()->findText(QStringLiteral("Kakamega Millers")) >= 0 && paymentBox(form)->count() > 0 &&
+               productBox(form->lines()[0])->count() > 0;
     }));
     choose(form->supplierBox(), QStringLiteral("Kakamega Millers"));
-    choose(form->paymentBox(), QStringLiteral("M-Pesa"));
-    QTest::keyClicks(form->invoiceField(), QStringLiteral("0770"));
-    form->purchaseDateField()->setText(QStringLiteral("2026-03-05"));
+    choose(paymentBox(form), QStringLiteral("M-Pesa"));
+    QTest::keyClicks(invoiceField(form), QStringLiteral("0770"));
+    purchaseDateField(form)->setText(QStringLiteral("2026-03-05"));
     PurchaseLineRow* line = form->lines()[0];
-    choose(line->productBox(), QStringLiteral("Jogoo Maize Flour 2kg"));
+    choose(productBox(line), QStringLiteral("Jogoo Maize Flour 2kg"));
     line->qtyField()->selectAll();
     QTest::keyClicks(line->qtyField(), QStringLiteral("3"));
-    line->costField()->selectAll();
-    QTest::keyClicks(line->costField(), QStringLiteral("150"));
-    line->taxField()->selectAll();
-    QTest::keyClicks(line->taxField(), QStringLiteral("72"));
-    line->discountField()->selectAll();
-    QTest::keyClicks(line->discountField(), QStringLiteral("10"));
+    costField(line)->selectAll();
+    QTest::keyClicks(costField(line), QStringLiteral("150"));
+    taxField(line)->selectAll();
+    QTest::keyClicks(taxField(line), QStringLiteral("72"));
+    discountField(line)->selectAll();
+    QTest::keyClicks(discountField(line), QStringLiteral("10"));
     EXPECT_EQ(line->totalField()->text(), QStringLiteral("512.00"));
     EXPECT_EQ(form->orderTotalLabel()->text(), QStringLiteral("Order Total: Ksh 512.00"));
     shoot(root, QStringLiteral("inventory_purchase_form"));
@@ -114,7 +146,7 @@ TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)
     std::size_t cancelled = 0;
     for (const auto& p : collection("purchases"))
         cancelled += p["status"] == "cancelled";
-    choose(purchases->statusFilterBox(), QStringLiteral("Cancelled"));
+    choose(statusFilterBox(purchases), QStringLiteral("Cancelled"));
     ASSERT_TRUE(spinUntil([&] {
         return purchasesCount(purchases)->text() == QString::number(cancelled) + QStringLiteral(" purchases");
     }));

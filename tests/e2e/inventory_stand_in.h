@@ -4,7 +4,7 @@
 
 #include "orvanta_erp_app.h"
 #include "router.h"
-#include "screens/inventory_screen.h"
+#include "screens/inventory/inventory_screen.h"
 #include "shell/branch_stack.h"
 #include "support/ui_fixture.h"
 
@@ -25,7 +25,7 @@ protected:
     {
         appState().inventorySectionProvider.set(QString::fromUtf8(section));
         root.router().go(QStringLiteral("/inventory"));
-        auto* screen = qobject_cast<InventoryScreen*>(
+        auto* screen = qobject_cast<inventory::InventoryScreen*>(
             root.router().branches()->branch(Router::branchOf(QStringLiteral("/inventory"))));
         if (!screen)
             return nullptr;

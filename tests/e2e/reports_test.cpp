@@ -8,8 +8,9 @@
 #include "screens/reports/period_bar.h"
 #include "screens/reports/report_kit.h"
 #include "screens/reports/report_page.h"
-#include "screens/reports_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "shell/branch_stack.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
@@ -34,9 +35,9 @@ protected:
 
     // The end of the report at each size: the page is scrolled to its foot after the window has
     // taken the size, since a narrower window makes the report taller.
-    static void shootEnd(QWidget& root, const reports::ReportPage* page, const QString& name)
+    static void shootEnd(QWidget& root, reports::ReportPage* page, const QString& name)
     {
-        QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+        QScrollBar* bar = named<QScrollArea>(page, QStringLiteral("reportScroll"))->verticalScrollBar();
         for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
             root.resize(size);
             settle();
@@ -49,6 +50,8 @@ protected:
 
     StandInService service;
 };
+
+ListStateView* body(reports::ReportPage* page) { return named<ListStateView>(page, QStringLiteral("reportBody")); }
 
 QStringList titlesOf(const reports::ReportPage* page)
 {
@@ -68,7 +71,7 @@ TEST_F(ReportsEndToEndTest, EachReportFromTheStandInsFiguresAtBothSizes)
     appState().reportPeriodProvider.set(QStringLiteral("all"));
     appState().reportsSectionProvider.set(QStringLiteral("sales"));
     router.go(QStringLiteral("/reports"));
-    auto* screen = qobject_cast<ReportsScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/reports"))));
+    auto* screen = qobject_cast<reports::ReportsScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/reports"))));
     ASSERT_NE(screen, nullptr);
 
     const struct {
@@ -85,8 +88,8 @@ TEST_F(ReportsEndToEndTest, EachReportFromTheStandInsFiguresAtBothSizes)
         appState().reportsSectionProvider.set(QString::fromUtf8(r.key));
         auto* page = qobject_cast<reports::ReportPage*>(screen->currentTab());
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(spinUntil([&] { return page->body()->state() == ListStateView::State::Content; }))
-            << page->body()->message().toStdString();
+        ASSERT_TRUE(spinUntil([&] { return body(page)->state() == ListStateView::State::Content; }))
+            << body(page)->message().toStdString();
         EXPECT_EQ(titlesOf(page), r.titles);
         shoot(root, QStringLiteral("report_") + QString::fromUtf8(r.key));
         shootEnd(root, page, QStringLiteral("report_") + QString::fromUtf8(r.key) + QStringLiteral("_end"));
@@ -95,7 +98,7 @@ TEST_F(ReportsEndToEndTest, EachReportFromTheStandInsFiguresAtBothSizes)
     // The inventory report lists the stand-in's stock items (services hold no stock).
     appState().reportsSectionProvider.set(QStringLiteral("inventory"));
     auto* inventory = qobject_cast<reports::ReportPage*>(screen->currentTab());
-    ASSERT_TRUE(spinUntil([&] { return inventory->body()->state() == ListStateView::State::Content; }));
+    ASSERT_TRUE(spinUntil([&] { return body(inventory)->state() == ListStateView::State::Content; }));
     auto* table = inventory->report()->findChild<DocTable*>(QStringLiteral("inventoryTable"));
     ASSERT_NE(table, nullptr);
     int stocked = 0;
@@ -107,13 +110,13 @@ TEST_F(ReportsEndToEndTest, EachReportFromTheStandInsFiguresAtBothSizes)
     // Today's sales alone: the stand-in seeds one a few minutes ago.
     appState().reportsSectionProvider.set(QStringLiteral("sales"));
     auto* sales = qobject_cast<reports::ReportPage*>(screen->currentTab());
-    ASSERT_TRUE(spinUntil([&] { return sales->body()->state() == ListStateView::State::Content; }));
-    QComboBox* menu = sales->band()->periodMenu();
+    ASSERT_TRUE(spinUntil([&] { return body(sales)->state() == ListStateView::State::Content; }));
+    QComboBox* menu = named<QComboBox>(sales, QStringLiteral("reportPeriodMenu"));
     const int today = menu->findText(QStringLiteral("Today"));
     menu->setCurrentIndex(today);
     emit menu->activated(today);
     ASSERT_TRUE(spinUntil([&] {
-        return sales->body()->state() == ListStateView::State::Content && !sales->report()->findChildren<reports::ReportStatCard*>().isEmpty() &&
+        return body(sales)->state() == ListStateView::State::Content && !sales->report()->findChildren<reports::ReportStatCard*>().isEmpty() &&
                sales->report()->findChildren<reports::ReportStatCard*>().value(1)->value() != QStringLiteral("0") &&
                appState().salesReportProvider.get().hasValue() && !appState().salesReportProvider.get().isLoading();
     }));

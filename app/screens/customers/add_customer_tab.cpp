@@ -18,9 +18,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace customers;
+namespace orv::customers {
 
 namespace {
 constexpr int kCardMaxWidth = 760;
@@ -74,6 +72,7 @@ AddCustomerTab::AddCustomerTab(QWidget* parent) : QWidget(parent)
     m_add = new PrimaryButton(QStringLiteral("Add Customer"), Icon::PersonAdd, [this] { submit(); }, true);
     m_add->setObjectName(QStringLiteral("addCustomerSubmit"));
     m_addSlot = new BusySlot(m_add, card);
+    m_addSlot->setObjectName(QStringLiteral("addCustomerSlot"));
     buttons->addWidget(m_addSlot);
     cardColumn->addLayout(buttons);
     column->addWidget(card);
@@ -130,4 +129,4 @@ QCoro::Task<> AddCustomerTab::send(QPointer<AddCustomerTab> self, QPointer<QWidg
         MessageBar::success(window, addedMessage(name));
 }
 
-} // namespace orv
+} // namespace orv::customers

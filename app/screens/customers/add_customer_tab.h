@@ -17,18 +17,11 @@ class SecondaryButton;
 
 namespace customers {
 class CustomerForm;
-} // namespace customers
 
 class AddCustomerTab : public QWidget {
     Q_OBJECT
 public:
     explicit AddCustomerTab(QWidget* parent = nullptr);
-
-    customers::CustomerForm* form() const { return m_form; }
-    FormBanner* banner() const { return m_banner; }
-    PrimaryButton* addButton() const { return m_add; }
-    BusySlot* addSlot() const { return m_addSlot; }
-    SecondaryButton* cancelButton() const { return m_cancel; }
 
     void submit();
 
@@ -37,11 +30,12 @@ private:
     static QCoro::Task<> send(QPointer<AddCustomerTab> self, QPointer<QWidget> window, Json body, QString name);
     void setBusy(bool busy);
 
-    customers::CustomerForm* m_form;
+    CustomerForm* m_form;
     FormBanner* m_banner;
     PrimaryButton* m_add;
     BusySlot* m_addSlot;
     SecondaryButton* m_cancel;
 };
 
+} // namespace customers
 } // namespace orv

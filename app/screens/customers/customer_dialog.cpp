@@ -16,9 +16,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace customers;
+namespace orv::customers {
 
 namespace {
 const QColor kHeaderGround{0xF0, 0xFD, 0xF4};
@@ -69,6 +67,7 @@ CustomerDialog::CustomerDialog(QWidget* context, std::optional<ApiCustomer> cust
                                [this] { submit(); }, true);
     m_save->setObjectName(QStringLiteral("customerDialogSave"));
     m_saveSlot = new BusySlot(m_save, panel());
+    m_saveSlot->setObjectName(QStringLiteral("customerDialogSaveSlot"));
     footer->addWidget(m_saveSlot);
     column->addLayout(footer);
 }
@@ -127,4 +126,4 @@ QCoro::Task<> CustomerDialog::save(QPointer<CustomerDialog> self, QPointer<QWidg
         self->accept();
 }
 
-} // namespace orv
+} // namespace orv::customers

@@ -24,7 +24,6 @@ class TextButton;
 namespace customers {
 class CustomerForm;
 class DialogHeader;
-} // namespace customers
 
 class CustomerDialog : public OverlayDialog {
     Q_OBJECT
@@ -33,13 +32,6 @@ public:
 
     bool isEdit() const { return m_customer.has_value(); }
     QString title() const;
-    customers::DialogHeader* header() const { return m_header; }
-    customers::CustomerForm* form() const { return m_form; }
-    FormBanner* banner() const { return m_banner; }
-    PrimaryButton* saveButton() const { return m_save; }
-    BusySlot* saveSlot() const { return m_saveSlot; }
-    TextButton* cancelButton() const { return m_cancel; }
-    TapButton* closeButton() const { return m_close; }
 
     void submit();
 
@@ -52,10 +44,10 @@ private:
     static QCoro::Task<> save(QPointer<CustomerDialog> self, QPointer<QWidget> window, bool create, QString path,
                               Json body, std::function<void()> onSaved);
 
-    customers::DialogHeader* m_header;
+    DialogHeader* m_header;
     std::optional<ApiCustomer> m_customer;
     std::function<void()> m_onSaved;
-    customers::CustomerForm* m_form;
+    CustomerForm* m_form;
     FormBanner* m_banner;
     PrimaryButton* m_save;
     BusySlot* m_saveSlot;
@@ -63,4 +55,5 @@ private:
     TapButton* m_close;
 };
 
+} // namespace customers
 } // namespace orv

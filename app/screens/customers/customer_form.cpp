@@ -115,7 +115,7 @@ CustomerFields CustomerForm::fields() const
 
 bool CustomerForm::validate()
 {
-    const auto error = customers::nameError(m_name->text());
+    const auto error = nameError(m_name->text());
     m_nameError->setText(error.value_or(QString()));
     m_nameError->setVisible(error.has_value());
     if (error)

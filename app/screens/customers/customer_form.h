@@ -36,13 +36,6 @@ public:
     bool validate();
 
     QLineEdit* nameEdit() const { return m_name; }
-    QLineEdit* emailEdit() const { return m_email; }
-    QLineEdit* phoneEdit() const { return m_phone; }
-    QLineEdit* taxEdit() const { return m_tax; }
-    // One line in the add tab, two in the dialog: the address is a QLineEdit or a QPlainTextEdit.
-    QWidget* addressEdit() const { return m_address; }
-    QPlainTextEdit* notesEdit() const { return m_notes; }
-    QLabel* nameError() const { return m_nameError; }
 
     void setAddress(const QString& text);
     void setNotes(const QString& text);
@@ -54,7 +47,7 @@ private:
     QLineEdit* m_email;
     QLineEdit* m_phone;
     QLineEdit* m_tax;
-    QWidget* m_address;
+    QWidget* m_address; // one line in the add tab, two in the dialog: a QLineEdit or a QPlainTextEdit
     QPlainTextEdit* m_notes;
     QLabel* m_nameError;
 };

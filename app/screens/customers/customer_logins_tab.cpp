@@ -14,9 +14,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace customers;
+namespace orv::customers {
 
 CustomerLoginsTab::CustomerLoginsTab(QWidget* parent) : QWidget(parent)
 {
@@ -38,16 +36,7 @@ CustomerLoginsTab::CustomerLoginsTab(QWidget* parent) : QWidget(parent)
     column->addWidget(searchBand(m_search, m_clear, counts, this));
     connect(m_search, &DebouncedSearchField::searchRequested, this, &CustomerLoginsTab::applySearch);
 
-    ListSetup setup;
-    setup.name = QStringLiteral("logins");
-    setup.columns = loginColumns();
-    setup.headingCount = counts;
-    setup.pagerForm = Pager::Form::CentredPageOf;
-    setup.emptyIcon = Icon::Key;
-    setup.failureIcon = Icon::CloudOff;
-    setup.contentMargins = {};
-    setup.gapUnderPager = 0;
-    setup.gapOverPager = 8;
+    ListSetup setup = tabListSetup(QStringLiteral("logins"), loginColumns(), counts, Icon::Key);
     ListPage<ApiCustomerListResponse, ApiCustomer>::Look look{
         [](const ApiCustomerListResponse& r) {
             // Without a page size the service sent everything: one page.
@@ -75,4 +64,4 @@ LoginCredentialsDialog* CustomerLoginsTab::openLoginDialog(const ApiCustomer& cu
     return LoginCredentialsDialog::open(this, customer);
 }
 
-} // namespace orv
+} // namespace orv::customers

@@ -12,16 +12,17 @@
 namespace orv {
 
 class DebouncedSearchField;
-class LoginCredentialsDialog;
 class TapButton;
+
+namespace customers {
+
+class LoginCredentialsDialog;
 
 class CustomerLoginsTab : public QWidget {
     Q_OBJECT
 public:
     explicit CustomerLoginsTab(QWidget* parent = nullptr);
 
-    DebouncedSearchField* searchField() const { return m_search; }
-    TapButton* clearButton() const { return m_clear; }
     PageSearch key() const { return PageSearch{int(m_list->page()), m_list->search()}; }
     const std::vector<ApiCustomer>& shownCustomers() const { return m_list->rows(); }
 
@@ -35,4 +36,5 @@ private:
     ListPage<ApiCustomerListResponse, ApiCustomer>* m_list;
 };
 
+} // namespace customers
 } // namespace orv

@@ -13,9 +13,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace customers;
+namespace orv::customers {
 
 CustomerOrdersTab::CustomerOrdersTab(QWidget* parent) : QWidget(parent)
 {
@@ -49,21 +47,13 @@ CustomerOrdersTab::CustomerOrdersTab(QWidget* parent) : QWidget(parent)
     column->addWidget(searchBand(m_search, m_clear, counts, this, m_status));
     connect(m_search, &DebouncedSearchField::searchRequested, this, &CustomerOrdersTab::applySearch);
 
-    ListSetup setup;
-    setup.name = QStringLiteral("orders");
     // The status column is wide enough for every status a filter can bring, not only those shown.
-    setup.columns = orderColumns();
+    std::vector<DocColumn> columns = orderColumns();
     for (const auto& choice : orderStatusChoices())
         if (!choice.value.isEmpty())
-            setup.columns[kOrderStatusColumn].minPx =
-                std::max(setup.columns[kOrderStatusColumn].minPx, DocTable::widthFor(orderStatusLook(choice.value)));
-    setup.headingCount = counts;
-    setup.pagerForm = Pager::Form::CentredPageOf;
-    setup.emptyIcon = Icon::ShoppingCart;
-    setup.failureIcon = Icon::CloudOff;
-    setup.contentMargins = {};
-    setup.gapUnderPager = 0;
-    setup.gapOverPager = 8;
+            columns[kOrderStatusColumn].minPx =
+                std::max(columns[kOrderStatusColumn].minPx, DocTable::widthFor(orderStatusLook(choice.value)));
+    ListSetup setup = tabListSetup(QStringLiteral("orders"), std::move(columns), counts, Icon::ShoppingCart);
     ListPage<ApiOrgOrdersResponse, ApiOrgOrder>::Look look{
         [](const ApiOrgOrdersResponse& r) {
             // Without a page size the service sent everything: one page.
@@ -89,4 +79,4 @@ void CustomerOrdersTab::applySearch(const QString& text)
     m_list->applySearch(text);
 }
 
-} // namespace orv
+} // namespace orv::customers

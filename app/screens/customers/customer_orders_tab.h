@@ -14,14 +14,13 @@ namespace orv {
 class DebouncedSearchField;
 class TapButton;
 
+namespace customers {
+
 class CustomerOrdersTab : public QWidget {
     Q_OBJECT
 public:
     explicit CustomerOrdersTab(QWidget* parent = nullptr);
 
-    DebouncedSearchField* searchField() const { return m_search; }
-    TapButton* clearButton() const { return m_clear; }
-    QComboBox* statusFilter() const { return m_status; }
     PageSearchStatus key() const { return PageSearchStatus{int(m_list->page()), m_list->search(), m_statusValue}; }
 
 private:
@@ -34,4 +33,5 @@ private:
     ListPage<ApiOrgOrdersResponse, ApiOrgOrder>* m_list;
 };
 
+} // namespace customers
 } // namespace orv

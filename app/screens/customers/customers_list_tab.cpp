@@ -22,9 +22,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace customers;
+namespace orv::customers {
 
 CustomersListTab::CustomersListTab(QWidget* parent) : QWidget(parent)
 {
@@ -54,16 +52,7 @@ CustomersListTab::CustomersListTab(QWidget* parent) : QWidget(parent)
         s.customersPageProvider.set(1);
     });
 
-    ListSetup setup;
-    setup.name = QStringLiteral("customers");
-    setup.columns = listColumns();
-    setup.headingCount = counts;
-    setup.pagerForm = Pager::Form::CentredPageOf;
-    setup.emptyIcon = Icon::People;
-    setup.failureIcon = Icon::CloudOff;
-    setup.contentMargins = {};
-    setup.gapUnderPager = 0;
-    setup.gapOverPager = 8;
+    ListSetup setup = tabListSetup(QStringLiteral("customers"), listColumns(), counts, Icon::People);
     ListPage<ApiCustomerListResponse, ApiCustomer>::Look look{
         [](const ApiCustomerListResponse& r) {
             return PagedReply<ApiCustomer>{r.total, listPageSize(r), &r.customers};
@@ -115,4 +104,4 @@ QCoro::Task<> CustomersListTab::deleteCustomer(ApiCustomer customer)
     co_await std::move(flow);
 }
 
-} // namespace orv
+} // namespace orv::customers

@@ -14,20 +14,20 @@
 
 namespace orv {
 
-class CustomerDialog;
 class DebouncedSearchField;
-class LoginCredentialsDialog;
 class PrimaryButton;
 class TapButton;
+
+namespace customers {
+
+class CustomerDialog;
+class LoginCredentialsDialog;
 
 class CustomersListTab : public QWidget {
     Q_OBJECT
 public:
     explicit CustomersListTab(QWidget* parent = nullptr);
 
-    DebouncedSearchField* searchField() const { return m_search; }
-    TapButton* clearButton() const { return m_clear; }
-    PrimaryButton* addButton() const { return m_add; }
     const std::vector<ApiCustomer>& shownCustomers() const { return m_list->rows(); }
 
     CustomerDialog* showCustomerDialog(std::optional<ApiCustomer> customer = std::nullopt);
@@ -41,4 +41,5 @@ private:
     ListPage<ApiCustomerListResponse, ApiCustomer>* m_list;
 };
 
+} // namespace customers
 } // namespace orv

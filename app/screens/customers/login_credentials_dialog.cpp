@@ -19,9 +19,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace customers;
+namespace orv::customers {
 
 namespace {
 
@@ -121,6 +119,7 @@ LoginCredentialsDialog::LoginCredentialsDialog(QWidget* context, ApiCustomer cus
     m_submit->setObjectName(QStringLiteral("credentialsSubmit"));
     m_submit->setTone(kVioletTop, kViolet);
     m_submitSlot = new BusySlot(m_submit, panel());
+    m_submitSlot->setObjectName(QStringLiteral("credentialsSubmitSlot"));
     footer->addWidget(m_submitSlot);
     column->addLayout(footer);
     connect(m_email, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(Qt::TabFocusReason); });
@@ -175,4 +174,4 @@ QCoro::Task<> LoginCredentialsDialog::send(QPointer<LoginCredentialsDialog> self
     self->m_password->clear();
 }
 
-} // namespace orv
+} // namespace orv::customers

@@ -22,7 +22,6 @@ class TextButton;
 
 namespace customers {
 class DialogHeader;
-} // namespace customers
 
 class LoginCredentialsDialog : public OverlayDialog {
     Q_OBJECT
@@ -30,16 +29,6 @@ public:
     static LoginCredentialsDialog* open(QWidget* context, ApiCustomer customer);
 
     const ApiCustomer& customer() const { return m_customer; }
-    customers::DialogHeader* header() const { return m_header; }
-    QLineEdit* emailEdit() const { return m_email; }
-    PasswordField* passwordEdit() const { return m_password; }
-    QLabel* emailError() const { return m_emailError; }
-    QLabel* passwordError() const { return m_passwordError; }
-    FormBanner* successBanner() const { return m_success; }
-    FormBanner* errorBanner() const { return m_error; }
-    PrimaryButton* submitButton() const { return m_submit; }
-    BusySlot* submitSlot() const { return m_submitSlot; }
-    TextButton* cancelButton() const { return m_cancel; }
 
     void submit();
 
@@ -53,7 +42,7 @@ private:
     static QCoro::Task<> send(QPointer<LoginCredentialsDialog> self, QPointer<QWidget> window, Json body);
 
     ApiCustomer m_customer;
-    customers::DialogHeader* m_header;
+    DialogHeader* m_header;
     QLineEdit* m_email;
     PasswordField* m_password;
     QLabel* m_emailError;
@@ -65,4 +54,5 @@ private:
     TextButton* m_cancel;
 };
 
+} // namespace customers
 } // namespace orv

@@ -93,4 +93,19 @@ QWidget* bodyArea(QWidget* content, QWidget* parent)
     return area;
 }
 
+ListSetup tabListSetup(const QString& name, std::vector<DocColumn> columns, QLabel* counts, Icon emptyIcon)
+{
+    ListSetup setup;
+    setup.name = name;
+    setup.columns = std::move(columns);
+    setup.headingCount = counts;
+    setup.pagerForm = Pager::Form::CentredPageOf;
+    setup.emptyIcon = emptyIcon;
+    setup.failureIcon = Icon::CloudOff;
+    setup.contentMargins = {};
+    setup.gapUnderPager = 0;
+    setup.gapOverPager = 8;
+    return setup;
+}
+
 } // namespace orv::customers

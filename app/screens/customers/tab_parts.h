@@ -1,6 +1,8 @@
 #pragma once
 // The bands the customers tabs are built from: the white header with a title, a subtitle and an
 // action; the search band with its clear button and counts line; and the ground of the list body.
+#include "widgets/list_page.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -18,6 +20,9 @@ QWidget* headerBand(const QString& title, const QString& subtitle, QWidget* acti
 // filter, when given, stands right of the clear button.
 QWidget* searchBand(QLineEdit* search, TapButton* clear, QLabel* counts, QWidget* parent, QWidget* filter = nullptr);
 QWidget* bodyArea(QWidget* content, QWidget* parent);
+// The list under a search band: its count in the band's counts line, the pager centred under the
+// rows, and no margins of its own, the body area giving them.
+ListSetup tabListSetup(const QString& name, std::vector<DocColumn> columns, QLabel* counts, Icon emptyIcon);
 
 inline constexpr int kSearchWidth = 380;
 

@@ -120,6 +120,8 @@ AllExpensesTab::AllExpensesTab(QWidget* parent) : QWidget(parent)
     m_to = filterDate(QStringLiteral("To date"), &m_toClear, dateRow, dates);
     m_from->setObjectName(QStringLiteral("expensesFrom"));
     m_to->setObjectName(QStringLiteral("expensesTo"));
+    m_fromClear->setObjectName(QStringLiteral("expensesFromClear"));
+    m_toClear->setObjectName(QStringLiteral("expensesToClear"));
     connect(m_from, &DateField::dateChanged, this, [this] { setFromDate(m_from->text()); });
     connect(m_to, &DateField::dateChanged, this, [this] { setToDate(m_to->text()); });
     connect(m_fromClear, &TapButton::clicked, this, [this] { setFromDate({}); });

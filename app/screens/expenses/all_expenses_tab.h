@@ -40,11 +40,6 @@ public:
     bool isEditing() const;
     void deleteExpense(const ApiExpense& expense);
 
-    DateField* fromField() const { return m_from; }
-    DateField* toField() const { return m_to; }
-    RowIconButton* fromClear() const { return m_fromClear; }
-    RowIconButton* toClear() const { return m_toClear; }
-    ExpenseEditForm* editForm() const { return m_edit; }
     const std::vector<ApiExpense>& shownExpenses() const;
 
     static constexpr int kDateWidth = 140;

@@ -62,12 +62,16 @@ ExpenseEditForm::ExpenseEditForm(QWidget* parent) : QWidget(parent)
     });
     m_typeStack = pickPlace(m_type, &m_typeError, form);
     m_typeCell = field(QStringLiteral("Expense Type *"), m_typeStack, form);
+    m_typeCell->setObjectName(QStringLiteral("editExpenseTypeCell"));
     m_amount = line(QStringLiteral("0.00"), form);
     m_amount->setObjectName(QStringLiteral("editExpenseAmount"));
     m_amountCell = field(QStringLiteral("Amount *"), m_amount, form);
+    m_amountCell->setObjectName(QStringLiteral("editExpenseAmountCell"));
     rows->addLayout(halves(m_typeCell, m_amountCell));
     m_merchant = line(QStringLiteral("e.g. Naivas Supermarket"), form);
+    m_merchant->setObjectName(QStringLiteral("editExpenseMerchant"));
     m_date = expenses::dateField(form);
+    m_date->setObjectName(QStringLiteral("editExpenseDate"));
     rows->addLayout(halves(field(QStringLiteral("Merchant Name"), m_merchant, form),
                            field(QStringLiteral("Expense Date"), m_date, form)));
 
@@ -86,12 +90,14 @@ ExpenseEditForm::ExpenseEditForm(QWidget* parent) : QWidget(parent)
                                         theme::font(11), theme::textMuted, account));
     rows->addWidget(field(QStringLiteral("Paid From Account"), account, form));
     m_description = noteField(form);
+    m_description->setObjectName(QStringLiteral("editExpenseDescription"));
     rows->addWidget(field(QStringLiteral("Description"), m_description, form));
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(10);
     actions->addStretch(1);
     m_cancel = new TextButton(QStringLiteral("Cancel"), Icon::Blank, theme::textDarkGrey, [this] { emit closeRequested(); }, form);
+    m_cancel->setObjectName(QStringLiteral("expenseEditCancel"));
     actions->addWidget(m_cancel, 0, Qt::AlignVCenter);
     auto* save = new PrimaryButton(QStringLiteral("Update Expense"), Icon::Save, [this] { submit(); }, true, form);
     save->setObjectName(QStringLiteral("updateExpense"));

@@ -40,18 +40,6 @@ public:
     void submit();
 
     QString typeId() const { return m_typeId; }
-    IdComboBox* typeBox() const { return m_type; }
-    QLineEdit* amountField() const { return m_amount; }
-    QLineEdit* merchantField() const { return m_merchant; }
-    QPlainTextEdit* descriptionField() const { return m_description; }
-    DateField* dateField() const { return m_date; }
-    QLabel* accountText() const { return m_accountText; }
-    QWidget* typeCell() const { return m_typeCell; }
-    QWidget* amountCell() const { return m_amountCell; }
-    FormBanner* errorBanner() const { return m_error; }
-    BusySlot* saveSlot() const { return m_save; }
-    TextButton* cancelButton() const { return m_cancel; }
-    TapButton* backButton() const { return m_back; }
     bool isSaving() const;
     bool typeListShown() const;
 

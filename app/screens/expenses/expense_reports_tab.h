@@ -42,13 +42,6 @@ public:
     // The pages of the period watched now.
     int pagesRead() const { return int(m_pages.size()); }
 
-    DateField* fromField() const { return m_from; }
-    DateField* toField() const { return m_to; }
-    TextButton* resetButton() const { return m_reset; }
-    FormBanner* failureBanner() const { return m_failure; }
-    QLabel* totalLabel() const { return m_total; }
-    QLabel* countLabel() const { return m_count; }
-    QLabel* cappedLabel() const { return m_capped; }
     const std::vector<TypeTotal>& groups() const { return m_groups; }
     // One per group, in the order shown.
     ProportionBar* bar(int group) const;

@@ -121,6 +121,7 @@ void ExpenseTypesTab::openForm(std::optional<ApiExpenseType> editing)
         m_description->setText(m_editing->description);
     }
     m_nameBox = field(QStringLiteral("Name *"), m_name, m_form);
+    m_nameBox->setObjectName(QStringLiteral("expenseTypeNameBox"));
     m_form->body()->addLayout(halves(m_nameBox, field(QStringLiteral("Description"), m_description, m_form)));
     connect(m_name, &QLineEdit::returnPressed, this, &ExpenseTypesTab::save);
     connect(m_description, &QLineEdit::returnPressed, this, &ExpenseTypesTab::save);

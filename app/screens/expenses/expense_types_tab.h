@@ -42,10 +42,8 @@ public:
     void openEdit(const ApiExpenseType& type);
     void closeForm();
     void save();
+    // The form open now; a closed one lingers until deleted.
     InlineFormCard* form() const { return m_form; }
-    QLineEdit* nameField() const { return m_name; }
-    QLineEdit* descriptionField() const { return m_description; }
-    QWidget* nameBox() const { return m_nameBox; }
 
     QCoro::Task<> deleteType(ApiExpenseType type);
 

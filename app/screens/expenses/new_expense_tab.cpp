@@ -86,18 +86,21 @@ NewExpenseTab::NewExpenseTab(QWidget* parent) : QWidget(parent)
     AppTheme::setFieldLook(m_type, FieldLook::Finance);
     m_typeStack = pickPlace(m_type, &m_typeError, form);
     m_typeCell = field(QStringLiteral("Expense Type *"), m_typeStack, form);
+    m_typeCell->setObjectName(QStringLiteral("expenseTypeCell"));
     connect(m_type, &IdComboBox::idChosen, this, [this] { setFieldError(m_typeCell, {}); });
     m_account = new IdComboBox(QStringLiteral("e.g. Cash, Bank"), form);
     m_account->setObjectName(QStringLiteral("paidFromAccount"));
     AppTheme::setFieldLook(m_account, FieldLook::Finance);
     m_accountStack = pickPlace(m_account, &m_accountError, form);
     m_accountCell = field(QStringLiteral("Paid From Account *"), m_accountStack, form);
+    m_accountCell->setObjectName(QStringLiteral("paidFromAccountCell"));
     connect(m_account, &IdComboBox::idChosen, this, [this] { setFieldError(m_accountCell, {}); });
     rows->addLayout(halves(m_typeCell, m_accountCell));
 
     m_amount = line(QStringLiteral("0.00"), form);
     m_amount->setObjectName(QStringLiteral("expenseAmount"));
     m_amountCell = field(QStringLiteral("Amount *"), m_amount, form);
+    m_amountCell->setObjectName(QStringLiteral("expenseAmountCell"));
     m_merchant = line(QStringLiteral("e.g. Naivas Supermarket"), form);
     m_merchant->setObjectName(QStringLiteral("expenseMerchant"));
     rows->addLayout(halves(m_amountCell, field(QStringLiteral("Merchant Name"), m_merchant, form)));

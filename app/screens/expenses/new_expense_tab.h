@@ -39,18 +39,6 @@ public:
     QString typeErrorText() const;
     QString accountErrorText() const;
 
-    IdComboBox* typeBox() const { return m_type; }
-    IdComboBox* accountBox() const { return m_account; }
-    QLineEdit* amountField() const { return m_amount; }
-    QLineEdit* merchantField() const { return m_merchant; }
-    QPlainTextEdit* descriptionField() const { return m_description; }
-    DateField* dateField() const { return m_date; }
-    QWidget* typeCell() const { return m_typeCell; }
-    QWidget* accountCell() const { return m_accountCell; }
-    QWidget* amountCell() const { return m_amountCell; }
-    FormBanner* errorBanner() const { return m_error; }
-    BusySlot* saveSlot() const { return m_save; }
-    TextButton* cancelButton() const { return m_cancel; }
     bool isSaving() const;
 
 private:

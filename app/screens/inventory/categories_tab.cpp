@@ -15,7 +15,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inventory {
 
 namespace {
 
@@ -65,6 +65,7 @@ CategoriesTab::CategoriesTab(QWidget* parent) : QWidget(parent), m_query(appStat
     scroll->setWidget(page);
 
     m_body = new ListStateView(scroll, this);
+    m_body->setObjectName(QStringLiteral("categoriesState"));
     m_body->setFailureIcon(Icon::Blank);
     m_body->retryButton()->hide();
     m_body->setEmptyIcon(Icon::FolderOpen);
@@ -120,4 +121,4 @@ QCoro::Task<> CategoriesTab::deleteCategory(ApiCategory category)
     co_await std::move(deleting);
 }
 
-} // namespace orv
+} // namespace orv::inventory

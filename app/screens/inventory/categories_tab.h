@@ -14,8 +14,11 @@
 
 namespace orv {
 
-class CategoryList;
 class ListStateView;
+
+namespace inventory {
+
+class CategoryList;
 
 class CategoriesTab : public QWidget {
     Q_OBJECT
@@ -23,7 +26,6 @@ public:
     explicit CategoriesTab(QWidget* parent = nullptr);
     ~CategoriesTab() override;
 
-    ListStateView* body() const { return m_body; }
     const std::vector<ApiCategory>& shownCategories() const { return m_rows; }
 
     void showCategoryDialog(std::optional<ApiCategory> editing);
@@ -39,4 +41,5 @@ private:
     Subscription m_subscription;
 };
 
+} // namespace inventory
 } // namespace orv

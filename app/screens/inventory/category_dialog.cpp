@@ -7,9 +7,9 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inventory {
 
-Json categories::body(const QString& name, const QString& description)
+Json categoryBody(const QString& name, const QString& description)
 {
     Json out = Json::object();
     out["name"] = name.trimmed().toStdString();
@@ -21,7 +21,7 @@ namespace {
 
 QString failureText(const std::exception_ptr& failure)
 {
-    return apiMessageOr(failure, categories::kFailed);
+    return apiMessageOr(failure, kCategoryFailed);
 }
 
 } // namespace
@@ -59,11 +59,11 @@ void CategoryDialog::submit()
     if (isSaving())
         return;
     if (m_name->text().trimmed().isEmpty()) {
-        setError(categories::kNameRequired);
+        setError(kCategoryNameRequired);
         return;
     }
     save(QStringLiteral("/categories"), m_editing ? std::optional<QString>(m_editing->id) : std::nullopt,
-         categories::body(m_name->text(), m_description->toPlainText()), failureText);
+         categoryBody(m_name->text(), m_description->toPlainText()), failureText);
 }
 
-} // namespace orv
+} // namespace orv::inventory

@@ -13,22 +13,17 @@
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace orv {
+namespace orv::inventory {
 
-namespace categories {
-inline const QString kNameRequired = QStringLiteral("Category name is required.");
-inline const QString kFailed = QStringLiteral("Failed to save category.");
+inline const QString kCategoryNameRequired = QStringLiteral("Category name is required.");
+inline const QString kCategoryFailed = QStringLiteral("Failed to save category.");
 // The body: "name" and "description", both trimmed, the description always.
-Json body(const QString& name, const QString& description);
-} // namespace categories
+Json categoryBody(const QString& name, const QString& description);
 
 class CategoryDialog : public SaveDialog {
     Q_OBJECT
 public:
     static CategoryDialog* open(QWidget* context, std::optional<ApiCategory> editing, std::function<void()> onSaved);
-
-    QLineEdit* nameField() const { return m_name; }
-    QPlainTextEdit* descriptionField() const { return m_description; }
 
     void submit() override;
 
@@ -42,4 +37,4 @@ private:
     QPlainTextEdit* m_description = nullptr;
 };
 
-} // namespace orv
+} // namespace orv::inventory

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace orv {
+namespace orv::inventory {
 
 namespace {
 
@@ -250,4 +250,4 @@ bool CategoryList::viewportEvent(QEvent* event)
     return RowListView::viewportEvent(event);
 }
 
-} // namespace orv
+} // namespace orv::inventory

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace orv {
+namespace orv::inventory {
 
 class CategoryRows;
 
@@ -41,4 +41,4 @@ private:
     std::pair<int, Action> m_hovered{-1, Edit};
 };
 
-} // namespace orv
+} // namespace orv::inventory

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inventory {
 
 ColorDialog* ColorDialog::open(QWidget* context, std::optional<ApiColor> editing, std::function<void()> onSaved)
 {
@@ -26,9 +26,9 @@ ColorDialog::ColorDialog(QWidget* context, std::optional<ApiColor> editing, std:
     m_name->setObjectName(QStringLiteral("colorName"));
     column->addWidget(labelledField(QStringLiteral("Name *"), m_name, panel()));
     column->addSpacing(12);
-    m_hex = new QLineEdit(m_editing ? m_editing->hexCode : colors::kNewHex, panel());
+    m_hex = new QLineEdit(m_editing ? m_editing->hexCode : kNewHex, panel());
     m_hex->setObjectName(QStringLiteral("colorHex"));
-    m_hex->setPlaceholderText(colors::kNewHex);
+    m_hex->setPlaceholderText(kNewHex);
     column->addWidget(labelledField(QStringLiteral("Hex Code"), m_hex, panel()));
     column->addSpacing(20);
     connect(m_hex, &QLineEdit::returnPressed, this, [this] { submit(); });
@@ -41,11 +41,11 @@ void ColorDialog::submit()
     if (isSaving())
         return;
     if (m_name->text().trimmed().isEmpty()) {
-        setError(colors::kNameRequired);
+        setError(kColorNameRequired);
         return;
     }
     save(QStringLiteral("/colors"), m_editing ? std::optional<QString>(m_editing->id) : std::nullopt,
-         colors::body(m_name->text(), m_hex->text()), colors::failureText);
+         colorBody(m_name->text(), m_hex->text()), colorFailureText);
 }
 
-} // namespace orv
+} // namespace orv::inventory

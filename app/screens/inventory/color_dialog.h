@@ -12,15 +12,12 @@
 
 class QLineEdit;
 
-namespace orv {
+namespace orv::inventory {
 
 class ColorDialog : public SaveDialog {
     Q_OBJECT
 public:
     static ColorDialog* open(QWidget* context, std::optional<ApiColor> editing, std::function<void()> onSaved);
-
-    QLineEdit* nameField() const { return m_name; }
-    QLineEdit* hexField() const { return m_hex; }
 
     void submit() override;
 
@@ -34,4 +31,4 @@ private:
     QLineEdit* m_hex = nullptr;
 };
 
-} // namespace orv
+} // namespace orv::inventory

@@ -2,9 +2,9 @@
 
 #include "services/api_exception.h"
 
-namespace orv::colors {
+namespace orv::inventory {
 
-QColor parseHex(const QString& hex)
+QColor tableSwatchColor(const QString& hex)
 {
     QString digits = hex;
     digits.remove(QLatin1Char('#'));
@@ -24,16 +24,16 @@ QColor parseHex(const QString& hex)
     return QColor::fromRgba(argb);
 }
 
-QString countText(std::int64_t count) { return QString::number(count) + QStringLiteral(" colors"); }
+QString colorCountText(std::int64_t count) { return QString::number(count) + QStringLiteral(" colors"); }
 
-QString emptyText(const QString& appliedSearch)
+QString colorEmptyText(const QString& appliedSearch)
 {
     if (appliedSearch.isEmpty())
         return QStringLiteral("No colors yet. Add your first color.");
     return QStringLiteral("No colors match \"") + appliedSearch + QLatin1Char('"');
 }
 
-Json body(const QString& name, const QString& hex)
+Json colorBody(const QString& name, const QString& hex)
 {
     Json out = Json::object();
     out["name"] = name.trimmed().toStdString();
@@ -41,9 +41,9 @@ Json body(const QString& name, const QString& hex)
     return out;
 }
 
-QString failureText(const std::exception_ptr& failure)
+QString colorFailureText(const std::exception_ptr& failure)
 {
-    return apiMessageOr(failure, kFailed);
+    return apiMessageOr(failure, kColorFailed);
 }
 
-} // namespace orv::colors
+} // namespace orv::inventory

@@ -9,7 +9,7 @@
 
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inventory {
 
 namespace {
 
@@ -18,7 +18,7 @@ const QString kAdd = QStringLiteral("Add Color");
 DocRow rowOf(const ApiColor& c)
 {
     return {
-        DocCell::swatch(colors::parseHex(c.hexCode)),
+        DocCell::swatch(tableSwatchColor(c.hexCode)),
         DocCell::plain(c.name, true),
         DocCell::plain(c.hexCode.toUpper()),
     };
@@ -27,7 +27,7 @@ DocRow rowOf(const ApiColor& c)
 ListPage<ApiColorsResponse, ApiColor>::Look look()
 {
     return {[](const ApiColorsResponse& r) { return PagedReply<ApiColor>{r.count, r.per, &r.colors}; },
-            colors::countText, colors::emptyText, rowOf, true};
+            colorCountText, colorEmptyText, rowOf, true};
 }
 
 } // namespace
@@ -82,4 +82,4 @@ QCoro::Task<> ColorsTab::deleteColor(ApiColor color)
     co_await std::move(deleting);
 }
 
-} // namespace orv
+} // namespace orv::inventory

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace orv {
+namespace orv::inventory {
 
 class ColorsTab : public QWidget {
     Q_OBJECT
@@ -33,4 +33,4 @@ private:
     ListPage<ApiColorsResponse, ApiColor>* m_list;
 };
 
-} // namespace orv
+} // namespace orv::inventory

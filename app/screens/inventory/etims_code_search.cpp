@@ -13,7 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inventory {
 
 namespace {
 
@@ -175,4 +175,4 @@ void EtimsCodeSearch::pickRow(int row)
         fillBox();
 }
 
-} // namespace orv
+} // namespace orv::inventory

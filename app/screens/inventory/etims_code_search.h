@@ -20,6 +20,8 @@ namespace orv {
 
 class DebouncedSearchField;
 
+namespace inventory {
+
 class EtimsCodeSearch : public QWidget {
     Q_OBJECT
 public:
@@ -38,9 +40,6 @@ public:
     bool isResultBoxShown() const;
     // Picks the result in row, as a tap on it does.
     void pickRow(int row);
-
-    DebouncedSearchField* field() const { return m_field; }
-    QListWidget* resultBox() const { return m_box; }
 
     static constexpr int kDelayMs = 400;
     static constexpr int kMaxBoxHeight = 180;
@@ -64,4 +63,5 @@ private:
     Subscription m_subscription;
 };
 
+} // namespace inventory
 } // namespace orv

@@ -3,13 +3,13 @@
 #include <QDateTime>
 #include <QLocale>
 
-namespace orv::movements {
+namespace orv::inventory {
 
 QString fromText(const ApiStockMovement& m) { return m.fromBhfId.isEmpty() ? m.fromEtimsBranchId : m.fromBhfId; }
 
 QString toText(const ApiStockMovement& m) { return m.toBhfId.isEmpty() ? m.toEtimsBranchId : m.toBhfId; }
 
-QString dateText(const std::optional<QString>& createdAt)
+QString movementDateText(const std::optional<QString>& createdAt)
 {
     if (!createdAt || createdAt->trimmed().isEmpty())
         return QStringLiteral("—");
@@ -27,13 +27,13 @@ QString dateText(const std::optional<QString>& createdAt)
     return QLocale::c().toString(date, QStringLiteral("d MMM yyyy"));
 }
 
-QString countText(std::int64_t count) { return QString::number(count) + QStringLiteral(" movements"); }
+QString movementCountText(std::int64_t count) { return QString::number(count) + QStringLiteral(" movements"); }
 
-QString emptyText(const QString& appliedSearch)
+QString movementEmptyText(const QString& appliedSearch)
 {
     if (appliedSearch.isEmpty())
         return QStringLiteral("No stock movements yet.");
     return QStringLiteral("No movements match \"") + appliedSearch + QLatin1Char('"');
 }
 
-} // namespace orv::movements
+} // namespace orv::inventory

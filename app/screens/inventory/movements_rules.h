@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace orv::movements {
+namespace orv::inventory {
 
 // The eTIMS branch code of the sending branch, else its branch id.
 QString fromText(const ApiStockMovement& m);
@@ -16,10 +16,10 @@ QString toText(const ApiStockMovement& m);
 
 // "d MMM yyyy" of the date as written (no change of time zone); "—" when missing or empty; a
 // text that does not read as a date is shown as received.
-QString dateText(const std::optional<QString>& createdAt);
+QString movementDateText(const std::optional<QString>& createdAt);
 
 // "N movements", the same word for any count.
-QString countText(std::int64_t count);
-QString emptyText(const QString& appliedSearch);
+QString movementCountText(std::int64_t count);
+QString movementEmptyText(const QString& appliedSearch);
 
-} // namespace orv::movements
+} // namespace orv::inventory

@@ -5,7 +5,7 @@
 
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inventory {
 
 namespace {
 
@@ -13,10 +13,10 @@ DocRow rowOf(const ApiStockMovement& m)
 {
     return {
         DocCell::plain(m.productName, true),
-        DocCell::plain(movements::fromText(m)),
-        DocCell::plain(movements::toText(m)),
+        DocCell::plain(fromText(m)),
+        DocCell::plain(toText(m)),
         DocCell::plain(QString::number(m.quantity)),
-        DocCell::figure(movements::dateText(m.createdAt)),
+        DocCell::figure(movementDateText(m.createdAt)),
     };
 }
 
@@ -25,7 +25,7 @@ ListPage<ApiStockMovementsResponse, ApiStockMovement>::Look look()
     return {[](const ApiStockMovementsResponse& r) {
                 return PagedReply<ApiStockMovement>{r.count, r.per, &r.stockMovements};
             },
-            movements::countText, movements::emptyText, rowOf, false};
+            movementCountText, movementEmptyText, rowOf, false};
 }
 
 } // namespace
@@ -55,4 +55,4 @@ void MovementsTab::setPage(std::int64_t page) { m_list->setPage(page); }
 
 void MovementsTab::applySearch(const QString& text) { m_list->applySearch(text); }
 
-} // namespace orv
+} // namespace orv::inventory

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace orv {
+namespace orv::inventory {
 
 class MovementsTab : public QWidget {
     Q_OBJECT
@@ -30,4 +30,4 @@ private:
     ListPage<ApiStockMovementsResponse, ApiStockMovement>* m_list;
 };
 
-} // namespace orv
+} // namespace orv::inventory

@@ -23,9 +23,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inventory {
 
-namespace pf = product_form;
 
 namespace {
 
@@ -88,7 +87,7 @@ ProductFormPanel::ProductFormPanel(std::optional<ApiProduct> editing, std::funct
     column->addWidget(buildHeader());
     column->addWidget(buildBody(), 1);
 
-    const pf::Texts texts = pf::initialTexts(m_editing);
+    const Texts texts = initialTexts(m_editing);
     const QString initial[] = {texts.name, texts.sku,     texts.barcode, texts.description,
                                texts.cost, texts.selling, texts.stock,   texts.minStock};
     for (int i = 0; i < 8; ++i) {
@@ -97,7 +96,7 @@ ProductFormPanel::ProductFormPanel(std::optional<ApiProduct> editing, std::funct
     }
     // Focus given to the form goes to its first field.
     setFocusProxy(m_fields[at(Field::Name)]);
-    const pf::Selections s = pf::initialSelections(m_editing);
+    const Selections s = initialSelections(m_editing);
     m_subCategoryIds = s.subCategoryIds;
     m_categories->setSelected(s.categoryIds);
     m_colors->setSelected(s.colorIds);
@@ -106,11 +105,11 @@ ProductFormPanel::ProductFormPanel(std::optional<ApiProduct> editing, std::funct
     m_packaging->setChosenId(s.packagingUnitId);
     m_quantityUnit->setChosenId(s.quantityUnitId);
     std::vector<IdComboBox::Item> types;
-    for (const auto& t : pf::typeMenu(s.productType))
+    for (const auto& t : typeMenu(s.productType))
         types.push_back({t.value, t.menuText});
     m_type->setItems(types);
     m_type->setChosenId(s.productType);
-    m_etims->start(s.classificationCodeId, pf::initialSearchText(m_editing));
+    m_etims->start(s.classificationCodeId, initialSearchText(m_editing));
 
     watchPickLists();
 }
@@ -227,12 +226,13 @@ QWidget* ProductFormPanel::buildBody()
     c->addWidget(m_categories);
     connect(m_categories, &ChipPicker::toggled, this, [this](const QString& id) {
         std::vector<QString> ids = m_categories->selected();
-        pf::toggle(ids, id);
+        toggle(ids, id);
         m_categories->setSelected(std::move(ids));
     });
 
     section(QStringLiteral("eTIMS Classification Code *"));
     m_etims = new EtimsCodeSearch(card);
+    m_etims->setObjectName(QStringLiteral("etimsSearch"));
     c->addWidget(m_etims);
 
     section(QStringLiteral("eTIMS Codes (Required)"));
@@ -273,7 +273,7 @@ QWidget* ProductFormPanel::buildBody()
     c->addWidget(m_colorSection);
     connect(m_colors, &ChipPicker::toggled, this, [this](const QString& id) {
         std::vector<QString> ids = m_colors->selected();
-        pf::toggle(ids, id);
+        toggle(ids, id);
         m_colors->setSelected(std::move(ids));
     });
 
@@ -327,7 +327,7 @@ void ProductFormPanel::showColors()
     std::vector<ChipPicker::Chip> chips;
     if (const auto* list = listOf(appState().allColorsProvider.get()))
         for (const auto& color : *list)
-            chips.push_back({color.id, color.name, pf::parseHex(color.hexCode)});
+            chips.push_back({color.id, color.name, chipSwatchColor(color.hexCode)});
     m_colors->setChips(chips);
     m_colorSection->setVisible(!chips.empty());
 }
@@ -339,7 +339,7 @@ void ProductFormPanel::showTaxCategories()
     std::vector<IdComboBox::Item> items;
     if (const auto* list = listOf(appState().taxCategoriesProvider.get()))
         for (const auto& t : *list)
-            items.push_back({t.id, pf::taxCategoryLabel(t)});
+            items.push_back({t.id, taxCategoryLabel(t)});
     m_tax->setItems(items);
 }
 
@@ -351,16 +351,16 @@ QString ProductFormPanel::bannerText() const { return m_bannerBox->isHidden() ? 
 
 bool ProductFormPanel::isSaving() const { return m_saveSlot->isBusy(); }
 
-pf::Texts ProductFormPanel::texts() const
+Texts ProductFormPanel::texts() const
 {
     const auto text = [this](Field f) { return m_fields[at(f)]->text(); };
-    return pf::Texts{text(Field::Name), text(Field::Sku),     text(Field::Barcode), text(Field::Description),
+    return Texts{text(Field::Name), text(Field::Sku),     text(Field::Barcode), text(Field::Description),
                      text(Field::Cost), text(Field::Selling), text(Field::Stock),   text(Field::MinStock)};
 }
 
-pf::Selections ProductFormPanel::selections() const
+Selections ProductFormPanel::selections() const
 {
-    pf::Selections s;
+    Selections s;
     s.categoryIds = m_categories->selected();
     s.subCategoryIds = m_subCategoryIds;
     s.colorIds = m_colors->selected();
@@ -369,11 +369,11 @@ pf::Selections ProductFormPanel::selections() const
     s.countryCodeId = m_country->chosenId();
     s.packagingUnitId = m_packaging->chosenId();
     s.quantityUnitId = m_quantityUnit->chosenId();
-    s.productType = pf::typeOrDefault(m_type->chosenId().value_or(QString()));
+    s.productType = productTypeOrDefault(m_type->chosenId().value_or(QString()));
     return s;
 }
 
-void ProductFormPanel::showFieldErrors(const pf::FieldErrors& e)
+void ProductFormPanel::showFieldErrors(const FieldErrors& e)
 {
     const std::pair<Field, const std::optional<QString>*> shown[] = {
         {Field::Name, &e.name}, {Field::Sku, &e.sku},     {Field::Cost, &e.cost},
@@ -402,17 +402,17 @@ void ProductFormPanel::submit()
 {
     if (isSaving() || m_closed)
         return;
-    const auto result = pf::body(texts(), selections());
-    if (const auto* refusal = std::get_if<pf::Refusal>(&result)) {
+    const auto result = productBody(texts(), selections());
+    if (const auto* refusal = std::get_if<Refusal>(&result)) {
         showFieldErrors(refusal->fields);
         if (refusal->banner)
             setBanner(*refusal->banner);
         return;
     }
     showFieldErrors({});
-    pf::Target target;
+    Target target;
     try {
-        target = pf::target(m_editing);
+        target = saveTarget(m_editing);
     } catch (const ApiException& e) {
         setBanner(e.message());
         return;
@@ -432,7 +432,7 @@ void ProductFormPanel::close()
         m_onClose();
 }
 
-QCoro::Task<> ProductFormPanel::save(QPointer<ProductFormPanel> form, QPointer<QWidget> window, pf::Target target,
+QCoro::Task<> ProductFormPanel::save(QPointer<ProductFormPanel> form, QPointer<QWidget> window, Target target,
                                      Json body, std::function<void()> onSaved)
 {
     std::exception_ptr failure;
@@ -454,7 +454,7 @@ QCoro::Task<> ProductFormPanel::save(QPointer<ProductFormPanel> form, QPointer<Q
             form->close();
         co_return;
     }
-    const QString text = pf::failureText(failure);
+    const QString text = productFailureText(failure);
     if (open) {
         form->setSaving(false);
         form->setBanner(text);
@@ -463,4 +463,4 @@ QCoro::Task<> ProductFormPanel::save(QPointer<ProductFormPanel> form, QPointer<Q
     }
 }
 
-} // namespace orv
+} // namespace orv::inventory

@@ -25,12 +25,15 @@ namespace orv {
 
 class BusySlot;
 class ChipPicker;
-class EtimsCodeSearch;
 class FormBanner;
 class IdComboBox;
 class PrimaryButton;
 class RowIconButton;
 class TextButton;
+
+namespace inventory {
+
+class EtimsCodeSearch;
 
 class ProductFormPanel : public QWidget {
     Q_OBJECT
@@ -55,23 +58,12 @@ public:
     bool isClosed() const { return m_closed; }
 
     // What the form would send now, as typed and chosen.
-    product_form::Texts texts() const;
-    product_form::Selections selections() const;
+    Texts texts() const;
+    Selections selections() const;
 
-    ChipPicker* categoryPicker() const { return m_categories; }
     // "Loading categories…" or "No categories available." while no chips show, else empty.
     QString categoryNote() const;
-    ChipPicker* colorPicker() const { return m_colors; }
     bool isColorSectionShown() const;
-    EtimsCodeSearch* etimsSearch() const { return m_etims; }
-    IdComboBox* typeBox() const { return m_type; }
-    IdComboBox* taxBox() const { return m_tax; }
-    IdComboBox* countryBox() const { return m_country; }
-    IdComboBox* packagingBox() const { return m_packaging; }
-    IdComboBox* quantityUnitBox() const { return m_quantityUnit; }
-    RowIconButton* backButton() const { return m_back; }
-    TextButton* cancelButton() const { return m_cancel; }
-    PrimaryButton* saveButton() const { return m_save; }
 
     // Checks the fields and selections, then sends the product.
     void submit();
@@ -86,11 +78,11 @@ private:
     void showCategories();
     void showColors();
     void showTaxCategories();
-    void showFieldErrors(const product_form::FieldErrors& errors);
+    void showFieldErrors(const FieldErrors& errors);
     void setBanner(const QString& text);
     void setSaving(bool saving);
 
-    static QCoro::Task<> save(QPointer<ProductFormPanel> form, QPointer<QWidget> window, product_form::Target target,
+    static QCoro::Task<> save(QPointer<ProductFormPanel> form, QPointer<QWidget> window, Target target,
                               Json body, std::function<void()> onSaved);
 
     std::optional<ApiProduct> m_editing;
@@ -120,4 +112,5 @@ private:
     std::vector<Subscription> m_subscriptions;
 };
 
+} // namespace inventory
 } // namespace orv

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace orv::product_form {
+namespace orv::inventory {
 
 namespace {
 
@@ -45,7 +45,7 @@ int hexValue(QChar c)
 
 } // namespace
 
-const std::vector<ProductType>& types()
+const std::vector<ProductType>& productTypes()
 {
     static const std::vector<ProductType> all{
         {kFinishedProduct, QStringLiteral("Finished Product")},
@@ -57,14 +57,14 @@ const std::vector<ProductType>& types()
 
 std::vector<ProductType> typeMenu(const QString& current)
 {
-    std::vector<ProductType> menu = types();
+    std::vector<ProductType> menu = productTypes();
     const bool listed = std::any_of(menu.begin(), menu.end(), [&](const ProductType& t) { return t.value == current; });
     if (!listed && !current.isEmpty())
         menu.push_back({current, current});
     return menu;
 }
 
-QString typeOrDefault(const QString& chosen) { return chosen.isEmpty() ? kFinishedProduct : chosen; }
+QString productTypeOrDefault(const QString& chosen) { return chosen.isEmpty() ? kFinishedProduct : chosen; }
 
 Texts initialTexts(const std::optional<ApiProduct>& editing)
 {
@@ -119,25 +119,25 @@ void toggle(std::vector<QString>& ids, const QString& id)
 std::optional<QString> checkRequiredText(const QString& text)
 {
     if (text.trimmed().isEmpty())
-        return kRequired;
+        return kProductFieldRequired;
     return std::nullopt;
 }
 
 std::optional<QString> checkDecimal(const QString& text)
 {
     if (text.isEmpty())
-        return kRequired;
+        return kProductFieldRequired;
     if (!decimal::parse(text))
-        return kInvalidNumber;
+        return kProductInvalidNumber;
     return std::nullopt;
 }
 
 std::optional<QString> checkWhole(const QString& text)
 {
     if (text.isEmpty())
-        return kRequired;
+        return kProductFieldRequired;
     if (!readWhole(text))
-        return kInvalidNumber;
+        return kProductInvalidNumber;
     return std::nullopt;
 }
 
@@ -162,7 +162,7 @@ std::optional<QString> selectionMessage(const Selections& s)
     return std::nullopt;
 }
 
-std::variant<Json, Refusal> body(const Texts& t, const Selections& s)
+std::variant<Json, Refusal> productBody(const Texts& t, const Selections& s)
 {
     const FieldErrors fields = checkFields(t);
     if (fields.any())
@@ -184,7 +184,7 @@ std::variant<Json, Refusal> body(const Texts& t, const Selections& s)
     out["selling_price"] = double(*decimal::parse(t.selling));
     out["stock"] = std::int64_t(*readWhole(t.stock));
     out["min_stock_level"] = std::int64_t(*readWhole(t.minStock));
-    out["product_type"] = typeOrDefault(s.productType).toStdString();
+    out["product_type"] = productTypeOrDefault(s.productType).toStdString();
     if (!t.barcode.isEmpty())
         out["barcode"] = t.barcode.trimmed().toStdString();
     if (!t.description.isEmpty())
@@ -196,7 +196,7 @@ std::variant<Json, Refusal> body(const Texts& t, const Selections& s)
     return out;
 }
 
-Target target(const std::optional<ApiProduct>& editing)
+Target saveTarget(const std::optional<ApiProduct>& editing)
 {
     if (!editing)
         return Target{true, kProductsPath};
@@ -208,7 +208,7 @@ QString taxCategoryLabel(const ApiTaxCategory& category)
     return category.code + QStringLiteral(" \u2014 ") + category.name;
 }
 
-QColor parseHex(const QString& hex)
+QColor chipSwatchColor(const QString& hex)
 {
     if (hex.isEmpty())
         return QColor(0xE0, 0xE0, 0xE0);
@@ -227,9 +227,9 @@ QColor parseHex(const QString& hex)
     return QColor::fromRgba(argb);
 }
 
-QString failureText(const std::exception_ptr& failure)
+QString productFailureText(const std::exception_ptr& failure)
 {
-    return apiMessageOr(failure, kFailed);
+    return apiMessageOr(failure, kProductFailed);
 }
 
-} // namespace orv::product_form
+} // namespace orv::inventory

@@ -13,24 +13,24 @@
 #include <variant>
 #include <vector>
 
-namespace orv::product_form {
+namespace orv::inventory {
 
 inline const QString kFinishedProduct = QStringLiteral("finished_product");
-inline const QString kRequired = QStringLiteral("Required");
-inline const QString kInvalidNumber = QStringLiteral("Invalid number");
-inline const QString kFailed = QStringLiteral("Failed to save product. Check your connection.");
+inline const QString kProductFieldRequired = QStringLiteral("Required");
+inline const QString kProductInvalidNumber = QStringLiteral("Invalid number");
+inline const QString kProductFailed = QStringLiteral("Failed to save product. Check your connection.");
 
 struct ProductType {
     QString value;    // sent as "product_type"
     QString menuText; // shown in the drop-down
 };
 // Finished product, raw material, service: the menu order.
-const std::vector<ProductType>& types();
+const std::vector<ProductType>& productTypes();
 // The menu for a product of type `current`: the three types, then `current` itself (shown as it
 // is) when it is none of them, so an unknown type can stay chosen and be sent back.
 std::vector<ProductType> typeMenu(const QString& current);
 // A choice of nothing counts as a finished product.
-QString typeOrDefault(const QString& chosen);
+QString productTypeOrDefault(const QString& chosen);
 
 // The nine texts of the form, as typed.
 struct Texts {
@@ -98,7 +98,7 @@ struct Refusal {
 // as JSON floating-point numbers (150 as 150.0), stock levels as JSON integers; the tax category,
 // barcode, description, sub-categories and colours only when there is something to send (a
 // barcode or description field of blanks alone sends "").
-std::variant<Json, Refusal> body(const Texts& texts, const Selections& selections);
+std::variant<Json, Refusal> productBody(const Texts& texts, const Selections& selections);
 
 // Where the body goes: POST "/products" for a new product, PUT "/products/" + the encoded id for
 // an edited one. An edited product without an id throws ApiException before anything is sent.
@@ -106,7 +106,7 @@ struct Target {
     bool isNew;
     QString path;
 };
-Target target(const std::optional<ApiProduct>& editing);
+Target saveTarget(const std::optional<ApiProduct>& editing);
 
 // The pick-list lines: a tax category as its code, " — " and its name.
 QString taxCategoryLabel(const ApiTaxCategory& category);
@@ -114,9 +114,9 @@ QString taxCategoryLabel(const ApiTaxCategory& category);
 // A colour chip's swatch: light grey for an empty text; else "FF" and the text with its first
 // "#" removed, read as hexadecimal (hex digits only), whose low 32 bits are alpha, red, green,
 // blue. "#0284c7" is opaque, "#800284c7" keeps its alpha; an unreadable text gives #CCCCCC.
-QColor parseHex(const QString& hex);
+QColor chipSwatchColor(const QString& hex);
 
-// What the banner shows for a failed save: the service's message, else kFailed.
-QString failureText(const std::exception_ptr& failure);
+// What the banner shows for a failed save: the service's message, else kProductFailed.
+QString productFailureText(const std::exception_ptr& failure);
 
-} // namespace orv::product_form
+} // namespace orv::inventory

@@ -2,11 +2,11 @@
 
 #include "core/formatting.h"
 
-namespace orv::products {
+namespace orv::inventory {
 
-QString countText(std::int64_t total) { return QString::number(total) + QStringLiteral(" products"); }
+QString productCountText(std::int64_t total) { return QString::number(total) + QStringLiteral(" products"); }
 
-QString emptyText(const QString& appliedSearch)
+QString productEmptyText(const QString& appliedSearch)
 {
     if (appliedSearch.isEmpty())
         return kInvitation;
@@ -33,4 +33,4 @@ CategoryCell categoryCell(const ApiProduct& product)
 
 QString descriptionLine(const ApiProduct& product) { return product.description.value_or(QString()); }
 
-} // namespace orv::products
+} // namespace orv::inventory

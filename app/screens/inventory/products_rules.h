@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace orv::products {
+namespace orv::inventory {
 
 inline const QString kSearchHint = QStringLiteral("Search products by name, SKU\u2026");
 inline const QString kAddLabel = QStringLiteral("Add Product");
@@ -17,9 +17,9 @@ inline const QString kDeleted = QStringLiteral("Product deleted");
 inline const QString kInvitation = QStringLiteral("No products yet. Add your first product.");
 
 // "N products" (there is no singular: 1 products).
-QString countText(std::int64_t total);
+QString productCountText(std::int64_t total);
 // The empty page's line: the no-match text quoting the applied search, else the invitation.
-QString emptyText(const QString& appliedSearch);
+QString productEmptyText(const QString& appliedSearch);
 
 struct Column {
     QString header;
@@ -38,4 +38,4 @@ CategoryCell categoryCell(const ApiProduct& product);
 // The line under the name: the description when it has text, else nothing.
 QString descriptionLine(const ApiProduct& product);
 
-} // namespace orv::products
+} // namespace orv::inventory

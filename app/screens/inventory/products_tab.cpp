@@ -12,7 +12,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inventory {
 
 namespace {
 
@@ -23,14 +23,14 @@ const QColor kAdjustBlue{0x25, 0x63, 0xEB};
 std::vector<DocColumn> tableColumns()
 {
     std::vector<DocColumn> out;
-    for (const auto& c : products::columns())
+    for (const auto& c : columns())
         out.push_back(DocColumn{c.header, c.flex});
     return out;
 }
 
 DocRow rowOf(const ApiProduct& p)
 {
-    const products::CategoryCell category = products::categoryCell(p);
+    const CategoryCell category = categoryCell(p);
     const TaxBadge tax = TaxBadge::of(p);
     const StockBadge stock = StockBadge::of(p);
     DocCell price = DocCell::money(p.sellingPrice, true);
@@ -41,7 +41,7 @@ DocRow rowOf(const ApiProduct& p)
     if (p.categories.empty())
         categoryCell.color = theme::textMuted;
     return {
-        DocCell::titled(p.name, products::descriptionLine(p)),
+        DocCell::titled(p.name, descriptionLine(p)),
         sku,
         categoryCell,
         DocCell::badge(tax.text, tax.variant),
@@ -53,7 +53,7 @@ DocRow rowOf(const ApiProduct& p)
 ListPage<ProductsListResponse, ApiProduct>::Look look()
 {
     return {[](const ProductsListResponse& r) { return PagedReply<ApiProduct>{r.total, r.pageSize, &r.products}; },
-            products::countText, products::emptyText, rowOf, true};
+            productCountText, productEmptyText, rowOf, true};
 }
 
 } // namespace
@@ -68,8 +68,8 @@ ProductsTab::ProductsTab(QWidget* parent) : QWidget(parent)
     ListSetup setup;
     setup.name = QStringLiteral("products");
     setup.columns = tableColumns();
-    setup.searchHint = products::kSearchHint;
-    setup.addLabel = products::kAddLabel;
+    setup.searchHint = kSearchHint;
+    setup.addLabel = kAddLabel;
     setup.onAdd = [this] { openForm(std::nullopt); };
     setup.emptyIcon = Icon::Inventory;
     setup.failureIcon = Icon::CloudOff;
@@ -126,11 +126,11 @@ void ProductsTab::openStockDialog(const ApiProduct& product)
 QCoro::Task<> ProductsTab::deleteProduct(ApiProduct product)
 {
     DeleteRequest request;
-    request.title = QStringLiteral("Delete ") + products::kKind;
+    request.title = QStringLiteral("Delete ") + kKind;
     request.sentence = deleteSentence(product.name);
     request.prefix = QStringLiteral("/products");
     request.id = product.id;
-    request.deletedMessage = products::kDeleted;
+    request.deletedMessage = kDeleted;
     request.serviceMessageAlone = true;
     // Kept in locals: temporaries inside a co_await expression are not safe with every compiler.
     std::function<void()> onDeleted = [] { appState().productsFamily.invalidateAll(); };
@@ -138,4 +138,4 @@ QCoro::Task<> ProductsTab::deleteProduct(ApiProduct product)
     co_await std::move(deleting);
 }
 
-} // namespace orv
+} // namespace orv::inventory

@@ -15,7 +15,7 @@
 
 class QStackedLayout;
 
-namespace orv {
+namespace orv::inventory {
 
 class ProductsTab : public QWidget {
     Q_OBJECT
@@ -48,4 +48,4 @@ private:
     QWidget* m_form = nullptr;
 };
 
-} // namespace orv
+} // namespace orv::inventory

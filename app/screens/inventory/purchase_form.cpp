@@ -17,9 +17,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inventory {
 
-namespace pu = purchases;
 
 namespace {
 
@@ -37,7 +36,7 @@ QLineEdit* textField(const QString& name, const QString& text, QWidget* parent)
 
 } // namespace
 
-PurchaseForm::PurchaseForm(std::optional<QString> editingId, const pu::Order& order, QWidget* parent)
+PurchaseForm::PurchaseForm(std::optional<QString> editingId, const Order& order, QWidget* parent)
     : InlineFormCard(editingId ? Icon::Edit : Icon::ShoppingCart,
                      editingId ? QStringLiteral("Edit Purchase Order") : QStringLiteral("New Purchase Order"),
                      editingId ? QStringLiteral("Save Changes") : QStringLiteral("Create Purchase Order"),
@@ -52,15 +51,18 @@ PurchaseForm::PurchaseForm(std::optional<QString> editingId, const pu::Order& or
     m_supplier->setObjectName(QStringLiteral("purchaseSupplier"));
     m_supplier->setChosenId(order.supplierId);
     m_supplierField = labelledField(QStringLiteral("Supplier *"), m_supplier, this);
+    m_supplierField->setObjectName(QStringLiteral("purchaseSupplierField"));
     first->addWidget(m_supplierField, 1, Qt::AlignTop);
     m_payment = new IdComboBox(QStringLiteral("Select method"), this);
     m_payment->setObjectName(QStringLiteral("purchasePayment"));
     m_payment->setChosenId(order.paymentMethodId);
     m_paymentField = labelledField(QStringLiteral("Payment Method *"), m_payment, this);
+    m_paymentField->setObjectName(QStringLiteral("purchasePaymentField"));
     first->addWidget(m_paymentField, 1, Qt::AlignTop);
     m_invoice = textField(QStringLiteral("purchaseInvoice"), order.invoiceNumber, this);
     m_invoice->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_invoice));
     m_invoiceField = labelledField(QStringLiteral("Invoice Number *"), m_invoice, this);
+    m_invoiceField->setObjectName(QStringLiteral("purchaseInvoiceField"));
     first->addWidget(m_invoiceField, 1, Qt::AlignTop);
     body()->addLayout(first);
 
@@ -70,7 +72,7 @@ PurchaseForm::PurchaseForm(std::optional<QString> editingId, const pu::Order& or
     m_statusBox = new QComboBox(this);
     m_statusBox->setObjectName(QStringLiteral("purchaseStatus"));
     int shown = -1;
-    for (const pu::Status& s : pu::statuses()) {
+    for (const Status& s : statuses()) {
         if (s.value == m_status)
             shown = m_statusBox->count();
         m_statusBox->addItem(s.label, s.value);
@@ -127,7 +129,7 @@ PurchaseForm::PurchaseForm(std::optional<QString> editingId, const pu::Order& or
     m_orderTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     body()->addWidget(m_orderTotal);
 
-    for (const pu::Line& line : order.lines)
+    for (const Line& line : order.lines)
         addLine(line);
     refreshOrderTotal();
 }
@@ -152,7 +154,7 @@ void PurchaseForm::arrangeSecondRow()
     }
 }
 
-void PurchaseForm::addLine(const pu::Line& texts)
+void PurchaseForm::addLine(const Line& texts)
 {
     auto* line = new PurchaseLineRow(texts);
     line->setProducts(m_products);
@@ -174,11 +176,11 @@ void PurchaseForm::setProducts(const std::vector<IdComboBox::Item>& items)
 
 void PurchaseForm::refreshOrderTotal()
 {
-    std::vector<pu::Line> lines;
+    std::vector<Line> lines;
     lines.reserve(m_lines.size());
     for (const PurchaseLineRow* line : m_lines)
         lines.push_back(line->line());
-    m_orderTotal->setText(QStringLiteral("Order Total: ") + format::money(pu::orderTotal(lines)));
+    m_orderTotal->setText(QStringLiteral("Order Total: ") + format::money(orderTotal(lines)));
 }
 
 bool PurchaseForm::validate()
@@ -188,18 +190,18 @@ bool PurchaseForm::validate()
         setFieldError(box, message);
         ok = ok && message.isEmpty();
     };
-    check(m_supplierField, m_supplier->currentIndex() < 0 ? pu::kRequired : QString());
-    check(m_paymentField, m_payment->currentIndex() < 0 ? pu::kRequired : QString());
-    check(m_invoiceField, pu::invoiceError(m_invoice->text()));
+    check(m_supplierField, m_supplier->currentIndex() < 0 ? kPurchaseFieldRequired : QString());
+    check(m_paymentField, m_payment->currentIndex() < 0 ? kPurchaseFieldRequired : QString());
+    check(m_invoiceField, invoiceError(m_invoice->text()));
     for (PurchaseLineRow* line : m_lines)
-        if (line->showErrors(pu::lineErrors(line->line())))
+        if (line->showErrors(lineErrors(line->line())))
             ok = false;
     return ok;
 }
 
-pu::Order PurchaseForm::order() const
+Order PurchaseForm::order() const
 {
-    pu::Order o;
+    Order o;
     o.supplierId = m_supplier->chosenId();
     o.paymentMethodId = m_payment->chosenId();
     o.invoiceNumber = m_invoice->text();
@@ -213,4 +215,4 @@ pu::Order PurchaseForm::order() const
     return o;
 }
 
-} // namespace orv
+} // namespace orv::inventory

@@ -19,13 +19,16 @@ class QLineEdit;
 namespace orv {
 
 class LineRows;
+
+namespace inventory {
+
 class PurchaseLineRow;
 
 class PurchaseForm : public InlineFormCard {
     Q_OBJECT
 public:
     // editingId: the purchase being edited, none for a new order.
-    PurchaseForm(std::optional<QString> editingId, const purchases::Order& order, QWidget* parent = nullptr);
+    PurchaseForm(std::optional<QString> editingId, const Order& order, QWidget* parent = nullptr);
 
     std::optional<QString> editingId() const { return m_editingId; }
 
@@ -35,24 +38,14 @@ public:
 
     // Runs the field checks, showing their messages; true when all pass.
     bool validate();
-    purchases::Order order() const;
+    Order order() const;
 
     IdComboBox* supplierBox() const { return m_supplier; }
-    IdComboBox* paymentBox() const { return m_payment; }
-    QLineEdit* invoiceField() const { return m_invoice; }
-    QLineEdit* sdcField() const { return m_sdc; }
-    QLineEdit* purchaseDateField() const { return m_purchaseDate; }
-    QLineEdit* receivedDateField() const { return m_receivedDate; }
-    QComboBox* statusBox() const { return m_statusBox; }
     QString status() const { return m_status; }
-    QWidget* supplierField() const { return m_supplierField; }
-    QWidget* paymentField() const { return m_paymentField; }
-    QWidget* invoiceBox() const { return m_invoiceField; }
-    LineRows* rows() const { return m_rows; }
     const std::vector<PurchaseLineRow*>& lines() const { return m_lines; }
     QLabel* orderTotalLabel() const { return m_orderTotal; }
 
-    void addLine(const purchases::Line& texts = {});
+    void addLine(const Line& texts = {});
 
     // Below this width the second row of fields stands two by two.
     static constexpr int kWideForm = 820;
@@ -85,4 +78,5 @@ private:
     QLabel* m_orderTotal;
 };
 
+} // namespace inventory
 } // namespace orv

@@ -7,9 +7,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-namespace orv {
+namespace orv::inventory {
 
-PurchaseLineRow::PurchaseLineRow(const purchases::Line& texts, QWidget* parent) : QWidget(parent)
+PurchaseLineRow::PurchaseLineRow(const Line& texts, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("purchaseLine"));
     auto* row = new QHBoxLayout(this);
@@ -32,7 +32,7 @@ PurchaseLineRow::PurchaseLineRow(const purchases::Line& texts, QWidget* parent) 
         field->setMinimumWidth(56);
         // Only a person's edit of one of the four recomputes the line.
         connect(field, &QLineEdit::textEdited, this, [this] {
-            m_total->setText(purchases::recalcTotal(m_qty->text(), m_cost->text(), m_tax->text(), m_discount->text()));
+            m_total->setText(recalcTotal(m_qty->text(), m_cost->text(), m_tax->text(), m_discount->text()));
             emit edited();
         });
         return field;
@@ -58,12 +58,12 @@ PurchaseLineRow::PurchaseLineRow(const purchases::Line& texts, QWidget* parent) 
 
 void PurchaseLineRow::setProducts(const std::vector<IdComboBox::Item>& items) { m_product->setItems(items); }
 
-purchases::Line PurchaseLineRow::line() const
+Line PurchaseLineRow::line() const
 {
     return {m_product->chosenId(), m_qty->text(), m_cost->text(), m_tax->text(), m_discount->text(), m_total->text()};
 }
 
-bool PurchaseLineRow::showErrors(const purchases::LineErrors& errors)
+bool PurchaseLineRow::showErrors(const LineErrors& errors)
 {
     const QString* texts[4] = {&errors.quantity, &errors.costPrice, &errors.tax, &errors.discount};
     for (int i = 0; i < 4; ++i)
@@ -71,4 +71,4 @@ bool PurchaseLineRow::showErrors(const purchases::LineErrors& errors)
     return errors.any();
 }
 
-} // namespace orv
+} // namespace orv::inventory

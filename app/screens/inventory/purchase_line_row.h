@@ -16,21 +16,19 @@ namespace orv {
 
 class DecimalLineEdit;
 
+namespace inventory {
+
 class PurchaseLineRow : public QWidget {
     Q_OBJECT
 public:
-    explicit PurchaseLineRow(const purchases::Line& texts, QWidget* parent = nullptr);
+    explicit PurchaseLineRow(const Line& texts, QWidget* parent = nullptr);
 
     void setProducts(const std::vector<IdComboBox::Item>& items);
-    purchases::Line line() const;
+    Line line() const;
     // Shows the line's own field messages (empty ones clear); true when there was any.
-    bool showErrors(const purchases::LineErrors& errors);
+    bool showErrors(const LineErrors& errors);
 
-    IdComboBox* productBox() const { return m_product; }
     DecimalLineEdit* qtyField() const { return m_qty; }
-    DecimalLineEdit* costField() const { return m_cost; }
-    DecimalLineEdit* taxField() const { return m_tax; }
-    DecimalLineEdit* discountField() const { return m_discount; }
     QLineEdit* totalField() const { return m_total; }
 
     // Relative widths of product, quantity, cost price, tax, discount and total.
@@ -50,4 +48,5 @@ private:
     QWidget* m_boxes[4];
 };
 
+} // namespace inventory
 } // namespace orv

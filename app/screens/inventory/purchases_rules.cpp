@@ -5,7 +5,7 @@
 #include "services/api_exception.h"
 #include "widgets/line_values.h"
 
-namespace orv::purchases {
+namespace orv::inventory {
 
 namespace {
 
@@ -35,14 +35,14 @@ PillLook statusLook(const QString& status)
     return {QStringLiteral("Ordered"), QColor(0xFE, 0xF9, 0xC3), QColor(0x85, 0x4D, 0x0E)};
 }
 
-QString countText(std::int64_t count)
+QString purchaseCountText(std::int64_t count)
 {
     return QString::number(count) + (count == 1 ? QStringLiteral(" purchase") : QStringLiteral(" purchases"));
 }
 
 QString invoiceText(std::int64_t number) { return QLatin1Char('#') + QString::number(number); }
 
-QString dateText(const std::optional<DateTime>& at) { return format::asParsed(at, format::AsParsed::MonthDayYear); }
+QString purchaseDateText(const std::optional<DateTime>& at) { return format::asParsed(at, format::AsParsed::MonthDayYear); }
 
 QString formDate(const std::optional<DateTime>& at)
 {
@@ -73,13 +73,13 @@ double orderTotal(const std::vector<Line>& lines)
 LineErrors lineErrors(const Line& line)
 {
     const auto amount = [](const QString& text) {
-        return text.isEmpty() || decimal::parse(text) ? QString() : kInvalidNumber;
+        return text.isEmpty() || decimal::parse(text) ? QString() : kPurchaseInvalidNumber;
     };
     LineErrors e;
     if (line.quantity.isEmpty())
-        e.quantity = kRequired;
+        e.quantity = kPurchaseFieldRequired;
     else if (!decimal::parse(line.quantity))
-        e.quantity = kInvalidNumber;
+        e.quantity = kPurchaseInvalidNumber;
     e.costPrice = amount(line.costPrice);
     e.tax = amount(line.tax);
     e.discount = amount(line.discount);
@@ -89,8 +89,8 @@ LineErrors lineErrors(const Line& line)
 QString invoiceError(const QString& text)
 {
     if (text.isEmpty())
-        return kRequired;
-    return invoiceNumber(text) ? QString() : kInvalidNumber;
+        return kPurchaseFieldRequired;
+    return invoiceNumber(text) ? QString() : kPurchaseInvalidNumber;
 }
 
 Order orderOf(const ApiPurchase& p)
@@ -123,7 +123,7 @@ std::optional<QString> refusal(const Order& order)
     return std::nullopt;
 }
 
-Json body(const Order& order)
+Json purchaseBody(const Order& order)
 {
     Json j = Json::object();
     j["supplier_id"] = order.supplierId.value_or(QString()).toStdString();
@@ -152,9 +152,9 @@ Json body(const Order& order)
     return j;
 }
 
-QString failureText(const std::exception_ptr& failure)
+QString purchaseFailureText(const std::exception_ptr& failure)
 {
-    return apiMessageOr(failure, kFailed);
+    return apiMessageOr(failure, kPurchaseFailed);
 }
 
-} // namespace orv::purchases
+} // namespace orv::inventory

@@ -14,14 +14,14 @@
 #include <optional>
 #include <vector>
 
-namespace orv::purchases {
+namespace orv::inventory {
 
-inline const QString kFailed = QStringLiteral("Failed to save purchase.");
+inline const QString kPurchaseFailed = QStringLiteral("Failed to save purchase.");
 inline const QString kSelectSupplier = QStringLiteral("Please select a supplier.");
 inline const QString kSelectMethod = QStringLiteral("Please select a payment method.");
 inline const QString kLineProduct = QStringLiteral("All line items must have a product selected.");
-inline const QString kRequired = QStringLiteral("Required");
-inline const QString kInvalidNumber = QStringLiteral("Invalid number");
+inline const QString kPurchaseFieldRequired = QStringLiteral("Required");
+inline const QString kPurchaseInvalidNumber = QStringLiteral("Invalid number");
 
 // The statuses of the form's drop-down and of the list's filter, as (label, value).
 struct Status {
@@ -33,11 +33,11 @@ const std::vector<Status>& statuses();
 // "Received" in green, "Cancelled" in red, anything else "Ordered" in amber.
 PillLook statusLook(const QString& status);
 // "1 purchase", "N purchases".
-QString countText(std::int64_t count);
+QString purchaseCountText(std::int64_t count);
 // "#" and the supplier's invoice number.
 QString invoiceText(std::int64_t number);
 // "MMM d, yyyy" as written, or "—".
-QString dateText(const std::optional<DateTime>& at);
+QString purchaseDateText(const std::optional<DateTime>& at);
 // "yyyy-MM-dd" as written, or empty: the text a date field of the form starts with.
 QString formDate(const std::optional<DateTime>& at);
 
@@ -92,8 +92,8 @@ std::optional<QString> refusal(const Order& order);
 // "supplier_id", "payment_method_id", "supplier_invoice_number" (an integer), "status", then
 // "supplier_sdc_id", "purchase_date" and "received_date" trimmed when not empty, and "items"
 // with their numbers as JSON numbers with a fraction part.
-Json body(const Order& order);
+Json purchaseBody(const Order& order);
 
-QString failureText(const std::exception_ptr& failure);
+QString purchaseFailureText(const std::exception_ptr& failure);
 
-} // namespace orv::purchases
+} // namespace orv::inventory

@@ -18,9 +18,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inventory {
 
-namespace pu = purchases;
 
 namespace {
 
@@ -28,15 +27,15 @@ const QString kNew = QStringLiteral("New Purchase");
 
 DocRow rowOf(const ApiPurchase& p)
 {
-    DocCell invoice = DocCell::mono(pu::invoiceText(p.supplierInvoiceNumber), true);
+    DocCell invoice = DocCell::mono(invoiceText(p.supplierInvoiceNumber), true);
     invoice.color = theme::primary;
     return {
         invoice,
         DocCell::plain(p.vendorName.value_or(format::kMissing), true),
         DocCell::plain(p.paymentMethodName.value_or(format::kMissing)),
-        DocCell::plain(pu::dateText(p.purchaseDate)),
+        DocCell::plain(purchaseDateText(p.purchaseDate)),
         DocCell::money(p.totalAmount, true),
-        DocCell::tinted(pu::statusLook(p.status)),
+        DocCell::tinted(statusLook(p.status)),
     };
 }
 
@@ -84,7 +83,7 @@ PurchasesTab::PurchasesTab(QWidget* parent)
     setup.failureIcon = Icon::CloudOff;
     ListPage<ApiPurchasesResponse, ApiPurchase>::Look look{
         [](const ApiPurchasesResponse& r) { return PagedReply<ApiPurchase>{r.count, r.per, &r.purchases}; },
-        pu::countText, [](const QString&) { return QStringLiteral("No purchases yet."); }, rowOf};
+        purchaseCountText, [](const QString&) { return QStringLiteral("No purchases yet."); }, rowOf};
     // "New Purchase" is offered only while no form is open, whatever the search.
     look.invitesNow = [this] { return m_form == nullptr; };
     // The status filter is the tab's own part of the key.
@@ -104,7 +103,7 @@ PurchasesTab::PurchasesTab(QWidget* parent)
     m_filter->setObjectName(QStringLiteral("purchaseStatusFilter"));
     m_filter->setAccessibleName(QStringLiteral("Status"));
     m_filter->addItem(QStringLiteral("All statuses"), QString());
-    for (const pu::Status& s : pu::statuses())
+    for (const Status& s : statuses())
         m_filter->addItem(s.label, s.value);
     m_filter->setMinimumWidth(150);
     connect(m_filter, &QComboBox::activated, this,
@@ -144,11 +143,11 @@ void PurchasesTab::fillPickLists()
     m_form->setProducts(itemsOf(m_products, [](const ApiProduct& p) { return p.name; }));
 }
 
-void PurchasesTab::openCreate() { openForm(std::nullopt, pu::Order{}); }
+void PurchasesTab::openCreate() { openForm(std::nullopt, Order{}); }
 
-void PurchasesTab::openEdit(const ApiPurchase& purchase) { openForm(purchase.id, pu::orderOf(purchase)); }
+void PurchasesTab::openEdit(const ApiPurchase& purchase) { openForm(purchase.id, orderOf(purchase)); }
 
-void PurchasesTab::openForm(std::optional<QString> editingId, const pu::Order& order)
+void PurchasesTab::openForm(std::optional<QString> editingId, const Order& order)
 {
     closeForm();
     m_form = new PurchaseForm(std::move(editingId), order, m_list->formSlot());
@@ -174,15 +173,15 @@ void PurchasesTab::submit()
         return;
     if (!m_form->validate())
         return;
-    const pu::Order order = m_form->order();
-    if (const std::optional<QString> refused = pu::refusal(order)) {
+    const Order order = m_form->order();
+    if (const std::optional<QString> refused = refusal(order)) {
         m_form->setError(*refused);
         return;
     }
     if (!m_form->begin())
         return;
     m_form->setError(QString());
-    save(QPointer<PurchasesTab>(this), QPointer<QWidget>(window()), m_list->formSlot()->session(), m_form->editingId(), pu::body(order));
+    save(QPointer<PurchasesTab>(this), QPointer<QWidget>(window()), m_list->formSlot()->session(), m_form->editingId(), purchaseBody(order));
 }
 
 QCoro::Task<> PurchasesTab::save(QPointer<PurchasesTab> tab, QPointer<QWidget> window, std::uint64_t session,
@@ -199,7 +198,7 @@ QCoro::Task<> PurchasesTab::save(QPointer<PurchasesTab> tab, QPointer<QWidget> w
             tab->closeForm();
         co_return;
     }
-    const QString text = pu::failureText(failure);
+    const QString text = purchaseFailureText(failure);
     if (same) {
         tab->m_form->end();
         tab->m_form->setError(text);
@@ -213,7 +212,7 @@ QCoro::Task<> PurchasesTab::deletePurchase(ApiPurchase purchase)
     QPointer<PurchasesTab> self(this);
     DeleteRequest request;
     request.title = QStringLiteral("Delete Purchase");
-    request.sentence = QStringLiteral("Delete invoice ") + pu::invoiceText(purchase.supplierInvoiceNumber) +
+    request.sentence = QStringLiteral("Delete invoice ") + invoiceText(purchase.supplierInvoiceNumber) +
                        QStringLiteral("? This cannot be undone.");
     request.prefix = QStringLiteral("/purchases");
     request.id = purchase.id;
@@ -226,4 +225,4 @@ QCoro::Task<> PurchasesTab::deletePurchase(ApiPurchase purchase)
         self->closeForm();
 }
 
-} // namespace orv
+} // namespace orv::inventory

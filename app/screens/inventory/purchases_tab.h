@@ -21,13 +21,10 @@
 class QComboBox;
 class QLabel;
 
-namespace orv {
-
-namespace purchases {
-struct Order;
-}
+namespace orv::inventory {
 
 class PurchaseForm;
+struct Order;
 
 class PurchasesTab : public QWidget {
     Q_OBJECT
@@ -42,8 +39,6 @@ public:
     void applySearch(const QString& text);
     void setStatusFilter(const QString& status);
 
-    QComboBox* statusFilterBox() const { return m_filter; }
-
     // The inline form. Opening one while another is open replaces it.
     bool isFormOpen() const { return m_form != nullptr; }
     void openCreate();
@@ -56,7 +51,7 @@ public:
 
 private:
     void fillPickLists();
-    void openForm(std::optional<QString> editingId, const purchases::Order& order);
+    void openForm(std::optional<QString> editingId, const Order& order);
     static QCoro::Task<> save(QPointer<PurchasesTab> tab, QPointer<QWidget> window, std::uint64_t session,
                               std::optional<QString> id, Json body);
 
@@ -73,4 +68,4 @@ private:
     PurchaseForm* m_form = nullptr;
 };
 
-} // namespace orv
+} // namespace orv::inventory

@@ -18,9 +18,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inventory {
 
-namespace sa = stock_adjust;
 
 StockAdjustDialog* StockAdjustDialog::open(QWidget* context, const ApiProduct& product, std::function<void()> onApplied)
 {
@@ -60,24 +59,24 @@ StockAdjustDialog::StockAdjustDialog(QWidget* context, const ApiProduct& product
 
     m_type = new QComboBox(panel());
     m_type->setObjectName(QStringLiteral("stockType"));
-    for (const auto& t : sa::types())
+    for (const auto& t : adjustTypes())
         m_type->addItem(t.menuText, t.value);
     m_type->setCurrentIndex(0);
     column->addWidget(labelledField(QStringLiteral("Adjustment Type"), m_type, panel()));
     column->addSpacing(12);
 
-    m_quantity = new QLineEdit(sa::kDefaultQuantity, panel());
+    m_quantity = new QLineEdit(kDefaultQuantity, panel());
     m_quantity->setObjectName(QStringLiteral("stockQuantity"));
     // Digits only: anything else is refused as it is typed (or pasted).
     m_quantity->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_quantity));
     m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
-    QWidget* quantityBox = labelledField(sa::quantityLabel(sa::kAddition), m_quantity, panel());
+    QWidget* quantityBox = labelledField(adjustQuantityLabel(kAddition), m_quantity, panel());
     m_quantityLabel = quantityBox->findChild<QLabel*>(QStringLiteral("fieldLabel"));
     column->addWidget(quantityBox);
     column->addSpacing(12);
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] {
         if (m_quantityLabel)
-            m_quantityLabel->setText(sa::quantityLabel(type()));
+            m_quantityLabel->setText(adjustQuantityLabel(type()));
     });
 
     m_notes = new QLineEdit(panel());
@@ -100,7 +99,7 @@ StockAdjustDialog::StockAdjustDialog(QWidget* context, const ApiProduct& product
     column->addLayout(actions);
 }
 
-QString StockAdjustDialog::type() const { return sa::typeOrDefault(m_type->currentData().toString()); }
+QString StockAdjustDialog::type() const { return adjustTypeOrDefault(m_type->currentData().toString()); }
 
 QString StockAdjustDialog::quantityLabel() const { return m_quantityLabel ? m_quantityLabel->text() : QString(); }
 
@@ -129,7 +128,7 @@ void StockAdjustDialog::submit()
 {
     if (isSaving())
         return;
-    const auto body = sa::body({m_product.id, type(), m_quantity->text(), m_notes->text()});
+    const auto body = adjustBody({m_product.id, type(), m_quantity->text(), m_notes->text()});
     if (const QString* refusal = std::get_if<QString>(&body)) {
         setError(*refusal);
         return;
@@ -154,7 +153,7 @@ QCoro::Task<> StockAdjustDialog::post(QPointer<StockAdjustDialog> dialog, QPoint
             dialog->accept();
         co_return;
     }
-    const QString text = sa::failureText(failure);
+    const QString text = adjustFailureText(failure);
     if (open) {
         dialog->setSaving(false);
         dialog->setError(text);
@@ -163,4 +162,4 @@ QCoro::Task<> StockAdjustDialog::post(QPointer<StockAdjustDialog> dialog, QPoint
     }
 }
 
-} // namespace orv
+} // namespace orv::inventory

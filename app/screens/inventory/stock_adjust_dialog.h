@@ -22,6 +22,8 @@ class FormBanner;
 class PrimaryButton;
 class TextButton;
 
+namespace inventory {
+
 class StockAdjustDialog : public OverlayDialog {
     Q_OBJECT
 public:
@@ -30,16 +32,11 @@ public:
 
     const ApiProduct& product() const { return m_product; }
     QString type() const;
-    QComboBox* typeBox() const { return m_type; }
-    QLineEdit* quantityField() const { return m_quantity; }
     QString quantityLabel() const;
-    QLineEdit* notesField() const { return m_notes; }
     QString currentStockText() const;
     // Empty while no error shows.
     QString errorText() const;
     bool isSaving() const;
-    TextButton* cancelButton() const { return m_cancel; }
-    PrimaryButton* applyButton() const { return m_apply; }
 
     // "Apply": checks the quantity, then posts the change; a second press while saving does nothing.
     void submit();
@@ -67,4 +64,5 @@ private:
     BusySlot* m_applySlot;
 };
 
+} // namespace inventory
 } // namespace orv

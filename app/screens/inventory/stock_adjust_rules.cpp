@@ -3,9 +3,9 @@
 #include "core/decimal.h"
 #include "services/api_exception.h"
 
-namespace orv::stock_adjust {
+namespace orv::inventory {
 
-const std::vector<AdjustType>& types()
+const std::vector<AdjustType>& adjustTypes()
 {
     static const std::vector<AdjustType> all{
         {kAddition, QStringLiteral("Addition (Add stock)")},
@@ -15,9 +15,9 @@ const std::vector<AdjustType>& types()
     return all;
 }
 
-QString typeOrDefault(const QString& chosen) { return chosen.isEmpty() ? kAddition : chosen; }
+QString adjustTypeOrDefault(const QString& chosen) { return chosen.isEmpty() ? kAddition : chosen; }
 
-QString quantityLabel(const QString& type)
+QString adjustQuantityLabel(const QString& type)
 {
     return type == kCorrection ? QStringLiteral("Set Stock To") : QStringLiteral("Quantity");
 }
@@ -30,24 +30,24 @@ bool isQuantityText(const QString& text)
     return true;
 }
 
-std::variant<Json, QString> body(const Input& input)
+std::variant<Json, QString> adjustBody(const AdjustInput& input)
 {
     // Digits only, so no sign or blanks; more than 15 digits is no quantity the client holds.
     const std::optional<std::int64_t> quantity = decimal::parseWhole(input.quantityText);
     if (!quantity || *quantity < 1)
-        return kQuantityTooSmall;
+        return kAdjustQuantityTooSmall;
     Json out = Json::object();
     out["product_id"] = input.productId.toStdString();
-    out["adjustment_type"] = typeOrDefault(input.type).toStdString();
+    out["adjustment_type"] = adjustTypeOrDefault(input.type).toStdString();
     out["quantity"] = *quantity;
     if (!input.notesText.isEmpty())
         out["notes"] = input.notesText.trimmed().toStdString();
     return out;
 }
 
-QString failureText(const std::exception_ptr& failure)
+QString adjustFailureText(const std::exception_ptr& failure)
 {
-    return apiMessageOr(failure, kFailed);
+    return apiMessageOr(failure, kAdjustFailed);
 }
 
-} // namespace orv::stock_adjust
+} // namespace orv::inventory

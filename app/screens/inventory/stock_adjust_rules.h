@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace orv::stock_adjust {
+namespace orv::inventory {
 
 struct AdjustType {
     QString value;    // sent as "adjustment_type"
@@ -18,22 +18,22 @@ struct AdjustType {
 };
 
 // In menu order: addition, removal, correction.
-const std::vector<AdjustType>& types();
+const std::vector<AdjustType>& adjustTypes();
 
 inline const QString kAddition = QStringLiteral("ADDITION");
 inline const QString kCorrection = QStringLiteral("CORRECTION");
 inline const QString kDefaultQuantity = QStringLiteral("1");
-inline const QString kQuantityTooSmall = QStringLiteral("Enter a quantity of at least 1.");
-inline const QString kFailed = QStringLiteral("Failed to adjust stock.");
+inline const QString kAdjustQuantityTooSmall = QStringLiteral("Enter a quantity of at least 1.");
+inline const QString kAdjustFailed = QStringLiteral("Failed to adjust stock.");
 
 // A choice of nothing counts as an addition.
-QString typeOrDefault(const QString& chosen);
+QString adjustTypeOrDefault(const QString& chosen);
 // "Set Stock To" for a correction, "Quantity" otherwise.
-QString quantityLabel(const QString& type);
+QString adjustQuantityLabel(const QString& type);
 // The field keeps digits only: every other character is refused as it is typed.
 bool isQuantityText(const QString& text);
 
-struct Input {
+struct AdjustInput {
     QString productId;
     QString type;
     QString quantityText;
@@ -44,9 +44,9 @@ struct Input {
 // integer) and, only when the notes field is not empty, "notes" trimmed (blanks alone send "").
 // The quantity must be a whole number of at least 1, a correction included; otherwise the
 // refusal text comes back instead and nothing is to be sent.
-std::variant<Json, QString> body(const Input& input);
+std::variant<Json, QString> adjustBody(const AdjustInput& input);
 
-// What the dialog shows for a failed post: the service's message, else kFailed.
-QString failureText(const std::exception_ptr& failure);
+// What the dialog shows for a failed post: the service's message, else kAdjustFailed.
+QString adjustFailureText(const std::exception_ptr& failure);
 
-} // namespace orv::stock_adjust
+} // namespace orv::inventory

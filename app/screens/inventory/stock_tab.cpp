@@ -26,9 +26,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inventory {
 
-namespace st = stock_tab;
 
 namespace {
 
@@ -36,13 +35,13 @@ DocRow rowOf(const ApiStockAdjustment& a)
 {
     DocCell product = DocCell::titled(a.productName.value_or(QStringLiteral("—")), a.productSku.value_or(QString()));
     product.monoSubtitle = true;
-    DocCell quantity = DocCell::plain(st::quantityText(a.quantity), true);
+    DocCell quantity = DocCell::plain(quantityText(a.quantity), true);
     return {
-        DocCell::wrapped(st::dateText(sentCreatedAt(a)), 2),
+        DocCell::wrapped(stockDateText(sentCreatedAt(a)), 2),
         product,
-        DocCell::tinted(st::typeLook(a.type)),
+        DocCell::tinted(typeLook(a.type)),
         quantity,
-        DocCell::wrapped(st::reasonNotes(a), 2),
+        DocCell::wrapped(reasonNotes(a), 2),
     };
 }
 
@@ -51,7 +50,7 @@ ListPage<ApiStockAdjustmentsResponse, ApiStockAdjustment>::Look look()
     return {[](const ApiStockAdjustmentsResponse& r) {
                 return PagedReply<ApiStockAdjustment>{r.count, r.per, &r.adjustments};
             },
-            st::countText, st::emptyText, rowOf, false};
+            stockCountText, stockEmptyText, rowOf, false};
 }
 
 } // namespace
@@ -65,7 +64,7 @@ StockTab::StockTab(QWidget* parent) : QWidget(parent), m_products(appState().all
     // On a narrow window the date's first line and the widest type pill keep their width; the
     // product and the reason give it up (they wrap or cut).
     const int dateMin = DocTable::widthFor(QStringLiteral("Sep 30, 2026"));
-    const int typeMin = DocTable::widthFor(stock_tab::typeLook(QStringLiteral("CORRECTION")));
+    const int typeMin = DocTable::widthFor(typeLook(QStringLiteral("CORRECTION")));
     ListSetup setup;
     setup.name = QStringLiteral("adjustments");
     setup.columns = {{QStringLiteral("Date"), 1.6, Qt::AlignLeft, 0, dateMin},
@@ -136,6 +135,7 @@ void StockTab::openForm()
     m_product = new IdComboBox(QStringLiteral("Select product"), m_form);
     m_product->setObjectName(QStringLiteral("stockProduct"));
     m_productBoxField = labelledField(QStringLiteral("Product *"), m_product, m_form);
+    m_productBoxField->setObjectName(QStringLiteral("stockProductField"));
     first->addWidget(m_productBoxField, 2);
     m_type = new QComboBox(m_form);
     m_type->setObjectName(QStringLiteral("stockAdjustmentType"));
@@ -145,13 +145,14 @@ void StockTab::openForm()
     first->addWidget(labelledField(QStringLiteral("Adjustment Type *"), m_type, m_form), 1);
     m_quantity = new DecimalLineEdit(QStringLiteral("1"), m_form);
     m_quantity->setObjectName(QStringLiteral("stockAdjustmentQuantity"));
-    m_quantityBoxField = labelledField(st::quantityLabel(QStringLiteral("ADDITION")), m_quantity, m_form);
+    m_quantityBoxField = labelledField(stockQuantityLabel(QStringLiteral("ADDITION")), m_quantity, m_form);
+    m_quantityBoxField->setObjectName(QStringLiteral("stockQuantityField"));
     m_quantityLabel = m_quantityBoxField->findChild<QLabel*>(QStringLiteral("fieldLabel"));
     first->addWidget(m_quantityBoxField, 1);
     column->addLayout(first);
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] {
         if (m_quantityLabel)
-            m_quantityLabel->setText(st::quantityLabel(m_type->currentData().toString()));
+            m_quantityLabel->setText(stockQuantityLabel(m_type->currentData().toString()));
     });
 
     auto* second = new QHBoxLayout;
@@ -167,6 +168,7 @@ void StockTab::openForm()
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     m_bottomCancel = new TextButton(QStringLiteral("Cancel"), Icon::Blank, theme::textDarkGrey, [this] { closeForm(); }, m_form);
+    m_bottomCancel->setObjectName(QStringLiteral("stockBottomCancel"));
     actions->addWidget(m_bottomCancel);
     m_record = new PrimaryButton(QStringLiteral("Record Adjustment"), Icon::Check, [this] { submit(); }, true);
     m_record->setObjectName(QStringLiteral("stockRecord"));
@@ -219,12 +221,12 @@ void StockTab::submit()
         return;
     // The field checks first: a product shown in the box, and a quantity above 0.
     const QString productCheck = m_product->currentIndex() < 0 ? QStringLiteral("Required") : QString();
-    const QString quantityCheck = st::quantityFieldError(m_quantity->text());
+    const QString quantityCheck = quantityFieldError(m_quantity->text());
     setFieldError(m_productBoxField, productCheck);
     setFieldError(m_quantityBoxField, quantityCheck);
     if (!productCheck.isEmpty() || !quantityCheck.isEmpty())
         return;
-    const auto body = st::body({m_product->chosenId(), m_type->currentData().toString(), m_quantity->text(),
+    const auto body = stockBody({m_product->chosenId(), m_type->currentData().toString(), m_quantity->text(),
                                 m_reason->text(), m_notes->text()});
     if (const QString* refusal = std::get_if<QString>(&body)) {
         setFormError(*refusal);
@@ -251,7 +253,7 @@ QCoro::Task<> StockTab::post(QPointer<StockTab> tab, QPointer<QWidget> window, s
             tab->closeForm();
         co_return;
     }
-    const QString text = st::failureText(failure);
+    const QString text = stockFailureText(failure);
     if (same) {
         tab->m_recordSlot->end();
         tab->m_bottomCancel->setEnabled(true);
@@ -261,4 +263,4 @@ QCoro::Task<> StockTab::post(QPointer<StockTab> tab, QPointer<QWidget> window, s
     }
 }
 
-} // namespace orv
+} // namespace orv::inventory

@@ -30,6 +30,8 @@ class IdComboBox;
 class PrimaryButton;
 class TextButton;
 
+namespace inventory {
+
 class StockTab : public QWidget {
     Q_OBJECT
 public:
@@ -86,4 +88,5 @@ private:
     BusySlot* m_recordSlot = nullptr;
 };
 
+} // namespace inventory
 } // namespace orv

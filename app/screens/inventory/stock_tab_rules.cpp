@@ -6,7 +6,7 @@
 
 #include <QLocale>
 
-namespace orv::stock_tab {
+namespace orv::inventory {
 
 namespace {
 
@@ -32,7 +32,7 @@ PillLook typeLook(const QString& type)
 
 QString quantityText(double quantity) { return QString::number(quantity, 'g', QLocale::FloatingPointShortest); }
 
-QString dateText(const DateTime& at)
+QString stockDateText(const DateTime& at)
 {
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -45,7 +45,7 @@ QString dateText(const DateTime& at)
         .arg(at.minute(), 2, 10, QLatin1Char('0'));
 }
 
-QString dateText(const std::optional<DateTime>& at) { return at ? dateText(*at) : format::kMissing; }
+QString stockDateText(const std::optional<DateTime>& at) { return at ? stockDateText(*at) : format::kMissing; }
 
 QString reasonNotes(const ApiStockAdjustment& a)
 {
@@ -57,19 +57,19 @@ QString reasonNotes(const ApiStockAdjustment& a)
     return parts.join(QStringLiteral(" — "));
 }
 
-QString countText(std::int64_t count)
+QString stockCountText(std::int64_t count)
 {
     return QString::number(count) + (count == 1 ? QStringLiteral(" adjustment") : QStringLiteral(" adjustments"));
 }
 
-QString emptyText(const QString& appliedSearch)
+QString stockEmptyText(const QString& appliedSearch)
 {
     if (appliedSearch.isEmpty())
         return QStringLiteral("No stock adjustments yet.");
     return QStringLiteral("No results for \"") + appliedSearch + QLatin1Char('"');
 }
 
-QString quantityLabel(const QString& type)
+QString stockQuantityLabel(const QString& type)
 {
     return type == QLatin1String("CORRECTION") ? QStringLiteral("Set To *") : QStringLiteral("Quantity *");
 }
@@ -83,13 +83,13 @@ QString quantityFieldError(const QString& text)
     return {};
 }
 
-std::variant<Json, QString> body(const Input& input)
+std::variant<Json, QString> stockBody(const StockInput& input)
 {
     if (!input.productId || input.productId->isEmpty())
         return kSelectProduct;
     const std::optional<double> quantity = positive(input.quantityText);
     if (!quantity)
-        return kQuantityTooSmall;
+        return kStockQuantityTooSmall;
     Json out = Json::object();
     out["product_id"] = input.productId->toStdString();
     out["type"] = input.type.toStdString();
@@ -101,9 +101,9 @@ std::variant<Json, QString> body(const Input& input)
     return out;
 }
 
-QString failureText(const std::exception_ptr& failure)
+QString stockFailureText(const std::exception_ptr& failure)
 {
-    return apiMessageOr(failure, kFailed);
+    return apiMessageOr(failure, kStockFailed);
 }
 
-} // namespace orv::stock_tab
+} // namespace orv::inventory

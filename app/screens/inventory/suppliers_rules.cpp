@@ -3,14 +3,14 @@
 #include "core/formatting.h"
 #include "services/api_exception.h"
 
-namespace orv::suppliers {
+namespace orv::inventory {
 
-QString countText(std::int64_t count)
+QString supplierCountText(std::int64_t count)
 {
     return QString::number(count) + (count == 1 ? QStringLiteral(" supplier") : QStringLiteral(" suppliers"));
 }
 
-QString emptyText(const QString& appliedSearch)
+QString supplierEmptyText(const QString& appliedSearch)
 {
     if (appliedSearch.isEmpty())
         return QStringLiteral("No suppliers yet.");
@@ -21,7 +21,7 @@ QString orDash(const std::optional<QString>& value) { return value ? *value : fo
 
 QString nameError(const QString& name) { return name.trimmed().isEmpty() ? QStringLiteral("Required") : QString(); }
 
-Json body(const Input& input)
+Json supplierBody(const SupplierInput& input)
 {
     Json j = Json::object();
     j["name"] = input.name.trimmed().toStdString();
@@ -36,15 +36,15 @@ Json body(const Input& input)
     return j;
 }
 
-Input inputOf(const ApiSupplier& s)
+SupplierInput inputOf(const ApiSupplier& s)
 {
     return {s.name, s.pinNumber.value_or(QString()), s.email.value_or(QString()), s.phoneNumber.value_or(QString()),
             s.notes.value_or(QString())};
 }
 
-QString failureText(const std::exception_ptr& failure)
+QString supplierFailureText(const std::exception_ptr& failure)
 {
-    return apiMessageOr(failure, kFailed);
+    return apiMessageOr(failure, kSupplierFailed);
 }
 
-} // namespace orv::suppliers
+} // namespace orv::inventory

@@ -10,18 +10,18 @@
 #include <exception>
 #include <optional>
 
-namespace orv::suppliers {
+namespace orv::inventory {
 
-inline const QString kFailed = QStringLiteral("Failed to save supplier.");
+inline const QString kSupplierFailed = QStringLiteral("Failed to save supplier.");
 
 // "1 supplier", "N suppliers".
-QString countText(std::int64_t count);
+QString supplierCountText(std::int64_t count);
 // "No results for "<search>"" while a search is applied, else "No suppliers yet.".
-QString emptyText(const QString& appliedSearch);
+QString supplierEmptyText(const QString& appliedSearch);
 // The value, or "—" when the supplier has none.
 QString orDash(const std::optional<QString>& value);
 
-struct Input {
+struct SupplierInput {
     QString name; // as typed
     QString pinNumber;
     QString email;
@@ -34,11 +34,11 @@ QString nameError(const QString& name);
 
 // "name" trimmed, always; then "pin_number", "email", "phone_number" and "notes", each trimmed
 // and only when its field is not empty (a field of blanks sends ""), so an edit never clears one.
-Json body(const Input& input);
+Json supplierBody(const SupplierInput& input);
 
 // The fields of the form for a supplier being edited (missing values empty).
-Input inputOf(const ApiSupplier& supplier);
+SupplierInput inputOf(const ApiSupplier& supplier);
 
-QString failureText(const std::exception_ptr& failure);
+QString supplierFailureText(const std::exception_ptr& failure);
 
-} // namespace orv::suppliers
+} // namespace orv::inventory

@@ -21,9 +21,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inventory {
 
-namespace sp = suppliers;
 
 namespace {
 
@@ -33,10 +32,10 @@ DocRow rowOf(const ApiSupplier& s)
 {
     return {
         DocCell::plain(s.name, true),
-        DocCell::plain(sp::orDash(s.pinNumber)),
-        DocCell::plain(sp::orDash(s.email)),
-        DocCell::plain(sp::orDash(s.phoneNumber)),
-        DocCell::wrapped(sp::orDash(s.notes), 2),
+        DocCell::plain(orDash(s.pinNumber)),
+        DocCell::plain(orDash(s.email)),
+        DocCell::plain(orDash(s.phoneNumber)),
+        DocCell::wrapped(orDash(s.notes), 2),
     };
 }
 
@@ -56,7 +55,7 @@ QLineEdit* textField(const QString& name, QWidget* parent)
 ListPage<ApiSuppliersResponse, ApiSupplier>::Look look()
 {
     return {[](const ApiSuppliersResponse& r) { return PagedReply<ApiSupplier>{r.count, r.per, &r.suppliers}; },
-            sp::countText, sp::emptyText, rowOf, true};
+            supplierCountText, supplierEmptyText, rowOf, true};
 }
 
 } // namespace
@@ -116,7 +115,7 @@ void SuppliersTab::openForm(std::optional<ApiSupplier> editing)
     connect(m_form, &InlineFormCard::cancelRequested, this, &SuppliersTab::closeForm);
     connect(m_form, &InlineFormCard::saveRequested, this, &SuppliersTab::submit);
 
-    const sp::Input input = edit ? sp::inputOf(*m_editing) : sp::Input{};
+    const SupplierInput input = edit ? inputOf(*m_editing) : SupplierInput{};
     m_name = textField(QStringLiteral("supplierName"), m_form);
     m_name->setText(input.name);
     m_pin = textField(QStringLiteral("supplierPin"), m_form);
@@ -139,6 +138,7 @@ void SuppliersTab::openForm(std::optional<ApiSupplier> editing)
         m_form->body()->addLayout(row);
     };
     m_nameBox = labelledField(QStringLiteral("Supplier Name *"), m_name, m_form);
+    m_nameBox->setObjectName(QStringLiteral("supplierNameBox"));
     pair(m_nameBox, labelledField(QStringLiteral("KRA PIN (optional)"), m_pin, m_form));
     pair(labelledField(QStringLiteral("Email (optional)"), m_email, m_form),
          labelledField(QStringLiteral("Phone (optional)"), m_phone, m_form));
@@ -163,11 +163,11 @@ void SuppliersTab::submit()
 {
     if (!m_form || m_form->isSaving())
         return;
-    const QString nameCheck = sp::nameError(m_name->text());
+    const QString nameCheck = nameError(m_name->text());
     setFieldError(m_nameBox, nameCheck);
     if (!nameCheck.isEmpty())
         return;
-    const Json body = sp::body({m_name->text(), m_pin->text(), m_email->text(), m_phone->text(), m_notes->toPlainText()});
+    const Json body = supplierBody({m_name->text(), m_pin->text(), m_email->text(), m_phone->text(), m_notes->toPlainText()});
     if (!m_form->begin())
         return;
     m_form->setError(QString());
@@ -188,7 +188,7 @@ QCoro::Task<> SuppliersTab::save(QPointer<SuppliersTab> tab, QPointer<QWidget> w
             tab->closeForm();
         co_return;
     }
-    const QString text = sp::failureText(failure);
+    const QString text = supplierFailureText(failure);
     if (same) {
         tab->m_form->end();
         tab->m_form->setError(text);
@@ -213,4 +213,4 @@ QCoro::Task<> SuppliersTab::deleteSupplier(ApiSupplier supplier)
         self->closeForm();
 }
 
-} // namespace orv
+} // namespace orv::inventory

@@ -22,6 +22,8 @@ namespace orv {
 
 class InlineFormCard;
 
+namespace inventory {
+
 class SuppliersTab : public QWidget {
     Q_OBJECT
 public:
@@ -42,12 +44,6 @@ public:
     void submit();
     InlineFormCard* form() const { return m_form; }
     std::optional<QString> editingId() const;
-    QLineEdit* nameField() const { return m_name; }
-    QLineEdit* pinField() const { return m_pin; }
-    QLineEdit* emailField() const { return m_email; }
-    QLineEdit* phoneField() const { return m_phone; }
-    QPlainTextEdit* notesField() const { return m_notes; }
-    QWidget* nameBox() const { return m_nameBox; }
 
     QCoro::Task<> deleteSupplier(ApiSupplier supplier);
 
@@ -68,4 +64,5 @@ private:
     QPlainTextEdit* m_notes = nullptr;
 };
 
+} // namespace inventory
 } // namespace orv

@@ -20,16 +20,12 @@ class PeriodBar : public QWidget {
 public:
     PeriodBar(bool withPeriod, std::function<void()> onRefresh, QWidget* parent = nullptr);
 
-    // Null on the inventory report's band.
-    QComboBox* periodMenu() const { return m_menu; }
-    RowIconButton* refreshButton() const { return m_refresh; }
-
     static constexpr int kHeight = 56;
 
 private:
     void showPeriod();
 
-    QComboBox* m_menu = nullptr;
+    QComboBox* m_menu = nullptr; // none on the inventory report's band
     RowIconButton* m_refresh = nullptr;
     Subscription m_watch;
 };

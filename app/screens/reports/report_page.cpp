@@ -44,6 +44,7 @@ ReportPage::ReportPage(bool withPeriod, QWidget* parent) : QWidget(parent)
     m_scroll->setWidget(page);
 
     m_body = new ListStateView(m_scroll, this);
+    m_body->setObjectName(QStringLiteral("reportBody"));
     m_body->setFailureIcon(Icon::CloudOff, ListStateView::kStateIconPx);
     m_body->setFailureTone(theme::textMuted, theme::fontSizeBody);
     connect(m_body, &ListStateView::retryRequested, this, [this] { refresh(); });

@@ -29,11 +29,8 @@ class ReportPage : public QWidget {
 public:
     ReportPage(bool withPeriod, QWidget* parent = nullptr);
 
-    PeriodBar* band() const { return m_band; }
-    ListStateView* body() const { return m_body; }
     // The report shown (null before the first reply).
     QWidget* report() const { return m_report; }
-    QScrollArea* scrollArea() const { return m_scroll; }
 
     // Fetches the report again, keeping what is shown until the reply.
     void refresh();

@@ -7,6 +7,7 @@
 #include "screens/customers/dialog_parts.h"
 #include "screens/customers/login_credentials_dialog.h"
 #include "services/api_config.h"
+#include "support/find_named.h"
 #include "widgets/busy_slot.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/doc_table.h"
@@ -18,7 +19,6 @@
 #include "widgets/primary_button.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,55 @@ using namespace std::chrono_literals;
 
 namespace orv::test {
 namespace {
+
+using customers::CustomerLoginsTab;
+using customers::LoginCredentialsDialog;
+
+// The parts the tests reach, found by their object names.
+TapButton* clearButton(customers::CustomerLoginsTab* w)
+{
+    return named<TapButton>(w, QStringLiteral("loginsSearchClear"));
+}
+QLineEdit* emailEdit(customers::LoginCredentialsDialog* w)
+{
+    return named<QLineEdit>(w, QStringLiteral("credentialsEmail"));
+}
+QLabel* emailError(customers::LoginCredentialsDialog* w)
+{
+    return named<QLabel>(w, QStringLiteral("credentialsEmailError"));
+}
+FormBanner* errorBanner(customers::LoginCredentialsDialog* w)
+{
+    return named<FormBanner>(w, QStringLiteral("credentialsError"));
+}
+customers::DialogHeader* header(customers::LoginCredentialsDialog* w)
+{
+    return named<customers::DialogHeader>(w, QStringLiteral("dialogHeader"));
+}
+PasswordField* passwordEdit(customers::LoginCredentialsDialog* w)
+{
+    return named<PasswordField>(w, QStringLiteral("credentialsPassword"));
+}
+QLabel* passwordError(customers::LoginCredentialsDialog* w)
+{
+    return named<QLabel>(w, QStringLiteral("credentialsPasswordError"));
+}
+DebouncedSearchField* searchField(customers::CustomerLoginsTab* w)
+{
+    return named<DebouncedSearchField>(w, QStringLiteral("loginsSearch"));
+}
+PrimaryButton* submitButton(customers::LoginCredentialsDialog* w)
+{
+    return named<PrimaryButton>(w, QStringLiteral("credentialsSubmit"));
+}
+BusySlot* submitSlot(customers::LoginCredentialsDialog* w)
+{
+    return named<BusySlot>(w, QStringLiteral("credentialsSubmitSlot"));
+}
+FormBanner* successBanner(customers::LoginCredentialsDialog* w)
+{
+    return named<FormBanner>(w, QStringLiteral("credentialsSuccess"));
+}
 
 // The list's parts, found by the names the list kit gives them.
 QLabel* loginsCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("loginsCount")); }
@@ -85,20 +134,20 @@ TEST_F(CustomerLoginsTest, ItsOwnPageOfTwentyWithTheTotal)
 TEST_F(CustomerLoginsTest, TheClearButtonActsAtOnceAndCancelsAPendingSearch)
 {
     openTab();
-    EXPECT_FALSE(tab->clearButton()->isVisible());
-    QTest::keyClicks(tab->searchField(), QStringLiteral("Customer 2"));
-    EXPECT_FALSE(tab->clearButton()->isVisible()) << "shown only once a search is applied";
+    EXPECT_FALSE(clearButton(tab)->isVisible());
+    QTest::keyClicks(searchField(tab), QStringLiteral("Customer 2"));
+    EXPECT_FALSE(clearButton(tab)->isVisible()) << "shown only once a search is applied";
     ASSERT_TRUE(spinUntil([&] { return tab->key().search == QStringLiteral("Customer 2"); }));
     ASSERT_TRUE(spinUntil([&] { return loginsTable(tab)->rowCount() == 1; }));
-    EXPECT_TRUE(tab->clearButton()->isVisible());
+    EXPECT_TRUE(clearButton(tab)->isVisible());
 
     // Typing again, then clearing before the delay is over: only the empty search goes out.
-    QTest::keyClicks(tab->searchField(), QStringLiteral("9"));
-    ASSERT_TRUE(tab->searchField()->isPending());
+    QTest::keyClicks(searchField(tab), QStringLiteral("9"));
+    ASSERT_TRUE(searchField(tab)->isPending());
     const int before = count("GET", "/customers/logins");
-    QTest::mouseClick(tab->clearButton(), Qt::LeftButton);
-    EXPECT_TRUE(tab->searchField()->text().isEmpty());
-    EXPECT_FALSE(tab->searchField()->isPending());
+    QTest::mouseClick(clearButton(tab), Qt::LeftButton);
+    EXPECT_TRUE(searchField(tab)->text().isEmpty());
+    EXPECT_FALSE(searchField(tab)->isPending());
     EXPECT_EQ(tab->key().search, QString());
     EXPECT_EQ(tab->key().page, 1);
     spinFor(500ms);
@@ -111,11 +160,11 @@ TEST_F(CustomerLoginsTest, TheClearButtonActsAtOnceAndCancelsAPendingSearch)
 TEST_F(CustomerLoginsTest, EmptyTextsFollowTheAppliedSearch)
 {
     openTab();
-    QTest::keyClicks(tab->searchField(), QStringLiteral(" zz"));
+    QTest::keyClicks(searchField(tab), QStringLiteral(" zz"));
     ASSERT_TRUE(spinUntil([&] { return loginsState(tab)->state() == ListStateView::State::Empty; }));
     EXPECT_EQ(loginsState(tab)->message(), QStringLiteral("No results for \" zz\""));
     customers = Json::array();
-    QTest::mouseClick(tab->clearButton(), Qt::LeftButton);
+    QTest::mouseClick(clearButton(tab), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return loginsState(tab)->message() == QStringLiteral("No customers found."); }));
 }
 
@@ -144,54 +193,54 @@ TEST_F(CustomerLoginsTest, TheKeyOpensTheDialogForItsRow)
 TEST_F(CustomerLoginsTest, ChecksBothFieldsAtOnceAndStartsFromTheCustomersEmail)
 {
     QPointer<LoginCredentialsDialog> dialog = openDialog(ann());
-    EXPECT_TRUE(dialog->emailEdit()->text().isEmpty());
-    EXPECT_TRUE(dialog->passwordEdit()->isObscured());
+    EXPECT_TRUE(emailEdit(dialog)->text().isEmpty());
+    EXPECT_TRUE(passwordEdit(dialog)->isObscured());
     // Focused inputs of this dialog take the violet edge, not the green one of other forms.
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(dialog->emailEdit()), static_cast<QLineEdit*>(dialog->passwordEdit())}) {
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(emailEdit(dialog)), static_cast<QLineEdit*>(passwordEdit(dialog))}) {
         edit->setFocus();
         ASSERT_TRUE(spinUntil([&] { return edit->hasFocus(); }));
         EXPECT_EQ(edit->grab().toImage().pixelColor(edit->width() / 2, 1).rgb(), QColor(0x7C, 0x3A, 0xED).rgb());
     }
-    dialog->submitButton()->click();
-    EXPECT_EQ(dialog->emailError()->text(), QStringLiteral("Email is required"));
-    EXPECT_EQ(dialog->passwordError()->text(), QStringLiteral("Password is required"));
-    QTest::keyClicks(dialog->emailEdit(), QStringLiteral("ann@duka.co.ke"));
-    QTest::keyClicks(dialog->passwordEdit(), QStringLiteral("seven77"));
-    dialog->submitButton()->click();
-    EXPECT_FALSE(dialog->emailError()->isVisible());
-    EXPECT_EQ(dialog->passwordError()->text(), QStringLiteral("Minimum 8 characters"));
+    submitButton(dialog)->click();
+    EXPECT_EQ(emailError(dialog)->text(), QStringLiteral("Email is required"));
+    EXPECT_EQ(passwordError(dialog)->text(), QStringLiteral("Password is required"));
+    QTest::keyClicks(emailEdit(dialog), QStringLiteral("ann@duka.co.ke"));
+    QTest::keyClicks(passwordEdit(dialog), QStringLiteral("seven77"));
+    submitButton(dialog)->click();
+    EXPECT_FALSE(emailError(dialog)->isVisible());
+    EXPECT_EQ(passwordError(dialog)->text(), QStringLiteral("Minimum 8 characters"));
     spinFor(50ms);
     EXPECT_EQ(server.requestCount(), 0);
 
     dialog->reject();
     flushDeletes();
     QPointer<LoginCredentialsDialog> withEmail = openDialog(ann(QStringLiteral("ann@x.ke")));
-    EXPECT_EQ(withEmail->emailEdit()->text(), QStringLiteral("ann@x.ke"));
-    EXPECT_EQ(withEmail->header()->findChild<QLabel*>(QStringLiteral("dialogSubtitle"))->text(), QStringLiteral("Ann Wekesa"));
+    EXPECT_EQ(emailEdit(withEmail)->text(), QStringLiteral("ann@x.ke"));
+    EXPECT_EQ(header(withEmail)->findChild<QLabel*>(QStringLiteral("dialogSubtitle"))->text(), QStringLiteral("Ann Wekesa"));
 }
 
 TEST_F(CustomerLoginsTest, SuccessKeepsTheDialogOpenWithTheBannerAndAnEmptyPassword)
 {
     server.on("POST", "/customers/login-registration", Reply::json(Json{{"message", "ok"}}, 201));
     QPointer<LoginCredentialsDialog> dialog = openDialog(ann(QStringLiteral("  ann@duka.co.ke ")));
-    QTest::keyClicks(dialog->passwordEdit(), QStringLiteral("        ")); // eight blanks pass
-    dialog->submitButton()->click();
-    EXPECT_TRUE(dialog->submitSlot()->isBusy());
-    ASSERT_TRUE(spinUntil([&] { return dialog->successBanner()->isVisible(); }));
-    EXPECT_EQ(dialog->successBanner()->text(), QStringLiteral("Login credentials set successfully."));
-    EXPECT_FALSE(dialog->errorBanner()->isVisible());
-    EXPECT_TRUE(dialog->passwordEdit()->text().isEmpty());
+    QTest::keyClicks(passwordEdit(dialog), QStringLiteral("        ")); // eight blanks pass
+    submitButton(dialog)->click();
+    EXPECT_TRUE(submitSlot(dialog)->isBusy());
+    ASSERT_TRUE(spinUntil([&] { return successBanner(dialog)->isVisible(); }));
+    EXPECT_EQ(successBanner(dialog)->text(), QStringLiteral("Login credentials set successfully."));
+    EXPECT_FALSE(errorBanner(dialog)->isVisible());
+    EXPECT_TRUE(passwordEdit(dialog)->text().isEmpty());
     EXPECT_TRUE(dialog->isVisible());
     // The banner grows the dialog in a roomy window: the password field stays in full view.
     ASSERT_TRUE(spinUntil([&] {
-        return dialog->passwordEdit()->visibleRegion().boundingRect() == dialog->passwordEdit()->rect();
+        return passwordEdit(dialog)->visibleRegion().boundingRect() == passwordEdit(dialog)->rect();
     }));
     const auto posts = requests("POST", "/customers/login-registration");
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].body, R"({"customer_id":"cus_1","email":"ann@duka.co.ke","password":"        "})");
 
-    dialog->submitButton()->click();
-    EXPECT_EQ(dialog->passwordError()->text(), QStringLiteral("Password is required"));
+    submitButton(dialog)->click();
+    EXPECT_EQ(passwordError(dialog)->text(), QStringLiteral("Password is required"));
     spinFor(50ms);
     EXPECT_EQ(count("POST", "/customers/login-registration"), 1);
 }
@@ -201,24 +250,24 @@ TEST_F(CustomerLoginsTest, FailuresAndANewRequestClearsBothBanners)
     const LogCapture log; // the passwords below must never reach a log line
     server.on("POST", "/customers/login-registration", Reply::json(Json{{"message", "ok"}}, 201));
     QPointer<LoginCredentialsDialog> dialog = openDialog(ann(QStringLiteral("ann@duka.co.ke")));
-    QTest::keyClicks(dialog->passwordEdit(), QStringLiteral("correct horse"));
-    dialog->submitButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return dialog->successBanner()->isVisible(); }));
+    QTest::keyClicks(passwordEdit(dialog), QStringLiteral("correct horse"));
+    submitButton(dialog)->click();
+    ASSERT_TRUE(spinUntil([&] { return successBanner(dialog)->isVisible(); }));
 
     server.on("POST", "/customers/login-registration",
               Reply::json(Json{{"message", "Email already registered"}}, 409).after(150ms));
-    QTest::keyClicks(dialog->passwordEdit(), QStringLiteral("another pass"));
-    dialog->submitButton()->click();
-    EXPECT_FALSE(dialog->successBanner()->isVisible());
-    EXPECT_FALSE(dialog->errorBanner()->isVisible());
-    ASSERT_TRUE(spinUntil([&] { return dialog->errorBanner()->isVisible(); }));
-    EXPECT_EQ(dialog->errorBanner()->text(), QStringLiteral("Email already registered"));
-    EXPECT_FALSE(dialog->successBanner()->isVisible());
-    EXPECT_EQ(dialog->passwordEdit()->text(), QStringLiteral("another pass")) << "the typed values stay";
+    QTest::keyClicks(passwordEdit(dialog), QStringLiteral("another pass"));
+    submitButton(dialog)->click();
+    EXPECT_FALSE(successBanner(dialog)->isVisible());
+    EXPECT_FALSE(errorBanner(dialog)->isVisible());
+    ASSERT_TRUE(spinUntil([&] { return errorBanner(dialog)->isVisible(); }));
+    EXPECT_EQ(errorBanner(dialog)->text(), QStringLiteral("Email already registered"));
+    EXPECT_FALSE(successBanner(dialog)->isVisible());
+    EXPECT_EQ(passwordEdit(dialog)->text(), QStringLiteral("another pass")) << "the typed values stay";
 
     ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
-    dialog->submitButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return dialog->errorBanner()->text() == QStringLiteral("Failed to set credentials."); }));
+    submitButton(dialog)->click();
+    ASSERT_TRUE(spinUntil([&] { return errorBanner(dialog)->text() == QStringLiteral("Failed to set credentials."); }));
     EXPECT_FALSE(LogCapture::all().contains(QStringLiteral("correct horse")));
     EXPECT_FALSE(LogCapture::all().contains(QStringLiteral("another pass")));
 }

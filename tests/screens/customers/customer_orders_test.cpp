@@ -3,14 +3,14 @@
 #include "customers_fixture.h"
 
 #include "screens/customers/customer_orders_tab.h"
+#include "screens/customers/customers_screen.h"
 #include "screens/customers/order_rules.h"
-#include "screens/customers_screen.h"
+#include "support/find_named.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
 #include "widgets/pager.h"
 #include "widgets/tap_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,23 @@ using namespace std::chrono_literals;
 
 namespace orv::test {
 namespace {
+
+using customers::CustomerOrdersTab;
+using customers::CustomersScreen;
+
+// The parts the tests reach, found by their object names.
+TapButton* clearButton(customers::CustomerOrdersTab* w)
+{
+    return named<TapButton>(w, QStringLiteral("ordersSearchClear"));
+}
+DebouncedSearchField* searchField(customers::CustomerOrdersTab* w)
+{
+    return named<DebouncedSearchField>(w, QStringLiteral("ordersSearch"));
+}
+QComboBox* statusFilter(customers::CustomerOrdersTab* w)
+{
+    return named<QComboBox>(w, QStringLiteral("ordersStatusFilter"));
+}
 
 // The list's parts, found by the names the list kit gives them.
 QLabel* ordersCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("ordersCount")); }
@@ -70,8 +87,8 @@ protected:
     }
     void choose(int index)
     {
-        tab->statusFilter()->setCurrentIndex(index);
-        emit tab->statusFilter()->activated(index);
+        statusFilter(tab)->setCurrentIndex(index);
+        emit statusFilter(tab)->activated(index);
     }
     bool settledOn(int page)
     {
@@ -124,24 +141,24 @@ TEST_F(CustomerOrdersTest, TheSearchGoesUntrimmedAndTheClearCancelsAPendingOne)
     openTab();
     emit ordersPager(tab)->pageRequested(3);
     ASSERT_TRUE(settledOn(3));
-    QTest::keyClicks(tab->searchField(), QStringLiteral(" Buyer "));
+    QTest::keyClicks(searchField(tab), QStringLiteral(" Buyer "));
     ASSERT_TRUE(spinUntil([&] { return tab->key().search == QStringLiteral(" Buyer "); }));
     ASSERT_TRUE(settledOn(1));
     EXPECT_EQ(param(requests("GET", "/org-orders").back(), "search"), " Buyer ");
-    EXPECT_TRUE(tab->clearButton()->isVisible());
+    EXPECT_TRUE(clearButton(tab)->isVisible());
 
-    QTest::keyClicks(tab->searchField(), QStringLiteral("9"));
-    ASSERT_TRUE(tab->searchField()->isPending());
+    QTest::keyClicks(searchField(tab), QStringLiteral("9"));
+    ASSERT_TRUE(searchField(tab)->isPending());
     const int before = count("GET", "/org-orders");
-    QTest::mouseClick(tab->clearButton(), Qt::LeftButton);
-    EXPECT_FALSE(tab->searchField()->isPending());
-    EXPECT_TRUE(tab->searchField()->text().isEmpty());
+    QTest::mouseClick(clearButton(tab), Qt::LeftButton);
+    EXPECT_FALSE(searchField(tab)->isPending());
+    EXPECT_TRUE(searchField(tab)->text().isEmpty());
     EXPECT_TRUE(tab->key().search.isEmpty());
     spinFor(500ms);
     const auto gets = requests("GET", "/org-orders");
     ASSERT_EQ(int(gets.size()), before + 1) << "the cleared search, and nothing after it";
     EXPECT_FALSE(hasParam(gets.back(), "search"));
-    EXPECT_FALSE(tab->clearButton()->isVisible());
+    EXPECT_FALSE(clearButton(tab)->isVisible());
 }
 
 TEST_F(CustomerOrdersTest, APageEmptiedMeanwhileStepsBackToTheLastPage)
@@ -170,7 +187,7 @@ TEST_F(CustomerOrdersTest, PageSearchAndStatusStartAfreshWhenTheSectionComesBack
     ASSERT_NE(tab, nullptr);
     ASSERT_TRUE(settledOn(1));
     choose(2);
-    QTest::keyClicks(tab->searchField(), QStringLiteral("Buyer"));
+    QTest::keyClicks(searchField(tab), QStringLiteral("Buyer"));
     ASSERT_TRUE(spinUntil([&] { return tab->key().search == QStringLiteral("Buyer"); }));
     appState().customersSectionProvider.set(QStringLiteral("customers"));
     appState().customersSectionProvider.set(QStringLiteral("orders"));
@@ -178,8 +195,8 @@ TEST_F(CustomerOrdersTest, PageSearchAndStatusStartAfreshWhenTheSectionComesBack
     tab = qobject_cast<CustomerOrdersTab*>(screen->currentTab());
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->key(), PageSearchStatus{});
-    EXPECT_TRUE(tab->searchField()->text().isEmpty());
-    EXPECT_EQ(tab->statusFilter()->currentIndex(), 0);
+    EXPECT_TRUE(searchField(tab)->text().isEmpty());
+    EXPECT_EQ(statusFilter(tab)->currentIndex(), 0);
 }
 
 TEST_F(CustomerOrdersTest, EmptyTextsFollowTheFilters)

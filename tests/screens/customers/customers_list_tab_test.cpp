@@ -7,6 +7,7 @@
 #include "screens/customers/customers_list_tab.h"
 #include "screens/customers/login_credentials_dialog.h"
 #include "services/api_config.h"
+#include "support/find_named.h"
 #include "theme/icons.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/debounced_search_field.h"
@@ -16,7 +17,6 @@
 #include "widgets/primary_button.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,32 @@ using namespace std::chrono_literals;
 
 namespace orv::test {
 namespace {
+
+using customers::CustomerDialog;
+using customers::CustomersListTab;
+using customers::LoginCredentialsDialog;
+
+// The parts the tests reach, found by their object names.
+PrimaryButton* addButton(customers::CustomersListTab* w)
+{
+    return named<PrimaryButton>(w, QStringLiteral("addCustomerButton"));
+}
+TextButton* cancelButton(customers::CustomerDialog* w)
+{
+    return named<TextButton>(w, QStringLiteral("customerDialogCancel"));
+}
+TextButton* cancelButton(customers::LoginCredentialsDialog* w)
+{
+    return named<TextButton>(w, QStringLiteral("credentialsCancel"));
+}
+TapButton* clearButton(customers::CustomersListTab* w)
+{
+    return named<TapButton>(w, QStringLiteral("customersSearchClear"));
+}
+DebouncedSearchField* searchField(customers::CustomersListTab* w)
+{
+    return named<DebouncedSearchField>(w, QStringLiteral("customersSearch"));
+}
 
 // The list's parts, found by the names the list kit gives them.
 QLabel* customersCount(QObject* tab) { return named<QLabel>(tab, QStringLiteral("customersCount")); }
@@ -89,10 +115,10 @@ TEST_F(CustomersListTabTest, ATypingBurstOnPage3IsOneFetchOfPage1AfterTheLastKey
     open();
     ASSERT_EQ(customersTable(tab)->rowCount(), 30);
     server.clearRequests();
-    tab->searchField()->setFocus();
+    searchField(tab)->setFocus();
     QElapsedTimer sinceLastKey;
     for (const QString& part : {QStringLiteral(" Cu"), QStringLiteral("st"), QStringLiteral("omer 1 ")}) {
-        QTest::keyClicks(tab->searchField(), part);
+        QTest::keyClicks(searchField(tab), part);
         sinceLastKey.start();
         spinFor(100ms);
     }
@@ -113,15 +139,15 @@ TEST_F(CustomersListTabTest, ATypingBurstOnPage3IsOneFetchOfPage1AfterTheLastKey
 TEST_F(CustomersListTabTest, TheClearButtonFollowsTheTextAndWaitsToo)
 {
     open();
-    EXPECT_FALSE(tab->clearButton()->isVisible());
-    QTest::keyClicks(tab->searchField(), QStringLiteral("Customer 2"));
-    EXPECT_TRUE(tab->clearButton()->isVisible());
+    EXPECT_FALSE(clearButton(tab)->isVisible());
+    QTest::keyClicks(searchField(tab), QStringLiteral("Customer 2"));
+    EXPECT_TRUE(clearButton(tab)->isVisible());
     ASSERT_TRUE(spinUntil([&] { return count("GET", "/customers") == 2 && contentShown(); }));
     EXPECT_EQ(customersTable(tab)->rowCount(), 1);
 
-    QTest::mouseClick(tab->clearButton(), Qt::LeftButton);
-    EXPECT_TRUE(tab->searchField()->text().isEmpty());
-    EXPECT_FALSE(tab->clearButton()->isVisible());
+    QTest::mouseClick(clearButton(tab), Qt::LeftButton);
+    EXPECT_TRUE(searchField(tab)->text().isEmpty());
+    EXPECT_FALSE(clearButton(tab)->isVisible());
     spinFor(250ms);
     EXPECT_EQ(count("GET", "/customers"), 2) << "the clear applied at once";
     ASSERT_TRUE(spinUntil([&] { return count("GET", "/customers") == 3; }));
@@ -132,7 +158,7 @@ TEST_F(CustomersListTabTest, BackOnTheTabTheBoxIsEmptyAndTheSearchStillApplied)
 {
     appState().customersSearchProvider.set(QStringLiteral("Customer 3"));
     open();
-    EXPECT_TRUE(tab->searchField()->text().isEmpty());
+    EXPECT_TRUE(searchField(tab)->text().isEmpty());
     EXPECT_EQ(param(requests("GET", "/customers").back(), "search"), "Customer 3");
     ASSERT_EQ(customersTable(tab)->rowCount(), 1);
     EXPECT_EQ(customersTable(tab)->cellText(0, 0), QStringLiteral("Customer 3"));
@@ -205,7 +231,7 @@ TEST_F(CustomersListTabTest, ViewAndEditOpenTheEditDialogTheKeyTheCredentials)
         ASSERT_NE(dialog, nullptr) << action;
         EXPECT_TRUE(dialog->isEdit());
         EXPECT_EQ(dialog->title(), QStringLiteral("Edit Customer"));
-        dialog->cancelButton()->click();
+        cancelButton(dialog)->click();
         flushDeletes();
         EXPECT_EQ(window.findChild<CustomerDialog*>(), nullptr);
     }
@@ -213,10 +239,10 @@ TEST_F(CustomersListTabTest, ViewAndEditOpenTheEditDialogTheKeyTheCredentials)
     auto* login = window.findChild<LoginCredentialsDialog*>();
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->customer().id, QStringLiteral("cus_3"));
-    login->cancelButton()->click();
+    cancelButton(login)->click();
     flushDeletes();
 
-    tab->addButton()->click();
+    addButton(tab)->click();
     auto* create = window.findChild<CustomerDialog*>();
     ASSERT_NE(create, nullptr);
     EXPECT_FALSE(create->isEdit());

@@ -7,7 +7,8 @@
 #include "screens/customers/customer_logins_tab.h"
 #include "screens/customers/customer_orders_tab.h"
 #include "screens/customers/customers_list_tab.h"
-#include "screens/customers_screen.h"
+#include "screens/customers/customers_screen.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,18 @@
 
 namespace orv::test {
 namespace {
+
+using customers::AddCustomerTab;
+using customers::CustomerLoginsTab;
+using customers::CustomerOrdersTab;
+using customers::CustomersListTab;
+using customers::CustomersScreen;
+
+// The parts the tests reach, found by their object names.
+customers::CustomerForm* form(customers::AddCustomerTab* w)
+{
+    return named<customers::CustomerForm>(w, QStringLiteral("customerForm"));
+}
 
 class CustomersScreenTest : public CustomersTest {};
 
@@ -47,13 +60,13 @@ TEST_F(CustomersScreenTest, AnotherCustomersTabDiscardsWhatTheAddTabHeld)
     auto* screen = place(new CustomersScreen);
     auto* add = qobject_cast<AddCustomerTab*>(screen->currentTab());
     ASSERT_NE(add, nullptr);
-    add->form()->nameEdit()->setText(QStringLiteral("Half typed"));
+    form(add)->nameEdit()->setText(QStringLiteral("Half typed"));
     appState().customersSectionProvider.set(QStringLiteral("logins"));
     appState().customersSectionProvider.set(QStringLiteral("add"));
     settle();
     add = qobject_cast<AddCustomerTab*>(screen->currentTab());
     ASSERT_NE(add, nullptr);
-    EXPECT_TRUE(add->form()->nameEdit()->text().isEmpty());
+    EXPECT_TRUE(form(add)->nameEdit()->text().isEmpty());
 }
 
 } // namespace

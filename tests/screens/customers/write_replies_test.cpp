@@ -7,6 +7,7 @@
 #include "screens/customers/customer_dialog.h"
 #include "screens/customers/customer_form.h"
 #include "screens/customers/login_credentials_dialog.h"
+#include "support/find_named.h"
 #include "support/write_replies.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"
@@ -18,6 +19,55 @@
 
 namespace orv::test {
 namespace {
+
+using customers::AddCustomerTab;
+using customers::CustomerDialog;
+using customers::LoginCredentialsDialog;
+
+// The parts the tests reach, found by their object names.
+PrimaryButton* addButton(customers::AddCustomerTab* w)
+{
+    return named<PrimaryButton>(w, QStringLiteral("addCustomerSubmit"));
+}
+BusySlot* addSlot(customers::AddCustomerTab* w) { return named<BusySlot>(w, QStringLiteral("addCustomerSlot")); }
+FormBanner* banner(customers::AddCustomerTab* w) { return named<FormBanner>(w, QStringLiteral("addCustomerError")); }
+FormBanner* banner(customers::CustomerDialog* w) { return named<FormBanner>(w, QStringLiteral("customerDialogError")); }
+FormBanner* errorBanner(customers::LoginCredentialsDialog* w)
+{
+    return named<FormBanner>(w, QStringLiteral("credentialsError"));
+}
+customers::CustomerForm* form(customers::AddCustomerTab* w)
+{
+    return named<customers::CustomerForm>(w, QStringLiteral("customerForm"));
+}
+customers::CustomerForm* form(customers::CustomerDialog* w)
+{
+    return named<customers::CustomerForm>(w, QStringLiteral("customerForm"));
+}
+PasswordField* passwordEdit(customers::LoginCredentialsDialog* w)
+{
+    return named<PasswordField>(w, QStringLiteral("credentialsPassword"));
+}
+PrimaryButton* saveButton(customers::CustomerDialog* w)
+{
+    return named<PrimaryButton>(w, QStringLiteral("customerDialogSave"));
+}
+BusySlot* saveSlot(customers::CustomerDialog* w)
+{
+    return named<BusySlot>(w, QStringLiteral("customerDialogSaveSlot"));
+}
+PrimaryButton* submitButton(customers::LoginCredentialsDialog* w)
+{
+    return named<PrimaryButton>(w, QStringLiteral("credentialsSubmit"));
+}
+BusySlot* submitSlot(customers::LoginCredentialsDialog* w)
+{
+    return named<BusySlot>(w, QStringLiteral("credentialsSubmitSlot"));
+}
+FormBanner* successBanner(customers::LoginCredentialsDialog* w)
+{
+    return named<FormBanner>(w, QStringLiteral("credentialsSuccess"));
+}
 
 const QString kRefused = QStringLiteral("Request failed (500)");
 
@@ -51,12 +101,12 @@ protected:
             watching = appState().customersListProvider.subscribe([] {});
             appState().customersSectionProvider.set(QStringLiteral("add"));
             auto* tab = place(new AddCustomerTab);
-            QTest::keyClicks(tab->form()->nameEdit(), QStringLiteral("Wanjiku Mwangi"));
+            QTest::keyClicks(form(tab)->nameEdit(), QStringLiteral("Wanjiku Mwangi"));
         };
-        f.submit = [this] { addCustomerTab()->addButton()->click(); };
+        f.submit = [this] { addButton(addCustomerTab())->click(); };
         // A saved customer moves the screen to the list, which replaces this tab.
         f.settled = [this] {
-            return appState().customersSectionProvider.get() != QStringLiteral("add") || !addCustomerTab()->addSlot()->isBusy();
+            return appState().customersSectionProvider.get() != QStringLiteral("add") || !addSlot(addCustomerTab())->isBusy();
         };
         f.expectSaved = [this] {
             EXPECT_EQ(appState().customersSectionProvider.get(), QStringLiteral("customers"));
@@ -65,9 +115,9 @@ protected:
         f.expectKept = [this] {
             AddCustomerTab* tab = addCustomerTab();
             EXPECT_EQ(appState().customersSectionProvider.get(), QStringLiteral("add"));
-            EXPECT_EQ(tab->banner()->text(), kRefused);
-            EXPECT_TRUE(tab->banner()->isVisible());
-            EXPECT_EQ(tab->form()->nameEdit()->text(), QStringLiteral("Wanjiku Mwangi"));
+            EXPECT_EQ(banner(tab)->text(), kRefused);
+            EXPECT_TRUE(banner(tab)->isVisible());
+            EXPECT_EQ(form(tab)->nameEdit()->text(), QStringLiteral("Wanjiku Mwangi"));
         };
         f.close = [this] { close(); };
         return f;
@@ -82,12 +132,12 @@ protected:
             ASSERT_TRUE(spinUntil([] { return !appState().allCustomersProvider.get().isLoading(); }));
             onSavedCalls = 0;
             dialog = CustomerDialog::open(place(new QWidget), grace(), [this] { ++onSavedCalls; });
-            customerDialog()->form()->nameEdit()->setText(QStringLiteral("Grace W. Njeri"));
+            form(customerDialog())->nameEdit()->setText(QStringLiteral("Grace W. Njeri"));
         };
-        f.submit = [this] { customerDialog()->saveButton()->click(); };
+        f.submit = [this] { saveButton(customerDialog())->click(); };
         f.settled = [this] {
             flushDeletes();
-            return !customerDialog() || !customerDialog()->saveSlot()->isBusy();
+            return !customerDialog() || !saveSlot(customerDialog())->isBusy();
         };
         f.expectSaved = [this] {
             EXPECT_EQ(customerDialog(), nullptr);
@@ -96,8 +146,8 @@ protected:
         f.expectKept = [this] {
             CustomerDialog* d = customerDialog();
             ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->banner()->text(), kRefused);
-            EXPECT_EQ(d->form()->nameEdit()->text(), QStringLiteral("Grace W. Njeri"));
+            EXPECT_EQ(banner(d)->text(), kRefused);
+            EXPECT_EQ(form(d)->nameEdit()->text(), QStringLiteral("Grace W. Njeri"));
             EXPECT_EQ(onSavedCalls, 0);
         };
         f.close = [this] { close(); };
@@ -109,23 +159,23 @@ protected:
         WriteForm f{"customer login credentials", "POST", "/customers/login-registration", {}};
         f.open = [this] {
             dialog = LoginCredentialsDialog::open(place(new QWidget), grace());
-            QTest::keyClicks(credentialsDialog()->passwordEdit(), QStringLiteral("correct horse"));
+            QTest::keyClicks(passwordEdit(credentialsDialog()), QStringLiteral("correct horse"));
         };
-        f.submit = [this] { credentialsDialog()->submitButton()->click(); };
-        f.settled = [this] { return !credentialsDialog()->submitSlot()->isBusy(); };
+        f.submit = [this] { submitButton(credentialsDialog())->click(); };
+        f.settled = [this] { return !submitSlot(credentialsDialog())->isBusy(); };
         f.expectSaved = [this] {
             LoginCredentialsDialog* d = credentialsDialog();
-            EXPECT_TRUE(d->successBanner()->isVisible());
-            EXPECT_EQ(d->successBanner()->text(), QStringLiteral("Login credentials set successfully."));
-            EXPECT_FALSE(d->errorBanner()->isVisible());
-            EXPECT_TRUE(d->passwordEdit()->text().isEmpty());
+            EXPECT_TRUE(successBanner(d)->isVisible());
+            EXPECT_EQ(successBanner(d)->text(), QStringLiteral("Login credentials set successfully."));
+            EXPECT_FALSE(errorBanner(d)->isVisible());
+            EXPECT_TRUE(passwordEdit(d)->text().isEmpty());
         };
         f.expectKept = [this] {
             LoginCredentialsDialog* d = credentialsDialog();
-            EXPECT_TRUE(d->errorBanner()->isVisible());
-            EXPECT_EQ(d->errorBanner()->text(), kRefused);
-            EXPECT_FALSE(d->successBanner()->isVisible());
-            EXPECT_EQ(d->passwordEdit()->text(), QStringLiteral("correct horse"));
+            EXPECT_TRUE(errorBanner(d)->isVisible());
+            EXPECT_EQ(errorBanner(d)->text(), kRefused);
+            EXPECT_FALSE(successBanner(d)->isVisible());
+            EXPECT_EQ(passwordEdit(d)->text(), QStringLiteral("correct horse"));
         };
         f.close = [this] { close(); };
         return f;

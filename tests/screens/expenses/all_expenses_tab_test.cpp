@@ -7,6 +7,7 @@
 #include "providers/app_state.h"
 #include "screens/expenses/expense_edit_form.h"
 #include "screens/expenses/expense_rules.h"
+#include "support/find_named.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
 #include "widgets/confirm_delete_dialog.h"
@@ -20,7 +21,6 @@
 #include "widgets/search_strip.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
-#include "support/find_named.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>
@@ -40,6 +40,47 @@ using namespace std::chrono_literals;
 
 namespace orv::test {
 namespace {
+
+// The parts the tests reach, found by their object names.
+QLabel* accountText(expenses::ExpenseEditForm* w) { return named<QLabel>(w, QStringLiteral("readOnlyBox")); }
+QWidget* amountCell(expenses::ExpenseEditForm* w) { return named<QWidget>(w, QStringLiteral("editExpenseAmountCell")); }
+QLineEdit* amountField(expenses::ExpenseEditForm* w)
+{
+    return named<QLineEdit>(w, QStringLiteral("editExpenseAmount"));
+}
+TapButton* backButton(expenses::ExpenseEditForm* w) { return named<TapButton>(w, QStringLiteral("expenseEditBack")); }
+TextButton* cancelButton(expenses::ExpenseEditForm* w)
+{
+    return named<TextButton>(w, QStringLiteral("expenseEditCancel"));
+}
+DateField* dateField(expenses::ExpenseEditForm* w) { return named<DateField>(w, QStringLiteral("editExpenseDate")); }
+QPlainTextEdit* descriptionField(expenses::ExpenseEditForm* w)
+{
+    return named<QPlainTextEdit>(w, QStringLiteral("editExpenseDescription"));
+}
+expenses::ExpenseEditForm* editForm(expenses::AllExpensesTab* w)
+{
+    return named<expenses::ExpenseEditForm>(w, QStringLiteral("expenseEditForm"));
+}
+FormBanner* errorBanner(expenses::ExpenseEditForm* w)
+{
+    return named<FormBanner>(w, QStringLiteral("expenseEditError"));
+}
+RowIconButton* fromClear(expenses::AllExpensesTab* w)
+{
+    return named<RowIconButton>(w, QStringLiteral("expensesFromClear"));
+}
+DateField* fromField(expenses::AllExpensesTab* w) { return named<DateField>(w, QStringLiteral("expensesFrom")); }
+QLineEdit* merchantField(expenses::ExpenseEditForm* w)
+{
+    return named<QLineEdit>(w, QStringLiteral("editExpenseMerchant"));
+}
+RowIconButton* toClear(expenses::AllExpensesTab* w)
+{
+    return named<RowIconButton>(w, QStringLiteral("expensesToClear"));
+}
+DateField* toField(expenses::AllExpensesTab* w) { return named<DateField>(w, QStringLiteral("expensesTo")); }
+IdComboBox* typeBox(expenses::ExpenseEditForm* w) { return named<IdComboBox>(w, QStringLiteral("editExpenseType")); }
 
 // The list's parts, found by the names the list kit gives them.
 ListStateView* expensesState(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("expensesState")); }
@@ -75,7 +116,7 @@ protected:
         return spinUntil([&] { return expensesState(tab)->state() != ListStateView::State::Loading; });
     }
     std::vector<RecordedRequest> gets() const { return requestsTo("GET", "/expenses"); }
-    void update() { static_cast<TapButton*>(tab->editForm()->saveSlot()->button())->click(); }
+    void update() { named<TapButton>(tab, QStringLiteral("updateExpense"))->click(); }
 
     QPointer<AllExpensesTab> tab;
 };
@@ -106,9 +147,9 @@ TEST_F(AllExpensesTabTest, QueryKeysAreSentOnlyWhenSetAndEachChangeGoesToPageOne
     EXPECT_EQ(queryValue(last, "page"), "1");
     EXPECT_EQ(queryValue(last, "start_date"), "2026-03-01");
     EXPECT_EQ(queryValue(last, "end_date"), "2026-03-31");
-    EXPECT_FALSE(tab->fromClear()->isHidden());
-    tab->fromClear()->click();
-    EXPECT_TRUE(tab->fromClear()->isHidden());
+    EXPECT_FALSE(fromClear(tab)->isHidden());
+    fromClear(tab)->click();
+    EXPECT_TRUE(fromClear(tab)->isHidden());
     EXPECT_EQ(tab->key().startDate, QString());
 }
 
@@ -118,23 +159,23 @@ TEST_F(AllExpensesTabTest, DatePickersOpenOnTodayAndAPickedDayFiltersFromPageOne
     clock::setSource([ms = now.toMSecsSinceEpoch()] { return ms * 1000; });
     open();
     tab->setFromDate(QStringLiteral("2026-01-02"));
-    tab->fromField()->setDate(QDate(2026, 1, 2));
+    fromField(tab)->setDate(QDate(2026, 1, 2));
     tab->setPage(2);
     // Both open on today, whatever the field holds.
-    for (DateField* field : {tab->fromField(), tab->toField()}) {
+    for (DateField* field : {fromField(tab), toField(tab)}) {
         OverlayDialog* picker = field->openPicker();
         EXPECT_EQ(field->calendar()->selectedDate(), QDate(2026, 3, 17));
         EXPECT_EQ(field->calendar()->minimumDate(), QDate(2000, 1, 1));
         EXPECT_EQ(field->calendar()->maximumDate(), QDate(2100, 1, 1));
         picker->reject();
     }
-    OverlayDialog* picker = tab->toField()->openPicker();
-    tab->toField()->calendar()->setSelectedDate(QDate(2026, 3, 9));
+    OverlayDialog* picker = toField(tab)->openPicker();
+    toField(tab)->calendar()->setSelectedDate(QDate(2026, 3, 9));
     picker->accept();
     ASSERT_TRUE(spinUntil([&] { return tab->key().endDate == QStringLiteral("2026-03-09"); }));
-    EXPECT_EQ(tab->toField()->text(), QStringLiteral("2026-03-09"));
+    EXPECT_EQ(toField(tab)->text(), QStringLiteral("2026-03-09"));
     EXPECT_EQ(tab->page(), 1);
-    EXPECT_FALSE(tab->toClear()->isHidden());
+    EXPECT_FALSE(toClear(tab)->isHidden());
 }
 
 TEST_F(AllExpensesTabTest, RowsShowAsWrittenAndThePagerOnlyPastOnePage)
@@ -225,17 +266,17 @@ TEST_F(AllExpensesTabTest, EditStartsFromTheExpenseAndSendsAllFiveKeys)
     ASSERT_TRUE(settled());
     tab->startEdit(tab->shownExpenses()[0]);
     ASSERT_TRUE(tab->isEditing());
-    expenses::ExpenseEditForm* form = tab->editForm();
-    EXPECT_EQ(form->amountField()->text(), QStringLiteral("1500.00"));
-    EXPECT_EQ(form->dateField()->text(), QStringLiteral("2026-03-05"));
-    EXPECT_EQ(form->accountText()->text(), QStringLiteral("1000 — Cash"));
+    expenses::ExpenseEditForm* form = editForm(tab);
+    EXPECT_EQ(amountField(form)->text(), QStringLiteral("1500.00"));
+    EXPECT_EQ(dateField(form)->text(), QStringLiteral("2026-03-05"));
+    EXPECT_EQ(accountText(form)->text(), QStringLiteral("1000 — Cash"));
     ASSERT_TRUE(spinUntil([&] { return form->typeListShown(); }));
-    form->merchantField()->clear();
-    form->descriptionField()->clear();
-    form->amountField()->setText(QStringLiteral("0"));
+    merchantField(form)->clear();
+    descriptionField(form)->clear();
+    amountField(form)->setText(QStringLiteral("0"));
     update();
-    EXPECT_EQ(fieldError(form->amountCell()), expenses::kEditAmountInvalid);
-    form->amountField()->setText(QStringLiteral(" 75 "));
+    EXPECT_EQ(fieldError(amountCell(form)), expenses::kEditAmountInvalid);
+    amountField(form)->setText(QStringLiteral(" 75 "));
     server.on("PUT", "/expenses/ex_1", Reply::json(Json::object()));
     update();
     ASSERT_TRUE(spinUntil([&] { return !tab->isEditing(); }));
@@ -270,14 +311,14 @@ TEST_F(AllExpensesTabTest, AnEditKeepsTheServersDateUnlessADayIsChosen)
     std::size_t sentSoFar = 0;
     for (const auto& c : cases) {
         tab->startEdit(tab->shownExpenses()[std::size_t(c.row)]);
-        expenses::ExpenseEditForm* form = tab->editForm();
+        expenses::ExpenseEditForm* form = editForm(tab);
         ASSERT_TRUE(spinUntil([&] { return form->typeListShown(); }));
-        EXPECT_EQ(form->dateField()->text().toStdString(), c.shown) << c.sent;
-        form->merchantField()->setText(QStringLiteral("Naivas"));
+        EXPECT_EQ(dateField(form)->text().toStdString(), c.shown) << c.sent;
+        merchantField(form)->setText(QStringLiteral("Naivas"));
         if (c.pick) {
-            form->dateField()->openPicker();
-            form->dateField()->calendar()->setSelectedDate(*c.pick);
-            form->dateField()->picker()->accept();
+            dateField(form)->openPicker();
+            dateField(form)->calendar()->setSelectedDate(*c.pick);
+            dateField(form)->picker()->accept();
         }
         update();
         ASSERT_TRUE(spinUntil([&] { return !tab->isEditing(); }));
@@ -297,9 +338,9 @@ TEST_F(AllExpensesTabTest, AnUnlistedTypeIsKeptAndShownByItsName)
               Reply::json(expensesPage(Json::array({expenseRecord(1, 10, "Legacy", {{"expense_type_id", "t9"}})}), 1)));
     open();
     tab->startEdit(tab->shownExpenses()[0]);
-    ASSERT_TRUE(spinUntil([&] { return tab->editForm()->typeListShown(); }));
-    EXPECT_EQ(tab->editForm()->typeBox()->chosenId(), std::optional<QString>(QStringLiteral("t9")));
-    EXPECT_EQ(tab->editForm()->typeBox()->currentText(), QStringLiteral("Legacy"));
+    ASSERT_TRUE(spinUntil([&] { return editForm(tab)->typeListShown(); }));
+    EXPECT_EQ(typeBox(editForm(tab))->chosenId(), std::optional<QString>(QStringLiteral("t9")));
+    EXPECT_EQ(typeBox(editForm(tab))->currentText(), QStringLiteral("Legacy"));
 }
 
 TEST_F(AllExpensesTabTest, LeavingDuringASlowUpdateReportsInTheBarAndTheNextEditStartsClean)
@@ -308,32 +349,32 @@ TEST_F(AllExpensesTabTest, LeavingDuringASlowUpdateReportsInTheBarAndTheNextEdit
     tab->startEdit(tab->shownExpenses()[0]);
     server.on("PUT", "/expenses/ex_1", Reply::json(Json{{"error_message", "Locked"}}, 422).after(300ms));
     update();
-    ASSERT_TRUE(tab->editForm()->isSaving());
-    EXPECT_TRUE(tab->editForm()->backButton()->isEnabled());
-    EXPECT_FALSE(tab->editForm()->cancelButton()->isEnabled());
-    tab->editForm()->backButton()->click();
+    ASSERT_TRUE(editForm(tab)->isSaving());
+    EXPECT_TRUE(backButton(editForm(tab))->isEnabled());
+    EXPECT_FALSE(cancelButton(editForm(tab))->isEnabled());
+    backButton(editForm(tab))->click();
     EXPECT_FALSE(tab->isEditing());
     tab->startEdit(tab->shownExpenses()[0]);
-    EXPECT_FALSE(tab->editForm()->isSaving());
+    EXPECT_FALSE(editForm(tab)->isSaving());
     ASSERT_TRUE(spinUntil([&] { return barText() == QStringLiteral("Locked"); }));
-    EXPECT_TRUE(tab->editForm()->errorBanner()->isHidden());
+    EXPECT_TRUE(errorBanner(editForm(tab))->isHidden());
 }
 
 TEST_F(AllExpensesTabTest, AnUpdateThatLandsWhileTheTabIsHiddenStillClosesItsForm)
 {
     open();
     tab->startEdit(tab->shownExpenses()[0]);
-    ASSERT_TRUE(spinUntil([&] { return tab->editForm()->typeListShown(); }));
+    ASSERT_TRUE(spinUntil([&] { return editForm(tab)->typeListShown(); }));
     server.on("PUT", "/expenses/ex_1", Reply::json(Json::object()).after(300ms));
     update();
-    ASSERT_TRUE(tab->editForm()->isSaving());
+    ASSERT_TRUE(editForm(tab)->isSaving());
     tab->hide(); // another part of the application is shown meanwhile
-    ASSERT_TRUE(spinUntil([&] { return requestsTo("PUT", "/expenses/ex_1").size() == 1u && !tab->editForm()->isSaving(); }));
+    ASSERT_TRUE(spinUntil([&] { return requestsTo("PUT", "/expenses/ex_1").size() == 1u && !editForm(tab)->isSaving(); }));
     EXPECT_FALSE(tab->isEditing());
     EXPECT_EQ(barText(), expenses::kUpdated);
     tab->show();
     EXPECT_FALSE(tab->isEditing());
-    EXPECT_TRUE(tab->editForm()->errorBanner()->isHidden());
+    EXPECT_TRUE(errorBanner(editForm(tab))->isHidden());
 }
 
 TEST_F(AllExpensesTabTest, DeleteAsksWithTheAmountThenRefetches)

@@ -6,6 +6,7 @@
 #include "expenses_fixture.h"
 #include "providers/app_state.h"
 #include "screens/expenses/expense_rules.h"
+#include "support/find_named.h"
 #include "widgets/date_field.h"
 #include "widgets/form_banner.h"
 #include "widgets/proportion_bar.h"
@@ -23,6 +24,18 @@ namespace {
 
 using expenses::ExpenseReportsTab;
 using View = ExpenseReportsTab::View;
+
+// The parts the tests reach, found by their object names.
+QLabel* cappedLabel(expenses::ExpenseReportsTab* w) { return named<QLabel>(w, QStringLiteral("summaryCapped")); }
+QLabel* countLabel(expenses::ExpenseReportsTab* w) { return named<QLabel>(w, QStringLiteral("summaryCount")); }
+FormBanner* failureBanner(expenses::ExpenseReportsTab* w)
+{
+    return named<FormBanner>(w, QStringLiteral("summaryError"));
+}
+DateField* fromField(expenses::ExpenseReportsTab* w) { return named<DateField>(w, QStringLiteral("summaryFrom")); }
+TextButton* resetButton(expenses::ExpenseReportsTab* w) { return named<TextButton>(w, QStringLiteral("summaryReset")); }
+DateField* toField(expenses::ExpenseReportsTab* w) { return named<DateField>(w, QStringLiteral("summaryTo")); }
+QLabel* totalLabel(expenses::ExpenseReportsTab* w) { return named<QLabel>(w, QStringLiteral("summaryTotal")); }
 
 // 25 expenses, 20 a page: Fuel is seen first, Rent only on page 2 yet largest, one group has no
 // type, and Fuel and the untyped tie.
@@ -80,8 +93,8 @@ protected:
 TEST_F(ExpenseReportsTabTest, OpensOnTheMonthToDateAndResetAsksForEverything)
 {
     open();
-    EXPECT_EQ(tab->fromField()->text(), QStringLiteral("2026-03-01"));
-    EXPECT_EQ(tab->toField()->date(), std::nullopt);
+    EXPECT_EQ(fromField(tab)->text(), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(toField(tab)->date(), std::nullopt);
     RecordedRequest first = gets().back();
     EXPECT_EQ(queryValue(first, "page"), "1");
     EXPECT_EQ(queryValue(first, "per"), "20");
@@ -89,7 +102,7 @@ TEST_F(ExpenseReportsTabTest, OpensOnTheMonthToDateAndResetAsksForEverything)
     for (const auto& [k, v] : first.queryItems)
         EXPECT_TRUE(k == "page" || k == "per" || k == "start_date") << k;
     // Both pickers open on today, whatever the field holds.
-    for (DateField* field : {tab->fromField(), tab->toField()}) {
+    for (DateField* field : {fromField(tab), toField(tab)}) {
         OverlayDialog* picker = field->openPicker();
         EXPECT_EQ(field->calendar()->selectedDate(), QDate(2026, 3, 17));
         EXPECT_EQ(field->calendar()->minimumDate(), QDate(2000, 1, 1));
@@ -97,11 +110,11 @@ TEST_F(ExpenseReportsTabTest, OpensOnTheMonthToDateAndResetAsksForEverything)
     }
     tab->setToDate(QStringLiteral("2026-03-10"));
     ASSERT_TRUE(spinUntil([&] { return queryValue(gets().back(), "end_date") == "2026-03-10"; }));
-    ASSERT_TRUE(tab->resetButton()->isVisible());
-    tab->resetButton()->click();
-    EXPECT_FALSE(tab->resetButton()->isVisible());
-    EXPECT_EQ(tab->fromField()->date(), std::nullopt);
-    EXPECT_EQ(tab->toField()->date(), std::nullopt);
+    ASSERT_TRUE(resetButton(tab)->isVisible());
+    resetButton(tab)->click();
+    EXPECT_FALSE(resetButton(tab)->isVisible());
+    EXPECT_EQ(fromField(tab)->date(), std::nullopt);
+    EXPECT_EQ(toField(tab)->date(), std::nullopt);
     ASSERT_TRUE(spinUntil([&] { return gets().back().queryItems.size() == 2u; }));
     EXPECT_EQ(queryValue(gets().back(), "page"), "1");
 }
@@ -112,9 +125,9 @@ TEST_F(ExpenseReportsTabTest, SumsEveryPageByTypeLargestFirstWithTiesInFirstSeen
     open();
     ASSERT_EQ(tab->view(), View::Summary);
     EXPECT_EQ(tab->pagesRead(), 2);
-    EXPECT_EQ(tab->totalLabel()->text(), QStringLiteral("Ksh 12,000.00"));
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("25 expenses in 4 categories"));
-    EXPECT_FALSE(tab->cappedLabel()->isVisible());
+    EXPECT_EQ(totalLabel(tab)->text(), QStringLiteral("Ksh 12,000.00"));
+    EXPECT_EQ(countLabel(tab)->text(), QStringLiteral("25 expenses in 4 categories"));
+    EXPECT_FALSE(cappedLabel(tab)->isVisible());
     const struct {
         const char* name;
         const char* total;
@@ -143,17 +156,17 @@ TEST_F(ExpenseReportsTabTest, ReadsAtMostFiftyPagesAndSaysSo)
     for (const auto& r : gets())
         highest = std::max(highest, std::stoi(queryValue(r, "page")));
     EXPECT_EQ(highest, 50);
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("1000 expenses in 1 categories"));
-    EXPECT_EQ(tab->totalLabel()->text(), QStringLiteral("Ksh 10,000.00"));
-    EXPECT_TRUE(tab->cappedLabel()->isVisible());
-    EXPECT_EQ(tab->cappedLabel()->text(), QStringLiteral("Summary of the first 1000 of 1100 expenses."));
+    EXPECT_EQ(countLabel(tab)->text(), QStringLiteral("1000 expenses in 1 categories"));
+    EXPECT_EQ(totalLabel(tab)->text(), QStringLiteral("Ksh 10,000.00"));
+    EXPECT_TRUE(cappedLabel(tab)->isVisible());
+    EXPECT_EQ(cappedLabel(tab)->text(), QStringLiteral("Summary of the first 1000 of 1100 expenses."));
 }
 
 TEST_F(ExpenseReportsTabTest, OneExpenseIsOneFullGroup)
 {
     open();
     ASSERT_EQ(tab->view(), View::Summary);
-    EXPECT_EQ(tab->countLabel()->text(), QStringLiteral("1 expenses in 1 categories"));
+    EXPECT_EQ(countLabel(tab)->text(), QStringLiteral("1 expenses in 1 categories"));
     EXPECT_EQ(tab->groupName(0), QStringLiteral("Rent"));
     EXPECT_DOUBLE_EQ(tab->bar(0)->fraction(), 1.0);
 }
@@ -168,13 +181,13 @@ TEST_F(ExpenseReportsTabTest, AFailingLaterPageShowsTheBannerAndAnEmptyPeriodSay
     });
     open();
     ASSERT_EQ(tab->view(), View::Failed);
-    EXPECT_TRUE(tab->failureBanner()->isVisible());
-    EXPECT_EQ(tab->failureBanner()->text(), QStringLiteral("Page two is resting"));
+    EXPECT_TRUE(failureBanner(tab)->isVisible());
+    EXPECT_EQ(failureBanner(tab)->text(), QStringLiteral("Page two is resting"));
     // The dates stay usable.
     server.on("GET", "/expenses", Reply::json(expensesPage(Json::array(), 0)));
     tab->setFromDate(QStringLiteral("2026-01-01"));
     ASSERT_TRUE(spinUntil([&] { return tab->view() == View::Empty; }));
-    EXPECT_FALSE(tab->failureBanner()->isVisible());
+    EXPECT_FALSE(failureBanner(tab)->isVisible());
 }
 
 } // namespace

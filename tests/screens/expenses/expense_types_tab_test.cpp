@@ -5,6 +5,7 @@
 #include "expenses_fixture.h"
 #include "providers/app_state.h"
 #include "screens/expenses/expense_rules.h"
+#include "support/find_named.h"
 #include "widgets/busy_slot.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/doc_table.h"
@@ -15,7 +16,6 @@
 #include "widgets/primary_button.h"
 #include "widgets/search_strip.h"
 #include "widgets/text_button.h"
-#include "support/find_named.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +27,14 @@ using namespace std::chrono_literals;
 
 namespace orv::test {
 namespace {
+
+// The parts the tests reach, found by their object names.
+QLineEdit* descriptionField(expenses::ExpenseTypesTab* w)
+{
+    return named<QLineEdit>(w->form(), QStringLiteral("expenseTypeDescription"));
+}
+QWidget* nameBox(expenses::ExpenseTypesTab* w) { return named<QWidget>(w->form(), QStringLiteral("expenseTypeNameBox")); }
+QLineEdit* nameField(expenses::ExpenseTypesTab* w) { return named<QLineEdit>(w->form(), QStringLiteral("expenseTypeName")); }
 
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("expenseTypesState")); }
@@ -135,14 +143,14 @@ TEST_F(ExpenseTypesTabTest, AddRefusesABlankNameThenPostsTrimmedAndRefreshesBoth
     EXPECT_FALSE(strip(tab)->addButton()->isVisible());
     EXPECT_EQ(tab->form()->title(), QStringLiteral("New Expense Type"));
     EXPECT_EQ(tab->form()->saveButton()->text(), QStringLiteral("Add"));
-    tab->nameField()->setText(QStringLiteral("   "));
+    nameField(tab)->setText(QStringLiteral("   "));
     press();
-    EXPECT_EQ(fieldError(tab->nameBox()), QStringLiteral("Name is required"));
+    EXPECT_EQ(fieldError(nameBox(tab)), QStringLiteral("Name is required"));
     settle();
     EXPECT_TRUE(requestsTo("POST", "/expense-types").empty());
 
     server.on("POST", "/expense-types", Reply::json(Json{{"id", "t3"}}));
-    tab->nameField()->setText(QStringLiteral("  Fuel  "));
+    nameField(tab)->setText(QStringLiteral("  Fuel  "));
     press();
     ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
     const auto posts = requestsTo("POST", "/expense-types");
@@ -163,10 +171,10 @@ TEST_F(ExpenseTypesTabTest, EditFillsTheFormAndPutsBothKeysAlways)
     tab->openEdit(tab->shownTypes()[0]); // another row's edit fills the open form anew
     EXPECT_EQ(tab->form()->title(), QStringLiteral("Edit Expense Type"));
     EXPECT_EQ(tab->form()->saveButton()->text(), QStringLiteral("Update"));
-    EXPECT_EQ(tab->nameField()->text(), QStringLiteral("Rent"));
-    EXPECT_EQ(tab->descriptionField()->text(), QStringLiteral("Shop rent"));
-    tab->nameField()->setText(QStringLiteral(" Shop Rent "));
-    tab->descriptionField()->clear();
+    EXPECT_EQ(nameField(tab)->text(), QStringLiteral("Rent"));
+    EXPECT_EQ(descriptionField(tab)->text(), QStringLiteral("Shop rent"));
+    nameField(tab)->setText(QStringLiteral(" Shop Rent "));
+    descriptionField(tab)->clear();
     server.on("PUT", "/expense-types/t1", Reply::json(Json::object()));
     const std::size_t pickBefore = pickListGets();
     press();
@@ -192,13 +200,13 @@ TEST_F(ExpenseTypesTabTest, AFailedSaveKeepsTheFormWithItsReason)
     for (const auto& [refused, text] : cases) {
         ApiConfig::setBaseUrlForTesting(refused ? QStringLiteral("http://127.0.0.1:1/api/v1") : server.baseUrl());
         tab->openAdd();
-        tab->nameField()->setText(QStringLiteral("Rent"));
+        nameField(tab)->setText(QStringLiteral("Rent"));
         const std::size_t before = listGets();
         press();
         ASSERT_TRUE(spinUntil([&] { return !tab->form()->isSaving(); })) << text.toStdString();
         EXPECT_EQ(tab->form()->error(), text);
         EXPECT_TRUE(tab->isFormOpen());
-        EXPECT_EQ(tab->nameField()->text(), QStringLiteral("Rent"));
+        EXPECT_EQ(nameField(tab)->text(), QStringLiteral("Rent"));
         settle();
         EXPECT_EQ(listGets(), before); // nothing refreshed
     }
@@ -209,14 +217,14 @@ TEST_F(ExpenseTypesTabTest, AReplyForAFormReplacedMeanwhileReportsInTheBar)
     open();
     server.on("POST", "/expense-types", Reply::json(Json{{"error_message", "Name already taken"}}, 422).after(300ms));
     tab->openAdd();
-    tab->nameField()->setText(QStringLiteral("Rent"));
+    nameField(tab)->setText(QStringLiteral("Rent"));
     press();
     ASSERT_TRUE(tab->form()->isSaving());
     tab->openEdit(tab->shownTypes()[1]); // another row's edit while the add is on its way
     EXPECT_FALSE(tab->form()->isSaving());
     ASSERT_TRUE(spinUntil([&] { return barText() == QStringLiteral("Name already taken"); }));
     EXPECT_EQ(tab->form()->error(), QString());
-    EXPECT_EQ(tab->nameField()->text(), QStringLiteral("Fuel"));
+    EXPECT_EQ(nameField(tab)->text(), QStringLiteral("Fuel"));
 }
 
 TEST_F(ExpenseTypesTabTest, DeleteAsksByNameThenRefreshesAndConfirms)

@@ -5,6 +5,7 @@
 #include "expenses_fixture.h"
 #include "providers/app_state.h"
 #include "screens/expenses/expense_rules.h"
+#include "support/find_named.h"
 #include "widgets/busy_slot.h"
 #include "widgets/date_field.h"
 #include "widgets/form_banner.h"
@@ -24,6 +25,18 @@ namespace {
 
 using expenses::NewExpenseTab;
 
+// The parts the tests reach, found by their object names.
+IdComboBox* accountBox(expenses::NewExpenseTab* w) { return named<IdComboBox>(w, QStringLiteral("paidFromAccount")); }
+QWidget* accountCell(expenses::NewExpenseTab* w) { return named<QWidget>(w, QStringLiteral("paidFromAccountCell")); }
+QWidget* amountCell(expenses::NewExpenseTab* w) { return named<QWidget>(w, QStringLiteral("expenseAmountCell")); }
+QLineEdit* amountField(expenses::NewExpenseTab* w) { return named<QLineEdit>(w, QStringLiteral("expenseAmount")); }
+TextButton* cancelButton(expenses::NewExpenseTab* w) { return named<TextButton>(w, QStringLiteral("cancelExpense")); }
+DateField* dateField(expenses::NewExpenseTab* w) { return named<DateField>(w, QStringLiteral("expenseDate")); }
+FormBanner* errorBanner(expenses::NewExpenseTab* w) { return named<FormBanner>(w, QStringLiteral("expenseFormError")); }
+QLineEdit* merchantField(expenses::NewExpenseTab* w) { return named<QLineEdit>(w, QStringLiteral("expenseMerchant")); }
+IdComboBox* typeBox(expenses::NewExpenseTab* w) { return named<IdComboBox>(w, QStringLiteral("expenseType")); }
+QWidget* typeCell(expenses::NewExpenseTab* w) { return named<QWidget>(w, QStringLiteral("expenseTypeCell")); }
+
 class NewExpenseTabTest : public ExpensesTest {
 protected:
     NewExpenseTab* open()
@@ -35,7 +48,7 @@ protected:
         }));
         return tab;
     }
-    void record() { static_cast<TapButton*>(tab->saveSlot()->button())->click(); }
+    void record() { named<TapButton>(tab, QStringLiteral("recordExpense"))->click(); }
     Json lastPost() const
     {
         const auto posts = requestsTo("POST", "/expenses");
@@ -48,22 +61,22 @@ protected:
 TEST_F(NewExpenseTabTest, PickListsAreFilledAndTheDateStartsToday)
 {
     open();
-    ASSERT_EQ(tab->typeBox()->count(), 2);
-    EXPECT_EQ(tab->typeBox()->itemText(1), QStringLiteral("Fuel"));
+    ASSERT_EQ(typeBox(tab)->count(), 2);
+    EXPECT_EQ(typeBox(tab)->itemText(1), QStringLiteral("Fuel"));
     // Only the active accounts are offered.
-    ASSERT_EQ(tab->accountBox()->count(), 2);
-    EXPECT_EQ(tab->accountBox()->itemText(0), QStringLiteral("1000 — Cash"));
-    EXPECT_EQ(tab->dateField()->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    ASSERT_EQ(accountBox(tab)->count(), 2);
+    EXPECT_EQ(accountBox(tab)->itemText(0), QStringLiteral("1000 — Cash"));
+    EXPECT_EQ(dateField(tab)->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     // The fields line up: one height, and the date alone on its row as wide as the amount above.
     settle();
-    EXPECT_EQ(tab->dateField()->height(), tab->amountField()->height());
-    EXPECT_EQ(tab->typeBox()->height(), tab->amountField()->height());
-    EXPECT_EQ(tab->dateField()->width(), tab->amountField()->width());
+    EXPECT_EQ(dateField(tab)->height(), amountField(tab)->height());
+    EXPECT_EQ(typeBox(tab)->height(), amountField(tab)->height());
+    EXPECT_EQ(dateField(tab)->width(), amountField(tab)->width());
     // The calendar opens on the field's day.
-    tab->dateField()->setDate(QDate(2001, 5, 5));
-    OverlayDialog* picker = tab->dateField()->openPicker();
-    EXPECT_EQ(tab->dateField()->calendar()->selectedDate(), QDate(2001, 5, 5));
-    EXPECT_EQ(tab->dateField()->calendar()->minimumDate(), QDate(2000, 1, 1));
+    dateField(tab)->setDate(QDate(2001, 5, 5));
+    OverlayDialog* picker = dateField(tab)->openPicker();
+    EXPECT_EQ(dateField(tab)->calendar()->selectedDate(), QDate(2001, 5, 5));
+    EXPECT_EQ(dateField(tab)->calendar()->minimumDate(), QDate(2000, 1, 1));
     picker->reject();
 }
 
@@ -71,19 +84,19 @@ TEST_F(NewExpenseTabTest, BadAmountsAndMissingPicksAreRefused)
 {
     open();
     record();
-    EXPECT_EQ(fieldError(tab->typeCell()), QStringLiteral("Required"));
-    EXPECT_EQ(fieldError(tab->accountCell()), QStringLiteral("Required"));
-    EXPECT_EQ(fieldError(tab->amountCell()), QStringLiteral("Required"));
-    tab->typeBox()->setChosenId(QStringLiteral("t1"));
-    tab->accountBox()->setChosenId(QStringLiteral("a1"));
+    EXPECT_EQ(fieldError(typeCell(tab)), QStringLiteral("Required"));
+    EXPECT_EQ(fieldError(accountCell(tab)), QStringLiteral("Required"));
+    EXPECT_EQ(fieldError(amountCell(tab)), QStringLiteral("Required"));
+    typeBox(tab)->setChosenId(QStringLiteral("t1"));
+    accountBox(tab)->setChosenId(QStringLiteral("a1"));
     for (const char* bad : {"0", "-5", "abc"}) {
-        tab->amountField()->setText(QString::fromUtf8(bad));
+        amountField(tab)->setText(QString::fromUtf8(bad));
         record();
-        EXPECT_EQ(fieldError(tab->amountCell()), expenses::kNewAmountInvalid) << bad;
+        EXPECT_EQ(fieldError(amountCell(tab)), expenses::kNewAmountInvalid) << bad;
     }
     settle();
     EXPECT_TRUE(requestsTo("POST", "/expenses").empty());
-    EXPECT_TRUE(tab->errorBanner()->isHidden());
+    EXPECT_TRUE(errorBanner(tab)->isHidden());
 }
 
 TEST_F(NewExpenseTabTest, ALoadingOrFailedPickListLeavesTheBannerToSpeak)
@@ -94,10 +107,10 @@ TEST_F(NewExpenseTabTest, ALoadingOrFailedPickListLeavesTheBannerToSpeak)
     ASSERT_TRUE(spinUntil([&] { return tab->accountState() == NewExpenseTab::PickState::Error; }));
     EXPECT_EQ(tab->typeState(), NewExpenseTab::PickState::Loading);
     EXPECT_EQ(tab->accountErrorText(), QStringLiteral("Error: No chart"));
-    tab->amountField()->setText(QStringLiteral("10"));
+    amountField(tab)->setText(QStringLiteral("10"));
     record();
-    EXPECT_EQ(tab->errorBanner()->text(), expenses::kPickType);
-    EXPECT_FALSE(tab->errorBanner()->isHidden());
+    EXPECT_EQ(errorBanner(tab)->text(), expenses::kPickType);
+    EXPECT_FALSE(errorBanner(tab)->isHidden());
 }
 
 TEST_F(NewExpenseTabTest, AFailedTypeListThenLoadingAccountsStopAtTheirBanners)
@@ -108,17 +121,17 @@ TEST_F(NewExpenseTabTest, AFailedTypeListThenLoadingAccountsStopAtTheirBanners)
     ASSERT_TRUE(spinUntil([&] { return tab->typeState() == NewExpenseTab::PickState::Error; }));
     EXPECT_EQ(tab->typeErrorText(), QStringLiteral("Error: No types"));
     EXPECT_EQ(tab->accountState(), NewExpenseTab::PickState::Loading);
-    tab->amountField()->setText(QStringLiteral("10"));
+    amountField(tab)->setText(QStringLiteral("10"));
     record();
-    EXPECT_EQ(tab->errorBanner()->text(), expenses::kPickType);
+    EXPECT_EQ(errorBanner(tab)->text(), expenses::kPickType);
     // Once the types are there, the account list still loading is what the banner asks for.
     server.on("GET", "/expense-types", Reply::json(typesPage(Json::array({expenseType("t1", "Rent")}), 1)));
     appState().expenseTypesAllProvider.invalidate();
     ASSERT_TRUE(spinUntil([&] { return tab->typeState() == NewExpenseTab::PickState::List; }));
-    tab->typeBox()->setChosenId(QStringLiteral("t1"));
+    typeBox(tab)->setChosenId(QStringLiteral("t1"));
     record();
-    EXPECT_EQ(tab->errorBanner()->text(), expenses::kPickAccount);
-    EXPECT_FALSE(tab->errorBanner()->isHidden());
+    EXPECT_EQ(errorBanner(tab)->text(), expenses::kPickAccount);
+    EXPECT_FALSE(errorBanner(tab)->isHidden());
     EXPECT_EQ(tab->accountState(), NewExpenseTab::PickState::Loading);
     settle();
     EXPECT_TRUE(requestsTo("POST", "/expenses").empty());
@@ -128,11 +141,11 @@ TEST_F(NewExpenseTabTest, RecordPostsTheBodyReturnsToTheListAndRefetches)
 {
     appState().expensesSectionProvider.set(QStringLiteral("new"));
     open();
-    tab->typeBox()->setChosenId(QStringLiteral("t1"));
-    tab->accountBox()->setChosenId(QStringLiteral("a1"));
-    tab->amountField()->setText(QStringLiteral(" 12.5 "));
-    tab->merchantField()->setText(QStringLiteral("   "));
-    tab->dateField()->setDate(QDate(2026, 3, 5));
+    typeBox(tab)->setChosenId(QStringLiteral("t1"));
+    accountBox(tab)->setChosenId(QStringLiteral("a1"));
+    amountField(tab)->setText(QStringLiteral(" 12.5 "));
+    merchantField(tab)->setText(QStringLiteral("   "));
+    dateField(tab)->setDate(QDate(2026, 3, 5));
     server.on("POST", "/expenses", Reply::json(Json{{"id", "ex_9"}}, 201));
     // A watched list key fetches again after the save.
     auto list = appState().expensesFamily(ExpensesQuery{});
@@ -150,15 +163,15 @@ TEST_F(NewExpenseTabTest, RecordPostsTheBodyReturnsToTheListAndRefetches)
 TEST_F(NewExpenseTabTest, AFailedRecordKeepsTheFormAndShowsWhy)
 {
     open();
-    tab->typeBox()->setChosenId(QStringLiteral("t1"));
-    tab->accountBox()->setChosenId(QStringLiteral("a1"));
-    tab->amountField()->setText(QStringLiteral("40"));
+    typeBox(tab)->setChosenId(QStringLiteral("t1"));
+    accountBox(tab)->setChosenId(QStringLiteral("a1"));
+    amountField(tab)->setText(QStringLiteral("40"));
     server.on("POST", "/expenses", Reply::json(Json{{"error_message", "Period closed"}}, 422));
     record();
     ASSERT_TRUE(spinUntil([&] { return !tab->isSaving(); }));
-    EXPECT_EQ(tab->errorBanner()->text(), QStringLiteral("Period closed"));
-    EXPECT_EQ(tab->amountField()->text(), QStringLiteral("40"));
-    tab->cancelButton()->click();
+    EXPECT_EQ(errorBanner(tab)->text(), QStringLiteral("Period closed"));
+    EXPECT_EQ(amountField(tab)->text(), QStringLiteral("40"));
+    cancelButton(tab)->click();
     EXPECT_EQ(appState().expensesSectionProvider.get(), QStringLiteral("all"));
 }
 

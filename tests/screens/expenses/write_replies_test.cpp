@@ -7,6 +7,7 @@
 #include "screens/expenses/expense_rules.h"
 #include "screens/expenses/expense_types_tab.h"
 #include "screens/expenses/new_expense_tab.h"
+#include "support/find_named.h"
 #include "support/write_replies.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"
@@ -15,13 +16,31 @@
 #include "widgets/list_state_view.h"
 #include "widgets/search_strip.h"
 #include "widgets/tap_button.h"
-#include "support/find_named.h"
 
 #include <QLineEdit>
 #include <QPointer>
 
 namespace orv::test {
 namespace {
+
+// The parts the tests reach, found by their object names.
+IdComboBox* accountBox(expenses::NewExpenseTab* w) { return named<IdComboBox>(w, QStringLiteral("paidFromAccount")); }
+QLineEdit* amountField(expenses::ExpenseEditForm* w)
+{
+    return named<QLineEdit>(w, QStringLiteral("editExpenseAmount"));
+}
+QLineEdit* amountField(expenses::NewExpenseTab* w) { return named<QLineEdit>(w, QStringLiteral("expenseAmount")); }
+expenses::ExpenseEditForm* editForm(expenses::AllExpensesTab* w)
+{
+    return named<expenses::ExpenseEditForm>(w, QStringLiteral("expenseEditForm"));
+}
+FormBanner* errorBanner(expenses::ExpenseEditForm* w)
+{
+    return named<FormBanner>(w, QStringLiteral("expenseEditError"));
+}
+FormBanner* errorBanner(expenses::NewExpenseTab* w) { return named<FormBanner>(w, QStringLiteral("expenseFormError")); }
+QLineEdit* nameField(expenses::ExpenseTypesTab* w) { return named<QLineEdit>(w->form(), QStringLiteral("expenseTypeName")); }
+IdComboBox* typeBox(expenses::NewExpenseTab* w) { return named<IdComboBox>(w, QStringLiteral("expenseType")); }
 
 // The list's parts, found by the names the list kit gives them.
 ListStateView* expenseTypesState(QObject* tab)
@@ -61,11 +80,11 @@ protected:
                 return tab->typeState() == NewExpenseTab::PickState::List &&
                        tab->accountState() == NewExpenseTab::PickState::List;
             }));
-            tab->typeBox()->setChosenId(QStringLiteral("t1"));
-            tab->accountBox()->setChosenId(QStringLiteral("a1"));
-            tab->amountField()->setText(QStringLiteral("40"));
+            typeBox(tab)->setChosenId(QStringLiteral("t1"));
+            accountBox(tab)->setChosenId(QStringLiteral("a1"));
+            amountField(tab)->setText(QStringLiteral("40"));
         };
-        f.submit = [this] { static_cast<TapButton*>(newExpenseTab()->saveSlot()->button())->click(); };
+        f.submit = [this] { named<TapButton>(newExpenseTab(), QStringLiteral("recordExpense"))->click(); };
         // A saved expense moves the screen to the list, which replaces this tab.
         f.settled = [this] {
             return appState().expensesSectionProvider.get() != QStringLiteral("new") || !newExpenseTab()->isSaving();
@@ -77,8 +96,8 @@ protected:
         f.expectKept = [this] {
             NewExpenseTab* tab = newExpenseTab();
             EXPECT_EQ(appState().expensesSectionProvider.get(), QStringLiteral("new"));
-            EXPECT_EQ(tab->errorBanner()->text(), kRefused);
-            EXPECT_EQ(tab->amountField()->text(), QStringLiteral("40"));
+            EXPECT_EQ(errorBanner(tab)->text(), kRefused);
+            EXPECT_EQ(amountField(tab)->text(), QStringLiteral("40"));
         };
         f.close = [this] { close(); };
         return f;
@@ -91,13 +110,13 @@ protected:
             auto* tab = show(new AllExpensesTab);
             ASSERT_TRUE(spinUntil([tab] { return tab->shownExpenses().size() == 1; }));
             tab->startEdit(tab->shownExpenses()[0]);
-            ASSERT_TRUE(spinUntil([tab] { return tab->editForm()->typeListShown(); }));
-            tab->editForm()->amountField()->setText(QStringLiteral("75"));
+            ASSERT_TRUE(spinUntil([tab] { return editForm(tab)->typeListShown(); }));
+            amountField(editForm(tab))->setText(QStringLiteral("75"));
         };
-        f.submit = [this] { static_cast<TapButton*>(allExpensesTab()->editForm()->saveSlot()->button())->click(); };
+        f.submit = [this] { named<TapButton>(allExpensesTab(), QStringLiteral("updateExpense"))->click(); };
         f.settled = [this] {
             AllExpensesTab* tab = allExpensesTab();
-            return !tab->isEditing() || !tab->editForm()->isSaving();
+            return !tab->isEditing() || !editForm(tab)->isSaving();
         };
         f.expectSaved = [this] {
             EXPECT_FALSE(allExpensesTab()->isEditing());
@@ -106,8 +125,8 @@ protected:
         f.expectKept = [this] {
             AllExpensesTab* tab = allExpensesTab();
             ASSERT_TRUE(tab->isEditing());
-            EXPECT_EQ(tab->editForm()->errorBanner()->text(), kRefused);
-            EXPECT_EQ(tab->editForm()->amountField()->text(), QStringLiteral("75"));
+            EXPECT_EQ(errorBanner(editForm(tab))->text(), kRefused);
+            EXPECT_EQ(amountField(editForm(tab))->text(), QStringLiteral("75"));
         };
         f.close = [this] { close(); };
         return f;
@@ -120,7 +139,7 @@ protected:
             auto* tab = show(new ExpenseTypesTab);
             ASSERT_TRUE(spinUntil([tab] { return expenseTypesState(tab)->state() != ListStateView::State::Loading; }));
             tab->openAdd();
-            tab->nameField()->setText(QStringLiteral("Transport"));
+            nameField(tab)->setText(QStringLiteral("Transport"));
         };
         f.submit = [this] { static_cast<TapButton*>(typesTab()->form()->saveSlot()->button())->click(); };
         f.settled = [this] {
@@ -135,7 +154,7 @@ protected:
             ExpenseTypesTab* tab = typesTab();
             ASSERT_TRUE(tab->isFormOpen());
             EXPECT_EQ(tab->form()->error(), kRefused);
-            EXPECT_EQ(tab->nameField()->text(), QStringLiteral("Transport"));
+            EXPECT_EQ(nameField(tab)->text(), QStringLiteral("Transport"));
         };
         f.close = [this] { close(); };
         return f;

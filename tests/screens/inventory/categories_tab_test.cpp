@@ -7,6 +7,7 @@
 #include "providers/app_state.h"
 #include "screens/inventory/category_dialog.h"
 #include "screens/inventory/category_list.h"
+#include "support/find_named.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/list_state_view.h"
 #include "widgets/primary_button.h"
@@ -23,6 +24,18 @@
 namespace orv::test {
 namespace {
 
+using inventory::CategoriesTab;
+using inventory::CategoryDialog;
+using inventory::CategoryList;
+
+// The parts the tests reach, found by their object names.
+ListStateView* body(inventory::CategoriesTab* w) { return named<ListStateView>(w, QStringLiteral("categoriesState")); }
+QPlainTextEdit* descriptionField(inventory::CategoryDialog* w)
+{
+    return named<QPlainTextEdit>(w, QStringLiteral("categoryDescription"));
+}
+QLineEdit* nameField(inventory::CategoryDialog* w) { return named<QLineEdit>(w, QStringLiteral("categoryName")); }
+
 class CategoriesTabTest : public InventoryTest {
 protected:
     void SetUp() override
@@ -37,7 +50,7 @@ protected:
     CategoriesTab* showTab()
     {
         tab = showInWindow(new CategoriesTab);
-        EXPECT_TRUE(spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return body(tab)->state() != ListStateView::State::Loading; }));
         return tab;
     }
 
@@ -69,7 +82,7 @@ protected:
 TEST_F(CategoriesTabTest, RowsInTheServersOrderAsPlainText)
 {
     showTab();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
+    ASSERT_EQ(body(tab)->state(), ListStateView::State::Content);
     QAbstractItemModel* rows = list()->model();
     ASSERT_EQ(rows->rowCount(), 3);
     // Painted as given, never read as markup.
@@ -91,17 +104,17 @@ TEST_F(CategoriesTabTest, FailureShowsItsTextWithoutRetry)
 {
     server.on("GET", "/categories", Reply::json(Json{{"message", "Service down"}}, 500));
     showTab();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Error);
-    EXPECT_FALSE(tab->body()->message().isEmpty());
-    EXPECT_FALSE(tab->body()->retryButton()->isVisible());
+    ASSERT_EQ(body(tab)->state(), ListStateView::State::Error);
+    EXPECT_FALSE(body(tab)->message().isEmpty());
+    EXPECT_FALSE(body(tab)->retryButton()->isVisible());
 }
 
 TEST_F(CategoriesTabTest, EmptyListOffersAdd)
 {
     categories = Json::array();
     showTab();
-    EXPECT_EQ(tab->body()->state(), ListStateView::State::Empty);
-    EXPECT_EQ(tab->body()->message(), QStringLiteral("No categories yet."));
+    EXPECT_EQ(body(tab)->state(), ListStateView::State::Empty);
+    EXPECT_EQ(body(tab)->message(), QStringLiteral("No categories yet."));
 }
 
 TEST_F(CategoriesTabTest, DialogRefusesBlankNamesAndSendsTrimmedBodies)
@@ -115,7 +128,7 @@ TEST_F(CategoriesTabTest, DialogRefusesBlankNamesAndSendsTrimmedBodies)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->panel()->width(), CategoryDialog::kWidth);
     EXPECT_EQ(d->title(), QStringLiteral("Add Category"));
-    d->nameField()->setText(QStringLiteral("   "));
+    nameField(d)->setText(QStringLiteral("   "));
     d->submit();
     EXPECT_EQ(d->errorText(), QStringLiteral("Category name is required."));
     settle();
@@ -125,8 +138,8 @@ TEST_F(CategoriesTabTest, DialogRefusesBlankNamesAndSendsTrimmedBodies)
     EXPECT_EQ(openDialog<CategoryDialog>(), d);
 
     const int before = categoryGets();
-    d->nameField()->setText(QStringLiteral("  Snacks "));
-    d->descriptionField()->setPlainText(QStringLiteral(" Crisps "));
+    nameField(d)->setText(QStringLiteral("  Snacks "));
+    descriptionField(d)->setPlainText(QStringLiteral(" Crisps "));
     d->submit();
     ASSERT_TRUE(spinUntil([&] { return openDialog<CategoryDialog>() == nullptr; }));
     ASSERT_EQ(writes("POST").size(), 1u);
@@ -138,8 +151,8 @@ TEST_F(CategoriesTabTest, DialogRefusesBlankNamesAndSendsTrimmedBodies)
     d = openDialog<CategoryDialog>();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->title(), QStringLiteral("Edit Category"));
-    EXPECT_EQ(d->descriptionField()->toPlainText(), QStringLiteral("Striped"));
-    d->descriptionField()->clear();
+    EXPECT_EQ(descriptionField(d)->toPlainText(), QStringLiteral("Striped"));
+    descriptionField(d)->clear();
     d->submit();
     ASSERT_TRUE(spinUntil([&] { return openDialog<CategoryDialog>() == nullptr; }));
     ASSERT_EQ(writes("PUT").size(), 1u);
@@ -152,7 +165,7 @@ TEST_F(CategoriesTabTest, FailedSaveKeepsTheDialogWithTheMessage)
     showTab();
     tab->showCategoryDialog(std::nullopt);
     auto* d = openDialog<CategoryDialog>();
-    d->nameField()->setText(QStringLiteral("Dairy"));
+    nameField(d)->setText(QStringLiteral("Dairy"));
     d->submit();
     ASSERT_TRUE(spinUntil([&] { return !d->isSaving(); }));
     EXPECT_EQ(d->errorText(), QStringLiteral("Name taken"));
@@ -191,7 +204,7 @@ TEST_F(CategoriesTabTest, ALongListIsPaintedAndItsIconsEditAndDelete)
                                       {"description", i % 3 ? "" : "Shelf " + std::to_string(i)}});
     }
     showTab();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
+    ASSERT_EQ(body(tab)->state(), ListStateView::State::Content);
     CategoryList* l = list();
     ASSERT_NE(l, nullptr);
     QAbstractItemModel* model = l->model();
@@ -208,7 +221,7 @@ TEST_F(CategoriesTabTest, ALongListIsPaintedAndItsIconsEditAndDelete)
     auto* d = openDialog<CategoryDialog>();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->title(), QStringLiteral("Edit Category"));
-    EXPECT_EQ(d->nameField()->text(), QStringLiteral("Category 1"));
+    EXPECT_EQ(nameField(d)->text(), QStringLiteral("Category 1"));
     d->reject();
     settle();
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->actionRect(3, CategoryList::Delete).center());

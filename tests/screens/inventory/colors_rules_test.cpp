@@ -23,26 +23,26 @@ TEST(ColorsRules, SwatchBesideTheProductFormsChip)
         {"##0284c7", 0xFF0284C7, 0xFFCCCCCC}, // every "#" goes here, the first alone on the form
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(colors::parseHex(QString::fromLatin1(c.hex)).rgba(), c.table) << c.hex;
+        EXPECT_EQ(inventory::tableSwatchColor(QString::fromLatin1(c.hex)).rgba(), c.table) << c.hex;
         if (std::string(c.hex) != "#abc")
-            EXPECT_EQ(product_form::parseHex(QString::fromLatin1(c.hex)).rgba(), c.form) << c.hex;
+            EXPECT_EQ(inventory::chipSwatchColor(QString::fromLatin1(c.hex)).rgba(), c.form) << c.hex;
     }
-    EXPECT_EQ(product_form::parseHex(QStringLiteral("#abc")).rgba(), 0x000FFABCu);
+    EXPECT_EQ(inventory::chipSwatchColor(QStringLiteral("#abc")).rgba(), 0x000FFABCu);
 }
 
 TEST(ColorsRules, BodyTrimsAndAlwaysSendsTheCode)
 {
-    EXPECT_EQ(colors::body(QStringLiteral(" Blue "), QStringLiteral(" #0284c7 ")).dump(),
+    EXPECT_EQ(inventory::colorBody(QStringLiteral(" Blue "), QStringLiteral(" #0284c7 ")).dump(),
               R"({"name":"Blue","hex_code":"#0284c7"})");
-    EXPECT_EQ(colors::body(QStringLiteral("Blue"), QString()).dump(), R"({"name":"Blue","hex_code":""})");
-    EXPECT_EQ(colors::body(QStringLiteral("Odd"), QStringLiteral("zz")).dump(), R"({"name":"Odd","hex_code":"zz"})");
+    EXPECT_EQ(inventory::colorBody(QStringLiteral("Blue"), QString()).dump(), R"({"name":"Blue","hex_code":""})");
+    EXPECT_EQ(inventory::colorBody(QStringLiteral("Odd"), QStringLiteral("zz")).dump(), R"({"name":"Odd","hex_code":"zz"})");
 }
 
 TEST(ColorsRules, Texts)
 {
-    EXPECT_EQ(colors::countText(1), QStringLiteral("1 colors"));
-    EXPECT_EQ(colors::emptyText(QString()), QStringLiteral("No colors yet. Add your first color."));
-    EXPECT_EQ(colors::emptyText(QStringLiteral("re d")), QStringLiteral("No colors match \"re d\""));
+    EXPECT_EQ(inventory::colorCountText(1), QStringLiteral("1 colors"));
+    EXPECT_EQ(inventory::colorEmptyText(QString()), QStringLiteral("No colors yet. Add your first color."));
+    EXPECT_EQ(inventory::colorEmptyText(QStringLiteral("re d")), QStringLiteral("No colors match \"re d\""));
 }
 
 } // namespace

@@ -4,13 +4,13 @@
 
 #include "inventory_fixture.h"
 #include "screens/inventory/color_dialog.h"
+#include "support/find_named.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
 #include "widgets/pager.h"
 #include "widgets/search_strip.h"
 #include "widgets/text_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,13 @@
 
 namespace orv::test {
 namespace {
+
+using inventory::ColorDialog;
+using inventory::ColorsTab;
+
+// The parts the tests reach, found by their object names.
+QLineEdit* hexField(inventory::ColorDialog* w) { return named<QLineEdit>(w, QStringLiteral("colorHex")); }
+QLineEdit* nameField(inventory::ColorDialog* w) { return named<QLineEdit>(w, QStringLiteral("colorName")); }
 
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("colorsState")); }
@@ -96,12 +103,12 @@ TEST_F(ColorsTabTest, DialogDefaultsAndBodies)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->panel()->width(), ColorDialog::kWidth);
     EXPECT_EQ(d->title(), QStringLiteral("Add Color"));
-    EXPECT_EQ(d->hexField()->text(), QStringLiteral("#0284c7"));
-    d->nameField()->setText(QStringLiteral(" "));
+    EXPECT_EQ(hexField(d)->text(), QStringLiteral("#0284c7"));
+    nameField(d)->setText(QStringLiteral(" "));
     d->submit();
     EXPECT_EQ(d->errorText(), QStringLiteral("Color name is required."));
-    d->nameField()->setText(QStringLiteral(" Sky "));
-    d->hexField()->clear();
+    nameField(d)->setText(QStringLiteral(" Sky "));
+    hexField(d)->clear();
     const std::size_t gets = requests("GET", "/colors").size();
     d->submit();
     ASSERT_TRUE(spinUntil([&] { return openDialog<ColorDialog>() == nullptr; }));
@@ -115,7 +122,7 @@ TEST_F(ColorsTabTest, DialogDefaultsAndBodies)
     d = openDialog<ColorDialog>();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->title(), QStringLiteral("Edit Color"));
-    EXPECT_EQ(d->hexField()->text(), QStringLiteral("#000000"));
+    EXPECT_EQ(hexField(d)->text(), QStringLiteral("#000000"));
     const std::size_t before = requests("GET", "/colors").size();
     d->submit();
     ASSERT_TRUE(spinUntil([&] { return openDialog<ColorDialog>() == nullptr; }));

@@ -1,6 +1,6 @@
 // The inventory screen: the tab and title for each section key, and a tab shown again starting
 // afresh.
-#include "screens/inventory_screen.h"
+#include "screens/inventory/inventory_screen.h"
 
 #include "inventory_fixture.h"
 #include "screens/inventory/products_tab.h"
@@ -12,6 +12,9 @@
 
 namespace orv::test {
 namespace {
+
+using inventory::InventoryScreen;
+using inventory::ProductsTab;
 
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }

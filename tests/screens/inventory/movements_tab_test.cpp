@@ -15,6 +15,8 @@
 namespace orv::test {
 namespace {
 
+using inventory::MovementsTab;
+
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("movementsState")); }
 Pager* pager(QObject* tab) { return named<Pager>(tab, QStringLiteral("movementsPager")); }
@@ -35,10 +37,10 @@ TEST(MovementsRules, DatesAsWrittenOrADash)
         {std::nullopt, "—"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(movements::dateText(c.at).toStdString(), c.shown) << c.at.value_or(QStringLiteral("<none>")).toStdString();
-    EXPECT_EQ(movements::countText(1), QStringLiteral("1 movements"));
-    EXPECT_EQ(movements::emptyText(QStringLiteral("x")), QStringLiteral("No movements match \"x\""));
-    EXPECT_EQ(movements::emptyText(QString()), QStringLiteral("No stock movements yet."));
+        EXPECT_EQ(inventory::movementDateText(c.at).toStdString(), c.shown) << c.at.value_or(QStringLiteral("<none>")).toStdString();
+    EXPECT_EQ(inventory::movementCountText(1), QStringLiteral("1 movements"));
+    EXPECT_EQ(inventory::movementEmptyText(QStringLiteral("x")), QStringLiteral("No movements match \"x\""));
+    EXPECT_EQ(inventory::movementEmptyText(QString()), QStringLiteral("No stock movements yet."));
 }
 
 class MovementsTabTest : public InventoryTest {};

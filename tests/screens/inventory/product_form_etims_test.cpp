@@ -1,11 +1,15 @@
 // The eTIMS classification search of the product form: one query per pause in typing, a pick
 // that typing clears at once, and a pick that neither clears itself nor searches for its label.
 #include "product_form_fixture.h"
+#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
 namespace orv::test {
 namespace {
+
+using inventory::EtimsCodeSearch;
+using inventory::ProductFormPanel;
 
 using F = ProductFormPanel::Field;
 
@@ -14,7 +18,7 @@ protected:
     ProductFormPanel* openWithCodes()
     {
         ProductFormPanel* form = openForm();
-        EXPECT_TRUE(spinUntil([&] { return form->etimsSearch()->isResultBoxShown(); }));
+        EXPECT_TRUE(spinUntil([&] { return etimsSearch(form)->isResultBoxShown(); }));
         return form;
     }
 };
@@ -22,12 +26,12 @@ protected:
 TEST_F(EtimsSearchTest, ATypingBurstSendsOneQueryForItsLastText)
 {
     ProductFormPanel* form = openWithCodes();
-    EtimsCodeSearch* search = form->etimsSearch();
+    EtimsCodeSearch* search = etimsSearch(form);
     server.clearRequests();
-    typeInto(search->field(), QStringLiteral("mil"));
+    typeInto(field(search), QStringLiteral("mil"));
     spinFor(std::chrono::milliseconds(150));
-    QTest::keyClick(search->field(), Qt::Key_K);
-    EXPECT_TRUE(search->field()->isPending());
+    QTest::keyClick(field(search), Qt::Key_K);
+    EXPECT_TRUE(field(search)->isPending());
     EXPECT_EQ(search->query(), QString()); // the query waits for the pause
     ASSERT_TRUE(spinUntil([&] { return search->query() == QStringLiteral("milk") && search->results().size() == 1; }));
     spinFor(std::chrono::milliseconds(500));
@@ -38,16 +42,16 @@ TEST_F(EtimsSearchTest, ATypingBurstSendsOneQueryForItsLastText)
 TEST_F(EtimsSearchTest, TypingAfterAPickClearsItAtOnce)
 {
     ProductFormPanel* form = openWithCodes();
-    ASSERT_TRUE(spinUntil([&] { return form->categoryPicker()->chips().size() == 3; }));
+    ASSERT_TRUE(spinUntil([&] { return categoryPicker(form)->chips().size() == 3; }));
     fillTexts(form);
     chooseAll(form);
-    EtimsCodeSearch* search = form->etimsSearch();
+    EtimsCodeSearch* search = etimsSearch(form);
     ASSERT_EQ(search->pickedId(), std::optional<QString>(QStringLiteral("cls_03")));
-    QTest::keyClick(search->field(), Qt::Key_S);
+    QTest::keyClick(field(search), Qt::Key_S);
     // Cleared before the search runs.
     EXPECT_FALSE(search->pickedId());
-    EXPECT_TRUE(search->field()->isPending());
-    form->saveButton()->click();
+    EXPECT_TRUE(field(search)->isPending());
+    saveButton(form)->click();
     EXPECT_EQ(form->bannerText(), QStringLiteral("Please select an eTIMS classification code."));
     spinFor(std::chrono::milliseconds(50));
     EXPECT_TRUE(writes().empty());
@@ -56,13 +60,13 @@ TEST_F(EtimsSearchTest, TypingAfterAPickClearsItAtOnce)
 TEST_F(EtimsSearchTest, APickNeitherClearsItselfNorSearchesForItsLabel)
 {
     ProductFormPanel* form = openWithCodes();
-    EtimsCodeSearch* search = form->etimsSearch();
-    typeInto(search->field(), QStringLiteral("sugar"));
+    EtimsCodeSearch* search = etimsSearch(form);
+    typeInto(field(search), QStringLiteral("sugar"));
     ASSERT_TRUE(spinUntil([&] { return search->query() == QStringLiteral("sugar") && search->results().size() == 1; }));
     pickCode(form, QStringLiteral("cls_03"));
     EXPECT_EQ(search->pickedId(), std::optional<QString>(QStringLiteral("cls_03")));
-    EXPECT_EQ(search->field()->text(), QStringLiteral("50161500 \u2014 Sugar and sweeteners"));
-    EXPECT_FALSE(search->field()->isPending());
+    EXPECT_EQ(field(search)->text(), QStringLiteral("50161500 \u2014 Sugar and sweeteners"));
+    EXPECT_FALSE(field(search)->isPending());
     EXPECT_EQ(search->query(), QString());
     // The box shows the first codes of the whole list again, the pick marked among them.
     ASSERT_TRUE(spinUntil([&] { return search->results().size() == 6; }));
@@ -76,12 +80,12 @@ TEST_F(EtimsSearchTest, APickNeitherClearsItselfNorSearchesForItsLabel)
 TEST_F(EtimsSearchTest, APickCancelsTheSearchStillPending)
 {
     ProductFormPanel* form = openWithCodes();
-    EtimsCodeSearch* search = form->etimsSearch();
+    EtimsCodeSearch* search = etimsSearch(form);
     server.clearRequests();
-    typeInto(search->field(), QStringLiteral("bre"));
-    ASSERT_TRUE(search->field()->isPending());
+    typeInto(field(search), QStringLiteral("bre"));
+    ASSERT_TRUE(field(search)->isPending());
     search->pickRow(1);
-    EXPECT_FALSE(search->field()->isPending());
+    EXPECT_FALSE(field(search)->isPending());
     spinFor(std::chrono::milliseconds(600));
     EXPECT_TRUE(codeSearches().empty());
     EXPECT_EQ(search->query(), QString());
@@ -95,10 +99,10 @@ TEST_F(EtimsSearchTest, SearchingShowsOnlyWhileANonEmptyQueryLoadsWithNothingFou
         return param(r, "search").empty() ? reply : std::move(reply).after(std::chrono::milliseconds(300));
     });
     auto* form = showInWindow(new ProductFormPanel(std::nullopt, [] {}, [] {}));
-    EtimsCodeSearch* search = form->etimsSearch();
+    EtimsCodeSearch* search = etimsSearch(form);
     EXPECT_FALSE(search->isSearchingShown()); // the opening list loads without it
     ASSERT_TRUE(spinUntil([&] { return search->isResultBoxShown(); }));
-    typeInto(search->field(), QStringLiteral("zzz"));
+    typeInto(field(search), QStringLiteral("zzz"));
     ASSERT_TRUE(spinUntil([&] { return search->query() == QStringLiteral("zzz"); }));
     EXPECT_TRUE(search->isSearchingShown());
     EXPECT_FALSE(search->isResultBoxShown());
@@ -114,14 +118,14 @@ TEST_F(EtimsSearchTest, AnEditedProductOpensWithItsCodePickedAndMarked)
         "etims_classification_code": {"id": "cls_03", "item_cls_cd": "50161500", "item_cls_nm": "Sugar and sweeteners"}
     })"));
     ProductFormPanel* form = openForm(p);
-    EtimsCodeSearch* search = form->etimsSearch();
-    EXPECT_EQ(search->field()->text(), QStringLiteral("50161500 \u2014 Sugar and sweeteners"));
-    EXPECT_FALSE(search->field()->isPending());
+    EtimsCodeSearch* search = etimsSearch(form);
+    EXPECT_EQ(field(search)->text(), QStringLiteral("50161500 \u2014 Sugar and sweeteners"));
+    EXPECT_FALSE(field(search)->isPending());
     ASSERT_TRUE(spinUntil([&] { return search->isResultBoxShown(); }));
     EXPECT_EQ(search->pickedId(), std::optional<QString>(QStringLiteral("cls_03")));
     EXPECT_EQ(codeSearches(), (std::vector<std::string>{"per=20"}));
-    EXPECT_TRUE(search->resultBox()->item(2)->data(Qt::UserRole + 1).toBool());
-    EXPECT_FALSE(search->resultBox()->item(0)->data(Qt::UserRole + 1).toBool());
+    EXPECT_TRUE(resultBox(search)->item(2)->data(Qt::UserRole + 1).toBool());
+    EXPECT_FALSE(resultBox(search)->item(0)->data(Qt::UserRole + 1).toBool());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "inventory_fixture.h"
 #include "screens/inventory/etims_code_search.h"
 #include "screens/inventory/product_form.h"
+#include "support/find_named.h"
 #include "widgets/chip_picker.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/form_banner.h"
@@ -20,6 +21,60 @@
 #include <cctype>
 
 namespace orv::test {
+
+// The form's parts, found by their object names.
+inline ChipPicker* categoryPicker(inventory::ProductFormPanel* w)
+{
+    return named<ChipPicker>(w, QStringLiteral("categoryChips"));
+}
+inline ChipPicker* colorPicker(inventory::ProductFormPanel* w)
+{
+    return named<ChipPicker>(w, QStringLiteral("colorChips"));
+}
+inline inventory::EtimsCodeSearch* etimsSearch(inventory::ProductFormPanel* w)
+{
+    return named<inventory::EtimsCodeSearch>(w, QStringLiteral("etimsSearch"));
+}
+inline IdComboBox* typeBox(inventory::ProductFormPanel* w)
+{
+    return named<IdComboBox>(w, QStringLiteral("productType"));
+}
+inline IdComboBox* taxBox(inventory::ProductFormPanel* w)
+{
+    return named<IdComboBox>(w, QStringLiteral("taxCategory"));
+}
+inline IdComboBox* countryBox(inventory::ProductFormPanel* w)
+{
+    return named<IdComboBox>(w, QStringLiteral("countryCode"));
+}
+inline IdComboBox* packagingBox(inventory::ProductFormPanel* w)
+{
+    return named<IdComboBox>(w, QStringLiteral("packagingUnit"));
+}
+inline IdComboBox* quantityUnitBox(inventory::ProductFormPanel* w)
+{
+    return named<IdComboBox>(w, QStringLiteral("quantityUnit"));
+}
+inline RowIconButton* backButton(inventory::ProductFormPanel* w)
+{
+    return named<RowIconButton>(w, QStringLiteral("productFormBack"));
+}
+inline TextButton* cancelButton(inventory::ProductFormPanel* w)
+{
+    return named<TextButton>(w, QStringLiteral("productFormCancel"));
+}
+inline PrimaryButton* saveButton(inventory::ProductFormPanel* w)
+{
+    return named<PrimaryButton>(w, QStringLiteral("productFormSave"));
+}
+inline DebouncedSearchField* field(inventory::EtimsCodeSearch* w)
+{
+    return named<DebouncedSearchField>(w, QStringLiteral("etimsSearchField"));
+}
+inline QListWidget* resultBox(inventory::EtimsCodeSearch* w)
+{
+    return named<QListWidget>(w, QStringLiteral("etimsResults"));
+}
 
 inline Json classificationCodes()
 {
@@ -79,20 +134,20 @@ protected:
     }
 
     // A form shown in the window; the callbacks count into saved and closed.
-    ProductFormPanel* openForm(std::optional<ApiProduct> editing = std::nullopt)
+    inventory::ProductFormPanel* openForm(std::optional<ApiProduct> editing = std::nullopt)
     {
-        auto* form = showInWindow(new ProductFormPanel(
+        auto* form = showInWindow(new inventory::ProductFormPanel(
             std::move(editing), [this] { ++saved; }, [this] { ++closed; }));
         EXPECT_TRUE(spinUntil([&] { return pickListsSettled(form); }));
         return form;
     }
 
-    static bool pickListsSettled(ProductFormPanel* form)
+    static bool pickListsSettled(inventory::ProductFormPanel* form)
     {
         return form->categoryNote() != QStringLiteral("Loading categories\u2026") &&
-               form->countryBox()->placeholderText() != QStringLiteral("Loading\u2026") &&
-               form->packagingBox()->placeholderText() != QStringLiteral("Loading\u2026") &&
-               form->quantityUnitBox()->placeholderText() != QStringLiteral("Loading\u2026");
+               countryBox(form)->placeholderText() != QStringLiteral("Loading\u2026") &&
+               packagingBox(form)->placeholderText() != QStringLiteral("Loading\u2026") &&
+               quantityUnitBox(form)->placeholderText() != QStringLiteral("Loading\u2026");
     }
 
     // The requests of one method and path, in order.
@@ -152,9 +207,9 @@ protected:
     }
 
     // The text fields filled as a shop assistant would for a new product.
-    static void fillTexts(ProductFormPanel* form)
+    static void fillTexts(inventory::ProductFormPanel* form)
     {
-        using F = ProductFormPanel::Field;
+        using F = inventory::ProductFormPanel::Field;
         typeInto(form->field(F::Name), QStringLiteral("Mumias Sugar 2kg"));
         typeInto(form->field(F::Sku), QStringLiteral("SGR-2KG"));
         typeInto(form->field(F::Cost), QStringLiteral("120"));
@@ -162,11 +217,11 @@ protected:
     }
 
     // Picks the row of the classification code with this id from the result box, by a click.
-    static void pickCode(ProductFormPanel* form, const QString& id)
+    static void pickCode(inventory::ProductFormPanel* form, const QString& id)
     {
-        EtimsCodeSearch* search = form->etimsSearch();
+        inventory::EtimsCodeSearch* search = etimsSearch(form);
         ASSERT_TRUE(spinUntil([&] { return search->isResultBoxShown(); }));
-        QListWidget* box = search->resultBox();
+        QListWidget* box = resultBox(search);
         for (int i = 0; i < box->count(); ++i)
             if (search->results()[std::size_t(i)].id == id) {
                 box->scrollToItem(box->item(i));
@@ -177,13 +232,13 @@ protected:
     }
 
     // Every selection a new product needs, chosen.
-    static void chooseAll(ProductFormPanel* form)
+    static void chooseAll(inventory::ProductFormPanel* form)
     {
-        tapChip(form->categoryPicker(), QStringLiteral("c1"));
+        tapChip(categoryPicker(form), QStringLiteral("c1"));
         pickCode(form, QStringLiteral("cls_03"));
-        choose(form->countryBox(), QStringLiteral("cc_ke"));
-        choose(form->packagingBox(), QStringLiteral("pk_bg"));
-        choose(form->quantityUnitBox(), QStringLiteral("qu_kg"));
+        choose(countryBox(form), QStringLiteral("cc_ke"));
+        choose(packagingBox(form), QStringLiteral("pk_bg"));
+        choose(quantityUnitBox(form), QStringLiteral("qu_kg"));
     }
 
     int saved = 0;

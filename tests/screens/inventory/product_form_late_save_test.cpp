@@ -3,15 +3,18 @@
 #include "product_form_fixture.h"
 
 #include "screens/inventory/products_tab.h"
+#include "support/find_named.h"
 #include "widgets/list_state_view.h"
 #include "widgets/search_strip.h"
 #include "widgets/tap_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
 namespace orv::test {
 namespace {
+
+using inventory::ProductFormPanel;
+using inventory::ProductsTab;
 
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
@@ -30,10 +33,10 @@ protected:
         strip(tab)->addButton()->click();
         auto* form = qobject_cast<ProductFormPanel*>(tab->form());
         EXPECT_NE(form, nullptr);
-        EXPECT_TRUE(spinUntil([&] { return form->categoryPicker()->chips().size() == 3 && pickListsSettled(form); }));
+        EXPECT_TRUE(spinUntil([&] { return categoryPicker(form)->chips().size() == 3 && pickListsSettled(form); }));
         fillTexts(form);
         chooseAll(form);
-        form->saveButton()->click();
+        saveButton(form)->click();
         EXPECT_TRUE(form->isSaving());
         return form;
     }
@@ -53,8 +56,8 @@ TEST_F(LateSaveTest, ALateSuccessRefreshesTheListAndLeavesTheNewFormOpen)
     ProductsTab* tab = nullptr;
     ProductFormPanel* first = startSlowSave(tab);
     QPointer<ProductFormPanel> firstForm(first);
-    EXPECT_TRUE(first->backButton()->isEnabled());
-    first->backButton()->click(); // usable while saving, and at once
+    EXPECT_TRUE(backButton(first)->isEnabled());
+    backButton(first)->click(); // usable while saving, and at once
     EXPECT_FALSE(tab->isFormOpen());
     strip(tab)->addButton()->click();
     auto* second = qobject_cast<ProductFormPanel*>(tab->form());
@@ -73,7 +76,7 @@ TEST_F(LateSaveTest, ALateSuccessRefreshesTheListAndLeavesTheNewFormOpen)
 
     // Back in the list, the new product is counted.
     server.clearRequests();
-    second->cancelButton()->click();
+    cancelButton(second)->click();
     ASSERT_TRUE(spinUntil([&] { return strip(tab)->count() == std::optional<QString>(QStringLiteral("22 products")); }));
 }
 
@@ -82,7 +85,7 @@ TEST_F(LateSaveTest, ALateSuccessWithTheListShownFetchesItAgain)
     server.on("POST", "/products", Reply::json(Json{{"id", "p_new"}}, 201).after(kSlow));
     ProductsTab* tab = nullptr;
     ProductFormPanel* form = startSlowSave(tab);
-    form->backButton()->click();
+    backButton(form)->click();
     ASSERT_TRUE(spinUntil([&] { return body(tab)->state() == ListStateView::State::Content; }));
     const auto before = productQueries().size();
     ASSERT_TRUE(spinUntil([&] { return productQueries().size() > before; }, std::chrono::seconds(3)));
@@ -94,7 +97,7 @@ TEST_F(LateSaveTest, ALateFailureShowsInTheRedBar)
     server.on("POST", "/products", Reply::json(Json{{"error_message", "SKU already exists"}}, 422).after(kSlow));
     ProductsTab* tab = nullptr;
     ProductFormPanel* first = startSlowSave(tab);
-    first->backButton()->click();
+    backButton(first)->click();
     strip(tab)->addButton()->click();
     auto* second = qobject_cast<ProductFormPanel*>(tab->form());
     ASSERT_NE(second, nullptr);
@@ -110,14 +113,14 @@ TEST_F(LateSaveTest, TheFormRunsItsSaveCallbackEvenWhenClosedAndClosesOnlyOnce)
 {
     server.on("POST", "/products", Reply::json(Json{{"id", "p_new"}}, 201).after(kSlow));
     ProductFormPanel* form = openForm();
-    ASSERT_TRUE(spinUntil([&] { return form->categoryPicker()->chips().size() == 3; }));
+    ASSERT_TRUE(spinUntil([&] { return categoryPicker(form)->chips().size() == 3; }));
     fillTexts(form);
     chooseAll(form);
-    form->saveButton()->click();
-    form->backButton()->click();
+    saveButton(form)->click();
+    backButton(form)->click();
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(form->isClosed());
-    form->saveButton()->click(); // a closed form sends nothing more
+    saveButton(form)->click(); // a closed form sends nothing more
     ASSERT_TRUE(spinUntil([&] { return saved == 1; }, std::chrono::seconds(3)));
     settle();
     EXPECT_EQ(closed, 1);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace orv;
-namespace pf = orv::product_form;
+using namespace orv::inventory;
 
 namespace {
 
@@ -23,15 +23,15 @@ ApiProduct editedProduct()
     })"));
 }
 
-pf::Texts filledTexts()
+Texts filledTexts()
 {
-    return pf::Texts{QStringLiteral("  Sugar 2kg "), QStringLiteral(" SGR-2 "), QString(), QString(),
+    return Texts{QStringLiteral("  Sugar 2kg "), QStringLiteral(" SGR-2 "), QString(), QString(),
                      QStringLiteral("120"), QStringLiteral("150"), QStringLiteral("0"), QStringLiteral("10")};
 }
 
-pf::Selections filledSelections()
+Selections filledSelections()
 {
-    pf::Selections s;
+    Selections s;
     s.categoryIds = {QStringLiteral("c1")};
     s.classificationCodeId = QStringLiteral("cls_1");
     s.countryCodeId = QStringLiteral("cc_ke");
@@ -40,12 +40,12 @@ pf::Selections filledSelections()
     return s;
 }
 
-std::string bodyText(const pf::Texts& t, const pf::Selections& s)
+std::string bodyText(const Texts& t, const Selections& s)
 {
-    const auto result = pf::body(t, s);
+    const auto result = productBody(t, s);
     if (const Json* json = std::get_if<Json>(&result))
         return json->dump();
-    const auto& refusal = std::get<pf::Refusal>(result);
+    const auto& refusal = std::get<Refusal>(result);
     return "refused: " + refusal.banner.value_or(QStringLiteral("fields")).toStdString();
 }
 
@@ -53,13 +53,13 @@ std::string bodyText(const pf::Texts& t, const pf::Selections& s)
 
 TEST(ProductFormRules, ANewProductStartsFromTheDefaults)
 {
-    const pf::Texts t = pf::initialTexts(std::nullopt);
+    const Texts t = initialTexts(std::nullopt);
     EXPECT_TRUE(t.name.isEmpty() && t.sku.isEmpty() && t.barcode.isEmpty() && t.description.isEmpty());
     EXPECT_TRUE(t.cost.isEmpty() && t.selling.isEmpty());
     EXPECT_EQ(t.stock, QStringLiteral("0"));
     EXPECT_EQ(t.minStock, QStringLiteral("10"));
-    EXPECT_TRUE(pf::initialSearchText(std::nullopt).isEmpty());
-    const pf::Selections s = pf::initialSelections(std::nullopt);
+    EXPECT_TRUE(initialSearchText(std::nullopt).isEmpty());
+    const Selections s = initialSelections(std::nullopt);
     EXPECT_TRUE(s.categoryIds.empty() && s.subCategoryIds.empty() && s.colorIds.empty());
     EXPECT_FALSE(s.taxCategoryId || s.classificationCodeId || s.countryCodeId || s.packagingUnitId || s.quantityUnitId);
     EXPECT_EQ(s.productType, QStringLiteral("finished_product"));
@@ -68,7 +68,7 @@ TEST(ProductFormRules, ANewProductStartsFromTheDefaults)
 TEST(ProductFormRules, AnEditedProductStartsFromItsOwnValues)
 {
     const ApiProduct p = editedProduct();
-    const pf::Texts t = pf::initialTexts(p);
+    const Texts t = initialTexts(p);
     EXPECT_EQ(t.name, QStringLiteral("Brookside Milk 500ml"));
     EXPECT_EQ(t.barcode, QStringLiteral("6161100110011"));
     EXPECT_EQ(t.description, QStringLiteral("Long life"));
@@ -76,8 +76,8 @@ TEST(ProductFormRules, AnEditedProductStartsFromItsOwnValues)
     EXPECT_EQ(t.selling, QStringLiteral("65.50"));
     EXPECT_EQ(t.stock, QStringLiteral("48"));
     EXPECT_EQ(t.minStock, QStringLiteral("12"));
-    EXPECT_EQ(pf::initialSearchText(p), QStringLiteral("50131700 \u2014 Milk and butter"));
-    const pf::Selections s = pf::initialSelections(p);
+    EXPECT_EQ(initialSearchText(p), QStringLiteral("50131700 \u2014 Milk and butter"));
+    const Selections s = initialSelections(p);
     EXPECT_EQ(s.categoryIds, (std::vector<QString>{QStringLiteral("c1"), QStringLiteral("c2")}));
     EXPECT_EQ(s.subCategoryIds, std::vector<QString>{QStringLiteral("s1")});
     EXPECT_EQ(s.colorIds, std::vector<QString>{QStringLiteral("col_w")});
@@ -89,12 +89,12 @@ TEST(ProductFormRules, AnEditedProductStartsFromItsOwnValues)
     // Without an embedded code the search field starts empty, even with the id set.
     ApiProduct bare = p;
     bare.etimsClassificationCode.reset();
-    EXPECT_TRUE(pf::initialSearchText(bare).isEmpty());
+    EXPECT_TRUE(initialSearchText(bare).isEmpty());
 }
 
 TEST(ProductFormRules, TypesAndAnUnknownTypeKeptInTheMenu)
 {
-    const auto& types = pf::types();
+    const auto& types = productTypes();
     ASSERT_EQ(types.size(), 3u);
     EXPECT_EQ(types[0].value, QStringLiteral("finished_product"));
     EXPECT_EQ(types[0].menuText, QStringLiteral("Finished Product"));
@@ -102,21 +102,21 @@ TEST(ProductFormRules, TypesAndAnUnknownTypeKeptInTheMenu)
     EXPECT_EQ(types[1].menuText, QStringLiteral("Raw Material"));
     EXPECT_EQ(types[2].value, QStringLiteral("service"));
     EXPECT_EQ(types[2].menuText, QStringLiteral("Service"));
-    EXPECT_EQ(pf::typeMenu(QStringLiteral("service")).size(), 3u);
-    const auto menu = pf::typeMenu(QStringLiteral("consignment"));
+    EXPECT_EQ(typeMenu(QStringLiteral("service")).size(), 3u);
+    const auto menu = typeMenu(QStringLiteral("consignment"));
     ASSERT_EQ(menu.size(), 4u);
     EXPECT_EQ(menu[3].value, QStringLiteral("consignment"));
     EXPECT_EQ(menu[3].menuText, QStringLiteral("consignment"));
-    EXPECT_EQ(pf::typeOrDefault(QString()), QStringLiteral("finished_product"));
+    EXPECT_EQ(productTypeOrDefault(QString()), QStringLiteral("finished_product"));
 }
 
 TEST(ProductFormRules, TogglingRemovesOrAppends)
 {
     std::vector<QString> ids{QStringLiteral("a"), QStringLiteral("b")};
-    pf::toggle(ids, QStringLiteral("c"));
-    pf::toggle(ids, QStringLiteral("a"));
+    toggle(ids, QStringLiteral("c"));
+    toggle(ids, QStringLiteral("a"));
     EXPECT_EQ(ids, (std::vector<QString>{QStringLiteral("b"), QStringLiteral("c")}));
-    pf::toggle(ids, QStringLiteral("a"));
+    toggle(ids, QStringLiteral("a"));
     EXPECT_EQ(ids, (std::vector<QString>{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}));
 }
 
@@ -147,19 +147,19 @@ TEST(ProductFormRules, FieldChecks)
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(pf::checkRequiredText(text).value_or(QString()).toStdString(), c.required) << c.text;
-        EXPECT_EQ(pf::checkDecimal(text).value_or(QString()).toStdString(), c.decimal) << c.text;
-        EXPECT_EQ(pf::checkWhole(text).value_or(QString()).toStdString(), c.whole) << c.text;
+        EXPECT_EQ(checkRequiredText(text).value_or(QString()).toStdString(), c.required) << c.text;
+        EXPECT_EQ(checkDecimal(text).value_or(QString()).toStdString(), c.decimal) << c.text;
+        EXPECT_EQ(checkWhole(text).value_or(QString()).toStdString(), c.whole) << c.text;
     }
 }
 
 TEST(ProductFormRules, AnUntouchedFormFailsOnItsFourRequiredFieldsAndSendsNothing)
 {
-    const auto result = pf::body(pf::initialTexts(std::nullopt), pf::initialSelections(std::nullopt));
-    ASSERT_TRUE(std::holds_alternative<pf::Refusal>(result));
-    const auto& refusal = std::get<pf::Refusal>(result);
+    const auto result = productBody(initialTexts(std::nullopt), initialSelections(std::nullopt));
+    ASSERT_TRUE(std::holds_alternative<Refusal>(result));
+    const auto& refusal = std::get<Refusal>(result);
     EXPECT_FALSE(refusal.banner);
-    const pf::FieldErrors& e = refusal.fields;
+    const FieldErrors& e = refusal.fields;
     for (const auto* message : {&e.name, &e.sku, &e.cost, &e.selling})
         EXPECT_EQ(*message, std::optional<QString>(QStringLiteral("Required")));
     EXPECT_FALSE(e.stock);
@@ -168,8 +168,8 @@ TEST(ProductFormRules, AnUntouchedFormFailsOnItsFourRequiredFieldsAndSendsNothin
 
 TEST(ProductFormRules, SelectionMessagesInTheirOrder)
 {
-    const pf::Texts t = filledTexts();
-    pf::Selections s; // nothing chosen at all
+    const Texts t = filledTexts();
+    Selections s; // nothing chosen at all
     EXPECT_EQ(bodyText(t, s), "refused: Please select at least one category.");
     s.categoryIds = {QStringLiteral("c1")};
     // The classification code is asked for first, even with the three units missing as well.
@@ -184,12 +184,12 @@ TEST(ProductFormRules, SelectionMessagesInTheirOrder)
     EXPECT_EQ(bodyText(t, s).rfind("{", 0), 0u);
 
     // Field messages come before any selection message.
-    pf::Texts bad = t;
+    Texts bad = t;
     bad.selling = QStringLiteral("12.5.0");
-    const auto result = pf::body(bad, pf::Selections{});
-    ASSERT_TRUE(std::holds_alternative<pf::Refusal>(result));
-    EXPECT_FALSE(std::get<pf::Refusal>(result).banner);
-    EXPECT_EQ(std::get<pf::Refusal>(result).fields.selling, std::optional<QString>(QStringLiteral("Invalid number")));
+    const auto result = productBody(bad, Selections{});
+    ASSERT_TRUE(std::holds_alternative<Refusal>(result));
+    EXPECT_FALSE(std::get<Refusal>(result).banner);
+    EXPECT_EQ(std::get<Refusal>(result).fields.selling, std::optional<QString>(QStringLiteral("Invalid number")));
 }
 
 TEST(ProductFormRules, BodiesAsTheServiceReceivesThem)
@@ -202,9 +202,9 @@ TEST(ProductFormRules, BodiesAsTheServiceReceivesThem)
 
     // An edit: tax category, barcode, description, the unchanged sub-categories and the colours.
     const ApiProduct p = editedProduct();
-    pf::Texts t = pf::initialTexts(p);
+    Texts t = initialTexts(p);
     t.description = QStringLiteral(" Long life, 6 months ");
-    EXPECT_EQ(bodyText(t, pf::initialSelections(p)),
+    EXPECT_EQ(bodyText(t, initialSelections(p)),
               R"({"name":"Brookside Milk 500ml","sku":"MLK-500","category_ids":["c1","c2"],)"
               R"("etims_classification_code_id":"cls_1","country_code_id":"cc_ke","packaging_unit_id":"pk_bt",)"
               R"("quantity_unit_id":"qu_u","tax_category_id":"tax_a","cost_price":52.0,"selling_price":65.5,)"
@@ -214,7 +214,7 @@ TEST(ProductFormRules, BodiesAsTheServiceReceivesThem)
     // Emptied barcode and description and no colours left: none of their keys.
     t.barcode.clear();
     t.description.clear();
-    pf::Selections s = pf::initialSelections(p);
+    Selections s = initialSelections(p);
     s.colorIds.clear();
     const std::string emptied = bodyText(t, s);
     EXPECT_EQ(emptied.find("\"barcode\""), std::string::npos);
@@ -229,7 +229,7 @@ TEST(ProductFormRules, BodiesAsTheServiceReceivesThem)
 
 TEST(ProductFormRules, UnlistedIdsAndAnUnknownTypeAreSentBack)
 {
-    pf::Selections s = filledSelections();
+    Selections s = filledSelections();
     s.countryCodeId = QStringLiteral("cc_gone");
     s.productType = QStringLiteral("consignment");
     const std::string sent = bodyText(filledTexts(), s);
@@ -239,15 +239,15 @@ TEST(ProductFormRules, UnlistedIdsAndAnUnknownTypeAreSentBack)
 
 TEST(ProductFormRules, WhereTheBodyGoes)
 {
-    const pf::Target created = pf::target(std::nullopt);
+    const Target created = saveTarget(std::nullopt);
     EXPECT_TRUE(created.isNew);
     EXPECT_EQ(created.path, QStringLiteral("/products"));
-    const pf::Target edited = pf::target(editedProduct());
+    const Target edited = saveTarget(editedProduct());
     EXPECT_FALSE(edited.isNew);
     EXPECT_EQ(edited.path, QStringLiteral("/products/prd%2F7"));
     ApiProduct noId = editedProduct();
     noId.id.clear();
-    EXPECT_THROW(pf::target(noId), ApiException);
+    EXPECT_THROW(saveTarget(noId), ApiException);
 }
 
 TEST(ProductFormRules, SwatchColours)
@@ -268,17 +268,17 @@ TEST(ProductFormRules, SwatchColours)
         {"#abc", 0x000FFABC},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(pf::parseHex(QString::fromUtf8(c.hex)).rgba(), c.argb) << c.hex;
+        EXPECT_EQ(chipSwatchColor(QString::fromUtf8(c.hex)).rgba(), c.argb) << c.hex;
 }
 
 TEST(ProductFormRules, LabelsAndFailureTexts)
 {
-    EXPECT_EQ(pf::taxCategoryLabel(ApiTaxCategory{QStringLiteral("t"), QStringLiteral("Standard Rate"), QStringLiteral("A"), 16}),
+    EXPECT_EQ(taxCategoryLabel(ApiTaxCategory{QStringLiteral("t"), QStringLiteral("Standard Rate"), QStringLiteral("A"), 16}),
               QStringLiteral("A \u2014 Standard Rate"));
-    EXPECT_EQ(pf::failureText(std::make_exception_ptr(ApiException(QStringLiteral("SKU already exists")))),
+    EXPECT_EQ(productFailureText(std::make_exception_ptr(ApiException(QStringLiteral("SKU already exists")))),
               QStringLiteral("SKU already exists"));
-    EXPECT_EQ(pf::failureText(std::make_exception_ptr(ApiConnectionError("Connection refused"))),
+    EXPECT_EQ(productFailureText(std::make_exception_ptr(ApiConnectionError("Connection refused"))),
               QStringLiteral("Failed to save product. Check your connection."));
-    EXPECT_EQ(pf::failureText(std::make_exception_ptr(ApiTimeoutError("timed out"))),
+    EXPECT_EQ(productFailureText(std::make_exception_ptr(ApiTimeoutError("timed out"))),
               QStringLiteral("Failed to save product. Check your connection."));
 }

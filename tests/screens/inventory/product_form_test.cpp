@@ -2,12 +2,16 @@
 // which order, the bodies the service receives, and the pick-lists, loaded, failed or waiting.
 #include "product_form_fixture.h"
 
+#include "support/find_named.h"
 #include "widgets/form_field.h"
 
 #include <gtest/gtest.h>
 
 namespace orv::test {
 namespace {
+
+using inventory::EtimsCodeSearch;
+using inventory::ProductFormPanel;
 
 using F = ProductFormPanel::Field;
 
@@ -29,39 +33,39 @@ TEST_F(ProductFormTest, ANewFormStartsFromTheDefaultsWithItsPickListsLoaded)
 {
     ProductFormPanel* form = openForm();
     EXPECT_EQ(form->heading(), QStringLiteral("Add New Product"));
-    EXPECT_EQ(form->saveButton()->label(), QStringLiteral("Add Product"));
-    EXPECT_EQ(form->saveButton()->glyph(), Icon::Add);
+    EXPECT_EQ(saveButton(form)->label(), QStringLiteral("Add Product"));
+    EXPECT_EQ(saveButton(form)->glyph(), Icon::Add);
     for (F f : {F::Name, F::Sku, F::Barcode, F::Description, F::Cost, F::Selling})
         EXPECT_TRUE(form->field(f)->text().isEmpty());
     EXPECT_EQ(form->field(F::Stock)->text(), QStringLiteral("0"));
     EXPECT_EQ(form->field(F::MinStock)->text(), QStringLiteral("10"));
-    EXPECT_EQ(form->typeBox()->currentText(), QStringLiteral("Finished Product"));
-    EXPECT_EQ(form->typeBox()->count(), 3);
+    EXPECT_EQ(typeBox(form)->currentText(), QStringLiteral("Finished Product"));
+    EXPECT_EQ(typeBox(form)->count(), 3);
     EXPECT_TRUE(form->bannerText().isEmpty());
 
-    ASSERT_TRUE(spinUntil([&] { return form->categoryPicker()->chips().size() == 3; }));
+    ASSERT_TRUE(spinUntil([&] { return categoryPicker(form)->chips().size() == 3; }));
     EXPECT_TRUE(form->categoryNote().isEmpty());
-    EXPECT_TRUE(form->categoryPicker()->selected().empty());
-    ASSERT_TRUE(spinUntil([&] { return form->taxBox()->count() == 2; }));
-    EXPECT_EQ(form->taxBox()->currentIndex(), -1);
-    EXPECT_EQ(form->taxBox()->placeholderText(), QStringLiteral("None"));
-    EXPECT_EQ(form->taxBox()->itemText(0), QStringLiteral("A \u2014 Standard Rate"));
-    for (IdComboBox* box : {form->countryBox(), form->packagingBox(), form->quantityUnitBox()}) {
+    EXPECT_TRUE(categoryPicker(form)->selected().empty());
+    ASSERT_TRUE(spinUntil([&] { return taxBox(form)->count() == 2; }));
+    EXPECT_EQ(taxBox(form)->currentIndex(), -1);
+    EXPECT_EQ(taxBox(form)->placeholderText(), QStringLiteral("None"));
+    EXPECT_EQ(taxBox(form)->itemText(0), QStringLiteral("A \u2014 Standard Rate"));
+    for (IdComboBox* box : {countryBox(form), packagingBox(form), quantityUnitBox(form)}) {
         EXPECT_EQ(box->placeholderText(), QStringLiteral("Select"));
         EXPECT_EQ(box->currentIndex(), -1);
         EXPECT_EQ(box->count(), 2);
     }
-    EXPECT_EQ(form->countryBox()->itemText(0), QStringLiteral("KE \u2014 Kenya"));
+    EXPECT_EQ(countryBox(form)->itemText(0), QStringLiteral("KE \u2014 Kenya"));
     ASSERT_TRUE(spinUntil([&] { return form->isColorSectionShown(); }));
-    ASSERT_EQ(form->colorPicker()->chips().size(), 2u);
-    EXPECT_EQ(form->colorPicker()->chips()[1].swatch, std::optional<QColor>(QColor(0x02, 0x84, 0xC7)));
+    ASSERT_EQ(colorPicker(form)->chips().size(), 2u);
+    EXPECT_EQ(colorPicker(form)->chips()[1].swatch, std::optional<QColor>(QColor(0x02, 0x84, 0xC7)));
 
     // The classification box opens on the first codes of the whole list, none picked.
-    ASSERT_TRUE(spinUntil([&] { return form->etimsSearch()->isResultBoxShown(); }));
-    EXPECT_EQ(form->etimsSearch()->results().size(), 6u);
-    EXPECT_FALSE(form->etimsSearch()->pickedId());
+    ASSERT_TRUE(spinUntil([&] { return etimsSearch(form)->isResultBoxShown(); }));
+    EXPECT_EQ(etimsSearch(form)->results().size(), 6u);
+    EXPECT_FALSE(etimsSearch(form)->pickedId());
     EXPECT_EQ(codeSearches(), (std::vector<std::string>{"per=20"}));
-    EXPECT_LE(form->etimsSearch()->resultBox()->height(), EtimsCodeSearch::kMaxBoxHeight);
+    EXPECT_LE(resultBox(etimsSearch(form))->height(), EtimsCodeSearch::kMaxBoxHeight);
     saveShot(window.grab().toImage(), QStringLiteral("product_form_new"));
 
     // The pick-lists are asked for as their queries say.
@@ -80,7 +84,7 @@ TEST_F(ProductFormTest, ANewFormStartsFromTheDefaultsWithItsPickListsLoaded)
 TEST_F(ProductFormTest, AnUntouchedSubmitShowsFourRequiredAndSendsNothing)
 {
     ProductFormPanel* form = openForm();
-    form->saveButton()->click();
+    saveButton(form)->click();
     for (F f : {F::Name, F::Sku, F::Cost, F::Selling})
         EXPECT_EQ(form->fieldErrorText(f), QStringLiteral("Required"));
     for (F f : {F::Barcode, F::Description, F::Stock, F::MinStock})
@@ -95,7 +99,7 @@ TEST_F(ProductFormTest, AnUntouchedSubmitShowsFourRequiredAndSendsNothing)
     typeInto(form->field(F::Selling), QStringLiteral("150"));
     typeInto(form->field(F::Stock), QStringLiteral("99999999999999999999"));
     typeInto(form->field(F::MinStock), QString());
-    form->saveButton()->click();
+    saveButton(form)->click();
     EXPECT_EQ(form->fieldErrorText(F::Name), QStringLiteral("Required"));
     EXPECT_TRUE(form->fieldErrorText(F::Sku).isEmpty());
     EXPECT_EQ(form->fieldErrorText(F::Cost), QStringLiteral("Invalid number"));
@@ -120,21 +124,21 @@ TEST_F(ProductFormTest, TheFieldsRefuseWhatTheyCannotHold)
 TEST_F(ProductFormTest, SelectionMessagesComeInTheirOrder)
 {
     ProductFormPanel* form = openForm();
-    ASSERT_TRUE(spinUntil([&] { return form->categoryPicker()->chips().size() == 3; }));
+    ASSERT_TRUE(spinUntil([&] { return categoryPicker(form)->chips().size() == 3; }));
     fillTexts(form);
     const auto submitted = [&] {
-        form->saveButton()->click();
+        saveButton(form)->click();
         return form->bannerText().toStdString();
     };
     EXPECT_EQ(submitted(), "Please select at least one category.");
-    tapChip(form->categoryPicker(), QStringLiteral("c2"));
+    tapChip(categoryPicker(form), QStringLiteral("c2"));
     // The classification code first, though the three units are missing too.
     EXPECT_EQ(submitted(), "Please select an eTIMS classification code.");
     pickCode(form, QStringLiteral("cls_02"));
     EXPECT_EQ(submitted(), "Please select a country of origin.");
-    choose(form->countryBox(), QStringLiteral("cc_ke"));
+    choose(countryBox(form), QStringLiteral("cc_ke"));
     EXPECT_EQ(submitted(), "Please select a packaging unit.");
-    choose(form->packagingBox(), QStringLiteral("pk_bg"));
+    choose(packagingBox(form), QStringLiteral("pk_bg"));
     EXPECT_EQ(submitted(), "Please select a quantity unit.");
     spinFor(std::chrono::milliseconds(50));
     EXPECT_TRUE(writes().empty());
@@ -148,14 +152,14 @@ TEST_F(ProductFormTest, SelectionMessagesComeInTheirOrder)
 TEST_F(ProductFormTest, ANewProductIsPostedWithoutItsOptionalKeys)
 {
     ProductFormPanel* form = openForm();
-    ASSERT_TRUE(spinUntil([&] { return form->categoryPicker()->chips().size() == 3; }));
+    ASSERT_TRUE(spinUntil([&] { return categoryPicker(form)->chips().size() == 3; }));
     fillTexts(form);
     chooseAll(form);
-    form->saveButton()->click();
+    saveButton(form)->click();
     EXPECT_TRUE(form->isSaving());
-    EXPECT_FALSE(form->cancelButton()->isEnabled());
-    EXPECT_TRUE(form->backButton()->isEnabled());
-    form->saveButton()->click(); // a second press while saving does nothing
+    EXPECT_FALSE(cancelButton(form)->isEnabled());
+    EXPECT_TRUE(backButton(form)->isEnabled());
+    saveButton(form)->click(); // a second press while saving does nothing
     ASSERT_TRUE(spinUntil([&] { return closed == 1; }));
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(writes(),
@@ -171,32 +175,32 @@ TEST_F(ProductFormTest, AnEditSendsItsOwnValuesBackWithUnlistedIdsAndAnUnknownTy
 {
     ProductFormPanel* form = openForm(editedProduct());
     EXPECT_EQ(form->heading(), QStringLiteral("Edit Product"));
-    EXPECT_EQ(form->saveButton()->label(), QStringLiteral("Save Changes"));
-    EXPECT_EQ(form->saveButton()->glyph(), Icon::Save);
+    EXPECT_EQ(saveButton(form)->label(), QStringLiteral("Save Changes"));
+    EXPECT_EQ(saveButton(form)->glyph(), Icon::Save);
     EXPECT_EQ(form->field(F::Cost)->text(), QStringLiteral("52.00"));
     EXPECT_EQ(form->field(F::Selling)->text(), QStringLiteral("65.50"));
     EXPECT_EQ(form->field(F::Stock)->text(), QStringLiteral("48"));
     EXPECT_EQ(form->field(F::MinStock)->text(), QStringLiteral("12"));
-    EXPECT_EQ(form->etimsSearch()->field()->text(), QStringLiteral("50131700 \u2014 Milk and butter products"));
-    EXPECT_EQ(form->typeBox()->currentText(), QStringLiteral("consignment"));
-    ASSERT_TRUE(spinUntil([&] { return form->taxBox()->currentIndex() >= 0; }));
-    EXPECT_EQ(form->taxBox()->currentText(), QStringLiteral("A \u2014 Standard Rate"));
+    EXPECT_EQ(field(etimsSearch(form))->text(), QStringLiteral("50131700 \u2014 Milk and butter products"));
+    EXPECT_EQ(typeBox(form)->currentText(), QStringLiteral("consignment"));
+    ASSERT_TRUE(spinUntil([&] { return taxBox(form)->currentIndex() >= 0; }));
+    EXPECT_EQ(taxBox(form)->currentText(), QStringLiteral("A \u2014 Standard Rate"));
     // Ids the lists do not hold show the hint and are kept.
-    for (IdComboBox* box : {form->countryBox(), form->packagingBox(), form->quantityUnitBox()}) {
+    for (IdComboBox* box : {countryBox(form), packagingBox(form), quantityUnitBox(form)}) {
         EXPECT_EQ(box->currentIndex(), -1);
         EXPECT_EQ(box->placeholderText(), QStringLiteral("Select"));
     }
-    ASSERT_TRUE(spinUntil([&] { return form->etimsSearch()->isResultBoxShown(); }));
-    EXPECT_EQ(form->etimsSearch()->pickedId(), std::optional<QString>(QStringLiteral("cls_01")));
-    EXPECT_TRUE(form->categoryPicker()->isChipSelected(0));
-    EXPECT_FALSE(form->categoryPicker()->isChipSelected(1));
-    EXPECT_TRUE(form->categoryPicker()->isChipSelected(2));
+    ASSERT_TRUE(spinUntil([&] { return etimsSearch(form)->isResultBoxShown(); }));
+    EXPECT_EQ(etimsSearch(form)->pickedId(), std::optional<QString>(QStringLiteral("cls_01")));
+    EXPECT_TRUE(categoryPicker(form)->isChipSelected(0));
+    EXPECT_FALSE(categoryPicker(form)->isChipSelected(1));
+    EXPECT_TRUE(categoryPicker(form)->isChipSelected(2));
 
     saveShot(window.grab().toImage(), QStringLiteral("product_form_edit"));
     saveShot(form->findChild<QWidget*>(QStringLiteral("productFormPage"))->grab().toImage(),
              QStringLiteral("product_form_edit_page"));
     typeInto(form->field(F::Description), QStringLiteral(" Long life, 6 months "));
-    form->saveButton()->click();
+    saveButton(form)->click();
     ASSERT_TRUE(spinUntil([&] { return closed == 1; }));
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(writes(),
@@ -211,18 +215,18 @@ TEST_F(ProductFormTest, AnEditSendsItsOwnValuesBackWithUnlistedIdsAndAnUnknownTy
 TEST_F(ProductFormTest, EmptiedOptionalFieldsAndChipsSendNoKeys)
 {
     ProductFormPanel* form = openForm(editedProduct());
-    ASSERT_TRUE(spinUntil([&] { return form->isColorSectionShown() && form->categoryPicker()->chips().size() == 3; }));
+    ASSERT_TRUE(spinUntil([&] { return form->isColorSectionShown() && categoryPicker(form)->chips().size() == 3; }));
     typeInto(form->field(F::Barcode), QString());
     typeInto(form->field(F::Description), QString());
-    tapChip(form->colorPicker(), QStringLiteral("col_b"));
-    EXPECT_TRUE(form->colorPicker()->selected().empty());
+    tapChip(colorPicker(form), QStringLiteral("col_b"));
+    EXPECT_TRUE(colorPicker(form)->selected().empty());
     // A tap removes a category, a second one appends it at the end.
-    tapChip(form->categoryPicker(), QStringLiteral("c1"));
-    tapChip(form->categoryPicker(), QStringLiteral("c1"));
-    EXPECT_EQ(form->categoryPicker()->selected(), (std::vector<QString>{QStringLiteral("c3"), QStringLiteral("c1")}));
-    choose(form->typeBox(), QStringLiteral("service"));
-    choose(form->taxBox(), QStringLiteral("tax_b"));
-    form->saveButton()->click();
+    tapChip(categoryPicker(form), QStringLiteral("c1"));
+    tapChip(categoryPicker(form), QStringLiteral("c1"));
+    EXPECT_EQ(categoryPicker(form)->selected(), (std::vector<QString>{QStringLiteral("c3"), QStringLiteral("c1")}));
+    choose(typeBox(form), QStringLiteral("service"));
+    choose(taxBox(form), QStringLiteral("tax_b"));
+    saveButton(form)->click();
     ASSERT_TRUE(spinUntil([&] { return closed == 1; }));
     const std::vector<std::string> sent = writes();
     ASSERT_EQ(sent.size(), 1u);
@@ -243,21 +247,21 @@ TEST_F(ProductFormTest, FailedPickListsAreEmptyOnes)
         server.on("GET", path, Reply::json(Json{{"message", "Server error"}}, 500));
     ProductFormPanel* form = openForm(editedProduct());
     EXPECT_EQ(form->categoryNote(), QStringLiteral("No categories available."));
-    EXPECT_FALSE(form->categoryPicker()->isVisible());
-    for (IdComboBox* box : {form->countryBox(), form->packagingBox(), form->quantityUnitBox()}) {
+    EXPECT_FALSE(categoryPicker(form)->isVisible());
+    for (IdComboBox* box : {countryBox(form), packagingBox(form), quantityUnitBox(form)}) {
         EXPECT_EQ(box->placeholderText(), QStringLiteral("Select"));
         EXPECT_EQ(box->count(), 0);
     }
     ASSERT_TRUE(spinUntil([&] { return !requestsTo("GET", "/colors").empty(); }));
     settle();
     EXPECT_FALSE(form->isColorSectionShown());
-    EXPECT_EQ(form->taxBox()->placeholderText(), QStringLiteral("None"));
-    EXPECT_EQ(form->taxBox()->currentIndex(), -1);
-    EXPECT_FALSE(form->etimsSearch()->isResultBoxShown());
+    EXPECT_EQ(taxBox(form)->placeholderText(), QStringLiteral("None"));
+    EXPECT_EQ(taxBox(form)->currentIndex(), -1);
+    EXPECT_FALSE(etimsSearch(form)->isResultBoxShown());
     EXPECT_TRUE(form->bannerText().isEmpty()); // no error for a failed pick-list
 
     // The edited product's selections are still sent.
-    form->saveButton()->click();
+    saveButton(form)->click();
     ASSERT_TRUE(spinUntil([&] { return closed == 1; }));
     const std::string sent = writes().at(0);
     EXPECT_NE(sent.find(R"("category_ids":["c1","c3"])"), std::string::npos);
@@ -272,9 +276,9 @@ TEST_F(ProductFormTest, WaitingPickListsSayTheyAreLoading)
               Reply::json(Json{{"etims_code_data", Json::array()}}).after(std::chrono::milliseconds(400)));
     auto* form = showInWindow(new ProductFormPanel(std::nullopt, [] {}, [] {}));
     EXPECT_EQ(form->categoryNote(), QStringLiteral("Loading categories\u2026"));
-    EXPECT_EQ(form->countryBox()->placeholderText(), QStringLiteral("Loading\u2026"));
+    EXPECT_EQ(countryBox(form)->placeholderText(), QStringLiteral("Loading\u2026"));
     ASSERT_TRUE(spinUntil([&] { return form->categoryNote() == QStringLiteral("No categories available."); }));
-    ASSERT_TRUE(spinUntil([&] { return form->countryBox()->placeholderText() == QStringLiteral("Select"); }));
+    ASSERT_TRUE(spinUntil([&] { return countryBox(form)->placeholderText() == QStringLiteral("Select"); }));
 }
 
 TEST_F(ProductFormTest, ServiceFailuresShowInTheBannerWithEverythingKept)
@@ -288,18 +292,18 @@ TEST_F(ProductFormTest, ServiceFailuresShowInTheBannerWithEverythingKept)
     };
     server.on("POST", "/products", Reply::json(Json{{"error_message", "SKU already exists"}}, 422));
     ProductFormPanel* form = openForm();
-    ASSERT_TRUE(spinUntil([&] { return form->categoryPicker()->chips().size() == 3; }));
+    ASSERT_TRUE(spinUntil([&] { return categoryPicker(form)->chips().size() == 3; }));
     fillTexts(form);
     chooseAll(form);
     for (const auto& c : cases) {
         ApiConfig::setBaseUrlForTesting(c.refused ? QStringLiteral("http://127.0.0.1:9/api/v1") : server.baseUrl());
-        form->saveButton()->click();
+        saveButton(form)->click();
         ASSERT_TRUE(spinUntil([&] { return !form->isSaving(); }));
         EXPECT_EQ(form->bannerText().toStdString(), c.text);
-        EXPECT_TRUE(form->cancelButton()->isEnabled());
+        EXPECT_TRUE(cancelButton(form)->isEnabled());
         EXPECT_EQ(form->field(F::Name)->text(), QStringLiteral("Mumias Sugar 2kg"));
         EXPECT_EQ(form->selections().quantityUnitId, std::optional<QString>(QStringLiteral("qu_kg")));
-        EXPECT_EQ(form->etimsSearch()->pickedId(), std::optional<QString>(QStringLiteral("cls_03")));
+        EXPECT_EQ(etimsSearch(form)->pickedId(), std::optional<QString>(QStringLiteral("cls_03")));
     }
     ApiConfig::setBaseUrlForTesting(server.baseUrl());
     EXPECT_EQ(saved, 0);

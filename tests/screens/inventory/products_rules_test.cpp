@@ -53,7 +53,7 @@ TEST(ProductsRules, BadgesAndCategoryCellOfEachKindOfProduct)
         const TaxBadge tax = TaxBadge::of(p);
         EXPECT_EQ(tax.text.toStdString(), c.tax) << c.product;
         EXPECT_EQ(tax.variant, c.taxVariant) << c.product;
-        const products::CategoryCell cell = products::categoryCell(p);
+        const inventory::CategoryCell cell = inventory::categoryCell(p);
         EXPECT_EQ(cell.name, QString::fromUtf8(c.category)) << c.product;
         EXPECT_EQ(cell.more.toStdString(), c.more) << c.product;
     }
@@ -61,17 +61,17 @@ TEST(ProductsRules, BadgesAndCategoryCellOfEachKindOfProduct)
 
 TEST(ProductsRules, CountAndEmptyTexts)
 {
-    EXPECT_EQ(products::countText(1), QStringLiteral("1 products"));
-    EXPECT_EQ(products::countText(21), QStringLiteral("21 products"));
-    EXPECT_EQ(products::emptyText(QString()), QStringLiteral("No products yet. Add your first product."));
-    EXPECT_EQ(products::emptyText(QStringLiteral("milk")), QStringLiteral("No products match \"milk\""));
+    EXPECT_EQ(inventory::productCountText(1), QStringLiteral("1 products"));
+    EXPECT_EQ(inventory::productCountText(21), QStringLiteral("21 products"));
+    EXPECT_EQ(inventory::productEmptyText(QString()), QStringLiteral("No products yet. Add your first product."));
+    EXPECT_EQ(inventory::productEmptyText(QStringLiteral("milk")), QStringLiteral("No products match \"milk\""));
     // Blanks are a search like any other, quoted as typed.
-    EXPECT_EQ(products::emptyText(QStringLiteral("  ")), QStringLiteral("No products match \"  \""));
+    EXPECT_EQ(inventory::productEmptyText(QStringLiteral("  ")), QStringLiteral("No products match \"  \""));
 }
 
 TEST(ProductsRules, ColumnsAndDescriptionLine)
 {
-    const auto& cols = products::columns();
+    const auto& cols = inventory::columns();
     const char* headers[] = {"Product", "SKU", "Category", "Tax", "Price", "Stock", "Actions"};
     const double flex[] = {3, 1.8, 1.8, 1.2, 1.5, 1.2, 2.0};
     ASSERT_EQ(cols.size(), 7u);
@@ -79,7 +79,7 @@ TEST(ProductsRules, ColumnsAndDescriptionLine)
         EXPECT_EQ(cols[i].header.toStdString(), headers[i]);
         EXPECT_DOUBLE_EQ(cols[i].flex, flex[i]);
     }
-    EXPECT_EQ(products::descriptionLine(productFrom(R"({"description":"Long grain"})")), QStringLiteral("Long grain"));
-    EXPECT_EQ(products::descriptionLine(productFrom(R"({"description":""})")), QString());
-    EXPECT_EQ(products::descriptionLine(productFrom("{}")), QString());
+    EXPECT_EQ(inventory::descriptionLine(productFrom(R"({"description":"Long grain"})")), QStringLiteral("Long grain"));
+    EXPECT_EQ(inventory::descriptionLine(productFrom(R"({"description":""})")), QString());
+    EXPECT_EQ(inventory::descriptionLine(productFrom("{}")), QString());
 }

@@ -4,6 +4,7 @@
 
 #include "inventory_fixture.h"
 #include "screens/inventory/product_form.h"
+#include "support/find_named.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/doc_table.h"
@@ -14,7 +15,6 @@
 #include "widgets/secondary_button.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,15 @@
 
 namespace orv::test {
 namespace {
+
+using inventory::ProductFormPanel;
+using inventory::ProductsTab;
+
+// The parts the tests reach, found by their object names.
+TextButton* cancelButton(inventory::ProductFormPanel* w)
+{
+    return named<TextButton>(w, QStringLiteral("productFormCancel"));
+}
 
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
@@ -335,7 +344,7 @@ TEST_F(ProductsTabTest, TheFormReplacesTheListAndGivesItBackOnTheSamePageAndSear
     appState().productsFamily.invalidateAll();
     spinFor(std::chrono::milliseconds(100));
     EXPECT_TRUE(productQueries().empty());
-    slot->cancelButton()->click();
+    cancelButton(slot)->click();
     settle();
     EXPECT_FALSE(tab->isFormOpen());
     EXPECT_EQ(tab->page(), 2);

@@ -11,12 +11,12 @@
 namespace orv {
 namespace {
 
-namespace pu = purchases;
+using namespace orv::inventory;
 
-pu::Line line(const char* product, const char* qty, const char* cost, const char* tax = "0", const char* discount = "0",
+Line line(const char* product, const char* qty, const char* cost, const char* tax = "0", const char* discount = "0",
               const char* total = "0")
 {
-    pu::Line l;
+    Line l;
     if (product)
         l.productId = QString::fromUtf8(product);
     l.quantity = QString::fromUtf8(qty);
@@ -27,9 +27,9 @@ pu::Line line(const char* product, const char* qty, const char* cost, const char
     return l;
 }
 
-pu::Order ready()
+Order ready()
 {
-    pu::Order o;
+    Order o;
     o.supplierId = QStringLiteral("sup_1");
     o.paymentMethodId = QStringLiteral("pm_cash");
     o.invoiceNumber = QStringLiteral("0042");
@@ -50,7 +50,7 @@ TEST(PurchasesRules, LineTotal)
         {"0.1", "0.2", "0", "0", "0.02"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(pu::recalcTotal(QString::fromUtf8(c.qty), QString::fromUtf8(c.cost), QString::fromUtf8(c.tax),
+        EXPECT_EQ(recalcTotal(QString::fromUtf8(c.qty), QString::fromUtf8(c.cost), QString::fromUtf8(c.tax),
                                   QString::fromUtf8(c.discount)),
                   QString::fromUtf8(c.total))
             << c.qty << " " << c.cost;
@@ -65,7 +65,7 @@ TEST(PurchasesRules, ServerLinesKeepTheirTotal)
     item.tax = 7.5;
     item.discount = 0;
     item.totalCost = 999; // not quantity × cost: shown as sent
-    const pu::Line l = pu::fromItem(item);
+    const Line l = fromItem(item);
     EXPECT_EQ(l.productId, QStringLiteral("p1"));
     EXPECT_EQ(l.quantity, QStringLiteral("2.5"));
     EXPECT_EQ(l.costPrice, QStringLiteral("150.00"));
@@ -73,12 +73,12 @@ TEST(PurchasesRules, ServerLinesKeepTheirTotal)
     EXPECT_EQ(l.discount, QStringLiteral("0.00"));
     EXPECT_EQ(l.total, QStringLiteral("999.00"));
     item.quantity = 5;
-    EXPECT_EQ(pu::fromItem(item).quantity, QStringLiteral("5"));
+    EXPECT_EQ(fromItem(item).quantity, QStringLiteral("5"));
 }
 
 TEST(PurchasesRules, OrderTotalSumsTheTotalTexts)
 {
-    EXPECT_DOUBLE_EQ(pu::orderTotal({line("p1", "1", "0", "0", "0", "512.00"), line("p2", "1", "0", "0", "0", "x"),
+    EXPECT_DOUBLE_EQ(orderTotal({line("p1", "1", "0", "0", "0", "512.00"), line("p2", "1", "0", "0", "0", "x"),
                                      line("p3", "1", "0", "0", "0", "88.50")}),
                      600.5);
 }
@@ -98,7 +98,7 @@ TEST(PurchasesRules, LineChecks)
         {"1", "10", "-1.50", "-2", "", "", "", ""}, // a server's signed amounts stay readable
     };
     for (const auto& c : cases) {
-        const pu::LineErrors e = pu::lineErrors(line("p1", c.qty, c.cost, c.tax, c.discount));
+        const LineErrors e = lineErrors(line("p1", c.qty, c.cost, c.tax, c.discount));
         EXPECT_EQ(e.quantity.toStdString(), c.qtyError) << c.qty;
         EXPECT_EQ(e.costPrice.toStdString(), c.costError) << c.cost;
         EXPECT_EQ(e.tax.toStdString(), c.taxError) << c.tax;
@@ -109,33 +109,33 @@ TEST(PurchasesRules, LineChecks)
 
 TEST(PurchasesRules, InvoiceNumberChecks)
 {
-    EXPECT_EQ(pu::invoiceError(QString()), QStringLiteral("Required"));
-    EXPECT_EQ(pu::invoiceError(QStringLiteral("0042")), QString());
-    EXPECT_EQ(pu::invoiceError(QStringLiteral("9223372036854775807")), QString());
-    EXPECT_EQ(pu::invoiceError(QStringLiteral("12345678901234567890")), QStringLiteral("Invalid number"));
+    EXPECT_EQ(invoiceError(QString()), QStringLiteral("Required"));
+    EXPECT_EQ(invoiceError(QStringLiteral("0042")), QString());
+    EXPECT_EQ(invoiceError(QStringLiteral("9223372036854775807")), QString());
+    EXPECT_EQ(invoiceError(QStringLiteral("12345678901234567890")), QStringLiteral("Invalid number"));
     // Digits only, as the field takes them: no sign or blank a looser reader would let through.
     for (const char* refused : {"9223372036854775808", "-1", "+42", " 42", "42 ", "4.2"})
-        EXPECT_EQ(pu::invoiceError(QString::fromUtf8(refused)), QStringLiteral("Invalid number")) << refused;
+        EXPECT_EQ(invoiceError(QString::fromUtf8(refused)), QStringLiteral("Invalid number")) << refused;
 }
 
 TEST(PurchasesRules, RefusalsInTheirOrder)
 {
-    pu::Order o = ready();
-    EXPECT_EQ(pu::refusal(o), std::nullopt);
+    Order o = ready();
+    EXPECT_EQ(refusal(o), std::nullopt);
     o.lines.push_back(line("", "1", "0")); // an empty id is no product
-    EXPECT_EQ(pu::refusal(o), QStringLiteral("All line items must have a product selected."));
+    EXPECT_EQ(refusal(o), QStringLiteral("All line items must have a product selected."));
     o.lines.back().productId.reset();
-    EXPECT_EQ(pu::refusal(o), QStringLiteral("All line items must have a product selected."));
+    EXPECT_EQ(refusal(o), QStringLiteral("All line items must have a product selected."));
     o.paymentMethodId.reset();
-    EXPECT_EQ(pu::refusal(o), QStringLiteral("Please select a payment method."));
+    EXPECT_EQ(refusal(o), QStringLiteral("Please select a payment method."));
     o.supplierId.reset();
-    EXPECT_EQ(pu::refusal(o), QStringLiteral("Please select a supplier."));
+    EXPECT_EQ(refusal(o), QStringLiteral("Please select a supplier."));
 }
 
 TEST(PurchasesRules, OrderBody)
 {
-    pu::Order o = ready();
-    EXPECT_EQ(pu::body(o).dump(),
+    Order o = ready();
+    EXPECT_EQ(purchaseBody(o).dump(),
               R"({"supplier_id":"sup_1","payment_method_id":"pm_cash","supplier_invoice_number":42,"status":"ordered",)"
               R"("items":[{"product_id":"p1","quantity":1.0,"cost_price":150.0,"discount":0.0,"tax":0.0,"total_cost":150.0}]})");
 
@@ -144,7 +144,7 @@ TEST(PurchasesRules, OrderBody)
     o.purchaseDate = QStringLiteral("2026-03-05");
     o.receivedDate = QStringLiteral("  "); // blanks: an empty text
     o.lines = {line("p1", "3", "150", "72", "10", "512.00"), line("p2", "2.5", "", "", "", "0.00")};
-    EXPECT_EQ(pu::body(o).dump(),
+    EXPECT_EQ(purchaseBody(o).dump(),
               R"({"supplier_id":"sup_1","payment_method_id":"pm_cash","supplier_invoice_number":42,"status":"on_hold",)"
               R"("supplier_sdc_id":"KRACU01","purchase_date":"2026-03-05","received_date":"",)"
               R"("items":[{"product_id":"p1","quantity":3.0,"cost_price":150.0,"discount":10.0,"tax":72.0,"total_cost":512.0},)"
@@ -160,7 +160,7 @@ TEST(PurchasesRules, EditStartsFromThePurchase)
     p.supplierInvoiceNumber = 0;
     p.purchaseDate = DateTime(2026, 3, 5, 23, 30, 0, 0, true);
     p.status = QStringLiteral("received");
-    const pu::Order o = pu::orderOf(p);
+    const Order o = orderOf(p);
     EXPECT_EQ(o.supplierId, QStringLiteral("sup_1"));
     EXPECT_EQ(o.paymentMethodId, QStringLiteral("pm_mpesa"));
     EXPECT_EQ(o.invoiceNumber, QStringLiteral("0"));
@@ -187,23 +187,23 @@ TEST(PurchasesRules, RowTextsAndPills)
         {"on_hold", "Ordered", 0xFF854D0E, 0xFFFEF9C3},
     };
     for (const auto& c : cases) {
-        const PillLook look = pu::statusLook(QString::fromUtf8(c.status));
+        const PillLook look = statusLook(QString::fromUtf8(c.status));
         EXPECT_EQ(look.label.toStdString(), c.label);
         EXPECT_EQ(look.text.rgba(), c.text);
         EXPECT_EQ(look.background.rgba(), c.ground);
     }
-    EXPECT_EQ(pu::countText(1), QStringLiteral("1 purchase"));
-    EXPECT_EQ(pu::countText(42), QStringLiteral("42 purchases"));
-    EXPECT_EQ(pu::invoiceText(42), QStringLiteral("#42"));
-    EXPECT_EQ(pu::dateText(DateTime(2025, 3, 5, 23, 30, 0, 0, true)), QStringLiteral("Mar 5, 2025"));
-    EXPECT_EQ(pu::dateText(std::nullopt), QStringLiteral("—"));
+    EXPECT_EQ(purchaseCountText(1), QStringLiteral("1 purchase"));
+    EXPECT_EQ(purchaseCountText(42), QStringLiteral("42 purchases"));
+    EXPECT_EQ(invoiceText(42), QStringLiteral("#42"));
+    EXPECT_EQ(purchaseDateText(DateTime(2025, 3, 5, 23, 30, 0, 0, true)), QStringLiteral("Mar 5, 2025"));
+    EXPECT_EQ(purchaseDateText(std::nullopt), QStringLiteral("—"));
 }
 
 TEST(PurchasesRules, FailureTexts)
 {
-    EXPECT_EQ(pu::failureText(std::make_exception_ptr(ApiException(QStringLiteral("Duplicate invoice")))),
+    EXPECT_EQ(purchaseFailureText(std::make_exception_ptr(ApiException(QStringLiteral("Duplicate invoice")))),
               QStringLiteral("Duplicate invoice"));
-    EXPECT_EQ(pu::failureText(std::make_exception_ptr(std::runtime_error("boom"))), QStringLiteral("Failed to save purchase."));
+    EXPECT_EQ(purchaseFailureText(std::make_exception_ptr(std::runtime_error("boom"))), QStringLiteral("Failed to save purchase."));
 }
 
 } // namespace

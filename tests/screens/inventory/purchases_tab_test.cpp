@@ -6,6 +6,7 @@
 #include "inventory_fixture.h"
 #include "screens/inventory/purchase_form.h"
 #include "screens/inventory/purchase_line_row.h"
+#include "support/find_named.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/decimal_line_edit.h"
 #include "widgets/doc_table.h"
@@ -17,7 +18,6 @@
 #include "widgets/search_strip.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,42 @@
 
 namespace orv::test {
 namespace {
+
+using inventory::PurchaseForm;
+using inventory::PurchaseLineRow;
+using inventory::PurchasesTab;
+
+// The parts the tests reach, found by their object names.
+DecimalLineEdit* costField(inventory::PurchaseLineRow* w)
+{
+    return named<DecimalLineEdit>(w, QStringLiteral("lineCost"));
+}
+DecimalLineEdit* discountField(inventory::PurchaseLineRow* w)
+{
+    return named<DecimalLineEdit>(w, QStringLiteral("lineDiscount"));
+}
+QWidget* invoiceBox(inventory::PurchaseForm* w) { return named<QWidget>(w, QStringLiteral("purchaseInvoiceField")); }
+QLineEdit* invoiceField(inventory::PurchaseForm* w) { return named<QLineEdit>(w, QStringLiteral("purchaseInvoice")); }
+IdComboBox* paymentBox(inventory::PurchaseForm* w) { return named<IdComboBox>(w, QStringLiteral("purchasePayment")); }
+QWidget* paymentField(inventory::PurchaseForm* w) { return named<QWidget>(w, QStringLiteral("purchasePaymentField")); }
+IdComboBox* productBox(inventory::PurchaseLineRow* w) { return named<IdComboBox>(w, QStringLiteral("lineProduct")); }
+QLineEdit* purchaseDateField(inventory::PurchaseForm* w) { return named<QLineEdit>(w, QStringLiteral("purchaseDate")); }
+QLineEdit* receivedDateField(inventory::PurchaseForm* w) { return named<QLineEdit>(w, QStringLiteral("receivedDate")); }
+LineRows* rows(inventory::PurchaseForm* w) { return named<LineRows>(w, QStringLiteral("purchaseLines")); }
+QLineEdit* sdcField(inventory::PurchaseForm* w) { return named<QLineEdit>(w, QStringLiteral("purchaseSdc")); }
+QComboBox* statusBox(inventory::PurchaseForm* w) { return named<QComboBox>(w, QStringLiteral("purchaseStatus")); }
+QComboBox* statusFilterBox(inventory::PurchasesTab* w)
+{
+    return named<QComboBox>(w, QStringLiteral("purchaseStatusFilter"));
+}
+QWidget* supplierField(inventory::PurchaseForm* w)
+{
+    return named<QWidget>(w, QStringLiteral("purchaseSupplierField"));
+}
+DecimalLineEdit* taxField(inventory::PurchaseLineRow* w)
+{
+    return named<DecimalLineEdit>(w, QStringLiteral("lineTax"));
+}
 
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("purchasesState")); }
@@ -69,8 +105,8 @@ protected:
             tab->openCreate();
         PurchaseForm* form = tab->form();
         EXPECT_TRUE(spinUntil([&] {
-            return form->supplierBox()->count() > 0 && form->paymentBox()->count() > 0 &&
-                   form->lines()[0]->productBox()->count() > 0;
+            return form->supplierBox()->count() > 0 && paymentBox(form)->count() > 0 &&
+                   productBox(form->lines()[0])->count() > 0;
         }));
         return form;
     }
@@ -179,7 +215,7 @@ TEST_F(PurchasesTabTest, ChoosingAStatusOnPageThreeGoesBackToPageOne)
     EXPECT_EQ(pager(tab)->text(), QStringLiteral("Page 1 of 3"));
     tab->setPage(3);
     ASSERT_TRUE(spinUntil([&] { return listQueries().back() == "page=3&per=15"; }));
-    QComboBox* filter = tab->statusFilterBox();
+    QComboBox* filter = statusFilterBox(tab);
     ASSERT_EQ(filter->count(), 4);
     EXPECT_EQ(filter->itemText(0), QStringLiteral("All statuses"));
     const int received = filter->findText(QStringLiteral("Received"));
@@ -204,13 +240,13 @@ TEST_F(PurchasesTabTest, KeystrokesRewriteTheLineAndTheOrderTotalInPlace)
 
     clearByKeys(line->qtyField());
     type(line->qtyField(), QStringLiteral("3"));
-    clearByKeys(line->costField());
-    type(line->costField(), QStringLiteral("150"));
-    clearByKeys(line->taxField());
-    type(line->taxField(), QStringLiteral("72"));
-    clearByKeys(line->discountField());
-    type(line->discountField(), QStringLiteral("1"));
-    QLineEdit* focused = line->discountField();
+    clearByKeys(costField(line));
+    type(costField(line), QStringLiteral("150"));
+    clearByKeys(taxField(line));
+    type(taxField(line), QStringLiteral("72"));
+    clearByKeys(discountField(line));
+    type(discountField(line), QStringLiteral("1"));
+    QLineEdit* focused = discountField(line);
     type(focused, QStringLiteral("0"));
     EXPECT_EQ(line->totalField()->text(), QStringLiteral("512.00"));
     EXPECT_EQ(form->orderTotalLabel()->text(), QStringLiteral("Order Total: Ksh 512.00"));
@@ -220,15 +256,15 @@ TEST_F(PurchasesTabTest, KeystrokesRewriteTheLineAndTheOrderTotalInPlace)
     EXPECT_EQ(form->lines()[0], line);
 
     // A second line adds to the order total; a product choice does not recompute a line.
-    form->rows()->addRequested();
+    rows(form)->addRequested();
     ASSERT_EQ(form->lines().size(), 1u); // LineRows' own add button is not this form's
-    EXPECT_TRUE(form->rows()->addButton()->isHidden());
+    EXPECT_TRUE(rows(form)->addButton()->isHidden());
     form->addLine();
     ASSERT_EQ(form->lines().size(), 2u);
-    type(form->lines()[1]->costField(), QStringLiteral("5"));
+    type(costField(form->lines()[1]), QStringLiteral("5"));
     EXPECT_EQ(form->lines()[1]->totalField()->text(), QStringLiteral("5.00"));
     EXPECT_EQ(form->orderTotalLabel()->text(), QStringLiteral("Order Total: Ksh 517.00"));
-    IdComboBox* product = line->productBox();
+    IdComboBox* product = productBox(line);
     product->setCurrentIndex(1);
     emit product->activated(1);
     EXPECT_EQ(line->line().productId, QStringLiteral("p2"));
@@ -243,16 +279,16 @@ TEST_F(PurchasesTabTest, ServerLinesShowTheirTotalUntilEdited)
     ASSERT_EQ(form->lines().size(), 2u);
     PurchaseLineRow* line = form->lines()[0];
     EXPECT_EQ(line->qtyField()->text(), QStringLiteral("2.5"));
-    EXPECT_EQ(line->costField()->text(), QStringLiteral("150.00"));
-    EXPECT_EQ(line->taxField()->text(), QStringLiteral("12.50"));
+    EXPECT_EQ(costField(line)->text(), QStringLiteral("150.00"));
+    EXPECT_EQ(taxField(line)->text(), QStringLiteral("12.50"));
     EXPECT_EQ(line->totalField()->text(), QStringLiteral("387.50"));
     EXPECT_EQ(form->orderTotalLabel()->text(), QStringLiteral("Order Total: Ksh 1,387.50"));
     // A product the pick-list does not have shows nothing and is kept.
-    EXPECT_EQ(form->lines()[1]->productBox()->currentIndex(), -1);
+    EXPECT_EQ(productBox(form->lines()[1])->currentIndex(), -1);
     EXPECT_EQ(form->lines()[1]->line().productId, QStringLiteral("p_gone"));
-    EXPECT_EQ(form->purchaseDateField()->text(), QStringLiteral("2025-03-05"));
-    EXPECT_EQ(form->receivedDateField()->text(), QString());
-    EXPECT_EQ(form->statusBox()->currentIndex(), -1); // an unknown status shows no entry
+    EXPECT_EQ(purchaseDateField(form)->text(), QStringLiteral("2025-03-05"));
+    EXPECT_EQ(receivedDateField(form)->text(), QString());
+    EXPECT_EQ(statusBox(form)->currentIndex(), -1); // an unknown status shows no entry
 
     clearByKeys(line->qtyField());
     type(line->qtyField(), QStringLiteral("25"));
@@ -264,11 +300,11 @@ TEST_F(PurchasesTabTest, TheOrderBodyAsReceived)
 {
     showTab();
     PurchaseForm* form = openWithPickLists(purchaseOf(serverPurchase));
-    clearByKeys(form->invoiceField());
-    type(form->invoiceField(), QStringLiteral("00a42")); // digits only
-    EXPECT_EQ(form->invoiceField()->text(), QStringLiteral("0042"));
-    form->sdcField()->setText(QStringLiteral(" KRACU01 "));
-    form->receivedDateField()->setText(QStringLiteral("  "));
+    clearByKeys(invoiceField(form));
+    type(invoiceField(form), QStringLiteral("00a42")); // digits only
+    EXPECT_EQ(invoiceField(form)->text(), QStringLiteral("0042"));
+    sdcField(form)->setText(QStringLiteral(" KRACU01 "));
+    receivedDateField(form)->setText(QStringLiteral("  "));
     form->lines()[1]->qtyField()->setText(QStringLiteral("1"));
     tab->submit();
     ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
@@ -285,14 +321,14 @@ TEST_F(PurchasesTabTest, TheOrderBodyAsReceived)
     form = openWithPickLists();
     form->supplierBox()->setCurrentIndex(0);
     emit form->supplierBox()->activated(0);
-    form->paymentBox()->setCurrentIndex(0);
-    emit form->paymentBox()->activated(0);
-    form->invoiceField()->setText(QStringLiteral("7"));
-    form->lines()[0]->productBox()->setCurrentIndex(0);
-    emit form->lines()[0]->productBox()->activated(0);
-    const int received = form->statusBox()->findData(QStringLiteral("received"));
-    form->statusBox()->setCurrentIndex(received);
-    emit form->statusBox()->activated(received);
+    paymentBox(form)->setCurrentIndex(0);
+    emit paymentBox(form)->activated(0);
+    invoiceField(form)->setText(QStringLiteral("7"));
+    productBox(form->lines()[0])->setCurrentIndex(0);
+    emit productBox(form->lines()[0])->activated(0);
+    const int received = statusBox(form)->findData(QStringLiteral("received"));
+    statusBox(form)->setCurrentIndex(received);
+    emit statusBox(form)->activated(received);
     tab->submit();
     ASSERT_TRUE(spinUntil([&] { return writes().size() == 2u; }));
     EXPECT_EQ(writes()[1].method, "POST");
@@ -313,8 +349,8 @@ TEST_F(PurchasesTabTest, ALineWithANegativeDiscountAndTaxKeepsTheirSigns)
     showTab();
     PurchaseForm* form = openWithPickLists(purchaseOf(signedPurchase));
     PurchaseLineRow* line = form->lines()[0];
-    EXPECT_EQ(line->discountField()->text(), QStringLiteral("-5.00"));
-    EXPECT_EQ(line->taxField()->text(), QStringLiteral("-2.50"));
+    EXPECT_EQ(discountField(line)->text(), QStringLiteral("-5.00"));
+    EXPECT_EQ(taxField(line)->text(), QStringLiteral("-2.50"));
     EXPECT_EQ(line->totalField()->text(), QStringLiteral("202.50"));
     tab->submit();
     ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
@@ -325,16 +361,16 @@ TEST_F(PurchasesTabTest, ALineWithANegativeDiscountAndTaxKeepsTheirSigns)
     // The sign stays through an edit of the number, and the line's total follows it.
     form = openWithPickLists(purchaseOf(signedPurchase));
     line = form->lines()[0];
-    type(line->discountField(), QStringLiteral("5"));
-    EXPECT_EQ(line->discountField()->text(), QStringLiteral("-5.005"));
-    clearByKeys(line->discountField());
-    type(line->discountField(), QStringLiteral("-3"));
-    EXPECT_EQ(line->discountField()->text(), QStringLiteral("-3"));
+    type(discountField(line), QStringLiteral("5"));
+    EXPECT_EQ(discountField(line)->text(), QStringLiteral("-5.005"));
+    clearByKeys(discountField(line));
+    type(discountField(line), QStringLiteral("-3"));
+    EXPECT_EQ(discountField(line)->text(), QStringLiteral("-3"));
     EXPECT_EQ(line->totalField()->text(), QStringLiteral("200.50")); // 2 × 100 − 2.50 + 3
     // A field that came without a sign takes none.
-    clearByKeys(line->costField());
-    type(line->costField(), QStringLiteral("-7"));
-    EXPECT_EQ(line->costField()->text(), QStringLiteral("7"));
+    clearByKeys(costField(line));
+    type(costField(line), QStringLiteral("-7"));
+    EXPECT_EQ(costField(line)->text(), QStringLiteral("7"));
 }
 
 TEST_F(PurchasesTabTest, FieldChecksThenRefusalsSendNothing)
@@ -342,14 +378,14 @@ TEST_F(PurchasesTabTest, FieldChecksThenRefusalsSendNothing)
     showTab();
     PurchaseForm* form = openWithPickLists();
     tab->submit();
-    EXPECT_EQ(fieldError(form->supplierField()), QStringLiteral("Required"));
-    EXPECT_EQ(fieldError(form->paymentField()), QStringLiteral("Required"));
-    EXPECT_EQ(fieldError(form->invoiceBox()), QStringLiteral("Required"));
+    EXPECT_EQ(fieldError(supplierField(form)), QStringLiteral("Required"));
+    EXPECT_EQ(fieldError(paymentField(form)), QStringLiteral("Required"));
+    EXPECT_EQ(fieldError(invoiceBox(form)), QStringLiteral("Required"));
 
     form->supplierBox()->setCurrentIndex(0);
     emit form->supplierBox()->activated(0);
-    form->paymentBox()->setCurrentIndex(0);
-    emit form->paymentBox()->activated(0);
+    paymentBox(form)->setCurrentIndex(0);
+    emit paymentBox(form)->activated(0);
     PurchaseLineRow* line = form->lines()[0];
     const struct {
         const char* invoice;
@@ -364,17 +400,17 @@ TEST_F(PurchasesTabTest, FieldChecksThenRefusalsSendNothing)
         {"1", "1.2.3", "1..5", "", "Invalid number", "Invalid number"},
     };
     for (const auto& c : cases) {
-        form->invoiceField()->setText(QString::fromUtf8(c.invoice));
+        invoiceField(form)->setText(QString::fromUtf8(c.invoice));
         line->qtyField()->setText(QString::fromUtf8(c.qty));
-        line->costField()->setText(QString::fromUtf8(c.cost));
+        costField(line)->setText(QString::fromUtf8(c.cost));
         tab->submit();
-        EXPECT_EQ(fieldError(form->invoiceBox()).toStdString(), c.invoiceError) << c.invoice;
+        EXPECT_EQ(fieldError(invoiceBox(form)).toStdString(), c.invoiceError) << c.invoice;
         EXPECT_EQ(fieldError(line->qtyField()->parentWidget()).toStdString(), c.qtyError) << c.qty;
-        EXPECT_EQ(fieldError(line->costField()->parentWidget()).toStdString(), c.costError) << c.cost;
+        EXPECT_EQ(fieldError(costField(line)->parentWidget()).toStdString(), c.costError) << c.cost;
     }
     // The checks pass; the line still has no product.
     line->qtyField()->setText(QStringLiteral("1"));
-    line->costField()->setText(QStringLiteral("0"));
+    costField(line)->setText(QStringLiteral("0"));
     tab->submit();
     EXPECT_EQ(form->error(), QStringLiteral("All line items must have a product selected."));
     settle();
@@ -398,12 +434,12 @@ TEST_F(PurchasesTabTest, TheOnlyLineHasNoRemoveButton)
 {
     showTab();
     PurchaseForm* form = openWithPickLists();
-    LineRows* rows = form->rows();
+    LineRows* rows = named<LineRows>(form, QStringLiteral("purchaseLines"));
     EXPECT_TRUE(rows->removeButton(0)->isHidden());
     form->addLine();
     EXPECT_FALSE(rows->removeButton(0)->isHidden());
     EXPECT_FALSE(rows->removeButton(1)->isHidden());
-    type(form->lines()[1]->costField(), QStringLiteral("9"));
+    type(costField(form->lines()[1]), QStringLiteral("9"));
     EXPECT_EQ(form->orderTotalLabel()->text(), QStringLiteral("Order Total: Ksh 9.00"));
     rows->removeButton(1)->click();
     ASSERT_EQ(form->lines().size(), 1u);
@@ -417,9 +453,9 @@ TEST_F(PurchasesTabTest, CancelDuringASlowSaveThenNewPurchaseKeepsTheNewForm)
     showTab();
     PurchaseForm* form = openWithPickLists();
     form->supplierBox()->setChosenId(QStringLiteral("sup_1"));
-    form->paymentBox()->setChosenId(QStringLiteral("pm_cash"));
-    form->invoiceField()->setText(QStringLiteral("5"));
-    form->lines()[0]->productBox()->setChosenId(QStringLiteral("p1"));
+    paymentBox(form)->setChosenId(QStringLiteral("pm_cash"));
+    invoiceField(form)->setText(QStringLiteral("5"));
+    productBox(form->lines()[0])->setChosenId(QStringLiteral("p1"));
     tab->submit();
     tab->submit(); // ignored while the first runs
     ASSERT_TRUE(form->isSaving());
@@ -430,7 +466,7 @@ TEST_F(PurchasesTabTest, CancelDuringASlowSaveThenNewPurchaseKeepsTheNewForm)
     strip(tab)->addButton()->click();
     ASSERT_TRUE(tab->isFormOpen());
     PurchaseForm* next = tab->form();
-    next->invoiceField()->setText(QStringLiteral("6"));
+    invoiceField(next)->setText(QStringLiteral("6"));
     const std::size_t before = listQueries().size();
     ASSERT_TRUE(spinUntil([&] { return listQueries().size() > before; })); // the late success still refreshes
     settle();
@@ -438,7 +474,7 @@ TEST_F(PurchasesTabTest, CancelDuringASlowSaveThenNewPurchaseKeepsTheNewForm)
     EXPECT_TRUE(tab->isFormOpen());
     EXPECT_EQ(tab->form(), next);
     EXPECT_FALSE(next->isSaving());
-    EXPECT_EQ(next->invoiceField()->text(), QStringLiteral("6"));
+    EXPECT_EQ(invoiceField(next)->text(), QStringLiteral("6"));
 }
 
 TEST_F(PurchasesTabTest, DeleteAsksByInvoiceAndClosesOnlyItsOwnForm)

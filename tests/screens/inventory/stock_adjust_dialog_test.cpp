@@ -5,10 +5,10 @@
 
 #include "inventory_fixture.h"
 #include "screens/inventory/products_tab.h"
+#include "support/find_named.h"
 #include "widgets/list_state_view.h"
 #include "widgets/primary_button.h"
 #include "widgets/text_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,25 @@
 
 namespace orv::test {
 namespace {
+
+using inventory::ProductsTab;
+using inventory::StockAdjustDialog;
+
+// The parts the tests reach, found by their object names.
+PrimaryButton* applyButton(inventory::StockAdjustDialog* w)
+{
+    return named<PrimaryButton>(w, QStringLiteral("stockApply"));
+}
+TextButton* cancelButton(inventory::StockAdjustDialog* w)
+{
+    return named<TextButton>(w, QStringLiteral("stockCancel"));
+}
+QLineEdit* notesField(inventory::StockAdjustDialog* w) { return named<QLineEdit>(w, QStringLiteral("stockNotes")); }
+QLineEdit* quantityField(inventory::StockAdjustDialog* w)
+{
+    return named<QLineEdit>(w, QStringLiteral("stockQuantity"));
+}
+QComboBox* typeBox(inventory::StockAdjustDialog* w) { return named<QComboBox>(w, QStringLiteral("stockType")); }
 
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("productsState")); }
@@ -56,32 +75,32 @@ TEST_F(StockAdjustDialogTest, EachOpeningStartsAfresh)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->panel()->width(), 380);
     EXPECT_EQ(d->type(), QStringLiteral("ADDITION"));
-    EXPECT_EQ(d->quantityField()->text(), QStringLiteral("1"));
-    EXPECT_EQ(d->notesField()->text(), QString());
+    EXPECT_EQ(quantityField(d)->text(), QStringLiteral("1"));
+    EXPECT_EQ(notesField(d)->text(), QString());
     EXPECT_EQ(d->currentStockText(), QStringLiteral("Current Stock: 11"));
     EXPECT_EQ(d->quantityLabel(), QStringLiteral("Quantity"));
-    d->typeBox()->setCurrentIndex(2);
+    typeBox(d)->setCurrentIndex(2);
     EXPECT_EQ(d->quantityLabel(), QStringLiteral("Set Stock To"));
-    d->quantityField()->setText(QStringLiteral("40"));
-    d->notesField()->setText(QStringLiteral("count"));
-    d->cancelButton()->click();
+    quantityField(d)->setText(QStringLiteral("40"));
+    notesField(d)->setText(QStringLiteral("count"));
+    cancelButton(d)->click();
     settle();
     EXPECT_EQ(openDialog<StockAdjustDialog>(), nullptr);
 
     d = open();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->type(), QStringLiteral("ADDITION"));
-    EXPECT_EQ(d->quantityField()->text(), QStringLiteral("1"));
-    EXPECT_EQ(d->notesField()->text(), QString());
+    EXPECT_EQ(quantityField(d)->text(), QStringLiteral("1"));
+    EXPECT_EQ(notesField(d)->text(), QString());
     EXPECT_EQ(d->quantityLabel(), QStringLiteral("Quantity"));
 }
 
 TEST_F(StockAdjustDialogTest, TheQuantityTakesDigitsOnly)
 {
     StockAdjustDialog* d = open();
-    d->quantityField()->clear();
-    QTest::keyClicks(d->quantityField(), QStringLiteral("1a2.-3 "));
-    EXPECT_EQ(d->quantityField()->text(), QStringLiteral("123"));
+    quantityField(d)->clear();
+    QTest::keyClicks(quantityField(d), QStringLiteral("1a2.-3 "));
+    EXPECT_EQ(quantityField(d)->text(), QStringLiteral("123"));
 }
 
 TEST_F(StockAdjustDialogTest, BodiesAsReceivedAndAcceptedChangesRefreshTheList)
@@ -101,12 +120,12 @@ TEST_F(StockAdjustDialogTest, BodiesAsReceivedAndAcceptedChangesRefreshTheList)
         SCOPED_TRACE(c.body);
         server.clearRequests();
         StockAdjustDialog* d = open();
-        d->typeBox()->setCurrentIndex(c.type);
-        d->quantityField()->setText(QString::fromUtf8(c.quantity));
-        d->notesField()->setText(QString::fromUtf8(c.notes));
-        d->applyButton()->click();
+        typeBox(d)->setCurrentIndex(c.type);
+        quantityField(d)->setText(QString::fromUtf8(c.quantity));
+        notesField(d)->setText(QString::fromUtf8(c.notes));
+        applyButton(d)->click();
         EXPECT_TRUE(d->isSaving());
-        EXPECT_FALSE(d->cancelButton()->isEnabled());
+        EXPECT_FALSE(cancelButton(d)->isEnabled());
         ASSERT_TRUE(spinUntil([&] { return openDialog<StockAdjustDialog>() == nullptr; }));
         EXPECT_EQ(stockBodies(), (std::vector<std::string>{c.body}));
         EXPECT_TRUE(message().isEmpty()); // closed silently
@@ -120,9 +139,9 @@ TEST_F(StockAdjustDialogTest, EmptyAndZeroAreRefusedBeforeSending)
     for (const char* quantity : {"", "0"}) {
         for (int type : {0, 2}) {
             StockAdjustDialog* d = open();
-            d->typeBox()->setCurrentIndex(type);
-            d->quantityField()->setText(QString::fromUtf8(quantity));
-            d->applyButton()->click();
+            typeBox(d)->setCurrentIndex(type);
+            quantityField(d)->setText(QString::fromUtf8(quantity));
+            applyButton(d)->click();
             EXPECT_EQ(d->errorText(), QStringLiteral("Enter a quantity of at least 1."));
             EXPECT_FALSE(d->isSaving());
             d->reject();
@@ -146,14 +165,14 @@ TEST_F(StockAdjustDialogTest, FailuresShowInTheDialogWithTheValuesKept)
     for (const auto& c : cases) {
         ApiConfig::setBaseUrlForTesting(c.refused ? QStringLiteral("http://127.0.0.1:9/api/v1") : server.baseUrl());
         StockAdjustDialog* d = open();
-        d->typeBox()->setCurrentIndex(1);
-        d->quantityField()->setText(QStringLiteral("30"));
-        d->applyButton()->click();
+        typeBox(d)->setCurrentIndex(1);
+        quantityField(d)->setText(QStringLiteral("30"));
+        applyButton(d)->click();
         ASSERT_TRUE(spinUntil([&] { return !d->isSaving(); }));
         EXPECT_EQ(d->errorText().toStdString(), c.text);
-        EXPECT_EQ(d->quantityField()->text(), QStringLiteral("30"));
+        EXPECT_EQ(quantityField(d)->text(), QStringLiteral("30"));
         EXPECT_EQ(d->type(), QStringLiteral("REMOVAL"));
-        EXPECT_TRUE(d->cancelButton()->isEnabled());
+        EXPECT_TRUE(cancelButton(d)->isEnabled());
         EXPECT_EQ(openDialog<StockAdjustDialog>(), d);
         d->reject();
         settle();
@@ -166,7 +185,7 @@ TEST_F(StockAdjustDialogTest, ClosedWhileSavingAFailureShowsTheRedBar)
     server.on("POST", "/stock",
               Reply::json(Json{{"error_message", "Stock is locked"}}, 409).after(std::chrono::milliseconds(300)));
     QPointer<StockAdjustDialog> d = open();
-    d->applyButton()->click();
+    applyButton(d)->click();
     d->reject(); // a click outside while the change is on its way
     settle();
     EXPECT_EQ(openDialog<StockAdjustDialog>(), nullptr);
@@ -179,7 +198,7 @@ TEST_F(StockAdjustDialogTest, ClosedWhileSavingASuccessStillRefreshes)
 {
     server.on("POST", "/stock", Reply::json(Json::object(), 201).after(std::chrono::milliseconds(300)));
     QPointer<StockAdjustDialog> d = open();
-    d->applyButton()->click();
+    applyButton(d)->click();
     d->reject();
     settle();
     server.clearRequests();
@@ -191,9 +210,9 @@ TEST_F(StockAdjustDialogTest, ASecondApplyWhileSavingSendsNothingMore)
 {
     server.on("POST", "/stock", Reply::json(Json::object(), 201).after(std::chrono::milliseconds(200)));
     StockAdjustDialog* d = open();
-    d->applyButton()->click();
+    applyButton(d)->click();
     d->submit();
-    QTest::keyClick(d->quantityField(), Qt::Key_Return);
+    QTest::keyClick(quantityField(d), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return openDialog<StockAdjustDialog>() == nullptr; }));
     EXPECT_EQ(stockBodies().size(), 1u);
 }

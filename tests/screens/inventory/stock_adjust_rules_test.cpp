@@ -7,11 +7,11 @@
 #include <stdexcept>
 
 using namespace orv;
-namespace sa = orv::stock_adjust;
+using namespace orv::inventory;
 
 TEST(StockAdjustRules, TypesInMenuOrderAndTheirQuantityLabels)
 {
-    const auto& types = sa::types();
+    const auto& types = adjustTypes();
     ASSERT_EQ(types.size(), 3u);
     const char* values[] = {"ADDITION", "REMOVAL", "CORRECTION"};
     const char* menus[] = {"Addition (Add stock)", "Removal (Remove stock)", "Correction (Set exact value)"};
@@ -19,10 +19,10 @@ TEST(StockAdjustRules, TypesInMenuOrderAndTheirQuantityLabels)
     for (size_t i = 0; i < types.size(); ++i) {
         EXPECT_EQ(types[i].value.toStdString(), values[i]);
         EXPECT_EQ(types[i].menuText.toStdString(), menus[i]);
-        EXPECT_EQ(sa::quantityLabel(types[i].value).toStdString(), labels[i]);
+        EXPECT_EQ(adjustQuantityLabel(types[i].value).toStdString(), labels[i]);
     }
-    EXPECT_EQ(sa::typeOrDefault(QString()), QStringLiteral("ADDITION"));
-    EXPECT_EQ(sa::typeOrDefault(QStringLiteral("REMOVAL")), QStringLiteral("REMOVAL"));
+    EXPECT_EQ(adjustTypeOrDefault(QString()), QStringLiteral("ADDITION"));
+    EXPECT_EQ(adjustTypeOrDefault(QStringLiteral("REMOVAL")), QStringLiteral("REMOVAL"));
 }
 
 TEST(StockAdjustRules, BodiesAsTheServiceReceivesThem)
@@ -48,7 +48,7 @@ TEST(StockAdjustRules, BodiesAsTheServiceReceivesThem)
         {"ADDITION", "999999999999999", "", R"({"product_id":"p1","adjustment_type":"ADDITION","quantity":999999999999999})"},
     };
     for (const auto& c : cases) {
-        const auto result = sa::body({QStringLiteral("p1"), QString::fromUtf8(c.type), QString::fromUtf8(c.quantity),
+        const auto result = adjustBody({QStringLiteral("p1"), QString::fromUtf8(c.type), QString::fromUtf8(c.quantity),
                                       QString::fromUtf8(c.notes)});
         if (const Json* json = std::get_if<Json>(&result))
             EXPECT_EQ(json->dump(), c.body) << c.quantity;
@@ -59,19 +59,19 @@ TEST(StockAdjustRules, BodiesAsTheServiceReceivesThem)
 
 TEST(StockAdjustRules, TheQuantityFieldTakesDigitsOnly)
 {
-    EXPECT_TRUE(sa::isQuantityText(QString()));
-    EXPECT_TRUE(sa::isQuantityText(QStringLiteral("120")));
+    EXPECT_TRUE(isQuantityText(QString()));
+    EXPECT_TRUE(isQuantityText(QStringLiteral("120")));
     for (const char* refused : {"1.5", "-1", " 1", "1e3", "\xD9\xA3" /* Arabic-Indic three */, "+2"})
-        EXPECT_FALSE(sa::isQuantityText(QString::fromUtf8(refused))) << refused;
+        EXPECT_FALSE(isQuantityText(QString::fromUtf8(refused))) << refused;
 }
 
 TEST(StockAdjustRules, FailureTexts)
 {
-    EXPECT_EQ(sa::failureText(std::make_exception_ptr(ApiException(QStringLiteral("Only 2 in stock")))),
+    EXPECT_EQ(adjustFailureText(std::make_exception_ptr(ApiException(QStringLiteral("Only 2 in stock")))),
               QStringLiteral("Only 2 in stock"));
-    EXPECT_EQ(sa::failureText(std::make_exception_ptr(ApiConnectionError("Connection refused"))),
+    EXPECT_EQ(adjustFailureText(std::make_exception_ptr(ApiConnectionError("Connection refused"))),
               QStringLiteral("Failed to adjust stock."));
-    EXPECT_EQ(sa::failureText(std::make_exception_ptr(ApiTimeoutError("timed out"))),
+    EXPECT_EQ(adjustFailureText(std::make_exception_ptr(ApiTimeoutError("timed out"))),
               QStringLiteral("Failed to adjust stock."));
-    EXPECT_EQ(sa::failureText(nullptr), QStringLiteral("Failed to adjust stock."));
+    EXPECT_EQ(adjustFailureText(nullptr), QStringLiteral("Failed to adjust stock."));
 }

@@ -6,7 +6,7 @@
 namespace orv::test {
 namespace {
 
-namespace st = stock_tab;
+using namespace orv::inventory;
 
 TEST(StockTabRules, TypePills)
 {
@@ -22,7 +22,7 @@ TEST(StockTabRules, TypePills)
         {"TRANSFER", "Correction", 0xFF2563EB, 0xFFDBEAFE},
     };
     for (const auto& c : cases) {
-        const PillLook look = st::typeLook(QString::fromLatin1(c.type));
+        const PillLook look = typeLook(QString::fromLatin1(c.type));
         EXPECT_EQ(look.label.toStdString(), c.label);
         EXPECT_EQ(look.text.rgba(), c.text) << c.type;
         EXPECT_EQ(look.background.rgba(), c.ground) << c.type;
@@ -31,20 +31,20 @@ TEST(StockTabRules, TypePills)
 
 TEST(StockTabRules, Cells)
 {
-    EXPECT_EQ(st::quantityText(5.0), QStringLiteral("5"));
-    EXPECT_EQ(st::quantityText(2.5), QStringLiteral("2.5"));
-    EXPECT_EQ(st::dateText(*DateTime::parse("2026-03-05T07:04:00Z")), QStringLiteral("Mar 5, 2026\n07:04"));
+    EXPECT_EQ(quantityText(5.0), QStringLiteral("5"));
+    EXPECT_EQ(quantityText(2.5), QStringLiteral("2.5"));
+    EXPECT_EQ(stockDateText(*DateTime::parse("2026-03-05T07:04:00Z")), QStringLiteral("Mar 5, 2026\n07:04"));
     ApiStockAdjustment a;
-    EXPECT_EQ(st::reasonNotes(a), QString());
+    EXPECT_EQ(reasonNotes(a), QString());
     a.reason = QStringLiteral("Count");
-    EXPECT_EQ(st::reasonNotes(a), QStringLiteral("Count"));
+    EXPECT_EQ(reasonNotes(a), QStringLiteral("Count"));
     a.notes = QStringLiteral("shelf 3");
-    EXPECT_EQ(st::reasonNotes(a), QStringLiteral("Count — shelf 3"));
-    EXPECT_EQ(st::countText(1), QStringLiteral("1 adjustment"));
-    EXPECT_EQ(st::countText(2), QStringLiteral("2 adjustments"));
-    EXPECT_EQ(st::countText(0), QStringLiteral("0 adjustments"));
-    EXPECT_EQ(st::emptyText(QStringLiteral("q")), QStringLiteral("No results for \"q\""));
-    EXPECT_EQ(st::emptyText(QString()), QStringLiteral("No stock adjustments yet."));
+    EXPECT_EQ(reasonNotes(a), QStringLiteral("Count — shelf 3"));
+    EXPECT_EQ(stockCountText(1), QStringLiteral("1 adjustment"));
+    EXPECT_EQ(stockCountText(2), QStringLiteral("2 adjustments"));
+    EXPECT_EQ(stockCountText(0), QStringLiteral("0 adjustments"));
+    EXPECT_EQ(stockEmptyText(QStringLiteral("q")), QStringLiteral("No results for \"q\""));
+    EXPECT_EQ(stockEmptyText(QString()), QStringLiteral("No stock adjustments yet."));
 }
 
 TEST(StockTabRules, FieldChecksAndRefusals)
@@ -66,19 +66,19 @@ TEST(StockTabRules, FieldChecksAndRefusals)
                  {"1e3", "Must be > 0"},
                  {"+5", "Must be > 0"}};
     for (const auto& c : cases)
-        EXPECT_EQ(st::quantityFieldError(QString::fromLatin1(c.text)).toStdString(), c.field) << c.text;
-    EXPECT_EQ(std::get<QString>(st::body({std::nullopt, "ADDITION", "1", {}, {}})), st::kSelectProduct);
-    EXPECT_EQ(std::get<QString>(st::body({QStringLiteral("p1"), "ADDITION", "0", {}, {}})), st::kQuantityTooSmall);
-    EXPECT_EQ(std::get<QString>(st::body({QStringLiteral("p1"), "ADDITION", "100000000000000000000", {}, {}})),
-              st::kQuantityTooSmall);
-    EXPECT_EQ(st::quantityLabel(QStringLiteral("CORRECTION")), QStringLiteral("Set To *"));
-    EXPECT_EQ(st::quantityLabel(QStringLiteral("REMOVAL")), QStringLiteral("Quantity *"));
+        EXPECT_EQ(quantityFieldError(QString::fromLatin1(c.text)).toStdString(), c.field) << c.text;
+    EXPECT_EQ(std::get<QString>(stockBody({std::nullopt, "ADDITION", "1", {}, {}})), kSelectProduct);
+    EXPECT_EQ(std::get<QString>(stockBody({QStringLiteral("p1"), "ADDITION", "0", {}, {}})), kStockQuantityTooSmall);
+    EXPECT_EQ(std::get<QString>(stockBody({QStringLiteral("p1"), "ADDITION", "100000000000000000000", {}, {}})),
+              kStockQuantityTooSmall);
+    EXPECT_EQ(stockQuantityLabel(QStringLiteral("CORRECTION")), QStringLiteral("Set To *"));
+    EXPECT_EQ(stockQuantityLabel(QStringLiteral("REMOVAL")), QStringLiteral("Quantity *"));
 }
 
 TEST(StockTabRules, BodiesAsSent)
 {
     const struct {
-        st::Input in;
+        StockInput in;
         const char* json;
     } cases[] = {
         {{QStringLiteral("p1"), QStringLiteral("CORRECTION"), QStringLiteral("5"), QStringLiteral("Count"), QString()},
@@ -89,7 +89,7 @@ TEST(StockTabRules, BodiesAsSent)
          R"({"product_id":"p2","type":"REMOVAL","quantity":1.0,"reason":"Damaged","notes":"box"})"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(std::get<Json>(st::body(c.in)).dump(), c.json);
+        EXPECT_EQ(std::get<Json>(stockBody(c.in)).dump(), c.json);
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 namespace orv::test {
 namespace {
 
+using inventory::StockTab;
+
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("adjustmentsState")); }
 QLabel* countLabel(QObject* tab) { return named<QLabel>(tab, QStringLiteral("adjustmentsCount")); }

@@ -11,12 +11,12 @@
 namespace orv {
 namespace {
 
-namespace sp = suppliers;
+using namespace orv::inventory;
 
 TEST(SuppliersRules, BodyKeepsTheNameAndOnlyTheFilledFields)
 {
     const struct {
-        sp::Input input;
+        SupplierInput input;
         const char* body;
     } cases[] = {
         {{QStringLiteral("  Bidco Africa "), {}, {}, {}, {}}, R"({"name":"Bidco Africa"})"},
@@ -30,25 +30,25 @@ TEST(SuppliersRules, BodyKeepsTheNameAndOnlyTheFilledFields)
         {{QStringLiteral("Bidco"), {}, QStringLiteral("not-an-email"), {}, {}}, R"({"name":"Bidco","email":"not-an-email"})"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sp::body(c.input).dump(), c.body);
+        EXPECT_EQ(supplierBody(c.input).dump(), c.body);
 }
 
 TEST(SuppliersRules, OnlyTheNameIsRequired)
 {
-    EXPECT_EQ(sp::nameError(QString()), QStringLiteral("Required"));
-    EXPECT_EQ(sp::nameError(QStringLiteral("   ")), QStringLiteral("Required"));
-    EXPECT_EQ(sp::nameError(QStringLiteral(" A ")), QString());
+    EXPECT_EQ(nameError(QString()), QStringLiteral("Required"));
+    EXPECT_EQ(nameError(QStringLiteral("   ")), QStringLiteral("Required"));
+    EXPECT_EQ(nameError(QStringLiteral(" A ")), QString());
 }
 
 TEST(SuppliersRules, CountEmptyLinesAndDashes)
 {
-    EXPECT_EQ(sp::countText(1), QStringLiteral("1 supplier"));
-    EXPECT_EQ(sp::countText(0), QStringLiteral("0 suppliers"));
-    EXPECT_EQ(sp::countText(12), QStringLiteral("12 suppliers"));
-    EXPECT_EQ(sp::emptyText(QString()), QStringLiteral("No suppliers yet."));
-    EXPECT_EQ(sp::emptyText(QStringLiteral("  ")), QStringLiteral("No results for \"  \""));
-    EXPECT_EQ(sp::orDash(std::nullopt), QStringLiteral("—"));
-    EXPECT_EQ(sp::orDash(QStringLiteral("P051")), QStringLiteral("P051"));
+    EXPECT_EQ(supplierCountText(1), QStringLiteral("1 supplier"));
+    EXPECT_EQ(supplierCountText(0), QStringLiteral("0 suppliers"));
+    EXPECT_EQ(supplierCountText(12), QStringLiteral("12 suppliers"));
+    EXPECT_EQ(supplierEmptyText(QString()), QStringLiteral("No suppliers yet."));
+    EXPECT_EQ(supplierEmptyText(QStringLiteral("  ")), QStringLiteral("No results for \"  \""));
+    EXPECT_EQ(orDash(std::nullopt), QStringLiteral("—"));
+    EXPECT_EQ(orDash(QStringLiteral("P051")), QStringLiteral("P051"));
 }
 
 TEST(SuppliersRules, EditStartsFromTheSupplierWithMissingValuesEmpty)
@@ -57,7 +57,7 @@ TEST(SuppliersRules, EditStartsFromTheSupplierWithMissingValuesEmpty)
     s.id = QStringLiteral("sup_1");
     s.name = QStringLiteral("Bidco");
     s.email = QStringLiteral("a@b.ke");
-    const sp::Input in = sp::inputOf(s);
+    const SupplierInput in = inputOf(s);
     EXPECT_EQ(in.name, QStringLiteral("Bidco"));
     EXPECT_EQ(in.email, QStringLiteral("a@b.ke"));
     EXPECT_TRUE(in.pinNumber.isEmpty());
@@ -66,8 +66,8 @@ TEST(SuppliersRules, EditStartsFromTheSupplierWithMissingValuesEmpty)
 
 TEST(SuppliersRules, FailureTexts)
 {
-    EXPECT_EQ(sp::failureText(std::make_exception_ptr(ApiException(QStringLiteral("Name taken")))), QStringLiteral("Name taken"));
-    EXPECT_EQ(sp::failureText(std::make_exception_ptr(std::runtime_error("boom"))), QStringLiteral("Failed to save supplier."));
+    EXPECT_EQ(supplierFailureText(std::make_exception_ptr(ApiException(QStringLiteral("Name taken")))), QStringLiteral("Name taken"));
+    EXPECT_EQ(supplierFailureText(std::make_exception_ptr(std::runtime_error("boom"))), QStringLiteral("Failed to save supplier."));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "screens/inventory/suppliers_tab.h"
 
 #include "inventory_fixture.h"
+#include "support/find_named.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/doc_table.h"
 #include "widgets/form_field.h"
@@ -13,7 +14,6 @@
 #include "widgets/primary_button.h"
 #include "widgets/search_strip.h"
 #include "widgets/text_button.h"
-#include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,25 @@
 
 namespace orv::test {
 namespace {
+
+using inventory::SuppliersTab;
+
+// The parts the tests reach, found by their object names.
+QLineEdit* emailField(inventory::SuppliersTab* w)
+{
+    return named<QLineEdit>(w->form(), QStringLiteral("supplierEmail"));
+}
+QWidget* nameBox(inventory::SuppliersTab* w) { return named<QWidget>(w->form(), QStringLiteral("supplierNameBox")); }
+QLineEdit* nameField(inventory::SuppliersTab* w) { return named<QLineEdit>(w->form(), QStringLiteral("supplierName")); }
+QPlainTextEdit* notesField(inventory::SuppliersTab* w)
+{
+    return named<QPlainTextEdit>(w->form(), QStringLiteral("supplierNotes"));
+}
+QLineEdit* phoneField(inventory::SuppliersTab* w)
+{
+    return named<QLineEdit>(w->form(), QStringLiteral("supplierPhone"));
+}
+QLineEdit* pinField(inventory::SuppliersTab* w) { return named<QLineEdit>(w->form(), QStringLiteral("supplierPin")); }
 
 // The list's parts, found by the names the list kit gives them.
 ListStateView* body(QObject* tab) { return named<ListStateView>(tab, QStringLiteral("suppliersState")); }
@@ -137,12 +156,12 @@ TEST_F(SuppliersTabTest, BodiesAsReceivedAndBothListsRefreshed)
     EXPECT_EQ(tab->form()->title(), QStringLiteral("New Supplier"));
     EXPECT_EQ(tab->form()->saveButton()->label(), QStringLiteral("Add Supplier"));
     EXPECT_TRUE(strip(tab)->addButton()->isHidden());
-    tab->nameField()->setText(QStringLiteral("   "));
+    nameField(tab)->setText(QStringLiteral("   "));
     tab->submit();
-    EXPECT_EQ(fieldError(tab->nameBox()), QStringLiteral("Required"));
-    tab->nameField()->setText(QStringLiteral("  Twiga Foods "));
-    tab->pinField()->setText(QStringLiteral("   "));
-    tab->phoneField()->setText(QStringLiteral(" +254 709 "));
+    EXPECT_EQ(fieldError(nameBox(tab)), QStringLiteral("Required"));
+    nameField(tab)->setText(QStringLiteral("  Twiga Foods "));
+    pinField(tab)->setText(QStringLiteral("   "));
+    phoneField(tab)->setText(QStringLiteral(" +254 709 "));
     tab->submit();
     tab->submit(); // a second press while the first runs is ignored
     ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
@@ -158,9 +177,9 @@ TEST_F(SuppliersTabTest, BodiesAsReceivedAndBothListsRefreshed)
     tab->openEdit(kenchic);
     EXPECT_EQ(tab->form()->title(), QStringLiteral("Edit Supplier"));
     EXPECT_EQ(tab->form()->saveButton()->label(), QStringLiteral("Save Changes"));
-    EXPECT_EQ(tab->emailField()->text(), QStringLiteral("trade@kenchic.com"));
-    tab->emailField()->clear();
-    tab->notesField()->setPlainText(QStringLiteral(" Frozen\nonly "));
+    EXPECT_EQ(emailField(tab)->text(), QStringLiteral("trade@kenchic.com"));
+    emailField(tab)->clear();
+    notesField(tab)->setPlainText(QStringLiteral(" Frozen\nonly "));
     tab->submit();
     ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
     ASSERT_EQ(writes().size(), 2u);
@@ -178,14 +197,14 @@ TEST_F(SuppliersTabTest, TheEmptyViewsButtonTurnsAnOpenFormIntoANewOne)
     EXPECT_EQ(body(tab)->message(), QStringLiteral("No suppliers yet."));
     tab->openEdit(supplier("sup_1", "Bidco Africa"));
     ASSERT_TRUE(tab->isFormOpen());
-    EXPECT_EQ(tab->nameField()->text(), QStringLiteral("Bidco Africa"));
+    EXPECT_EQ(nameField(tab)->text(), QStringLiteral("Bidco Africa"));
     auto* action = qobject_cast<PrimaryButton*>(body(tab)->emptyAction());
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(action->isVisible()); // whether the form is open or not
     action->click();
     ASSERT_TRUE(tab->isFormOpen());
     EXPECT_EQ(tab->form()->title(), QStringLiteral("New Supplier"));
-    EXPECT_EQ(tab->nameField()->text(), QString());
+    EXPECT_EQ(nameField(tab)->text(), QString());
     EXPECT_EQ(tab->editingId(), std::nullopt);
 
     // With a search applied: the no-match line and no button.
@@ -233,7 +252,7 @@ TEST_F(SuppliersTabTest, CancelDuringASlowSaveLeavesTheNextFormAlone)
     server.on("POST", "/suppliers", Reply::json(Json{{"message", "Name taken"}}, 422).after(std::chrono::milliseconds(400)));
     showTab();
     tab->openCreate();
-    tab->nameField()->setText(QStringLiteral("Bidco Africa"));
+    nameField(tab)->setText(QStringLiteral("Bidco Africa"));
     tab->submit();
     ASSERT_TRUE(tab->form()->isSaving());
     EXPECT_TRUE(tab->form()->headerCancel()->isEnabled());
@@ -241,19 +260,19 @@ TEST_F(SuppliersTabTest, CancelDuringASlowSaveLeavesTheNextFormAlone)
     tab->form()->headerCancel()->click();
     EXPECT_FALSE(tab->isFormOpen());
     tab->openCreate();
-    tab->nameField()->setText(QStringLiteral("typing"));
+    nameField(tab)->setText(QStringLiteral("typing"));
     ASSERT_TRUE(spinUntil([&] { return message() == QStringLiteral("Name taken"); }));
     ASSERT_TRUE(tab->isFormOpen());
     EXPECT_FALSE(tab->form()->isSaving());
     EXPECT_EQ(tab->form()->error(), QString());
-    EXPECT_EQ(tab->nameField()->text(), QStringLiteral("typing"));
+    EXPECT_EQ(nameField(tab)->text(), QStringLiteral("typing"));
 
     // A failure of the open form's own save shows in its banner and keeps what was typed.
     server.on("POST", "/suppliers", Reply::json(Json{{"message", "Name taken"}}, 422));
     tab->submit();
     ASSERT_TRUE(spinUntil([&] { return tab->form()->error() == QStringLiteral("Name taken"); }));
     EXPECT_FALSE(tab->form()->isSaving());
-    EXPECT_EQ(tab->nameField()->text(), QStringLiteral("typing"));
+    EXPECT_EQ(nameField(tab)->text(), QStringLiteral("typing"));
 }
 
 } // namespace

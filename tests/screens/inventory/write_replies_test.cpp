@@ -14,12 +14,12 @@
 #include "screens/inventory/stock_adjust_dialog.h"
 #include "screens/inventory/stock_tab.h"
 #include "screens/inventory/suppliers_tab.h"
+#include "support/find_named.h"
 #include "support/write_replies.h"
 #include "widgets/inline_form_card.h"
 #include "widgets/list_state_view.h"
 #include "widgets/search_strip.h"
 #include "widgets/tap_button.h"
-#include "support/find_named.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,6 +27,30 @@
 
 namespace orv::test {
 namespace {
+
+using inventory::CategoriesTab;
+using inventory::CategoryDialog;
+using inventory::ColorDialog;
+using inventory::ColorsTab;
+using inventory::ProductFormPanel;
+using inventory::ProductsTab;
+using inventory::PurchaseForm;
+using inventory::PurchasesTab;
+using inventory::StockAdjustDialog;
+using inventory::StockTab;
+using inventory::SuppliersTab;
+
+// The parts the tests reach, found by their object names.
+QLineEdit* nameField(inventory::CategoryDialog* w) { return named<QLineEdit>(w, QStringLiteral("categoryName")); }
+QLineEdit* nameField(inventory::ColorDialog* w) { return named<QLineEdit>(w, QStringLiteral("colorName")); }
+QLineEdit* nameField(inventory::SuppliersTab* w) { return named<QLineEdit>(w->form(), QStringLiteral("supplierName")); }
+IdComboBox* paymentBox(inventory::PurchaseForm* w) { return named<IdComboBox>(w, QStringLiteral("purchasePayment")); }
+QLineEdit* invoiceField(inventory::PurchaseForm* w) { return named<QLineEdit>(w, QStringLiteral("purchaseInvoice")); }
+QLineEdit* quantityField(inventory::StockAdjustDialog* w)
+{
+    return named<QLineEdit>(w, QStringLiteral("stockQuantity"));
+}
+IdComboBox* productBox(inventory::PurchaseLineRow* w) { return named<IdComboBox>(w, QStringLiteral("lineProduct")); }
 
 // The list's parts, found by the names the list kit gives them.
 SearchStrip* productsStrip(QObject* tab) { return named<SearchStrip>(tab, QStringLiteral("productsStrip")); }
@@ -76,11 +100,11 @@ protected:
             productsStrip(tab)->addButton()->click();
             ProductFormPanel* form = productForm();
             ASSERT_NE(form, nullptr);
-            ASSERT_TRUE(spinUntil([form] { return form->categoryPicker()->chips().size() == 3 && pickListsSettled(form); }));
+            ASSERT_TRUE(spinUntil([form] { return categoryPicker(form)->chips().size() == 3 && pickListsSettled(form); }));
             fillTexts(form);
             chooseAll(form);
         };
-        f.submit = [this] { productForm()->saveButton()->click(); };
+        f.submit = [this] { saveButton(productForm())->click(); };
         f.settled = [this] { return !productForm() || !productForm()->isSaving(); };
         f.expectSaved = [this] { EXPECT_FALSE(tabOf<ProductsTab>()->isFormOpen()); };
         f.expectKept = [this] {
@@ -99,7 +123,7 @@ protected:
         f.open = [this] {
             auto* tab = showTab(new SuppliersTab);
             tab->openCreate();
-            tab->nameField()->setText(QStringLiteral("Twiga Foods"));
+            nameField(tab)->setText(QStringLiteral("Twiga Foods"));
         };
         f.submit = [this] { tabOf<SuppliersTab>()->submit(); };
         f.settled = [this] {
@@ -111,7 +135,7 @@ protected:
             auto* tab = tabOf<SuppliersTab>();
             ASSERT_TRUE(tab->isFormOpen());
             EXPECT_EQ(tab->form()->error(), kRefused);
-            EXPECT_EQ(tab->nameField()->text(), QStringLiteral("Twiga Foods"));
+            EXPECT_EQ(nameField(tab)->text(), QStringLiteral("Twiga Foods"));
         };
         f.close = [this] { close(); };
         return f;
@@ -125,13 +149,13 @@ protected:
             tab->openCreate();
             PurchaseForm* form = tab->form();
             ASSERT_TRUE(spinUntil([form] {
-                return form->supplierBox()->count() > 0 && form->paymentBox()->count() > 0 &&
-                       form->lines()[0]->productBox()->count() > 0;
+                return form->supplierBox()->count() > 0 && paymentBox(form)->count() > 0 &&
+                       productBox(form->lines()[0])->count() > 0;
             }));
             choose(form->supplierBox(), QStringLiteral("sup_1"));
-            choose(form->paymentBox(), QStringLiteral("pm_cash"));
-            form->invoiceField()->setText(QStringLiteral("7"));
-            choose(form->lines()[0]->productBox(), QStringLiteral("p1"));
+            choose(paymentBox(form), QStringLiteral("pm_cash"));
+            invoiceField(form)->setText(QStringLiteral("7"));
+            choose(productBox(form->lines()[0]), QStringLiteral("p1"));
         };
         f.submit = [this] { tabOf<PurchasesTab>()->submit(); };
         f.settled = [this] {
@@ -143,7 +167,7 @@ protected:
             auto* tab = tabOf<PurchasesTab>();
             ASSERT_TRUE(tab->isFormOpen());
             EXPECT_EQ(tab->form()->error(), kRefused);
-            EXPECT_EQ(tab->form()->invoiceField()->text(), QStringLiteral("7"));
+            EXPECT_EQ(invoiceField(tab->form())->text(), QStringLiteral("7"));
         };
         f.close = [this] { close(); };
         return f;
@@ -186,9 +210,9 @@ protected:
             tab->openStockDialog(tab->shownProducts().at(0));
             StockAdjustDialog* d = openDialog<StockAdjustDialog>();
             ASSERT_NE(d, nullptr);
-            d->quantityField()->setText(QStringLiteral("30"));
+            quantityField(d)->setText(QStringLiteral("30"));
         };
-        f.submit = [this] { openDialog<StockAdjustDialog>()->applyButton()->click(); };
+        f.submit = [this] { named<TapButton>(openDialog<StockAdjustDialog>(), QStringLiteral("stockApply"))->click(); };
         f.settled = [this] {
             StockAdjustDialog* d = openDialog<StockAdjustDialog>();
             return !d || !d->isSaving();
@@ -198,7 +222,7 @@ protected:
             StockAdjustDialog* d = openDialog<StockAdjustDialog>();
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->errorText(), kRefused);
-            EXPECT_EQ(d->quantityField()->text(), QStringLiteral("30"));
+            EXPECT_EQ(quantityField(d)->text(), QStringLiteral("30"));
         };
         f.close = [this] { close(); };
         return f;
@@ -212,7 +236,7 @@ protected:
             tab->showCategoryDialog(std::nullopt);
             CategoryDialog* d = openDialog<CategoryDialog>();
             ASSERT_NE(d, nullptr);
-            d->nameField()->setText(QStringLiteral("Snacks"));
+            nameField(d)->setText(QStringLiteral("Snacks"));
         };
         f.submit = [this] { openDialog<CategoryDialog>()->submit(); };
         f.settled = [this] {
@@ -224,7 +248,7 @@ protected:
             CategoryDialog* d = openDialog<CategoryDialog>();
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->errorText(), kRefused);
-            EXPECT_EQ(d->nameField()->text(), QStringLiteral("Snacks"));
+            EXPECT_EQ(nameField(d)->text(), QStringLiteral("Snacks"));
         };
         f.close = [this] { close(); };
         return f;
@@ -238,7 +262,7 @@ protected:
             tab->openDialog(std::nullopt);
             ColorDialog* d = openDialog<ColorDialog>();
             ASSERT_NE(d, nullptr);
-            d->nameField()->setText(QStringLiteral("Sky"));
+            nameField(d)->setText(QStringLiteral("Sky"));
         };
         f.submit = [this] { openDialog<ColorDialog>()->submit(); };
         f.settled = [this] {
@@ -250,7 +274,7 @@ protected:
             ColorDialog* d = openDialog<ColorDialog>();
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->errorText(), kRefused);
-            EXPECT_EQ(d->nameField()->text(), QStringLiteral("Sky"));
+            EXPECT_EQ(nameField(d)->text(), QStringLiteral("Sky"));
         };
         f.close = [this] { close(); };
         return f;

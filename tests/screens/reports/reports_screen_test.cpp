@@ -2,7 +2,7 @@
 // each request carries (and the inventory report's none), what a refresh and a new period show
 // meanwhile, the period kept after leaving, the figures, bars and badges of each report, empty
 // sections left out, and the failure view with its retry.
-#include "screens/reports_screen.h"
+#include "screens/reports/reports_screen.h"
 
 #include "providers/app_state.h"
 #include "screens/reports/financial_report_panel.h"
@@ -11,6 +11,7 @@
 #include "screens/reports/report_kit.h"
 #include "screens/reports/sales_report_panel.h"
 #include "screens/reports/top_products_panel.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
@@ -32,6 +33,12 @@ namespace orv::test {
 namespace {
 
 using namespace reports;
+
+// The page's parts, found by their object names.
+PeriodBar* band(ReportPage* page) { return named<PeriodBar>(page, QStringLiteral("reportPeriodBar")); }
+ListStateView* body(ReportPage* page) { return named<ListStateView>(page, QStringLiteral("reportBody")); }
+QComboBox* periodMenu(ReportPage* page) { return named<QComboBox>(page, QStringLiteral("reportPeriodMenu")); }
+RowIconButton* refreshButton(ReportPage* page) { return named<RowIconButton>(page, QStringLiteral("reportRefresh")); }
 
 Json salesReply(double total = 10000)
 {
@@ -80,7 +87,7 @@ protected:
 
     bool waitForState(ReportPage* page, ListStateView::State state)
     {
-        return spinUntil([&] { return page->body()->state() == state; });
+        return spinUntil([&] { return body(page)->state() == state; });
     }
 
     std::vector<RecordedRequest> requestsTo(const std::string& path) const
@@ -141,7 +148,7 @@ protected:
 
     void choosePeriod(ReportPage* page, const QString& label)
     {
-        QComboBox* menu = page->band()->periodMenu();
+        QComboBox* menu = periodMenu(page);
         ASSERT_NE(menu, nullptr);
         const int index = menu->findText(label);
         ASSERT_GE(index, 0);
@@ -177,9 +184,9 @@ TEST_F(ReportsScreenTest, EachSectionKeyShowsItsReportAndAnUnknownOneTheSalesRep
     // The inventory report's band holds Refresh alone.
     appState().reportsSectionProvider.set(QStringLiteral("inventory"));
     settle(2);
-    EXPECT_EQ(pageOf(screen)->band()->periodMenu(), nullptr);
-    EXPECT_EQ(pageOf(screen)->band()->refreshButton()->toolTip(), QStringLiteral("Refresh"));
-    EXPECT_EQ(pageOf(screen)->band()->refreshButton()->iconPx(), 18);
+    EXPECT_EQ(pageOf(screen)->findChild<QComboBox*>(QStringLiteral("reportPeriodMenu")), nullptr);
+    EXPECT_EQ(refreshButton(pageOf(screen))->toolTip(), QStringLiteral("Refresh"));
+    EXPECT_EQ(refreshButton(pageOf(screen))->iconPx(), 18);
 }
 
 TEST_F(ReportsScreenTest, ThePeriodChosenIsSentByEachPeriodReportAndTheInventoryReportSendsNone)
@@ -188,7 +195,7 @@ TEST_F(ReportsScreenTest, ThePeriodChosenIsSentByEachPeriodReportAndTheInventory
     ReportPage* sales = pageOf(screen);
     ASSERT_TRUE(waitForState(sales, ListStateView::State::Content));
     EXPECT_EQ(requestsTo("/reports/sales").back().query, "period=month");
-    QComboBox* menu = sales->band()->periodMenu();
+    QComboBox* menu = periodMenu(sales);
     QStringList labels;
     for (int i = 0; i < menu->count(); ++i)
         labels << menu->itemText(i);
@@ -202,7 +209,7 @@ TEST_F(ReportsScreenTest, ThePeriodChosenIsSentByEachPeriodReportAndTheInventory
     appState().reportsSectionProvider.set(QStringLiteral("financial"));
     ASSERT_TRUE(spinUntil([&] { return !requestsTo("/reports/financial").empty(); }));
     EXPECT_EQ(requestsTo("/reports/financial").back().query, "period=year");
-    EXPECT_EQ(pageOf(screen)->band()->periodMenu()->currentText(), QStringLiteral("This Year"));
+    EXPECT_EQ(periodMenu(pageOf(screen))->currentText(), QStringLiteral("This Year"));
 
     appState().reportsSectionProvider.set(QStringLiteral("top-products"));
     ASSERT_TRUE(spinUntil([&] { return !requestsTo("/reports/top-products").empty(); }));
@@ -226,10 +233,10 @@ TEST_F(ReportsScreenTest, RefreshKeepsTheReportWhileANewPeriodShowsTheSpinner)
 
     server.on("GET", "/reports/sales", Reply::json(salesReply(20000)).after(400ms));
     const std::size_t before = requestsTo("/reports/sales").size();
-    QTest::mouseClick(sales->band()->refreshButton(), Qt::LeftButton);
+    QTest::mouseClick(refreshButton(sales), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return requestsTo("/reports/sales").size() > before; }));
     // Waiting for the reply: the last figures stay.
-    EXPECT_EQ(sales->body()->state(), ListStateView::State::Content);
+    EXPECT_EQ(body(sales)->state(), ListStateView::State::Content);
     EXPECT_EQ(sales->report(), shown.data());
     ASSERT_TRUE(spinUntil([&] { return sales->report() != shown.data(); }));
     EXPECT_TRUE(statTexts(sales).contains(QStringLiteral("Total Sales=KES 20,000.00")));
@@ -241,7 +248,7 @@ TEST_F(ReportsScreenTest, RefreshKeepsTheReportWhileANewPeriodShowsTheSpinner)
     EXPECT_EQ(requestsTo("/reports/sales").back().query, "period=today");
 
     // A refresh followed by a new period before the reply: the spinner still shows.
-    QTest::mouseClick(sales->band()->refreshButton(), Qt::LeftButton);
+    QTest::mouseClick(refreshButton(sales), Qt::LeftButton);
     choosePeriod(sales, QStringLiteral("All Time"));
     ASSERT_TRUE(waitForState(sales, ListStateView::State::Loading));
     ASSERT_TRUE(waitForState(sales, ListStateView::State::Content));
@@ -260,7 +267,7 @@ TEST_F(ReportsScreenTest, ThePeriodSurvivesLeavingTheScreen)
     const std::size_t before = requestsTo("/reports/sales").size();
     ReportsScreen* again = openScreen();
     ReportPage* sales = pageOf(again);
-    EXPECT_EQ(sales->band()->periodMenu()->currentText(), QStringLiteral("This Quarter"));
+    EXPECT_EQ(periodMenu(sales)->currentText(), QStringLiteral("This Quarter"));
     // The report was dropped with the screen: opening it again fetches it again.
     ASSERT_TRUE(spinUntil([&] { return requestsTo("/reports/sales").size() > before; }));
     EXPECT_EQ(requestsTo("/reports/sales").back().query, "period=quarter");
@@ -445,27 +452,27 @@ TEST_F(ReportsScreenTest, AFailureShowsTheCloudOffViewAndRetryKeepsItUntilTheRep
     server.on("GET", "/reports/sales", Reply::json(Json{{"error_message", "Reports are resting"}}, 500));
     ReportPage* page = pageOf(openScreen());
     ASSERT_TRUE(waitForState(page, ListStateView::State::Error));
-    EXPECT_EQ(page->body()->message(), QStringLiteral("Reports are resting"));
-    EXPECT_EQ(page->body()->failureIcon()->glyph(), Icon::CloudOff);
-    EXPECT_EQ(page->body()->failureIcon()->iconSize(), 48);
-    EXPECT_EQ(page->body()->failureIcon()->color(), theme::textMuted);
-    EXPECT_EQ(page->body()->retryButton()->label(), QStringLiteral("Retry"));
-    EXPECT_EQ(page->body()->retryButton()->glyph(), Icon::Refresh);
+    EXPECT_EQ(body(page)->message(), QStringLiteral("Reports are resting"));
+    EXPECT_EQ(body(page)->failureIcon()->glyph(), Icon::CloudOff);
+    EXPECT_EQ(body(page)->failureIcon()->iconSize(), 48);
+    EXPECT_EQ(body(page)->failureIcon()->color(), theme::textMuted);
+    EXPECT_EQ(body(page)->retryButton()->label(), QStringLiteral("Retry"));
+    EXPECT_EQ(body(page)->retryButton()->glyph(), Icon::Refresh);
     // The message itself: 14 px in the icon's grey.
     QLabel* message = nullptr;
-    for (QLabel* l : page->body()->findChildren<QLabel*>())
+    for (QLabel* l : body(page)->findChildren<QLabel*>())
         if (l->text() == QLatin1String("Reports are resting"))
             message = l;
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->font().pixelSize(), 14);
     EXPECT_EQ(message->palette().color(QPalette::WindowText), theme::textMuted);
-    EXPECT_TRUE(page->band()->isEnabled());
+    EXPECT_TRUE(band(page)->isEnabled());
 
     server.on("GET", "/reports/sales", Reply::json(salesReply()).after(400ms));
     const std::size_t before = requestsTo("/reports/sales").size();
-    QTest::mouseClick(page->body()->retryButton(), Qt::LeftButton);
+    QTest::mouseClick(body(page)->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return requestsTo("/reports/sales").size() > before; }));
-    EXPECT_EQ(page->body()->state(), ListStateView::State::Error);
+    EXPECT_EQ(body(page)->state(), ListStateView::State::Error);
     ASSERT_TRUE(waitForState(page, ListStateView::State::Content));
     EXPECT_EQ(sectionTitles(page).value(0), QStringLiteral("Sales Overview"));
 }

@@ -3,7 +3,7 @@
 // the add form, the logins and the online orders each have their tab.
 #include "screens/sectioned_screen.h"
 
-namespace orv {
+namespace orv::customers {
 
 class CustomersScreen : public SectionedScreen {
     Q_OBJECT
@@ -16,4 +16,4 @@ protected:
     QWidget* buildTab(const SectionTab& tab) override;
 };
 
-} // namespace orv
+} // namespace orv::customers

@@ -1,4 +1,4 @@
-#include "screens/customers_screen.h"
+#include "screens/customers/customers_screen.h"
 
 #include "providers/app_state.h"
 #include "screens/customers/add_customer_tab.h"
@@ -6,7 +6,7 @@
 #include "screens/customers/customer_orders_tab.h"
 #include "screens/customers/customers_list_tab.h"
 
-namespace orv {
+namespace orv::customers {
 
 const std::vector<SectionTab>& CustomersScreen::sectionTabs()
 {
@@ -39,4 +39,4 @@ QWidget* CustomersScreen::buildTab(const SectionTab& tab)
     return SectionedScreen::buildTab(tab);
 }
 
-} // namespace orv
+} // namespace orv::customers

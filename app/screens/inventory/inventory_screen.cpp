@@ -1,4 +1,4 @@
-#include "screens/inventory_screen.h"
+#include "screens/inventory/inventory_screen.h"
 
 #include "providers/app_state.h"
 #include "screens/inventory/categories_tab.h"
@@ -9,7 +9,7 @@
 #include "screens/inventory/stock_tab.h"
 #include "screens/inventory/suppliers_tab.h"
 
-namespace orv {
+namespace orv::inventory {
 
 const std::vector<SectionTab>& InventoryScreen::sectionTabs()
 {
@@ -52,4 +52,4 @@ QWidget* InventoryScreen::buildTab(const SectionTab& tab)
     return SectionedScreen::buildTab(tab);
 }
 
-} // namespace orv
+} // namespace orv::inventory

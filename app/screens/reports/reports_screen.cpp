@@ -1,4 +1,4 @@
-#include "screens/reports_screen.h"
+#include "screens/reports/reports_screen.h"
 
 #include "providers/app_state.h"
 #include "screens/reports/financial_report_panel.h"
@@ -6,7 +6,7 @@
 #include "screens/reports/sales_report_panel.h"
 #include "screens/reports/top_products_panel.h"
 
-namespace orv {
+namespace orv::reports {
 
 const std::vector<SectionTab>& ReportsScreen::sectionTabs()
 {
@@ -30,16 +30,16 @@ QWidget* ReportsScreen::buildTab(const SectionTab& tab)
 {
     QWidget* panel = nullptr;
     if (tab.slug == QLatin1String("inventory"))
-        panel = new reports::InventoryReportPanel;
+        panel = new InventoryReportPanel;
     else if (tab.slug == QLatin1String("financial"))
-        panel = new reports::FinancialReportPanel;
+        panel = new FinancialReportPanel;
     else if (tab.slug == QLatin1String("top-products"))
-        panel = new reports::TopProductsPanel;
+        panel = new TopProductsPanel;
     else
-        panel = new reports::SalesReportPanel;
+        panel = new SalesReportPanel;
     // The top bar names the report; the panel carries the name for assistive tools.
     panel->setAccessibleName(tab.title);
     return panel;
 }
 
-} // namespace orv
+} // namespace orv::reports

@@ -1,4 +1,4 @@
-#include "screens/expenses_screen.h"
+#include "screens/expenses/expenses_screen.h"
 
 #include "providers/app_state.h"
 #include "screens/expenses/all_expenses_tab.h"
@@ -6,7 +6,7 @@
 #include "screens/expenses/expense_types_tab.h"
 #include "screens/expenses/new_expense_tab.h"
 
-namespace orv {
+namespace orv::expenses {
 
 const std::vector<SectionTab>& ExpensesScreen::sectionTabs()
 {
@@ -30,14 +30,14 @@ QWidget* ExpensesScreen::buildTab(const SectionTab& tab)
 {
     // A tab shown again starts afresh: what was typed is dropped with the old one.
     if (tab.slug == QLatin1String("new"))
-        return new expenses::NewExpenseTab;
+        return new NewExpenseTab;
     if (tab.slug == QLatin1String("all"))
-        return new expenses::AllExpensesTab;
+        return new AllExpensesTab;
     if (tab.slug == QLatin1String("reports"))
-        return new expenses::ExpenseReportsTab;
+        return new ExpenseReportsTab;
     if (tab.slug == QLatin1String("types"))
-        return new expenses::ExpenseTypesTab;
+        return new ExpenseTypesTab;
     return SectionedScreen::buildTab(tab);
 }
 
-} // namespace orv
+} // namespace orv::expenses

@@ -2,7 +2,7 @@
 // The reports screen: the report chosen by its section holder, under the report's title.
 #include "screens/sectioned_screen.h"
 
-namespace orv {
+namespace orv::reports {
 
 class ReportsScreen : public SectionedScreen {
     Q_OBJECT
@@ -15,4 +15,4 @@ protected:
     QWidget* buildTab(const SectionTab& tab) override;
 };
 
-} // namespace orv
+} // namespace orv::reports
