@@ -36,6 +36,22 @@ std::vector<ApiCustomer> pageOf50(int offset)
     return page;
 }
 
+// The rows as the customer list shows them, its action icons last.
+std::vector<DocRow> rowsOf(const std::vector<ApiCustomer>& page)
+{
+    const auto actions = customers::listActions({}, {}, {});
+    std::vector<DocRow> rows;
+    for (const ApiCustomer& c : page) {
+        DocRow row = customers::listRow(c);
+        std::vector<RowIcon> icons;
+        for (const RowAction<ApiCustomer>& a : actions)
+            icons.push_back(RowIcon{a.icon, a.color, a.name});
+        row.push_back(DocCell::actions(std::move(icons)));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 void BM_CustomersPage50(benchmark::State& state)
 {
     AppTheme::light(*qApp);
@@ -47,11 +63,11 @@ void BM_CustomersPage50(benchmark::State& state)
     window.resize(1280, 720);
     window.show();
     const std::vector<ApiCustomer> pages[2] = {pageOf50(0), pageOf50(50)};
-    table->setRows(customers::listRows(pages[1]));
+    table->setRows(rowsOf(pages[1]));
     QCoreApplication::processEvents();
     int i = 0;
     for (auto _ : state) {
-        table->setRows(customers::listRows(pages[i++ % 2]));
+        table->setRows(rowsOf(pages[i++ % 2]));
         benchmark::DoNotOptimize(window.grab());
     }
 }
