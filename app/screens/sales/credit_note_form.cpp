@@ -361,10 +361,11 @@ void CreditNoteForm::pick(const QString& saleId)
     m_loadingSale = true;
     setError({});
     showStep1();
-    load(saleId, ++m_pickGeneration);
+    // Each pick is a session: a slow reply for an earlier pick, or one taken back, stays unseen.
+    load(saleId, m_pick.open());
 }
 
-QCoro::Task<> CreditNoteForm::load(QString id, std::uint64_t generation)
+QCoro::Task<> CreditNoteForm::load(QString id, FormSession::Id session)
 {
     QPointer<CreditNoteForm> self(this);
     std::optional<ApiSale> sale;
@@ -377,7 +378,7 @@ QCoro::Task<> CreditNoteForm::load(QString id, std::uint64_t generation)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || generation != self->m_pickGeneration)
+    if (!self || !self->m_pick.isCurrent(session))
         co_return; // the form is gone, or a newer pick (or "Change") replaced this one
     self->m_loadingSale = false;
     if (failure) {
@@ -417,7 +418,7 @@ void CreditNoteForm::clearLines()
 
 void CreditNoteForm::change()
 {
-    ++m_pickGeneration;
+    m_pick.close();
     m_loadingSale = false;
     m_sale.reset();
     clearLines();

@@ -7,11 +7,11 @@
 #include "core/json.h"
 #include "screens/sales/credit_note_rules.h"
 #include "state/subscription.h"
+#include "widgets/form_session.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -69,7 +69,7 @@ public:
     QWidget* stepsTwoAndThree() const { return m_chosenSteps; }
 
 private:
-    QCoro::Task<> load(QString id, std::uint64_t generation);
+    QCoro::Task<> load(QString id, FormSession::Id session);
     QCoro::Task<> send(Json body);
     void fill(const ApiSale& sale);
     void clearLines();
@@ -82,7 +82,7 @@ private:
     Created m_onCreated;
     std::optional<ApiSale> m_sale;
     bool m_loadingSale = false;
-    std::uint64_t m_pickGeneration = 0;
+    FormSession m_pick;
     QString m_query;
     std::vector<QString> m_pickerIds;
     std::vector<CreditLineRow*> m_lines;

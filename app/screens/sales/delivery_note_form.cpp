@@ -607,10 +607,11 @@ void DeliveryNoteForm::selectInvoice(const QString& saleId)
     if (m_linked)
         return;
     setError({});
-    load(saleId, ++m_pickGeneration);
+    // Each pick is a session: a slow reply for an earlier pick, or one unlinked, stays unseen.
+    load(saleId, m_pick.open());
 }
 
-QCoro::Task<> DeliveryNoteForm::load(QString id, std::uint64_t generation)
+QCoro::Task<> DeliveryNoteForm::load(QString id, FormSession::Id session)
 {
     QPointer<DeliveryNoteForm> self(this);
     std::optional<ApiSale> sale;
@@ -621,7 +622,7 @@ QCoro::Task<> DeliveryNoteForm::load(QString id, std::uint64_t generation)
         sale = ApiSale::fromJson(reply);
     } catch (...) {
     }
-    if (!self || generation != self->m_pickGeneration)
+    if (!self || !self->m_pick.isCurrent(session))
         co_return; // the form is gone, or a newer pick (or "Unlink") replaced this one
     if (!sale) {
         self->setError(dn::kLoadFailed);
@@ -645,7 +646,7 @@ void DeliveryNoteForm::link(const ApiSale& invoice)
 
 void DeliveryNoteForm::unlink()
 {
-    ++m_pickGeneration;
+    m_pick.close();
     m_linked.reset();
     m_customerId.reset();
     m_customer->setChosenId(std::nullopt);

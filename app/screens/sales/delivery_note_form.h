@@ -9,6 +9,7 @@
 #include "screens/sales/delivery_note_rules.h"
 #include "state/subscription.h"
 #include "widgets/date_field.h"
+#include "widgets/form_session.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>
@@ -143,7 +144,7 @@ protected:
 
 private:
     QCoro::Task<> search(QString text, std::uint64_t generation);
-    QCoro::Task<> load(QString id, std::uint64_t generation);
+    QCoro::Task<> load(QString id, FormSession::Id session);
     QCoro::Task<> send(Json body);
     void link(const ApiSale& invoice);
     void setLines(const std::vector<delivery_notes::DnLine>& lines);
@@ -165,7 +166,7 @@ private:
     bool m_resultsOpen = false;
     bool m_searching = false;
     std::uint64_t m_searchGeneration = 0;
-    std::uint64_t m_pickGeneration = 0;
+    FormSession m_pick;
     FormBanner* m_error;
     QWidget* m_unlinkedBox;
     DebouncedSearchField* m_search;
