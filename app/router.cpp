@@ -9,7 +9,7 @@
 #include "screens/login_screen.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/reports_screen.h"
-#include "screens/sales_screen.h"
+#include "screens/sales/sales_screen.h"
 #include "screens/settings_screen.h"
 #include "screens/users_screen.h"
 #include "shell/app_shell.h"

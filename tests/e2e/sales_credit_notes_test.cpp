@@ -12,7 +12,7 @@
 #include "screens/sales/credit_notes_tab.h"
 #include "screens/sales/make_sale_line_row.h"
 #include "screens/sales/make_sale_tab.h"
-#include "screens/sales_screen.h"
+#include "screens/sales/sales_screen.h"
 #include "support/ui_fixture.h"
 #include "widgets/busy_slot.h"
 #include "widgets/doc_table.h"

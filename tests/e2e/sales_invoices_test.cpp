@@ -8,7 +8,7 @@
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/invoices_tab.h"
 #include "screens/sales/sale_detail_view.h"
-#include "screens/sales_screen.h"
+#include "screens/sales/sales_screen.h"
 #include "support/ui_fixture.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"

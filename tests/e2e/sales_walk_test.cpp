@@ -15,7 +15,7 @@
 #include "screens/sales/quotation_form.h"
 #include "screens/sales/quotations_tab.h"
 #include "screens/sales/sale_detail_view.h"
-#include "screens/sales_screen.h"
+#include "screens/sales/sales_screen.h"
 #include "support/ui_fixture.h"
 #include "widgets/busy_slot.h"
 #include "widgets/catalog_line_edit.h"

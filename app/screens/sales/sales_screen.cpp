@@ -1,4 +1,4 @@
-#include "screens/sales_screen.h"
+#include "screens/sales/sales_screen.h"
 
 #include "providers/app_state.h"
 #include "screens/sales/credit_notes_tab.h"
