@@ -50,7 +50,7 @@ Router::Routes Router::applicationRoutes()
         [](const Location&) -> QWidget* { return new DashboardScreen; },
         [](const Location&) -> QWidget* { return new PosScreen; },
         [](const Location&) -> QWidget* { return new InventoryScreen; },
-        [](const Location&) -> QWidget* { return new SalesScreen; },
+        [](const Location&) -> QWidget* { return new sales::SalesScreen; },
         [](const Location&) -> QWidget* { return new CustomersScreen; },
         [](const Location&) -> QWidget* { return new ExpensesScreen; },
         [](const Location&) -> QWidget* { return new AccountsScreen; },

@@ -52,7 +52,7 @@ std::vector<ScreenCase> screenCases()
         {"customers", [&]() -> StateCell<QString>& { return s.customersSectionProvider; }, [] { return new CustomersScreen; },
          {{"customers", "Customers"}, {"add", "Add Customer"}, {"logins", "Customer Logins"}, {"orders", "Orders"}},
          "customers", "Customers"},
-        {"sales", [&]() -> StateCell<QString>& { return s.salesSectionProvider; }, [] { return new SalesScreen; },
+        {"sales", [&]() -> StateCell<QString>& { return s.salesSectionProvider; }, [] { return new sales::SalesScreen; },
          {{"make-sale", "Make Sale"}, {"invoices", "Invoices"}, {"credit-notes", "Credit Notes"},
           {"quotations", "Quotations"}, {"delivery-notes", "Delivery Notes"}},
          "invoices", "Sales"},

@@ -72,7 +72,7 @@ TEST_F(SalesCreditNotesTest, RecordASaleThenCreditIt)
 
     appState().salesSectionProvider.set(QStringLiteral("make-sale"));
     router.go(QStringLiteral("/sales"));
-    auto* screen = qobject_cast<SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
+    auto* screen = qobject_cast<sales::SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(spinUntil([&] { return qobject_cast<sales::MakeSaleTab*>(screen->currentTab()); }));
     auto* sale = qobject_cast<sales::MakeSaleTab*>(screen->currentTab());

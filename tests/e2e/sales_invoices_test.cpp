@@ -70,7 +70,7 @@ TEST_F(SalesInvoicesTest, PageThroughOpenASaleAndScanItsCode)
     Router& router = root.router();
 
     router.go(QStringLiteral("/sales"));
-    auto* screen = qobject_cast<SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
+    auto* screen = qobject_cast<sales::SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->title(), QStringLiteral("Invoices"));
     auto* tab = qobject_cast<sales::InvoicesTab*>(screen->currentTab());

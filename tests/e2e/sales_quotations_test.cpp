@@ -59,7 +59,7 @@ TEST_F(SalesQuotationsTest, RaiseOpenMarkSentAndDelete)
     Router& router = root.router();
     appState().salesSectionProvider.set(QStringLiteral("quotations"));
     router.go(QStringLiteral("/sales"));
-    auto* screen = qobject_cast<SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
+    auto* screen = qobject_cast<sales::SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(spinUntil([&] { return qobject_cast<sales::QuotationsTab*>(screen->currentTab()); }));
     auto* tab = qobject_cast<sales::QuotationsTab*>(screen->currentTab());

@@ -80,7 +80,7 @@ protected:
     }
 
     template <typename Tab>
-    Tab* show(SalesScreen* screen, const char* section)
+    Tab* show(sales::SalesScreen* screen, const char* section)
     {
         appState().salesSectionProvider.set(QString::fromLatin1(section));
         Tab* tab = nullptr;
@@ -100,7 +100,7 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     Router& router = root.router();
     appState().salesSectionProvider.set(QStringLiteral("make-sale"));
     router.go(QStringLiteral("/sales"));
-    auto* screen = qobject_cast<SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
+    auto* screen = qobject_cast<sales::SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
     ASSERT_NE(screen, nullptr);
 
     // Make Sale.

@@ -49,7 +49,7 @@ public:
     // "Change": back to the picker, filtered by the last query.
     void change();
     void submit();
-    credit_notes::CreateForm form() const;
+    CreditNoteDraft form() const;
 
     bool isLoadingSale() const { return m_loadingSale; }
     const std::optional<ApiSale>& chosenSale() const { return m_sale; }
@@ -114,9 +114,9 @@ private:
 class CreditLineRow : public QWidget {
     Q_OBJECT
 public:
-    CreditLineRow(const credit_notes::CreditLine& line, QWidget* parent = nullptr);
+    CreditLineRow(const CreditLine& line, QWidget* parent = nullptr);
 
-    credit_notes::CreditLine line() const;
+    CreditLine line() const;
     DecimalLineEdit* qtyField() const { return m_qty; }
     DecimalLineEdit* priceField() const { return m_price; }
     DecimalLineEdit* discountField() const { return m_discount; }
@@ -128,7 +128,7 @@ signals:
     void edited();
 
 private:
-    credit_notes::CreditLine m_line; // the fixed parts: product, name, tax per unit
+    CreditLine m_line; // the fixed parts: product, name, tax per unit
     DecimalLineEdit* m_qty;
     DecimalLineEdit* m_price;
     DecimalLineEdit* m_discount;

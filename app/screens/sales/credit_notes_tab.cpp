@@ -36,7 +36,7 @@ ListPage<CreditNotesListResponse, ApiCreditNote>::Look listLook()
 {
     return documentLook<CreditNotesListResponse, ApiCreditNote>(
         [](const CreditNotesListResponse& r) { return PagedReply<ApiCreditNote>{r.count, r.per, &r.creditNotes}; },
-        credit_notes::countLine, credit_notes::row, credit_notes::kEmpty, QStringLiteral("Error loading"));
+        creditNoteCountLine, creditNoteRow, kCreditNoteEmpty, QStringLiteral("Error loading"));
 }
 
 } // namespace
@@ -81,7 +81,7 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
 
     AppState& state = appState();
     m_list = new ListPage<CreditNotesListResponse, ApiCreditNote>(
-        documentListSpec(QStringLiteral("creditNotes"), credit_notes::columns(), m_count, Icon::Receipt),
+        documentListSpec(QStringLiteral("creditNotes"), creditNoteColumns(), m_count, Icon::Receipt),
         state.creditNotesListProvider, state.creditNotesPageProvider, listLook(),
         documentActions<ApiCreditNote>([this](const ApiCreditNote& n) { viewCreditNote(n.id); },
                                        [this](const ApiCreditNote& n) { startEdit(n); },
@@ -95,7 +95,7 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
 
     m_edit = new EditPanel(m_list);
     m_edit->setObjectName(QStringLiteral("creditNoteEditPanel"));
-    m_editStatus = new StatusToggle(credit_notes::editStatuses(), m_edit);
+    m_editStatus = new StatusToggle(editStatuses(), m_edit);
     m_editStatus->setObjectName(QStringLiteral("creditNoteEditStatus"));
     m_edit->addField(QStringLiteral("Status"), m_editStatus, 2);
     m_editNotes = new QPlainTextEdit(m_edit);
@@ -190,7 +190,7 @@ void CreditNotesTab::submitEdit()
         return;
     m_edit->setError({});
     // A status outside the toggle's three is sent back as it came.
-    save(m_editing->id, credit_notes::editBody(m_editStatus->value(), m_editNotes->toPlainText()), m_editSession.current());
+    save(m_editing->id, creditNoteEditBody(m_editStatus->value(), m_editNotes->toPlainText()), m_editSession.current());
 }
 
 QCoro::Task<> CreditNotesTab::save(QString id, Json body, std::uint64_t session)
@@ -198,7 +198,7 @@ QCoro::Task<> CreditNotesTab::save(QString id, Json body, std::uint64_t session)
     QPointer<CreditNotesTab> self(this);
     QPointer<QWidget> window(this->window());
     QCoro::Task<std::optional<QString>> saving =
-        putDocumentEdit(QStringLiteral("/credit-notes"), std::move(id), std::move(body), credit_notes::kUpdateFailed);
+        putDocumentEdit(QStringLiteral("/credit-notes"), std::move(id), std::move(body), kCreditNoteUpdateFailed);
     const std::optional<QString> failure = co_await std::move(saving);
     if (!failure)
         appState().creditNotesListProvider.invalidate();
@@ -221,8 +221,8 @@ QCoro::Task<> CreditNotesTab::save(QString id, Json body, std::uint64_t session)
 QCoro::Task<> CreditNotesTab::confirmDelete(ApiCreditNote note)
 {
     DeleteRequest request;
-    request.title = credit_notes::deleteTitle();
-    request.sentence = credit_notes::deleteSentence(note);
+    request.title = creditNoteDeleteTitle();
+    request.sentence = creditNoteDeleteSentence(note);
     request.prefix = QStringLiteral("/credit-notes");
     request.id = note.id;
     // Kept in locals: temporaries inside a co_await expression are not safe with every compiler.

@@ -42,8 +42,6 @@
 
 namespace orv::sales {
 
-namespace dn = delivery_notes;
-
 namespace {
 
 QLabel* caption(const QString& text, QWidget* parent)
@@ -185,7 +183,7 @@ DateField::Bounds deliveryDateBounds(const std::optional<QDate>& current)
     return {today.addDays(-365), today.addDays(730), current.value_or(today)};
 }
 
-DnLineRow::DnLineRow(const dn::DnLine& line, QWidget* parent) : QWidget(parent)
+DnLineRow::DnLineRow(const DnLine& line, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("deliveryNoteLine"));
     auto* row = new QHBoxLayout(this);
@@ -249,7 +247,7 @@ DnLineRow::DnLineRow(const dn::DnLine& line, QWidget* parent) : QWidget(parent)
     apply(line);
 }
 
-void DnLineRow::apply(const dn::DnLine& l)
+void DnLineRow::apply(const DnLine& l)
 {
     m_productId = l.productId;
     m_name->setText(l.name);
@@ -267,9 +265,9 @@ void DnLineRow::apply(const dn::DnLine& l)
     refresh();
 }
 
-dn::DnLine DnLineRow::line() const
+DnLine DnLineRow::line() const
 {
-    dn::DnLine l;
+    DnLine l;
     l.productId = m_productId;
     l.name = m_name->text();
     l.itemCodeText = m_itemCode->text();
@@ -294,14 +292,14 @@ void DnLineRow::setCatalog(const std::vector<ApiProduct>* products)
 
 void DnLineRow::choose(const ApiProduct& product)
 {
-    dn::DnLine l = line();
+    DnLine l = line();
     l.setProduct(product);
     apply(l);
 }
 
 void DnLineRow::swap()
 {
-    dn::DnLine l = line();
+    DnLine l = line();
     l.swap();
     apply(l);
     m_name->setFocus();
@@ -522,7 +520,7 @@ DeliveryNoteForm::DeliveryNoteForm(Created onCreated, QWidget* parent) : QFrame(
     column->addLayout(bottom);
     column->addStretch(1);
 
-    setLines({dn::DnLine{}});
+    setLines({DnLine{}});
     m_productsWatch = appState().allProductsProvider.subscribe([this] { showProducts(); });
     m_customersWatch = appState().allCustomersProvider.subscribe([this] { showCustomers(); });
     showProducts();
@@ -625,7 +623,7 @@ QCoro::Task<> DeliveryNoteForm::load(QString id, FormSession::Id session)
     if (!self || !self->m_pick.isCurrent(session))
         co_return; // the form is gone, or a newer pick (or "Unlink") replaced this one
     if (!sale) {
-        self->setError(dn::kLoadFailed);
+        self->setError(kLoadFailed);
         co_return;
     }
     self->link(*sale);
@@ -633,10 +631,10 @@ QCoro::Task<> DeliveryNoteForm::load(QString id, FormSession::Id session)
 
 void DeliveryNoteForm::link(const ApiSale& invoice)
 {
-    setLines(dn::linesFrom(invoice));
+    setLines(linesFrom(invoice));
     m_linked = invoice;
     m_customerId = invoice.customer ? std::optional<QString>(invoice.customer->id) : std::nullopt;
-    m_notes->setPlainText(dn::notesFor(invoice));
+    m_notes->setPlainText(deliveryNoteNotesFor(invoice));
     m_resultsOpen = false;
     m_search->setTextSilently(QString());
     m_results.clear();
@@ -653,7 +651,7 @@ void DeliveryNoteForm::unlink()
     m_search->setTextSilently(QString());
     m_resultsOpen = false;
     m_results.clear();
-    setLines({dn::DnLine{}});
+    setLines({DnLine{}});
     m_notes->clear();
     showResults();
     showLink();
@@ -694,7 +692,7 @@ void DeliveryNoteForm::showCustomers()
     m_customer->setItems(items);
 }
 
-DnLineRow* DeliveryNoteForm::appendLine(const dn::DnLine& line)
+DnLineRow* DeliveryNoteForm::appendLine(const DnLine& line)
 {
     auto* row = new DnLineRow(line);
     row->setCatalog(&m_products);
@@ -704,23 +702,23 @@ DnLineRow* DeliveryNoteForm::appendLine(const dn::DnLine& line)
     return row;
 }
 
-void DeliveryNoteForm::setLines(const std::vector<dn::DnLine>& lines)
+void DeliveryNoteForm::setLines(const std::vector<DnLine>& lines)
 {
     m_rows->clear();
     m_lines.clear();
-    for (const dn::DnLine& line : lines)
+    for (const DnLine& line : lines)
         appendLine(line);
     refreshTotals();
 }
 
-void DeliveryNoteForm::addLine() { appendLine(dn::DnLine{}); }
+void DeliveryNoteForm::addLine() { appendLine(DnLine{}); }
 
 void DeliveryNoteForm::refreshTotals()
 {
-    std::vector<dn::DnLine> lines;
+    std::vector<DnLine> lines;
     for (const DnLineRow* row : m_lines)
         lines.push_back(row->line());
-    m_totals->setRows(quotations::totalsRows(dn::totals(lines)));
+    m_totals->setRows(quotationTotalsRows(deliveryNoteTotals(lines)));
 }
 
 void DeliveryNoteForm::setError(const QString& text)
@@ -729,9 +727,9 @@ void DeliveryNoteForm::setError(const QString& text)
     m_error->setVisible(!text.isEmpty());
 }
 
-dn::CreateForm DeliveryNoteForm::form() const
+DeliveryNoteDraft DeliveryNoteForm::form() const
 {
-    dn::CreateForm f;
+    DeliveryNoteDraft f;
     f.customerId = m_customerId;
     if (m_linked)
         f.invoiceId = m_linked->id;
@@ -748,15 +746,15 @@ void DeliveryNoteForm::submit()
 {
     if (m_submit->isBusy())
         return;
-    const dn::CreateForm f = form();
-    if (const std::optional<QString> refused = dn::createRefusal(f)) {
+    const DeliveryNoteDraft f = form();
+    if (const std::optional<QString> refused = deliveryNoteCreateRefusal(f)) {
         setError(*refused);
         return;
     }
     if (!m_submit->begin())
         return;
     setError({});
-    send(dn::createBody(f));
+    send(deliveryNoteCreateBody(f));
 }
 
 QCoro::Task<> DeliveryNoteForm::send(Json body)
@@ -786,7 +784,7 @@ QCoro::Task<> DeliveryNoteForm::send(Json body)
             onCreated(self.data(), id);
         co_return;
     }
-    const QString text = refused ? errorMessage(failure) : dn::kCreateFailed;
+    const QString text = refused ? errorMessage(failure) : kDeliveryNoteCreateFailed;
     if (!self) {
         if (window)
             MessageBar::error(window, text);

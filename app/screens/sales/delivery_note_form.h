@@ -50,9 +50,9 @@ DateField::Bounds deliveryDateBounds(const std::optional<QDate>& current);
 class DnLineRow : public QWidget {
     Q_OBJECT
 public:
-    explicit DnLineRow(const delivery_notes::DnLine& line = {}, QWidget* parent = nullptr);
+    explicit DnLineRow(const DnLine& line = {}, QWidget* parent = nullptr);
 
-    delivery_notes::DnLine line() const;
+    DnLine line() const;
     void setCatalog(const std::vector<ApiProduct>* products);
     void choose(const ApiProduct& product);
     void swap();
@@ -77,7 +77,7 @@ signals:
     void edited();
 
 private:
-    void apply(const delivery_notes::DnLine& line);
+    void apply(const DnLine& line);
     void refresh();
 
     std::optional<QString> m_productId;
@@ -115,7 +115,7 @@ public:
     void unlink();
     void addLine();
     void submit();
-    delivery_notes::CreateForm form() const;
+    DeliveryNoteDraft form() const;
 
     bool resultsOpen() const { return m_resultsOpen; }
     bool isSearching() const { return m_searching; }
@@ -147,8 +147,8 @@ private:
     QCoro::Task<> load(QString id, FormSession::Id session);
     QCoro::Task<> send(Json body);
     void link(const ApiSale& invoice);
-    void setLines(const std::vector<delivery_notes::DnLine>& lines);
-    DnLineRow* appendLine(const delivery_notes::DnLine& line);
+    void setLines(const std::vector<DnLine>& lines);
+    DnLineRow* appendLine(const DnLine& line);
     void showResults();
     void fitLines();
     void showLink();

@@ -61,7 +61,7 @@ ListPage<DeliveryNotesListResponse, ApiDeliveryNote>::Look listLook()
 {
     return documentLook<DeliveryNotesListResponse, ApiDeliveryNote>(
         [](const DeliveryNotesListResponse& r) { return PagedReply<ApiDeliveryNote>{r.count, r.per, &r.deliveryNotes}; },
-        delivery_notes::countLine, delivery_notes::row, delivery_notes::kEmpty);
+        deliveryNoteCountLine, deliveryNoteRow, kDeliveryNoteEmpty);
 }
 
 } // namespace
@@ -74,7 +74,7 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(16);
 
-    m_chips = new StatusChips(delivery_notes::statuses(), state.deliveryNotesStatusFilterProvider,
+    m_chips = new StatusChips(deliveryNoteStatuses(), state.deliveryNotesStatusFilterProvider,
                               state.deliveryNotesPageProvider, this);
     m_header = new ChipsHeader(QStringLiteral("Delivery Notes"), m_chips, this);
     m_count = m_header->countLabel();
@@ -95,7 +95,7 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
     m_modes = new QStackedLayout(modes);
     m_modes->setContentsMargins(0, 0, 0, 0);
     m_list = new ListPage<DeliveryNotesListResponse, ApiDeliveryNote>(
-        documentListSpec(QStringLiteral("deliveryNotes"), delivery_notes::columns(), m_count, Icon::LocalShipping),
+        documentListSpec(QStringLiteral("deliveryNotes"), deliveryNoteColumns(), m_count, Icon::LocalShipping),
         state.deliveryNotesListProvider, state.deliveryNotesPageProvider, listLook(),
         documentActions<ApiDeliveryNote>([this](const ApiDeliveryNote& n) { viewNote(n); },
                                          [this](const ApiDeliveryNote& n) { startEdit(n); },
@@ -116,7 +116,7 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
 
     m_edit = new EditPanel(this);
     m_edit->setObjectName(QStringLiteral("deliveryNoteEditPanel"));
-    m_edit->setNote(delivery_notes::kItemsFixed);
+    m_edit->setNote(kItemsFixed);
     m_editStatus = new QComboBox(m_edit);
     m_editStatus->setObjectName(QStringLiteral("deliveryNoteEditStatus"));
     m_edit->addField(QStringLiteral("Status"), m_editStatus, 2);
@@ -166,7 +166,7 @@ void DeliveryNotesTab::openCreate()
         // A form closed meanwhile still reports its success here.
         if (form && form == self->m_form)
             self->cancelCreate();
-        self->m_success->announce(delivery_notes::kCreated, id);
+        self->m_success->announce(kDeliveryNoteCreated, id);
     });
     m_createArea->setWidget(m_form);
     m_modes->setCurrentIndex(1);
@@ -196,12 +196,12 @@ void DeliveryNotesTab::viewNote(const ApiDeliveryNote& n)
     head->insertWidget(0, new IconLabel(Icon::LocalShipping, 22, theme::primary, panel));
     head->insertWidget(1, plainLabel(QStringLiteral("Delivery Note #") + QString::number(n.deliveryNoteNumber),
                                      theme::font(theme::fontSizeTitle, QFont::Bold), theme::onSurface, panel));
-    head->insertWidget(2, new BadgeChip(delivery_notes::statusLabel(n.status), deliveryNoteStatusVariant(n.status), 12, panel));
+    head->insertWidget(2, new BadgeChip(statusLabel(n.status), deliveryNoteStatusVariant(n.status), 12, panel));
 
     QVBoxLayout* body = dialog->bodyLayout();
     auto* facts = new QHBoxLayout;
     facts->setSpacing(24);
-    facts->addWidget(meta(QStringLiteral("Customer"), customerName(n.customer, delivery_notes::kNoCustomerName), panel), 1);
+    facts->addWidget(meta(QStringLiteral("Customer"), customerName(n.customer, kNoCustomerName), panel), 1);
     facts->addWidget(meta(QStringLiteral("Created"), format::date(sentCreatedAt(n)), panel), 1);
     facts->addWidget(meta(QStringLiteral("Delivery Date"), format::date(n.deliveryDate, n.deliveryDateText), panel), 1);
     if (n.invoice)
@@ -224,16 +224,16 @@ void DeliveryNotesTab::viewNote(const ApiDeliveryNote& n)
         line->setFrameShape(QFrame::HLine);
         line->setObjectName(QStringLiteral("divider"));
         body->addWidget(line);
-        auto* items = new DocTable(delivery_notes::itemColumns(), panel);
+        auto* items = new DocTable(deliveryNoteItemColumns(), panel);
         items->setObjectName(QStringLiteral("deliveryNoteItems"));
         items->setFitToRows(true);
-        items->setRows(delivery_notes::itemRows(n.items));
+        items->setRows(deliveryNoteItemRows(n.items));
         body->addWidget(items);
     }
     auto* totals = new TotalsBlock(panel);
     totals->setObjectName(QStringLiteral("deliveryNoteTotals"));
     totals->setFixedWidth(260);
-    totals->setRows(delivery_notes::totalsRows(n));
+    totals->setRows(deliveryNoteTotalsRows(n));
     body->addWidget(totals, 0, Qt::AlignRight);
     dialog->open();
 }
@@ -247,7 +247,7 @@ void DeliveryNotesTab::startEdit(const ApiDeliveryNote& n)
     m_editing = n;
     m_editStatus->clear();
     bool known = false;
-    for (const StatusToggle::Segment& s : delivery_notes::statuses()) {
+    for (const StatusToggle::Segment& s : deliveryNoteStatuses()) {
         m_editStatus->addItem(s.label, s.value);
         known = known || s.value == n.status;
     }
@@ -255,7 +255,7 @@ void DeliveryNotesTab::startEdit(const ApiDeliveryNote& n)
     if (!known)
         m_editStatus->addItem(n.status, n.status);
     m_editStatus->setCurrentIndex(m_editStatus->findData(n.status));
-    m_editDate->setDate(quotations::heldDay(n.deliveryDate));
+    m_editDate->setDate(heldDay(n.deliveryDate));
     m_editShipping->setText(n.shippingMethod.value_or(QString()));
     m_editAddress->setText(n.deliveryAddress.value_or(QString()));
     m_editNotes->setPlainText(n.notes.value_or(QString()));
@@ -279,7 +279,7 @@ void DeliveryNotesTab::submitEdit()
         return;
     m_edit->setError({});
     save(m_editing->id,
-         delivery_notes::editBody(editStatus(), m_editDate->date(), m_editShipping->text(), m_editAddress->text(),
+         deliveryNoteEditBody(editStatus(), m_editDate->date(), m_editShipping->text(), m_editAddress->text(),
                                   m_editNotes->toPlainText()),
          m_editSession.current());
 }
@@ -289,7 +289,7 @@ QCoro::Task<> DeliveryNotesTab::save(QString id, Json body, std::uint64_t sessio
     QPointer<DeliveryNotesTab> self(this);
     QPointer<QWidget> window(this->window());
     QCoro::Task<std::optional<QString>> saving =
-        putDocumentEdit(QStringLiteral("/delivery-notes"), std::move(id), std::move(body), delivery_notes::kUpdateFailed);
+        putDocumentEdit(QStringLiteral("/delivery-notes"), std::move(id), std::move(body), kDeliveryNoteUpdateFailed);
     const std::optional<QString> failure = co_await std::move(saving);
     if (!failure)
         appState().deliveryNotesListProvider.invalidate();
@@ -313,8 +313,8 @@ QCoro::Task<> DeliveryNotesTab::save(QString id, Json body, std::uint64_t sessio
 QCoro::Task<> DeliveryNotesTab::confirmDelete(ApiDeliveryNote n)
 {
     DeleteRequest request;
-    request.title = delivery_notes::deleteTitle(n);
-    request.sentence = delivery_notes::deleteSentence();
+    request.title = deliveryNoteDeleteTitle(n);
+    request.sentence = deliveryNoteDeleteSentence();
     request.prefix = QStringLiteral("/delivery-notes");
     request.id = n.id;
     std::function<void()> onDeleted = [] { appState().deliveryNotesListProvider.invalidate(); };

@@ -29,7 +29,7 @@ public:
     // when the price text stays the same.
     void setProduct(const ApiProduct& product);
 
-    make_sale::Line line() const;
+    SaleLine line() const;
     // Shows the line total of the current texts.
     void refreshTotal();
 

@@ -41,7 +41,7 @@ public:
     static constexpr int kSideBySideWidth = 960;
 
     // What the form holds now, read from its fields.
-    make_sale::Form form() const;
+    SaleDraft form() const;
     // "Complete Sale": checks, then posts; a second press while the first runs does nothing.
     void submit();
     void addLine();

@@ -130,9 +130,9 @@ QuotLineRow::QuotLineRow(QWidget* parent) : QWidget(parent)
     refresh();
 }
 
-quotations::QuotLine QuotLineRow::line() const
+QuotLine QuotLineRow::line() const
 {
-    quotations::QuotLine l;
+    QuotLine l;
     l.productId = m_productId;
     l.taxRate = m_taxRate;
     l.name = m_productId ? m_chosen->text() : m_name->text();
@@ -155,7 +155,7 @@ void QuotLineRow::setCatalog(const std::vector<ApiProduct>* products)
 
 void QuotLineRow::choose(const ApiProduct& product)
 {
-    quotations::QuotLine l = line();
+    QuotLine l = line();
     l.setProduct(product);
     m_productId = l.productId;
     m_taxRate = l.taxRate;
@@ -312,9 +312,9 @@ void QuotationForm::removeLine(QuotLineRow* row)
     refreshTotals();
 }
 
-quotations::CreateForm QuotationForm::form() const
+QuotationDraft QuotationForm::form() const
 {
-    quotations::CreateForm f;
+    QuotationDraft f;
     const QString customer = m_customer->currentData().toString();
     if (!customer.isEmpty())
         f.customerId = customer;
@@ -327,10 +327,10 @@ quotations::CreateForm QuotationForm::form() const
 
 void QuotationForm::refreshTotals()
 {
-    std::vector<quotations::QuotLine> lines;
+    std::vector<QuotLine> lines;
     for (QuotLineRow* row : m_lines)
         lines.push_back(row->line());
-    m_totals->setRows(quotations::totalsRows(quotations::totals(lines)));
+    m_totals->setRows(quotationTotalsRows(quotationTotals(lines)));
 }
 
 void QuotationForm::setError(const QString& text)
@@ -341,15 +341,15 @@ void QuotationForm::setError(const QString& text)
 
 void QuotationForm::submit()
 {
-    const quotations::CreateForm f = form();
-    if (const auto refusal = quotations::createRefusal(f)) {
+    const QuotationDraft f = form();
+    if (const auto refusal = quotationCreateRefusal(f)) {
         setError(*refusal);
         return;
     }
     if (!m_submit->begin())
         return;
     setError({});
-    send(quotations::createBody(f));
+    send(quotationCreateBody(f));
 }
 
 QCoro::Task<> QuotationForm::send(Json body)
@@ -376,7 +376,7 @@ QCoro::Task<> QuotationForm::send(Json body)
             onCreated(self.data(), id);
         co_return;
     }
-    const QString text = refused ? errorMessage(failure) : quotations::kCreateFailed;
+    const QString text = refused ? errorMessage(failure) : kQuotationCreateFailed;
     if (!self) {
         if (window)
             MessageBar::error(window, text);

@@ -40,7 +40,7 @@ class QuotLineRow : public QWidget {
 public:
     explicit QuotLineRow(QWidget* parent = nullptr);
 
-    quotations::QuotLine line() const;
+    QuotLine line() const;
     void setCatalog(const std::vector<ApiProduct>* products);
     void choose(const ApiProduct& product);
     void swap();
@@ -86,7 +86,7 @@ public:
     explicit QuotationForm(Created onCreated, QWidget* parent = nullptr);
     ~QuotationForm() override;
 
-    quotations::CreateForm form() const;
+    QuotationDraft form() const;
     void addLine();
     void removeLine(QuotLineRow* row);
     void submit();

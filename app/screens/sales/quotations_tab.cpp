@@ -66,7 +66,7 @@ ListPage<QuotationsListResponse, ApiQuotation>::Look listLook()
 {
     return documentLook<QuotationsListResponse, ApiQuotation>(
         [](const QuotationsListResponse& r) { return PagedReply<ApiQuotation>{r.count, 0, &r.quotations, r.totalPages()}; },
-        quotations::countLine, quotations::row, quotations::kEmpty);
+        quotationCountLine, quotationRow, kQuotationEmpty);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(16);
 
-    m_chips = new StatusChips(quotations::statuses(), state.quotationsStatusFilterProvider, state.quotationsPageProvider,
+    m_chips = new StatusChips(quotationStatuses(), state.quotationsStatusFilterProvider, state.quotationsPageProvider,
                               this);
     auto* header = new ChipsHeader(QStringLiteral("Quotations"), m_chips, this);
     m_count = header->countLabel();
@@ -99,7 +99,7 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
     m_modes = new QStackedLayout(modes);
     m_modes->setContentsMargins(0, 0, 0, 0);
     m_list = new ListPage<QuotationsListResponse, ApiQuotation>(
-        documentListSpec(QStringLiteral("quotations"), quotations::columns(), m_count, Icon::Description),
+        documentListSpec(QStringLiteral("quotations"), quotationColumns(), m_count, Icon::Description),
         state.quotationsListProvider, state.quotationsPageProvider, listLook(),
         documentActions<ApiQuotation>([this](const ApiQuotation& q) { viewQuotation(q); },
                                       [this](const ApiQuotation& q) { startEdit(q); },
@@ -163,7 +163,7 @@ void QuotationsTab::openCreate()
         // A form closed meanwhile still reports its success here.
         if (form && form == self->m_form)
             self->cancelCreate();
-        self->m_success->announce(quotations::kCreated, id);
+        self->m_success->announce(kQuotationCreated, id);
     });
     m_createArea->setWidget(m_form);
     m_modes->setCurrentIndex(1);
@@ -198,7 +198,7 @@ void QuotationsTab::viewQuotation(const ApiQuotation& q)
     QVBoxLayout* body = dialog->bodyLayout();
     auto* facts = new QHBoxLayout;
     facts->setSpacing(24);
-    facts->addWidget(labelled(QStringLiteral("Customer"), customerName(q.customer, quotations::kWalkIn), dialog->panel()), 1);
+    facts->addWidget(labelled(QStringLiteral("Customer"), customerName(q.customer, kWalkIn), dialog->panel()), 1);
     facts->addWidget(labelled(QStringLiteral("Created"), format::date(sentCreatedAt(q)), dialog->panel()), 1);
     facts->addWidget(labelled(QStringLiteral("Valid Until"), format::date(q.validUntil, q.validUntilText), dialog->panel()), 1);
     body->addLayout(facts);
@@ -212,16 +212,16 @@ void QuotationsTab::viewQuotation(const ApiQuotation& q)
         line->setFrameShape(QFrame::HLine);
         line->setObjectName(QStringLiteral("divider"));
         body->addWidget(line);
-        auto* items = new DocTable(quotations::itemColumns(), dialog->panel());
+        auto* items = new DocTable(quotationItemColumns(), dialog->panel());
         items->setObjectName(QStringLiteral("quotationItems"));
         items->setFitToRows(true);
-        items->setRows(quotations::itemRows(q.items));
+        items->setRows(quotationItemRows(q.items));
         body->addWidget(items);
     }
     auto* totals = new TotalsBlock(dialog->panel());
     totals->setObjectName(QStringLiteral("quotationTotals"));
     totals->setFixedWidth(260);
-    totals->setRows(quotations::totalsRows(q));
+    totals->setRows(quotationTotalsRows(q));
     body->addWidget(totals, 0, Qt::AlignRight);
     dialog->open();
 }
@@ -235,7 +235,7 @@ void QuotationsTab::startEdit(const ApiQuotation& q)
     m_editing = q;
     m_editStatus->clear();
     bool known = false;
-    for (const StatusToggle::Segment& s : quotations::statuses()) {
+    for (const StatusToggle::Segment& s : quotationStatuses()) {
         m_editStatus->addItem(s.label, s.value);
         known = known || s.value == q.status;
     }
@@ -243,7 +243,7 @@ void QuotationsTab::startEdit(const ApiQuotation& q)
     if (!known)
         m_editStatus->addItem(q.status, q.status);
     m_editStatus->setCurrentIndex(m_editStatus->findData(q.status));
-    m_editValidUntil->setDate(quotations::heldDay(q.validUntil));
+    m_editValidUntil->setDate(heldDay(q.validUntil));
     m_editNotes->setPlainText(q.notes.value_or(QString()));
     m_edit->open(QStringLiteral("Edit Quotation #") + QString::number(q.quotationNumber));
     showHeaderButton();
@@ -264,7 +264,7 @@ void QuotationsTab::submitEdit()
     if (!m_editing || !m_edit->saveSlot()->begin())
         return;
     m_edit->setError({});
-    save(m_editing->id, quotations::editBody(editStatus(), m_editNotes->toPlainText(), m_editValidUntil->date()),
+    save(m_editing->id, quotationEditBody(editStatus(), m_editNotes->toPlainText(), m_editValidUntil->date()),
          m_editSession.current());
 }
 
@@ -273,7 +273,7 @@ QCoro::Task<> QuotationsTab::save(QString id, Json body, std::uint64_t session)
     QPointer<QuotationsTab> self(this);
     QPointer<QWidget> window(this->window());
     QCoro::Task<std::optional<QString>> saving =
-        putDocumentEdit(QStringLiteral("/quotations"), id, std::move(body), quotations::kUpdateFailed);
+        putDocumentEdit(QStringLiteral("/quotations"), id, std::move(body), kQuotationUpdateFailed);
     const std::optional<QString> failure = co_await std::move(saving);
     if (!failure)
         appState().quotationsListProvider.invalidate();
@@ -282,7 +282,7 @@ QCoro::Task<> QuotationsTab::save(QString id, Json body, std::uint64_t session)
         if (self) {
             if (current)
                 self->cancelEdit();
-            self->m_success->announce(quotations::kUpdated, id);
+            self->m_success->announce(kUpdated, id);
         }
         co_return;
     }
@@ -299,8 +299,8 @@ QCoro::Task<> QuotationsTab::save(QString id, Json body, std::uint64_t session)
 QCoro::Task<> QuotationsTab::confirmDelete(ApiQuotation q)
 {
     DeleteRequest request;
-    request.title = quotations::deleteTitle(q);
-    request.sentence = quotations::deleteSentence();
+    request.title = quotationDeleteTitle(q);
+    request.sentence = quotationDeleteSentence();
     request.prefix = QStringLiteral("/quotations");
     request.id = q.id;
     std::function<void()> onDeleted = [] { appState().quotationsListProvider.invalidate(); };
