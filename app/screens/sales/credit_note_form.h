@@ -53,20 +53,9 @@ public:
 
     bool isLoadingSale() const { return m_loadingSale; }
     const std::optional<ApiSale>& chosenSale() const { return m_sale; }
-    QLineEdit* pickerSearch() const { return m_search; }
-    DocTable* pickerTable() const { return m_picker; }
     const std::vector<QString>& pickerIds() const { return m_pickerIds; }
-    QLabel* chosenTitle() const { return m_chosenTitle; }
     int lineCount() const { return int(m_lines.size()); }
     CreditLineRow* line(int i) const { return m_lines[std::size_t(i)]; }
-    LineRows* lineRows() const { return m_rows; }
-    IdComboBox* paymentBox() const { return m_payment; }
-    StatusToggle* statusToggle() const { return m_status; }
-    QPlainTextEdit* notesField() const { return m_notes; }
-    TotalsBlock* totals() const { return m_totals; }
-    FormBanner* errorBanner() const { return m_error; }
-    BusySlot* submitSlot() const { return m_submit; }
-    QWidget* stepsTwoAndThree() const { return m_chosenSteps; }
 
 private:
     QCoro::Task<> load(QString id, FormSession::Id session);
@@ -117,10 +106,6 @@ public:
     CreditLineRow(const CreditLine& line, QWidget* parent = nullptr);
 
     CreditLine line() const;
-    DecimalLineEdit* qtyField() const { return m_qty; }
-    DecimalLineEdit* priceField() const { return m_price; }
-    DecimalLineEdit* discountField() const { return m_discount; }
-    QLabel* totalLabel() const { return m_total; }
 
     static constexpr int kStretch[5] = {4, 1, 2, 1, 2};
 

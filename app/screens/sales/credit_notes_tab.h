@@ -51,14 +51,7 @@ public:
     void cancelCreate();
     QCoro::Task<> confirmDelete(ApiCreditNote note);
 
-    SuccessBanner* successBanner() const { return m_success; }
-    EditPanel* editPanel() const { return m_edit; }
-    StatusToggle* editStatus() const { return m_editStatus; }
-    QPlainTextEdit* editNotes() const { return m_editNotes; }
     std::optional<ApiCreditNote> editing() const { return m_editing; }
-    PrimaryButton* createButton() const { return m_createButton; }
-    SecondaryButton* cancelButton() const { return m_cancelButton; }
-    SecondaryButton* cancelEditButton() const { return m_cancelEditButton; }
     CreditNoteForm* form() const { return m_form; }
     CreditNoteDetailView* detail() const { return m_detail; }
     const std::vector<ApiCreditNote>& shownNotes() const { return m_list->rows(); }

@@ -57,17 +57,6 @@ public:
     void choose(const ApiProduct& product);
     void swap();
 
-    CatalogLineEdit* nameField() const { return m_name; }
-    QLabel* chosenName() const { return m_chosen; }
-    RowIconButton* swapButton() const { return m_swap; }
-    QLineEdit* itemCodeField() const { return m_itemCode; }
-    QLineEdit* descriptionField() const { return m_description; }
-    DecimalLineEdit* qtyField() const { return m_qty; }
-    QLineEdit* unitField() const { return m_unit; }
-    DecimalLineEdit* priceField() const { return m_price; }
-    DecimalLineEdit* discountField() const { return m_discount; }
-    DecimalLineEdit* taxField() const { return m_tax; }
-    QLabel* totalLabel() const { return m_total; }
 
     // Fixed widths of the columns after the description, as the heading row uses them.
     static constexpr int kItemCodeWidth = 88, kQtyWidth = 54, kUnitWidth = 58, kPriceWidth = 88, kDiscountWidth = 70,
@@ -122,22 +111,8 @@ public:
     const std::vector<ApiSale>& invoiceResults() const { return m_results; }
     const std::optional<ApiSale>& linkedInvoice() const { return m_linked; }
     const std::optional<QString>& customerId() const { return m_customerId; }
-    DebouncedSearchField* invoiceSearch() const { return m_search; }
-    QWidget* resultBox() const { return m_resultBox; }
-    QLabel* linkedTitle() const { return m_linkedTitle; }
-    QLabel* linkedLine() const { return m_linkedLine; }
-    QLabel* lockedCustomer() const { return m_lockedName; }
-    IdComboBox* customerBox() const { return m_customer; }
-    DateField* deliveryDateField() const { return m_date; }
-    QLineEdit* shippingField() const { return m_shipping; }
-    QLineEdit* addressField() const { return m_address; }
-    QPlainTextEdit* notesField() const { return m_notes; }
     int lineCount() const { return int(m_lines.size()); }
     DnLineRow* line(int i) const { return m_lines[std::size_t(i)]; }
-    LineRows* lineRows() const { return m_rows; }
-    TotalsBlock* totals() const { return m_totals; }
-    FormBanner* errorBanner() const { return m_error; }
-    BusySlot* submitSlot() const { return m_submit; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -52,16 +52,6 @@ public:
     void cancelCreate();
     DeliveryNoteForm* form() const { return m_form; }
 
-    StatusChips* chips() const { return m_chips; }
-    SuccessBanner* successBanner() const { return m_success; }
-    EditPanel* editPanel() const { return m_edit; }
-    QComboBox* editStatusBox() const { return m_editStatus; }
-    DateField* editDeliveryDate() const { return m_editDate; }
-    QLineEdit* editShipping() const { return m_editShipping; }
-    QLineEdit* editAddress() const { return m_editAddress; }
-    QPlainTextEdit* editNotes() const { return m_editNotes; }
-    PrimaryButton* createButton() const { return m_createButton; }
-    SecondaryButton* cancelEditButton() const { return m_cancelEditButton; }
     const std::optional<ApiDeliveryNote>& editing() const { return m_editing; }
     const std::vector<ApiDeliveryNote>& shownNotes() const { return m_list->rows(); }
 

@@ -91,33 +91,41 @@ QuotLineRow::QuotLineRow(QWidget* parent) : QWidget(parent)
     auto* chosen = new QHBoxLayout(m_chosenBox);
     chosen->setContentsMargins(0, 0, 0, 0);
     m_chosen = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, m_chosenBox);
+    m_chosen->setObjectName(QStringLiteral("quotationLineChosen"));
     m_chosen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     chosen->addWidget(m_chosen, 1);
     m_swap = new RowIconButton(Icon::SwapHoriz, theme::primary, QStringLiteral("Change product"), [this] { swap(); },
                                m_chosenBox);
+    m_swap->setObjectName(QStringLiteral("quotationLineSwap"));
     chosen->addWidget(m_swap);
     m_chosenBox->setMinimumWidth(kNameMinWidth);
     row->addWidget(m_chosenBox, 4);
     m_chosenBox->hide();
     m_description = new QLineEdit(this);
+    m_description->setObjectName(QStringLiteral("quotationLineDescription"));
     m_description->setPlaceholderText(QStringLiteral("Optional"));
     m_description->setMinimumWidth(kDescriptionMinWidth);
     row->addWidget(m_description, 3);
     m_qty = new DecimalLineEdit(QStringLiteral("1"), this);
+    m_qty->setObjectName(QStringLiteral("quotationLineQty"));
     m_qty->setFixedWidth(kQtyWidth);
     row->addWidget(m_qty);
     m_price = new DecimalLineEdit(this);
+    m_price->setObjectName(QStringLiteral("quotationLinePrice"));
     m_price->setFixedWidth(kPriceWidth);
     row->addWidget(m_price);
     m_discount = new DecimalLineEdit(QStringLiteral("0.00"), this);
+    m_discount->setObjectName(QStringLiteral("quotationLineDiscount"));
     m_discount->setFixedWidth(kDiscountWidth);
     row->addWidget(m_discount);
     m_total = plainLabel(QString(), totalFont(), theme::primary, this);
+    m_total->setObjectName(QStringLiteral("quotationLineTotal"));
     m_total->setFixedWidth(totalWidth());
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_total);
     m_remove = new RowIconButton(Icon::RemoveCircleOutline, kRemoveRed, QStringLiteral("Remove line"),
                                  [this] { emit removeRequested(); }, this);
+    m_remove->setObjectName(QStringLiteral("quotationLineRemove"));
     m_remove->setFixedWidth(kRemoveWidth);
     row->addWidget(m_remove);
     connect(m_name, &CatalogLineEdit::chosen, this, [this](int i) {
@@ -240,6 +248,7 @@ QuotationForm::QuotationForm(Created onCreated, QWidget* parent) : QFrame(parent
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(20);
     m_notes = new QPlainTextEdit(this);
+    m_notes->setObjectName(QStringLiteral("quotationNotes"));
     m_notes->setPlaceholderText(QStringLiteral("Notes (optional)"));
     m_notes->setTabChangesFocus(true);
     m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 4 + 22);

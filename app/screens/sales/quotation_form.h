@@ -46,15 +46,6 @@ public:
     void swap();
     void setRemovable(bool removable);
 
-    CatalogLineEdit* nameField() const { return m_name; }
-    QLabel* chosenName() const { return m_chosen; }
-    RowIconButton* swapButton() const { return m_swap; }
-    QLineEdit* descriptionField() const { return m_description; }
-    DecimalLineEdit* qtyField() const { return m_qty; }
-    DecimalLineEdit* priceField() const { return m_price; }
-    DecimalLineEdit* discountField() const { return m_discount; }
-    QLabel* totalLabel() const { return m_total; }
-    RowIconButton* removeButton() const { return m_remove; }
 
 signals:
     void edited();
@@ -93,12 +84,6 @@ public:
 
     int lineCount() const { return int(m_lines.size()); }
     QuotLineRow* line(int i) const { return m_lines[std::size_t(i)]; }
-    QComboBox* customerBox() const { return m_customer; }
-    DateField* validUntilField() const { return m_validUntil; }
-    QPlainTextEdit* notesField() const { return m_notes; }
-    TotalsBlock* totals() const { return m_totals; }
-    FormBanner* errorBanner() const { return m_error; }
-    BusySlot* submitSlot() const { return m_submit; }
 
 private:
     QCoro::Task<> send(Json body);

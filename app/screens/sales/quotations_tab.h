@@ -49,15 +49,7 @@ public:
     void openCreate();
     void cancelCreate();
     QuotationForm* form() const { return m_form; }
-    PrimaryButton* createButton() const { return m_createButton; }
 
-    StatusChips* chips() const { return m_chips; }
-    SuccessBanner* successBanner() const { return m_success; }
-    EditPanel* editPanel() const { return m_edit; }
-    QComboBox* editStatusBox() const { return m_editStatus; }
-    DateField* editValidUntil() const { return m_editValidUntil; }
-    QPlainTextEdit* editNotes() const { return m_editNotes; }
-    SecondaryButton* cancelEditButton() const { return m_cancelEditButton; }
     const std::optional<ApiQuotation>& editing() const { return m_editing; }
     const std::vector<ApiQuotation>& shownQuotations() const { return m_list->rows(); }
 
