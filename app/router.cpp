@@ -48,7 +48,7 @@ Router::Routes Router::applicationRoutes()
     routes.login = [](QWidget* parent) { return new LoginScreen(parent); };
     routes.branches = {
         [](const Location&) -> QWidget* { return new DashboardScreen; },
-        [](const Location&) -> QWidget* { return new PosScreen; },
+        [](const Location&) -> QWidget* { return new pos::PosScreen; },
         [](const Location&) -> QWidget* { return new InventoryScreen; },
         [](const Location&) -> QWidget* { return new sales::SalesScreen; },
         [](const Location&) -> QWidget* { return new CustomersScreen; },

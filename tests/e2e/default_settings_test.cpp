@@ -83,9 +83,9 @@ TEST_F(DefaultSettingsEndToEnd, SavedDefaultsArePreselectedAtTheTill)
     EXPECT_EQ(stored("paper_size"), "80mm");
 
     router.go(QStringLiteral("/pos"));
-    auto* pos = qobject_cast<PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
+    auto* pos = qobject_cast<pos::PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
     ASSERT_NE(pos, nullptr);
-    CartPanel* cart = pos->cartPanel();
+    pos::CartPanel* cart = pos->cartPanel();
     ASSERT_TRUE(spinUntil([&] {
         const auto c = cart->customerInEffect();
         return c && c->id == QStringLiteral("cus_002") && cart->paymentMethodIdInEffect() == methodId;

@@ -39,13 +39,13 @@ namespace orv::test {
 namespace {
 
 // The tile of a product, scrolled into sight: only the tiles in sight exist.
-ProductTile* tileOf(ProductGrid* grid, const QString& sku)
+pos::ProductTile* tileOf(pos::ProductGrid* grid, const QString& sku)
 {
     const auto& products = grid->products();
     for (std::size_t i = 0; i < products.size(); ++i)
         if (products[i].sku == sku)
             grid->view()->scrollToProduct(i);
-    for (ProductTile* tile : grid->tiles())
+    for (pos::ProductTile* tile : grid->tiles())
         if (tile->product().sku == sku)
             return tile;
     return nullptr;
@@ -69,7 +69,7 @@ protected:
     }
 
     // Signs in as the demo user and opens the point of sale through the router, at 1280x720.
-    PosScreen* openTill(OrvantaErpApp& root)
+    pos::PosScreen* openTill(OrvantaErpApp& root)
     {
         root.resize(1280, 720);
         root.show();
@@ -88,7 +88,7 @@ protected:
 
         router.go(QStringLiteral("/pos"));
         EXPECT_EQ(router.location(), QStringLiteral("/pos"));
-        auto* pos = qobject_cast<PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
+        auto* pos = qobject_cast<pos::PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
         EXPECT_NE(pos, nullptr);
         EXPECT_TRUE(pos && pos->isVisible());
         return pos;
@@ -100,11 +100,11 @@ protected:
 TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
 {
     OrvantaErpApp root;
-    PosScreen* pos = openTill(root);
+    pos::PosScreen* pos = openTill(root);
     ASSERT_NE(pos, nullptr);
-    ProductGrid* grid = pos->grid();
-    CartPanel* cart = pos->cartPanel();
-    ASSERT_TRUE(spinUntil([&] { return grid->state() == ProductGrid::State::Products; }));
+    pos::ProductGrid* grid = pos->grid();
+    pos::CartPanel* cart = pos->cartPanel();
+    ASSERT_TRUE(spinUntil([&] { return grid->state() == pos::ProductGrid::State::Products; }));
     ASSERT_TRUE(spinUntil([&] { return cart->paymentBox()->currentText() == QStringLiteral("Cash"); }));
 
     const devserver::Json milk = productRecord("MLK-500");
@@ -128,10 +128,10 @@ TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
     // The scan also typed the code into the search: the grid follows it, and clearing brings
     // the whole page back for a click.
     ASSERT_TRUE(spinUntil([&] { return pos->appliedSearch() == milkCode; }));
-    ASSERT_TRUE(spinUntil([&] { return grid->state() == ProductGrid::State::Products && grid->tiles().size() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return grid->state() == pos::ProductGrid::State::Products && grid->tiles().size() == 1; }));
     pos->clearSearchAction()->trigger();
     ASSERT_TRUE(spinUntil([&] { return tileOf(grid, QStringLiteral("FLR-2KG")) != nullptr; }));
-    ProductTile* flourTile = tileOf(grid, QStringLiteral("FLR-2KG"));
+    pos::ProductTile* flourTile = tileOf(grid, QStringLiteral("FLR-2KG"));
     QTest::mouseClick(flourTile, Qt::LeftButton);
     ASSERT_EQ(cart->lineTiles().size(), 2u);
 
@@ -150,8 +150,8 @@ TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
     root.resize(900, 600);
     QCoreApplication::processEvents();
     EXPECT_EQ(root.size(), QSize(900, 600));
-    for (ProductTile* tile : grid->tiles())
-        EXPECT_GE(tile->width(), ProductTile::kMinWidth);
+    for (pos::ProductTile* tile : grid->tiles())
+        EXPECT_GE(tile->width(), pos::ProductTile::kMinWidth);
     const auto wholyShown = [&](QWidget* w) {
         const QRect inRoot(w->mapTo(&root, QPoint(0, 0)), w->size());
         return w->isVisible() && root.rect().contains(inRoot) && w->visibleRegion().boundingRect() == w->rect();
@@ -168,11 +168,11 @@ TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
     const long long saleNumber = service.data().nextSaleNumber;
     QTest::mouseClick(cart->mainButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return cart->successDialog() != nullptr; }, std::chrono::seconds(15)));
-    SaleSuccessDialog* dialog = cart->successDialog();
+    pos::SaleSuccessDialog* dialog = cart->successDialog();
     ASSERT_TRUE(dialog->isVisible());
     bool titled = false;
     for (QLabel* label : dialog->findChildren<QLabel*>())
-        titled = titled || (label->text() == SaleSuccessDialog::kTitle && label->isVisible());
+        titled = titled || (label->text() == pos::SaleSuccessDialog::kTitle && label->isVisible());
     EXPECT_TRUE(titled);
     EXPECT_EQ(dialog->messageText(), QStringLiteral("Sale #%1 recorded successfully.").arg(saleNumber));
     EXPECT_EQ(dialog->totalText(), QStringLiteral("Total: ") + format::money(total));
@@ -211,7 +211,7 @@ TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
     EXPECT_EQ(tileOf(grid, QStringLiteral("MLK-500"))->badge().text, QString::number(milkStock - 1));
     EXPECT_EQ(tileOf(grid, QStringLiteral("FLR-2KG"))->badge().text, QString::number(flourStock - 1));
 
-    QPointer<SaleSuccessDialog> closing(dialog);
+    QPointer<pos::SaleSuccessDialog> closing(dialog);
     QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull());
@@ -231,10 +231,10 @@ TEST_F(PosSaleTest, ASaleWhoseReplyIsCutShortStillCompletesOnce)
     });
 
     OrvantaErpApp root;
-    PosScreen* pos = openTill(root);
+    pos::PosScreen* pos = openTill(root);
     ASSERT_NE(pos, nullptr);
-    ProductGrid* grid = pos->grid();
-    CartPanel* cart = pos->cartPanel();
+    pos::ProductGrid* grid = pos->grid();
+    pos::CartPanel* cart = pos->cartPanel();
     ASSERT_TRUE(spinUntil([&] { return tileOf(grid, QStringLiteral("MLK-500")) != nullptr; }));
     ASSERT_TRUE(spinUntil([&] { return cart->paymentBox()->currentText() == QStringLiteral("Cash"); }));
     QTest::mouseClick(tileOf(grid, QStringLiteral("MLK-500")), Qt::LeftButton);
@@ -245,13 +245,13 @@ TEST_F(PosSaleTest, ASaleWhoseReplyIsCutShortStillCompletesOnce)
 
     QTest::mouseClick(cart->mainButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return cart->successDialog() != nullptr; }, std::chrono::seconds(15)));
-    SaleSuccessDialog* dialog = cart->successDialog();
+    pos::SaleSuccessDialog* dialog = cart->successDialog();
     bool titled = false;
     for (QLabel* label : dialog->findChildren<QLabel*>())
-        titled = titled || (label->text() == SaleSuccessDialog::kTitle && label->isVisible());
+        titled = titled || (label->text() == pos::SaleSuccessDialog::kTitle && label->isVisible());
     EXPECT_TRUE(titled);
-    EXPECT_EQ(dialog->messageText(), SaleSuccessDialog::kNumberUnknown);
-    EXPECT_EQ(dialog->notices(), QStringList{kUnreadableSaleReply});
+    EXPECT_EQ(dialog->messageText(), pos::SaleSuccessDialog::kNumberUnknown);
+    EXPECT_EQ(dialog->notices(), QStringList{pos::kUnreadableSaleReply});
     EXPECT_FALSE(dialog->printButton()->isVisible());
     EXPECT_TRUE(cart->showsEmptyCart());
     EXPECT_EQ(QDir(receipts).entryList(QDir::Files), filesBefore);

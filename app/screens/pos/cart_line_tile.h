@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace orv {
+namespace orv::pos {
 
 // A label that cuts its text with an ellipsis to the width it is given.
 class ElidedLabel : public QLabel {
@@ -75,4 +75,4 @@ private:
     TapButton* m_remove;
 };
 
-} // namespace orv
+} // namespace orv::pos

@@ -26,9 +26,12 @@ class QVBoxLayout;
 
 namespace orv {
 
-class CartLineTile;
 class PrimaryButton;
 class TapButton;
+
+namespace pos {
+
+class CartLineTile;
 
 class CartPanel : public QWidget {
     Q_OBJECT
@@ -108,4 +111,5 @@ private:
     std::vector<Subscription> m_subscriptions;
 };
 
+} // namespace pos
 } // namespace orv

@@ -18,7 +18,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::pos {
 
 namespace {
 constexpr int kAddFailedMs = 2000;
@@ -240,4 +240,4 @@ QCoro::Task<> PosScreen::lookUpOnServer(QString code)
         MessageBar::error(this, kNotFoundPrefix + code, kAddFailedMs);
 }
 
-} // namespace orv
+} // namespace orv::pos

@@ -19,11 +19,14 @@ class QLineEdit;
 
 namespace orv {
 
+class AppTopBar;
+
+namespace pos {
+
 class BarcodeListener;
 class CartPanel;
 class PosToolbar;
 class ProductGrid;
-class AppTopBar;
 
 class PosScreen : public QWidget {
     Q_OBJECT
@@ -87,4 +90,5 @@ private:
 // The first product whose barcode or SKU equals the code exactly.
 const ApiProduct* findByCode(const std::vector<ApiProduct>& products, const QString& code);
 
+} // namespace pos
 } // namespace orv

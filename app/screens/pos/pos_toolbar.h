@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace orv {
+namespace orv::pos {
 
 // A pill with a scanner icon, "Barcode Mode  F3" and a status dot: green while on, grey while off.
 class BarcodeModeSwitch : public TapButton {
@@ -52,4 +52,4 @@ private:
     TapButton* m_newSale;
 };
 
-} // namespace orv
+} // namespace orv::pos

@@ -18,6 +18,8 @@ namespace orv {
 
 class TapButton;
 
+namespace pos {
+
 class SaleSuccessDialog : public QWidget {
     Q_OBJECT
 public:
@@ -75,4 +77,5 @@ private:
     TapButton* m_print;
 };
 
+} // namespace pos
 } // namespace orv

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 using namespace orv;
+using namespace orv::pos;
 using namespace orv::test;
 
 namespace {

@@ -21,6 +21,7 @@
 #include <cmath>
 
 using namespace orv;
+using namespace orv::pos;
 using namespace orv::test;
 
 namespace {
