@@ -57,7 +57,7 @@ TEST_F(CustomersEndToEnd, AddedInTheAddTabShowsInTheListAndAtTheTill)
     router.go(QStringLiteral("/pos"));
     auto* pos = qobject_cast<pos::PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
     ASSERT_NE(pos, nullptr);
-    QComboBox* choice = pos->cartPanel()->customerBox();
+    QComboBox* choice = test::named<QComboBox>(pos->cartPanel(), "customerPicker");
     ASSERT_TRUE(spinUntil([&] { return choice->count() > 3; }));
     EXPECT_EQ(choice->findText(QStringLiteral("Zawadi Achieng")), -1);
 

@@ -10,6 +10,7 @@
 #include "screens/settings/default_settings_panel.h"
 #include "screens/settings_screen.h"
 #include "shell/branch_stack.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST_F(DefaultSettingsEndToEnd, SavedDefaultsArePreselectedAtTheTill)
         const auto c = cart->customerInEffect();
         return c && c->id == QStringLiteral("cus_002") && cart->paymentMethodIdInEffect() == methodId;
     }));
-    EXPECT_EQ(cart->customerBox()->currentText(), QStringLiteral("Grace Njeri"));
+    EXPECT_EQ(test::named<QComboBox>(cart, "customerPicker")->currentText(), QStringLiteral("Grace Njeri"));
 }
 
 } // namespace

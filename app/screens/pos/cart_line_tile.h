@@ -55,9 +55,6 @@ public:
 
     QString quantityText() const;
     QString lineTotalText() const;
-    StepButton* minusButton() const { return m_minus; }
-    StepButton* plusButton() const { return m_plus; }
-    TapButton* removeButton() const { return m_remove; }
 
 protected:
     void paintEvent(QPaintEvent*) override; // the thin line under each line

@@ -50,13 +50,8 @@ public:
     // page shown, else on the server's first page for that code.
     void addFromBarcode(const QString& code);
 
-    QLineEdit* searchField() const { return m_search; }
-    QAction* clearSearchAction() const { return m_clearSearch; }
     ProductGrid* grid() const { return m_grid; }
     CartPanel* cartPanel() const { return m_cart; }
-    PosToolbar* toolbar() const { return m_toolbar; }
-    QWidget* scannerBanner() const { return m_banner; }
-    BarcodeListener* barcodeListener() const { return m_listener; }
 
 private:
     void onSearch(const QString& text);

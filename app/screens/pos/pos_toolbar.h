@@ -42,9 +42,6 @@ public:
     explicit PosToolbar(Actions actions, QWidget* parent = nullptr);
 
     void setBarcodeMode(bool on) { m_switch->setOn(on); }
-    BarcodeModeSwitch* barcodeSwitch() const { return m_switch; }
-    TapButton* newWindowButton() const { return m_newWindow; }
-    TapButton* newSaleButton() const { return m_newSale; }
 
 private:
     BarcodeModeSwitch* m_switch;

@@ -39,8 +39,6 @@ public:
     // The texts of the notices shown, top to bottom.
     QStringList notices() const;
     bool isPrinting() const { return m_printing; }
-    TapButton* printButton() const { return m_print; }
-    TapButton* closeButton() const { return m_close; }
 
     void print();
     void dismiss();
