@@ -10,7 +10,7 @@
 #include "screens/pos/pos_screen.h"
 #include "screens/reports_screen.h"
 #include "screens/sales/sales_screen.h"
-#include "screens/settings_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "screens/users_screen.h"
 #include "shell/app_shell.h"
 #include "shell/branch_stack.h"

@@ -8,7 +8,7 @@
 #include "screens/placeholder_page.h"
 #include "screens/reports_screen.h"
 #include "screens/sales/sales_screen.h"
-#include "screens/settings_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "screens/users_screen.h"
 #include "widgets/badge_chip.h"
 

@@ -3,7 +3,7 @@
 #include "app_test_env.h"
 #include "router.h"
 #include "screens/inventory_screen.h"
-#include "screens/settings_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "screens/users/my_account_tab.h"
 #include "screens/users/users_tab.h"
 #include "screens/users_screen.h"

@@ -8,7 +8,7 @@
 #include "screens/pos/pos_screen.h"
 #include "screens/settings/default_pickers.h"
 #include "screens/settings/default_settings_panel.h"
-#include "screens/settings_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "shell/branch_stack.h"
 #include "support/find_named.h"
 #include "support/ui_fixture.h"

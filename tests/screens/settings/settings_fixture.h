@@ -4,7 +4,7 @@
 #include "platform/platform_registry.h"
 #include "providers/provider_fixture.h"
 #include "screens/settings/settings_panel_fakes.h"
-#include "screens/settings_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "theme/app_theme.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "screens/settings_screen.h"
+#include "screens/settings/settings_screen.h"
 
 #include "screens/placeholder_page.h"
 #include "screens/settings/default_settings_panel.h"
