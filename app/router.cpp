@@ -57,7 +57,7 @@ Router::Routes Router::applicationRoutes()
         [](const Location&) -> QWidget* { return new InboxScreen; },
         [](const Location&) -> QWidget* { return new ReportsScreen; },
         [](const Location& l) -> QWidget* { return new UsersScreen(usersTab(l)); },
-        [](const Location&) -> QWidget* { return new SettingsScreen; },
+        [](const Location&) -> QWidget* { return new settings::SettingsScreen; },
     };
     routes.shell = [](Navigation& navigation, BranchStack* branches) { return new AppShell(navigation, branches); };
     // The users screen opens on the tab its location asks for.

@@ -137,7 +137,7 @@ TEST_F(ModuleScreensTest, UsersScreenTabs)
 
 TEST_F(ModuleScreensTest, SettingsSideMenuWithItsDesktopMarks)
 {
-    SettingsScreen screen;
+    settings::SettingsScreen screen;
     EXPECT_EQ(screen.title(), QStringLiteral("Settings"));
     EXPECT_EQ(screen.currentEntry(), 0);
 
@@ -154,9 +154,9 @@ TEST_F(ModuleScreensTest, SettingsSideMenuWithItsDesktopMarks)
     // Each entry's panel is built when the entry is chosen.
     screen.showEntry(2);
     ASSERT_NE(screen.currentPanel(), nullptr);
-    EXPECT_STREQ(screen.currentPanel()->metaObject()->className(), "orv::HardwarePanel");
+    EXPECT_STREQ(screen.currentPanel()->metaObject()->className(), "orv::settings::HardwarePanel");
     screen.showEntry(4);
-    EXPECT_STREQ(screen.currentPanel()->metaObject()->className(), "orv::PrintersPanel");
+    EXPECT_STREQ(screen.currentPanel()->metaObject()->className(), "orv::settings::PrintersPanel");
 }
 
 } // namespace

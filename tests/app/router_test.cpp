@@ -126,7 +126,7 @@ TEST_F(RouterTest, BranchesAreBuiltOnFirstVisitInTheirOrder)
         EXPECT_EQ(router->branches()->currentWidget(), router->branches()->branch(i));
     }
     EXPECT_NE(qobject_cast<InventoryScreen*>(router->branches()->branch(2)), nullptr);
-    EXPECT_NE(qobject_cast<SettingsScreen*>(router->branches()->branch(10)), nullptr);
+    EXPECT_NE(qobject_cast<settings::SettingsScreen*>(router->branches()->branch(10)), nullptr);
 }
 
 TEST_F(RouterTest, UnknownLocationShowsTheErrorPage)

@@ -46,16 +46,16 @@ TEST_F(DefaultSettingsEndToEnd, SavedDefaultsArePreselectedAtTheTill)
     Router& router = root.router();
 
     router.go(QStringLiteral("/settings"));
-    auto* screen = qobject_cast<SettingsScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/settings"))));
+    auto* screen = qobject_cast<settings::SettingsScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/settings"))));
     ASSERT_NE(screen, nullptr);
-    screen->showEntry(SettingsScreen::DefaultSettings);
-    auto* panel = qobject_cast<DefaultSettingsPanel*>(screen->currentPanel());
+    screen->showEntry(settings::SettingsScreen::DefaultSettings);
+    auto* panel = qobject_cast<settings::DefaultSettingsPanel*>(screen->currentPanel());
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(spinUntil([&] { return panel->isInitialised(); }));
 
     // The customer through its picker, searched by name.
     panel->openCustomerPicker();
-    auto* customers = qobject_cast<CustomerPickerDialog*>(OverlayDialog::openOver(&root));
+    auto* customers = qobject_cast<settings::CustomerPickerDialog*>(OverlayDialog::openOver(&root));
     ASSERT_NE(customers, nullptr);
     QTest::keyClicks(customers->searchField(), QStringLiteral("grace"));
     ASSERT_TRUE(spinUntil([&] { return customers->appliedQuery() == QStringLiteral("grace"); }));
@@ -65,7 +65,7 @@ TEST_F(DefaultSettingsEndToEnd, SavedDefaultsArePreselectedAtTheTill)
     QCoreApplication::processEvents();
 
     panel->openMethodPicker();
-    auto* methods = qobject_cast<PaymentPickerDialog*>(OverlayDialog::openOver(&root));
+    auto* methods = qobject_cast<settings::PaymentPickerDialog*>(OverlayDialog::openOver(&root));
     ASSERT_NE(methods, nullptr);
     QTest::keyClicks(methods->searchField(), QStringLiteral("mpesa"));
     ASSERT_EQ(methods->rowTitles().size(), 1);

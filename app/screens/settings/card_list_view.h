@@ -20,6 +20,9 @@ namespace orv {
 
 class ListStateView;
 class RowListView;
+
+namespace settings {
+
 class SettingsCardModel;
 
 struct DetailRow {
@@ -95,4 +98,5 @@ private:
 // One row of a details pane: the caption in small green bold letters above the value.
 QWidget* detailRow(const QString& caption, const QString& value, QWidget* parent = nullptr);
 
+} // namespace settings
 } // namespace orv

@@ -22,8 +22,11 @@ class QSortFilterProxyModel;
 namespace orv {
 
 class DebouncedSearchField;
-class PickerRowModel;
 class RowListView;
+
+namespace settings {
+
+class PickerRowModel;
 
 // Looks like an input: the choice (or a grey hint), an optional code at its right, a chevron.
 class PickerField : public QAbstractButton {
@@ -152,4 +155,5 @@ private:
     Callback m_onPick;
 };
 
+} // namespace settings
 } // namespace orv

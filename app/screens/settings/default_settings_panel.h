@@ -22,9 +22,12 @@ namespace orv {
 
 class BusySlot;
 class ListStateView;
-class PickerField;
 class TapButton;
 class TextButton;
+
+namespace settings {
+
+class PickerField;
 
 class DefaultSettingsPanel : public QWidget {
     Q_OBJECT
@@ -84,4 +87,5 @@ private:
     Subscription m_methodsWatch;
 };
 
+} // namespace settings
 } // namespace orv

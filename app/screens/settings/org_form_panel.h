@@ -26,6 +26,8 @@ class BusySlot;
 class FormBanner;
 class ListStateView;
 
+namespace settings {
+
 class OrgFormPanel : public QWidget {
     Q_OBJECT
 public:
@@ -78,4 +80,5 @@ private:
     Subscription m_subscription;
 };
 
+} // namespace settings
 } // namespace orv

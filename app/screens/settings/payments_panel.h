@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace orv {
+namespace orv::settings {
 
 class CardListView;
 struct SettingsCardRow;
@@ -37,4 +37,4 @@ private:
     Subscription m_subscription;
 };
 
-} // namespace orv
+} // namespace orv::settings

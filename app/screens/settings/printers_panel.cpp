@@ -25,7 +25,7 @@
 #include <functional>
 #include <utility>
 
-namespace orv {
+namespace orv::settings {
 
 namespace {
 
@@ -430,4 +430,4 @@ void PrintersPanel::showCardContent()
     }
 }
 
-} // namespace orv
+} // namespace orv::settings

@@ -18,7 +18,7 @@ class QLabel;
 class QButtonGroup;
 class QVBoxLayout;
 
-namespace orv {
+namespace orv::settings {
 
 class IconTextButton;
 
@@ -79,4 +79,4 @@ private:
     QButtonGroup* m_radios;
 };
 
-} // namespace orv
+} // namespace orv::settings

@@ -10,6 +10,8 @@ namespace orv {
 
 class BadgeChip;
 
+namespace settings {
+
 class SettingsNavButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -39,4 +41,5 @@ private:
     bool m_hovered = false;
 };
 
+} // namespace settings
 } // namespace orv

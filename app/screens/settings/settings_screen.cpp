@@ -19,7 +19,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::settings {
 
 const std::vector<QString>& SettingsScreen::tabLabels()
 {
@@ -220,4 +220,4 @@ QWidget* SettingsScreen::comingSoon(const QString& label)
     return page;
 }
 
-} // namespace orv
+} // namespace orv::settings

@@ -50,22 +50,22 @@ protected:
     }
     void setStored(Json settings) { server.on("GET", "/organization-settings", Reply::json(Json{{"data", std::move(settings)}})); }
 
-    DefaultSettingsPanel* openPanel()
+    settings::DefaultSettingsPanel* openPanel()
     {
-        SettingsScreen* s = shownScreen();
+        settings::SettingsScreen* s = shownScreen();
         click(menuButton(s, QStringLiteral("Default Settings")));
-        auto* panel = qobject_cast<DefaultSettingsPanel*>(s->currentPanel());
+        auto* panel = qobject_cast<settings::DefaultSettingsPanel*>(s->currentPanel());
         EXPECT_NE(panel, nullptr);
         EXPECT_TRUE(spinUntil([&] { return panel->states()->state() != ListStateView::State::Loading; }));
         settle();
         return panel;
     }
-    bool openAndFill(DefaultSettingsPanel*& panel)
+    bool openAndFill(settings::DefaultSettingsPanel*& panel)
     {
         panel = openPanel();
         return panel && spinUntil([&] { return panel->isInitialised(); });
     }
-    static PickerField* field(QWidget* panel, const char* name) { return panel->findChild<PickerField*>(QLatin1String(name)); }
+    static settings::PickerField* field(QWidget* panel, const char* name) { return panel->findChild<settings::PickerField*>(QLatin1String(name)); }
     static QString bannerText(QWidget* panel, FormBanner::Kind kind)
     {
         for (FormBanner* b : panel->findChildren<FormBanner*>())
@@ -82,7 +82,7 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    void saveAndWait(DefaultSettingsPanel* panel)
+    void saveAndWait(settings::DefaultSettingsPanel* panel)
     {
         server.clearRequests();
         QTest::mouseClick(panel->findChild<QWidget*>(QStringLiteral("saveButton")), Qt::LeftButton);
@@ -94,7 +94,7 @@ protected:
 
 TEST_F(DefaultSettingsPanelTest, NothingStoredShowsHintsAndASaveCreatesThePaperSize)
 {
-    DefaultSettingsPanel* panel = nullptr;
+    settings::DefaultSettingsPanel* panel = nullptr;
     ASSERT_TRUE(openAndFill(panel));
     EXPECT_TRUE(field(panel, "customerPickerField")->showsHint());
     EXPECT_EQ(field(panel, "customerPickerField")->shownText(), QStringLiteral("Select customer\u2026"));
@@ -115,7 +115,7 @@ TEST_F(DefaultSettingsPanelTest, TheFirstOfTwoCustomerSettingsIsShownChangedAndU
                            Json{{"id", "set_b"}, {"key", "default_customer_id"}, {"value_text", "cus_3"}},
                            Json{{"id", "set_p"}, {"key", "paper_size"}, {"value_text", "Legal"}}}));
     Subscription till = appState().defaultCustomerProvider.subscribe([] {});
-    DefaultSettingsPanel* panel = nullptr;
+    settings::DefaultSettingsPanel* panel = nullptr;
     ASSERT_TRUE(openAndFill(panel));
     EXPECT_EQ(field(panel, "customerPickerField")->shownText(), QStringLiteral("Kamau Otieno"));
     auto* card = panel->findChild<QWidget*>(QStringLiteral("customerSelectedCard"));
@@ -135,7 +135,7 @@ TEST_F(DefaultSettingsPanelTest, TheFirstOfTwoCustomerSettingsIsShownChangedAndU
 TEST_F(DefaultSettingsPanelTest, SaveWaitsForThePickListsAndRetryRecovers)
 {
     server.on("GET", "/customers", Reply::json(Json{{"message", "Customers are unavailable"}}, 500));
-    DefaultSettingsPanel* panel = openPanel();
+    settings::DefaultSettingsPanel* panel = openPanel();
     ASSERT_TRUE(spinUntil([] { return appState().allCustomersProvider.get().hasError(); }));
     settle();
     EXPECT_FALSE(panel->canSave());
@@ -162,7 +162,7 @@ TEST_F(DefaultSettingsPanelTest, SaveWaitsForThePickListsAndRetryRecovers)
 TEST_F(DefaultSettingsPanelTest, ASettingsFailureShowsRetryWhichFillsAgain)
 {
     server.on("GET", "/organization-settings", Reply::json(Json{{"message", "Settings are down"}}, 500));
-    DefaultSettingsPanel* panel = openPanel();
+    settings::DefaultSettingsPanel* panel = openPanel();
     EXPECT_EQ(panel->states()->state(), ListStateView::State::Error);
     EXPECT_EQ(panel->states()->message(), QStringLiteral("Settings are down"));
     setStored(Json::array({Json{{"id", "set_m"}, {"key", "default_payment_method_id"}, {"value_text", "pm_cash"}}}));
@@ -175,11 +175,11 @@ TEST_F(DefaultSettingsPanelTest, ASettingsFailureShowsRetryWhichFillsAgain)
 
 TEST_F(DefaultSettingsPanelTest, CustomerPickerWaitsClearsAtOnceAndCallsBackBeforeClosing)
 {
-    DefaultSettingsPanel* panel = nullptr;
+    settings::DefaultSettingsPanel* panel = nullptr;
     ASSERT_TRUE(openAndFill(panel));
     QTest::mouseClick(field(panel, "customerPickerField"), Qt::LeftButton);
     settle();
-    auto* dialog = qobject_cast<CustomerPickerDialog*>(OverlayDialog::openOver(&window));
+    auto* dialog = qobject_cast<settings::CustomerPickerDialog*>(OverlayDialog::openOver(&window));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->searchField()->hasFocus());
     EXPECT_EQ(dialog->rowTitles(), (QStringList{"Wanjiku Mwangi", "Kamau Otieno", "Achieng Traders"}));
@@ -221,7 +221,7 @@ TEST_F(DefaultSettingsPanelTest, CustomerPickerWaitsClearsAtOnceAndCallsBackBefo
 
 TEST_F(DefaultSettingsPanelTest, AChangeClearsOnlyTheSuccessAndAFailedSaveShowsOnlyTheError)
 {
-    DefaultSettingsPanel* panel = nullptr;
+    settings::DefaultSettingsPanel* panel = nullptr;
     ASSERT_TRUE(openAndFill(panel));
     saveAndWait(panel);
     ASSERT_TRUE(panel->successMessage());
@@ -239,7 +239,7 @@ TEST_F(DefaultSettingsPanelTest, AChangeClearsOnlyTheSuccessAndAFailedSaveShowsO
     // The method picker filters at once; "None" is a choice.
     panel->openMethodPicker();
     settle();
-    auto* dialog = qobject_cast<PaymentPickerDialog*>(OverlayDialog::openOver(&window));
+    auto* dialog = qobject_cast<settings::PaymentPickerDialog*>(OverlayDialog::openOver(&window));
     ASSERT_NE(dialog, nullptr);
     QTest::keyClicks(dialog->searchField(), QStringLiteral("vouch"));
     EXPECT_EQ(dialog->rowTitles(), (QStringList{"Gift Voucher"}));
@@ -252,7 +252,7 @@ TEST_F(DefaultSettingsPanelTest, AStoredCustomerOutsideTheListIsKeptUnlessWalkIn
 {
     setStored(Json::array({Json{{"id", "set_far"}, {"key", "default_customer_id"}, {"value_text", "cus_9999"}},
                            Json{{"id", "set_p"}, {"key", "paper_size"}, {"value_text", "A4"}}}));
-    DefaultSettingsPanel* panel = nullptr;
+    settings::DefaultSettingsPanel* panel = nullptr;
     ASSERT_TRUE(openAndFill(panel));
     EXPECT_TRUE(field(panel, "customerPickerField")->showsHint());
     saveAndWait(panel);
@@ -260,7 +260,7 @@ TEST_F(DefaultSettingsPanelTest, AStoredCustomerOutsideTheListIsKeptUnlessWalkIn
 
     panel->openCustomerPicker();
     settle();
-    auto* dialog = qobject_cast<CustomerPickerDialog*>(OverlayDialog::openOver(&window));
+    auto* dialog = qobject_cast<settings::CustomerPickerDialog*>(OverlayDialog::openOver(&window));
     ASSERT_NE(dialog, nullptr);
     dialog->pick(-1); // "Walk-in Customer"
     settle();
@@ -278,8 +278,8 @@ TEST_F(DefaultSettingsPanelTest, LongPickerListsPaintTheirRowsAndASearchOnlyFilt
         many.push_back(ApiCustomer::fromJson(Json{{"id", "cus_" + std::to_string(i)}, {"name", "Customer " + std::to_string(i)},
                                                   {"email", "c" + std::to_string(i) + "@mail.ke"}}));
     std::optional<ApiCustomer> chosen;
-    CustomerPickerDialog* dialog =
-        CustomerPickerDialog::open(&window, many, many[7], [&](std::optional<ApiCustomer> c) { chosen = std::move(c); });
+    settings::CustomerPickerDialog* dialog =
+        settings::CustomerPickerDialog::open(&window, many, many[7], [&](std::optional<ApiCustomer> c) { chosen = std::move(c); });
     settle();
     auto* list = dialog->findChild<QListView*>(QStringLiteral("pickerList"));
     ASSERT_NE(list, nullptr);
@@ -292,7 +292,7 @@ TEST_F(DefaultSettingsPanelTest, LongPickerListsPaintTheirRowsAndASearchOnlyFilt
     EXPECT_LE(list->viewport()->findChildren<QWidget*>().size(), 2);
     EXPECT_EQ(filter->index(0, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Walk-in Customer, No default customer"));
     EXPECT_EQ(filter->index(8, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Customer 7, c7@mail.ke, current"));
-    EXPECT_EQ(list->accessibleName(), CustomerPickerDialog::kTitle);
+    EXPECT_EQ(list->accessibleName(), settings::CustomerPickerDialog::kTitle);
     QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
 
     QTest::keyClicks(dialog->searchField(), QStringLiteral("c1999@"));
@@ -316,7 +316,7 @@ TEST_F(DefaultSettingsPanelTest, LongPickerListsPaintTheirRowsAndASearchOnlyFilt
         methods.push_back(ApiPaymentMethod::fromJson(Json{{"id", "pm_" + std::to_string(i)}, {"name", "Method " + std::to_string(i)}}));
     std::optional<ApiPaymentMethod> method;
     bool called = false;
-    PaymentPickerDialog* methodsDialog = PaymentPickerDialog::open(&window, methods, std::nullopt, [&](std::optional<ApiPaymentMethod> m) {
+    settings::PaymentPickerDialog* methodsDialog = settings::PaymentPickerDialog::open(&window, methods, std::nullopt, [&](std::optional<ApiPaymentMethod> m) {
         called = true;
         method = std::move(m);
     });

@@ -32,12 +32,12 @@ protected:
     }
 
     // The screen on a side entry, once its form is filled (or has failed).
-    OrgFormPanel* openEntry(const QString& entry)
+    settings::OrgFormPanel* openEntry(const QString& entry)
     {
-        SettingsScreen* s = screen ? screen.data() : shownScreen();
-        if (s->currentEntry() != SettingsScreen::Organization || entry != QStringLiteral("Organization"))
+        settings::SettingsScreen* s = screen ? screen.data() : shownScreen();
+        if (s->currentEntry() != settings::SettingsScreen::Organization || entry != QStringLiteral("Organization"))
             click(menuButton(s, entry));
-        auto* panel = qobject_cast<OrgFormPanel*>(s->currentPanel());
+        auto* panel = qobject_cast<settings::OrgFormPanel*>(s->currentPanel());
         EXPECT_NE(panel, nullptr);
         EXPECT_TRUE(spinUntil([&] { return panel->states()->state() != ListStateView::State::Loading; }));
         settle();
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(OrgPanelsTest, TheOrganisationFormFillsOncePhoneFromPhone)
 {
-    OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
     EXPECT_TRUE(panel->isPopulated());
     EXPECT_EQ(edit(panel, "orgName")->text(), QStringLiteral("Duka Ltd"));
     EXPECT_EQ(edit(panel, "orgName")->cursorPosition(), 0); // shows from the start in a narrow field
@@ -96,7 +96,7 @@ TEST_F(OrgPanelsTest, TheOrganisationFormFillsOncePhoneFromPhone)
 
 TEST_F(OrgPanelsTest, ATypedNameIsGoneAfterEtimsSettingsAndBack)
 {
-    OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
     edit(panel, "orgName")->setText(QStringLiteral("Typed But Not Saved"));
     openEntry(QStringLiteral("ETIMS Settings"));
     panel = openEntry(QStringLiteral("Organization"));
@@ -106,7 +106,7 @@ TEST_F(OrgPanelsTest, ATypedNameIsGoneAfterEtimsSettingsAndBack)
 TEST_F(OrgPanelsTest, SavingSendsTheTrimmedFormAndShowsTheGreenBanner)
 {
     server.on("PUT", "/organizations/me", Reply::json(Json{{"id", "org-1"}}).after(300ms));
-    OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
     edit(panel, "orgName")->setText(QStringLiteral("  Duka Bora Ltd  "));
     edit(panel, "orgEmail")->clear();
     address(panel)->setPlainText(QStringLiteral(" Kimathi Street 3 "));
@@ -136,7 +136,7 @@ TEST_F(OrgPanelsTest, ABlankNameIsRefusedAndNothingIsSent)
 {
     // A window too short for the whole form: the user scrolls down to the button.
     window.resize(1280, 420);
-    OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
     screen->setGeometry(window.rect());
     settle();
     auto* scroll = panel->findChild<QScrollArea*>();
@@ -177,7 +177,7 @@ TEST_F(OrgPanelsTest, SaveFailuresShowTheirTextInTheRedBanner)
         ApiConfig::setBaseUrlForTesting(server.baseUrl());
         delete screen;
         settle();
-        OrgFormPanel* panel = openEntry(c.entry);
+        settings::OrgFormPanel* panel = openEntry(c.entry);
         ASSERT_TRUE(panel->isPopulated());
         if (c.refused) {
             int closedPort = 0;
@@ -197,7 +197,7 @@ TEST_F(OrgPanelsTest, SaveFailuresShowTheirTextInTheRedBanner)
 
 TEST_F(OrgPanelsTest, TheEtimsFormSendsItsThreeFieldsEvenEmpty)
 {
-    OrgFormPanel* panel = openEntry(QStringLiteral("ETIMS Settings"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("ETIMS Settings"));
     EXPECT_EQ(edit(panel, "etimsPin")->text(), QStringLiteral("P051234567X"));
     EXPECT_EQ(edit(panel, "etimsBranchId")->text(), QStringLiteral("00"));
     EXPECT_EQ(edit(panel, "etimsDeviceSerial")->text(), QStringLiteral("KRACU0100001"));
@@ -216,7 +216,7 @@ TEST_F(OrgPanelsTest, TheEtimsFormSendsItsThreeFieldsEvenEmpty)
 TEST_F(OrgPanelsTest, LoadFailuresRetryOnTheOrganisationFormOnly)
 {
     server.on("GET", "/organizations/me", Reply::json(Json{{"message", "Organisation service down"}}, 503));
-    OrgFormPanel* panel = openEntry(QStringLiteral("ETIMS Settings"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("ETIMS Settings"));
     EXPECT_EQ(panel->states()->state(), ListStateView::State::Error);
     EXPECT_EQ(panel->states()->message(), QStringLiteral("Organisation service down"));
     // The failure text alone: no icon, no button.
@@ -237,10 +237,10 @@ TEST_F(OrgPanelsTest, LoadFailuresRetryOnTheOrganisationFormOnly)
 TEST_F(OrgPanelsTest, ASaveEndingAfterTheUserMovedOnReportsInTheMessageBar)
 {
     server.on("PUT", "/organizations/me", Reply::json(Json{{"message", "Email is already in use"}}, 422).after(300ms));
-    OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
     pressSave(panel);
     ASSERT_TRUE(panel->isSaving());
-    QPointer<OrgFormPanel> gone(panel);
+    QPointer<settings::OrgFormPanel> gone(panel);
     openEntry(QStringLiteral("ETIMS Settings"));
     EXPECT_TRUE(gone.isNull());
 
@@ -250,7 +250,7 @@ TEST_F(OrgPanelsTest, ASaveEndingAfterTheUserMovedOnReportsInTheMessageBar)
     EXPECT_EQ(bar->kind(), MessageKind::Error);
     EXPECT_EQ(bar->durationMs(), 4000);
     // The new panel is untouched.
-    auto* etims = qobject_cast<OrgFormPanel*>(screen->currentPanel());
+    auto* etims = qobject_cast<settings::OrgFormPanel*>(screen->currentPanel());
     EXPECT_EQ(bannerText(etims, FormBanner::Kind::Error), QString());
 }
 
@@ -262,7 +262,7 @@ TEST_F(OrgPanelsTest, ASaveSucceedingAfterTheUserMovedOnConfirmsInTheMessageBarA
         return Reply::json(organization());
     });
     server.on("PUT", "/organizations/me", Reply::json(Json{{"id", "org-1"}}).after(300ms));
-    OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
     const int loadsBefore = gets;
     pressSave(panel);
     ASSERT_TRUE(panel->isSaving());
@@ -274,7 +274,7 @@ TEST_F(OrgPanelsTest, ASaveSucceedingAfterTheUserMovedOnConfirmsInTheMessageBarA
     EXPECT_EQ(bar->kind(), MessageKind::Confirm);
     // The organisation is read again although its form is gone.
     EXPECT_TRUE(spinUntil([&] { return gets > loadsBefore; }));
-    auto* etims = qobject_cast<OrgFormPanel*>(screen->currentPanel());
+    auto* etims = qobject_cast<settings::OrgFormPanel*>(screen->currentPanel());
     EXPECT_EQ(bannerText(etims, FormBanner::Kind::Success), QString());
 }
 
@@ -288,7 +288,7 @@ TEST_F(OrgPanelsTest, AfterASaveTheOtherFormShowsTheSavedValues)
             org[key] = body[key];
         return Reply::json(org);
     });
-    OrgFormPanel* panel = openEntry(QStringLiteral("ETIMS Settings"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("ETIMS Settings"));
     edit(panel, "etimsPin")->setText(QStringLiteral(" P000111222Z "));
     pressSave(panel);
     ASSERT_TRUE(spinUntil([&] { return panel->successMessage().has_value(); }));
