@@ -57,7 +57,7 @@ TEST_F(DefaultSettingsEndToEnd, SavedDefaultsArePreselectedAtTheTill)
     panel->openCustomerPicker();
     auto* customers = qobject_cast<settings::CustomerPickerDialog*>(OverlayDialog::openOver(&root));
     ASSERT_NE(customers, nullptr);
-    QTest::keyClicks(customers->searchField(), QStringLiteral("grace"));
+    QTest::keyClicks(test::named<QLineEdit>(customers, "pickerSearch"), QStringLiteral("grace"));
     ASSERT_TRUE(spinUntil([&] { return customers->appliedQuery() == QStringLiteral("grace"); }));
     ASSERT_EQ(customers->rowTitles(), QStringList{QStringLiteral("Grace Njeri")});
     shoot(root, QStringLiteral("default_settings_customer_picker"));
@@ -67,7 +67,7 @@ TEST_F(DefaultSettingsEndToEnd, SavedDefaultsArePreselectedAtTheTill)
     panel->openMethodPicker();
     auto* methods = qobject_cast<settings::PaymentPickerDialog*>(OverlayDialog::openOver(&root));
     ASSERT_NE(methods, nullptr);
-    QTest::keyClicks(methods->searchField(), QStringLiteral("mpesa"));
+    QTest::keyClicks(test::named<QLineEdit>(methods, "pickerSearch"), QStringLiteral("mpesa"));
     ASSERT_EQ(methods->rowTitles().size(), 1);
     methods->pick(0);
     QCoreApplication::processEvents();

@@ -62,7 +62,6 @@ public:
 
     CardListView(const QString& title, const QString& line, QWidget* parent = nullptr);
 
-    ListStateView* states() const { return m_states; }
 
     void showLoading();
     void showError(const QString& text);
@@ -71,7 +70,6 @@ public:
     // The details pane with its rows; no rows hides it.
     void showDetails(const std::vector<DetailRow>& rows);
 
-    QWidget* detailsPane() const { return m_details; }
     // The empty sentence shown under the title, or empty.
     QString emptySentence() const;
 

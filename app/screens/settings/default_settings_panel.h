@@ -42,7 +42,6 @@ public:
     const settings::DefaultChoices& choices() const { return m_choices; }
     const std::optional<QString>& successMessage() const { return m_success; }
     const std::optional<QString>& errorMessage() const { return m_error; }
-    ListStateView* states() const { return m_states; }
 
     // What the controls do.
     void save();

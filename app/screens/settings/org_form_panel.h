@@ -35,7 +35,6 @@ public:
     bool isSaving() const;
     const std::optional<QString>& successMessage() const { return m_success; }
     const std::optional<QString>& errorMessage() const { return m_error; }
-    ListStateView* states() const { return m_states; }
 
     // What the save button does.
     void save();

@@ -19,7 +19,6 @@ public:
     SettingsNavButton(const QString& label, Icon icon, bool badge, QWidget* parent = nullptr);
 
     Icon glyph() const { return m_icon; }
-    BadgeChip* badge() const { return m_badge; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -3,6 +3,7 @@
 #include "screens/settings/default_pickers.h"
 #include "screens/settings/default_settings_panel.h"
 #include "settings_fixture.h"
+#include "support/find_named.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/form_banner.h"
 #include "widgets/list_state_view.h"
@@ -56,7 +57,7 @@ protected:
         click(menuButton(s, QStringLiteral("Default Settings")));
         auto* panel = qobject_cast<settings::DefaultSettingsPanel*>(s->currentPanel());
         EXPECT_NE(panel, nullptr);
-        EXPECT_TRUE(spinUntil([&] { return panel->states()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return test::named<ListStateView>(panel, "listStateView")->state() != ListStateView::State::Loading; }));
         settle();
         return panel;
     }
@@ -163,10 +164,10 @@ TEST_F(DefaultSettingsPanelTest, ASettingsFailureShowsRetryWhichFillsAgain)
 {
     server.on("GET", "/organization-settings", Reply::json(Json{{"message", "Settings are down"}}, 500));
     settings::DefaultSettingsPanel* panel = openPanel();
-    EXPECT_EQ(panel->states()->state(), ListStateView::State::Error);
-    EXPECT_EQ(panel->states()->message(), QStringLiteral("Settings are down"));
+    EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->state(), ListStateView::State::Error);
+    EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->message(), QStringLiteral("Settings are down"));
     setStored(Json::array({Json{{"id", "set_m"}, {"key", "default_payment_method_id"}, {"value_text", "pm_cash"}}}));
-    QTest::mouseClick(panel->states()->retryButton(), Qt::LeftButton);
+    QTest::mouseClick(test::named<ListStateView>(panel, "listStateView")->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return panel->isInitialised(); }));
     settle();
     EXPECT_EQ(field(panel, "methodPickerField")->shownText(), QStringLiteral("Cash"));
@@ -181,12 +182,12 @@ TEST_F(DefaultSettingsPanelTest, CustomerPickerWaitsClearsAtOnceAndCallsBackBefo
     settle();
     auto* dialog = qobject_cast<settings::CustomerPickerDialog*>(OverlayDialog::openOver(&window));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->searchField()->hasFocus());
+    EXPECT_TRUE(test::named<QLineEdit>(dialog, "pickerSearch")->hasFocus());
     EXPECT_EQ(dialog->rowTitles(), (QStringList{"Wanjiku Mwangi", "Kamau Otieno", "Achieng Traders"}));
 
     QElapsedTimer clock;
     clock.start();
-    QTest::keyClicks(dialog->searchField(), QStringLiteral("0733"));
+    QTest::keyClicks(test::named<QLineEdit>(dialog, "pickerSearch"), QStringLiteral("0733"));
     EXPECT_EQ(dialog->appliedQuery(), QString());
     ASSERT_TRUE(spinUntil([&] { return dialog->appliedQuery() == QStringLiteral("0733"); }));
     EXPECT_GE(clock.elapsed(), 200);
@@ -194,15 +195,15 @@ TEST_F(DefaultSettingsPanelTest, CustomerPickerWaitsClearsAtOnceAndCallsBackBefo
     auto* clear = dialog->findChild<QAction*>(QStringLiteral("pickerSearchClear"));
     ASSERT_TRUE(clear->isVisible());
 
-    QTest::keyClicks(dialog->searchField(), QStringLiteral("zz")); // pending when cleared
+    QTest::keyClicks(test::named<QLineEdit>(dialog, "pickerSearch"), QStringLiteral("zz")); // pending when cleared
     clear->trigger();
     EXPECT_EQ(dialog->appliedQuery(), QString());
-    EXPECT_EQ(dialog->searchField()->text(), QString());
+    EXPECT_EQ(test::named<QLineEdit>(dialog, "pickerSearch")->text(), QString());
     EXPECT_EQ(dialog->rowTitles().size(), 3);
     spinFor(300ms);
     EXPECT_EQ(dialog->appliedQuery(), QString());
 
-    QTest::keyClicks(dialog->searchField(), QStringLiteral("nobody"));
+    QTest::keyClicks(test::named<QLineEdit>(dialog, "pickerSearch"), QStringLiteral("nobody"));
     ASSERT_TRUE(spinUntil([&] { return dialog->appliedQuery() == QStringLiteral("nobody"); }));
     EXPECT_EQ(dialog->emptyText(), QStringLiteral("No customers found."));
     clear->trigger();
@@ -241,7 +242,7 @@ TEST_F(DefaultSettingsPanelTest, AChangeClearsOnlyTheSuccessAndAFailedSaveShowsO
     settle();
     auto* dialog = qobject_cast<settings::PaymentPickerDialog*>(OverlayDialog::openOver(&window));
     ASSERT_NE(dialog, nullptr);
-    QTest::keyClicks(dialog->searchField(), QStringLiteral("vouch"));
+    QTest::keyClicks(test::named<QLineEdit>(dialog, "pickerSearch"), QStringLiteral("vouch"));
     EXPECT_EQ(dialog->rowTitles(), (QStringList{"Gift Voucher"}));
     dialog->pick(-1);
     settle();
@@ -295,7 +296,7 @@ TEST_F(DefaultSettingsPanelTest, LongPickerListsPaintTheirRowsAndASearchOnlyFilt
     EXPECT_EQ(list->accessibleName(), settings::CustomerPickerDialog::kTitle);
     QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
 
-    QTest::keyClicks(dialog->searchField(), QStringLiteral("c1999@"));
+    QTest::keyClicks(test::named<QLineEdit>(dialog, "pickerSearch"), QStringLiteral("c1999@"));
     ASSERT_TRUE(spinUntil([&] { return dialog->appliedQuery() == QStringLiteral("c1999@"); }));
     EXPECT_EQ(dialog->rowTitles(), QStringList{QStringLiteral("Customer 1999")});
     EXPECT_EQ(list->model(), filter);
@@ -326,7 +327,7 @@ TEST_F(DefaultSettingsPanelTest, LongPickerListsPaintTheirRowsAndASearchOnlyFilt
     QAbstractItemModel* methodRows = qobject_cast<QSortFilterProxyModel*>(methodList->model())->sourceModel();
     QSignalSpy methodResets(methodRows, &QAbstractItemModel::modelReset);
     EXPECT_LE(methodList->viewport()->findChildren<QWidget*>().size(), 2);
-    QTest::keyClicks(methodsDialog->searchField(), QStringLiteral("method 42"));
+    QTest::keyClicks(test::named<QLineEdit>(methodsDialog, "pickerSearch"), QStringLiteral("method 42"));
     EXPECT_EQ(methodsDialog->rowTitles(), (QStringList{"Method 42", "Method 420", "Method 421", "Method 422", "Method 423",
                                                         "Method 424", "Method 425", "Method 426", "Method 427", "Method 428",
                                                         "Method 429"}));

@@ -3,6 +3,7 @@
 #include "screens/settings/etims_panel.h"
 #include "screens/settings/org_details_panel.h"
 #include "settings_fixture.h"
+#include "support/find_named.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"
 #include "widgets/list_state_view.h"
@@ -39,7 +40,7 @@ protected:
             click(menuButton(s, entry));
         auto* panel = qobject_cast<settings::OrgFormPanel*>(s->currentPanel());
         EXPECT_NE(panel, nullptr);
-        EXPECT_TRUE(spinUntil([&] { return panel->states()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return test::named<ListStateView>(panel, "listStateView")->state() != ListStateView::State::Loading; }));
         settle();
         return panel;
     }
@@ -217,20 +218,20 @@ TEST_F(OrgPanelsTest, LoadFailuresRetryOnTheOrganisationFormOnly)
 {
     server.on("GET", "/organizations/me", Reply::json(Json{{"message", "Organisation service down"}}, 503));
     settings::OrgFormPanel* panel = openEntry(QStringLiteral("ETIMS Settings"));
-    EXPECT_EQ(panel->states()->state(), ListStateView::State::Error);
-    EXPECT_EQ(panel->states()->message(), QStringLiteral("Organisation service down"));
+    EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->state(), ListStateView::State::Error);
+    EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->message(), QStringLiteral("Organisation service down"));
     // The failure text alone: no icon, no button.
-    EXPECT_FALSE(panel->states()->retryButton()->isVisible());
-    EXPECT_FALSE(panel->states()->failureIcon()->isVisible());
+    EXPECT_FALSE(test::named<ListStateView>(panel, "listStateView")->retryButton()->isVisible());
+    EXPECT_FALSE(test::named<ListStateView>(panel, "listStateView")->failureIcon()->isVisible());
 
     panel = openEntry(QStringLiteral("Organization"));
-    EXPECT_EQ(panel->states()->state(), ListStateView::State::Error);
-    ASSERT_TRUE(panel->states()->retryButton()->isVisible());
-    EXPECT_TRUE(panel->states()->failureIcon()->isVisible());
-    EXPECT_EQ(panel->states()->failureIcon()->glyph(), Icon::CloudOff);
+    EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->state(), ListStateView::State::Error);
+    ASSERT_TRUE(test::named<ListStateView>(panel, "listStateView")->retryButton()->isVisible());
+    EXPECT_TRUE(test::named<ListStateView>(panel, "listStateView")->failureIcon()->isVisible());
+    EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->failureIcon()->glyph(), Icon::CloudOff);
     server.on("GET", "/organizations/me", Reply::json(organization()));
-    QTest::mouseClick(panel->states()->retryButton(), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return panel->states()->state() == ListStateView::State::Content; }));
+    QTest::mouseClick(test::named<ListStateView>(panel, "listStateView")->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return test::named<ListStateView>(panel, "listStateView")->state() == ListStateView::State::Content; }));
     EXPECT_EQ(edit(panel, "orgName")->text(), QStringLiteral("Duka Ltd"));
 }
 

@@ -52,7 +52,8 @@ TEST_F(SettingsScreenTest, SixTabsAndTheBusinessMenuWithItsDesktopBadges)
         EXPECT_EQ(entries[qsizetype(i)]->isChecked(), i == 0);
         // The label, and its badge, fit the menu: nothing is elided.
         EXPECT_GE(entries[qsizetype(i)]->width(), entries[qsizetype(i)]->sizeHint().width());
-        BadgeChip* badge = entries[qsizetype(i)]->badge();
+        // Only the entries that carry a badge have one.
+        auto* badge = entries[qsizetype(i)]->findChild<BadgeChip*>(QStringLiteral("desktopBadge"));
         ASSERT_EQ(badge != nullptr, expected[i].badge);
         if (badge) {
             EXPECT_EQ(badge->label(), QStringLiteral("Desktop"));

@@ -4,6 +4,7 @@
 #include "screens/settings/payments_panel.h"
 #include "screens/settings/tax_panel.h"
 #include "settings_fixture.h"
+#include "support/find_named.h"
 #include "widgets/badge_chip.h"
 #include "widgets/labels.h"
 #include "widgets/list_state_view.h"
@@ -30,7 +31,7 @@ protected:
         click(tabButton(s, tab));
         auto* view = s->currentPanel()->findChild<settings::CardListView*>();
         EXPECT_NE(view, nullptr);
-        EXPECT_TRUE(spinUntil([&] { return view->states()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return test::named<ListStateView>(view, "listStateView")->state() != ListStateView::State::Loading; }));
         settle();
         return view;
     }
@@ -59,9 +60,9 @@ protected:
     static std::vector<std::pair<QString, QString>> details(settings::CardListView* view)
     {
         std::vector<std::pair<QString, QString>> rows;
-        if (!view->detailsPane()->isVisible())
+        if (!test::named<QWidget>(view, "detailsPane")->isVisible())
             return rows;
-        for (QWidget* row : view->detailsPane()->findChildren<QWidget*>(QStringLiteral("detailRow")))
+        for (QWidget* row : test::named<QWidget>(view, "detailsPane")->findChildren<QWidget*>(QStringLiteral("detailRow")))
             rows.emplace_back(row->property("caption").toString(),
                               row->findChild<QLabel*>(QStringLiteral("detailValue"))->text());
         return rows;
@@ -119,7 +120,7 @@ TEST_F(TaxPaymentsPanelTest, TaxCardsChipsAndTheVatRateRow)
         EXPECT_EQ(rows[0].first, QStringLiteral("Code"));
         EXPECT_EQ(rows[1].first, QStringLiteral("Name"));
         EXPECT_EQ(rows[2], (std::pair<QString, QString>{QStringLiteral("VAT Rate"), c.rate}));
-        EXPECT_EQ(view->detailsPane()->width(), 320);
+        EXPECT_EQ(test::named<QWidget>(view, "detailsPane")->width(), 320);
     }
 }
 
@@ -193,7 +194,7 @@ TEST_F(TaxPaymentsPanelTest, EmptyListsShowTheirSentenceUnderTheTitle)
                                         std::pair<QString, QString>{"Payments", "No payment methods found."}}) {
         SCOPED_TRACE(tab.toStdString());
         settings::CardListView* view = openTab(tab);
-        EXPECT_EQ(view->states()->state(), ListStateView::State::Content);
+        EXPECT_EQ(test::named<ListStateView>(view, "listStateView")->state(), ListStateView::State::Content);
         EXPECT_EQ(view->emptySentence(), sentence);
         EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("listTitle"))->isVisible());
         EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("listLine"))->isVisible());
@@ -207,17 +208,17 @@ TEST_F(TaxPaymentsPanelTest, AFailureShowsItsTextAndRetryLoadsAgain)
 {
     server.on("GET", "/tax-categories", Reply::json(Json{{"message", "Tax service unavailable"}}, 503));
     settings::CardListView* view = openTab(QStringLiteral("Tax"));
-    EXPECT_EQ(view->states()->state(), ListStateView::State::Error);
-    EXPECT_EQ(view->states()->message(), QStringLiteral("Tax service unavailable"));
-    EXPECT_EQ(view->states()->failureIcon()->glyph(), Icon::CloudOff);
-    EXPECT_TRUE(view->states()->retryButton()->isVisible());
+    EXPECT_EQ(test::named<ListStateView>(view, "listStateView")->state(), ListStateView::State::Error);
+    EXPECT_EQ(test::named<ListStateView>(view, "listStateView")->message(), QStringLiteral("Tax service unavailable"));
+    EXPECT_EQ(test::named<ListStateView>(view, "listStateView")->failureIcon()->glyph(), Icon::CloudOff);
+    EXPECT_TRUE(test::named<ListStateView>(view, "listStateView")->retryButton()->isVisible());
     // The rest of the screen stays usable.
     EXPECT_TRUE(tabButton(screen, QStringLiteral("Business"))->isEnabled());
 
     server.on("GET", "/tax-categories", Reply::json(Json{{"tax_categories", taxCategories()}}));
-    QTest::mouseClick(view->states()->retryButton(), Qt::LeftButton);
+    QTest::mouseClick(test::named<ListStateView>(view, "listStateView")->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return cards(view).size() == 3; }));
-    EXPECT_EQ(view->states()->state(), ListStateView::State::Content);
+    EXPECT_EQ(test::named<ListStateView>(view, "listStateView")->state(), ListStateView::State::Content);
 }
 
 TEST_F(TaxPaymentsPanelTest, InTheContentAreaOfA900PixelWindowNothingClips)
@@ -227,13 +228,13 @@ TEST_F(TaxPaymentsPanelTest, InTheContentAreaOfA900PixelWindowNothingClips)
     settings::CardListView* view = openTab(QStringLiteral("Tax"));
     screen->setGeometry(window.rect());
     clickCard(view, QStringLiteral("tc-a"));
-    ASSERT_TRUE(view->detailsPane()->isVisible());
+    ASSERT_TRUE(test::named<QWidget>(view, "detailsPane")->isVisible());
 
     for (const char* name : {"settingsTab", "settingsMenuEntry"})
         for (QAbstractButton* b : screen->findChildren<QAbstractButton*>(QLatin1String(name)))
             if (b->isVisible())
                 EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
-    const QRect pane(view->detailsPane()->mapTo(screen, QPoint(0, 0)), view->detailsPane()->size());
+    const QRect pane(test::named<QWidget>(view, "detailsPane")->mapTo(screen, QPoint(0, 0)), test::named<QWidget>(view, "detailsPane")->size());
     EXPECT_LE(pane.right(), screen->width() - 1);
     EXPECT_EQ(pane.width(), settings::CardListView::kDetailsWidth);
     // The cards keep a usable width beside the pane, room for the square, the whole chip and the

@@ -4,6 +4,7 @@
 #include "screens/settings/default_settings_panel.h"
 #include "screens/settings/org_form_panel.h"
 #include "settings_fixture.h"
+#include "support/find_named.h"
 #include "support/write_replies.h"
 #include "widgets/list_state_view.h"
 
@@ -33,7 +34,7 @@ protected:
         click(menuButton(s, entry));
         auto* panel = qobject_cast<P*>(s->currentPanel());
         EXPECT_NE(panel, nullptr);
-        EXPECT_TRUE(spinUntil([&] { return panel && panel->states()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return panel && test::named<ListStateView>(panel, "listStateView")->state() != ListStateView::State::Loading; }));
         settle();
         return panel;
     }
