@@ -9,8 +9,8 @@
 #include "screens/login_screen.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/reports/reports_screen.h"
-#include "screens/sales_screen.h"
-#include "screens/settings_screen.h"
+#include "screens/sales/sales_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "screens/users_screen.h"
 #include "shell/app_shell.h"
 #include "shell/branch_stack.h"
@@ -48,16 +48,16 @@ Router::Routes Router::applicationRoutes()
     routes.login = [](QWidget* parent) { return new LoginScreen(parent); };
     routes.branches = {
         [](const Location&) -> QWidget* { return new DashboardScreen; },
-        [](const Location&) -> QWidget* { return new PosScreen; },
+        [](const Location&) -> QWidget* { return new pos::PosScreen; },
         [](const Location&) -> QWidget* { return new inventory::InventoryScreen; },
-        [](const Location&) -> QWidget* { return new SalesScreen; },
+        [](const Location&) -> QWidget* { return new sales::SalesScreen; },
         [](const Location&) -> QWidget* { return new customers::CustomersScreen; },
         [](const Location&) -> QWidget* { return new expenses::ExpensesScreen; },
         [](const Location&) -> QWidget* { return new AccountsScreen; },
         [](const Location&) -> QWidget* { return new InboxScreen; },
         [](const Location&) -> QWidget* { return new reports::ReportsScreen; },
         [](const Location& l) -> QWidget* { return new UsersScreen(usersTab(l)); },
-        [](const Location&) -> QWidget* { return new SettingsScreen; },
+        [](const Location&) -> QWidget* { return new settings::SettingsScreen; },
     };
     routes.shell = [](Navigation& navigation, BranchStack* branches) { return new AppShell(navigation, branches); };
     // The users screen opens on the tab its location asks for.

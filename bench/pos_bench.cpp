@@ -69,7 +69,7 @@ void BM_ScanToCartLine(benchmark::State& state)
     {
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
-        auto* screen = new PosScreen(&window);
+        auto* screen = new pos::PosScreen(&window);
         layout->addWidget(screen);
         window.resize(1280, 720);
         window.show();
@@ -90,7 +90,7 @@ void BM_ScanToCartLine(benchmark::State& state)
             state.ResumeTiming();
             QTest::keyClicks(target, code);
             QTest::keyClick(target, Qt::Key_Return);
-            CartPanel* panel = screen->cartPanel();
+            pos::CartPanel* panel = screen->cartPanel();
             while (panel->lineTiles().empty() || !panel->lineTiles().front()->isVisible())
                 QCoreApplication::processEvents();
             benchmark::DoNotOptimize(panel->grab()); // painted, not just laid out
@@ -106,7 +106,7 @@ void BM_GridRebuild20(benchmark::State& state)
     AppTheme::light(*qApp);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* grid = new ProductGrid([](const ApiProduct&) {}, [] {}, &window);
+    auto* grid = new pos::ProductGrid([](const ApiProduct&) {}, [] {}, &window);
     layout->addWidget(grid);
     window.resize(900, 700);
     window.show();
@@ -170,9 +170,9 @@ void BM_ReplyToPaintedGrid(benchmark::State& state)
             sinceTick.restart();
         });
         ticker.start(10);
-        auto* screen = new PosScreen(&window);
+        auto* screen = new pos::PosScreen(&window);
         layout->addWidget(screen);
-        if (!spinUntil([&] { return screen->grid()->state() == ProductGrid::State::Products; }, 60000)) {
+        if (!spinUntil([&] { return screen->grid()->state() == pos::ProductGrid::State::Products; }, 60000)) {
             state.SkipWithError("the grid did not load");
             break;
         }
@@ -196,7 +196,7 @@ void BM_RepaintWith100000Products(benchmark::State& state)
     AppTheme::light(*qApp);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* grid = new ProductGrid([](const ApiProduct&) {}, [] {}, &window);
+    auto* grid = new pos::ProductGrid([](const ApiProduct&) {}, [] {}, &window);
     layout->addWidget(grid);
     window.resize(1280, 720);
     window.show();

@@ -28,7 +28,7 @@ UsersScreen::UsersScreen(int tab, QWidget* parent) : QWidget(parent), m_tab(tab)
     pills->setSpacing(4);
     const QString labels[] = {QStringLiteral("Users"), QStringLiteral("My Account")};
     for (int i = 0; i < 2; ++i) {
-        auto* pill = new SettingsNavButton(labels[i], Icon::Blank, false, strip);
+        auto* pill = new settings::SettingsNavButton(labels[i], Icon::Blank, false, strip);
         pill->setObjectName(QStringLiteral("usersPill"));
         connect(pill, &QAbstractButton::clicked, this, [this, i] { showTab(i); });
         m_pills[std::size_t(i)] = pill;

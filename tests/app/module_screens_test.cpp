@@ -7,8 +7,8 @@
 #include "screens/inventory/inventory_screen.h"
 #include "screens/placeholder_page.h"
 #include "screens/reports/reports_screen.h"
-#include "screens/sales_screen.h"
-#include "screens/settings_screen.h"
+#include "screens/sales/sales_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "screens/users_screen.h"
 #include "widgets/badge_chip.h"
 
@@ -52,7 +52,7 @@ std::vector<ScreenCase> screenCases()
         {"customers", [&]() -> StateCell<QString>& { return s.customersSectionProvider; }, [] { return new customers::CustomersScreen; },
          {{"customers", "Customers"}, {"add", "Add Customer"}, {"logins", "Customer Logins"}, {"orders", "Orders"}},
          "customers", "Customers"},
-        {"sales", [&]() -> StateCell<QString>& { return s.salesSectionProvider; }, [] { return new SalesScreen; },
+        {"sales", [&]() -> StateCell<QString>& { return s.salesSectionProvider; }, [] { return new sales::SalesScreen; },
          {{"make-sale", "Make Sale"}, {"invoices", "Invoices"}, {"credit-notes", "Credit Notes"},
           {"quotations", "Quotations"}, {"delivery-notes", "Delivery Notes"}},
          "invoices", "Sales"},
@@ -137,7 +137,7 @@ TEST_F(ModuleScreensTest, UsersScreenTabs)
 
 TEST_F(ModuleScreensTest, SettingsSideMenuWithItsDesktopMarks)
 {
-    SettingsScreen screen;
+    settings::SettingsScreen screen;
     EXPECT_EQ(screen.title(), QStringLiteral("Settings"));
     EXPECT_EQ(screen.currentEntry(), 0);
 
@@ -154,9 +154,9 @@ TEST_F(ModuleScreensTest, SettingsSideMenuWithItsDesktopMarks)
     // Each entry's panel is built when the entry is chosen.
     screen.showEntry(2);
     ASSERT_NE(screen.currentPanel(), nullptr);
-    EXPECT_STREQ(screen.currentPanel()->metaObject()->className(), "orv::HardwarePanel");
+    EXPECT_STREQ(screen.currentPanel()->metaObject()->className(), "orv::settings::HardwarePanel");
     screen.showEntry(4);
-    EXPECT_STREQ(screen.currentPanel()->metaObject()->className(), "orv::PrintersPanel");
+    EXPECT_STREQ(screen.currentPanel()->metaObject()->className(), "orv::settings::PrintersPanel");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "app_test_env.h"
 #include "router.h"
 #include "screens/inventory/inventory_screen.h"
-#include "screens/settings_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "screens/users/my_account_tab.h"
 #include "screens/users/users_tab.h"
 #include "screens/users_screen.h"
@@ -126,7 +126,7 @@ TEST_F(RouterTest, BranchesAreBuiltOnFirstVisitInTheirOrder)
         EXPECT_EQ(router->branches()->currentWidget(), router->branches()->branch(i));
     }
     EXPECT_NE(qobject_cast<inventory::InventoryScreen*>(router->branches()->branch(2)), nullptr);
-    EXPECT_NE(qobject_cast<SettingsScreen*>(router->branches()->branch(10)), nullptr);
+    EXPECT_NE(qobject_cast<settings::SettingsScreen*>(router->branches()->branch(10)), nullptr);
 }
 
 TEST_F(RouterTest, UnknownLocationShowsTheErrorPage)

@@ -78,9 +78,9 @@ TEST_F(CustomersEndToEnd, AddedInTheAddTabShowsInTheListAndAtTheTill)
 
     // The till first, so its customer choice is loaded before the customer exists.
     router.go(QStringLiteral("/pos"));
-    auto* pos = qobject_cast<PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
+    auto* pos = qobject_cast<pos::PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
     ASSERT_NE(pos, nullptr);
-    QComboBox* choice = pos->cartPanel()->customerBox();
+    QComboBox* choice = test::named<QComboBox>(pos->cartPanel(), "customerPicker");
     ASSERT_TRUE(spinUntil([&] { return choice->count() > 3; }));
     EXPECT_EQ(choice->findText(QStringLiteral("Zawadi Achieng")), -1);
 

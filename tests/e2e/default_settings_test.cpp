@@ -8,8 +8,9 @@
 #include "screens/pos/pos_screen.h"
 #include "screens/settings/default_pickers.h"
 #include "screens/settings/default_settings_panel.h"
-#include "screens/settings_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "shell/branch_stack.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -45,18 +46,18 @@ TEST_F(DefaultSettingsEndToEnd, SavedDefaultsArePreselectedAtTheTill)
     Router& router = root.router();
 
     router.go(QStringLiteral("/settings"));
-    auto* screen = qobject_cast<SettingsScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/settings"))));
+    auto* screen = qobject_cast<settings::SettingsScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/settings"))));
     ASSERT_NE(screen, nullptr);
-    screen->showEntry(SettingsScreen::DefaultSettings);
-    auto* panel = qobject_cast<DefaultSettingsPanel*>(screen->currentPanel());
+    screen->showEntry(settings::SettingsScreen::DefaultSettings);
+    auto* panel = qobject_cast<settings::DefaultSettingsPanel*>(screen->currentPanel());
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(spinUntil([&] { return panel->isInitialised(); }));
 
     // The customer through its picker, searched by name.
     panel->openCustomerPicker();
-    auto* customers = qobject_cast<CustomerPickerDialog*>(OverlayDialog::openOver(&root));
+    auto* customers = qobject_cast<settings::CustomerPickerDialog*>(OverlayDialog::openOver(&root));
     ASSERT_NE(customers, nullptr);
-    QTest::keyClicks(customers->searchField(), QStringLiteral("grace"));
+    QTest::keyClicks(test::named<QLineEdit>(customers, "pickerSearch"), QStringLiteral("grace"));
     ASSERT_TRUE(spinUntil([&] { return customers->appliedQuery() == QStringLiteral("grace"); }));
     ASSERT_EQ(customers->rowTitles(), QStringList{QStringLiteral("Grace Njeri")});
     shoot(root, QStringLiteral("default_settings_customer_picker"));
@@ -64,9 +65,9 @@ TEST_F(DefaultSettingsEndToEnd, SavedDefaultsArePreselectedAtTheTill)
     QCoreApplication::processEvents();
 
     panel->openMethodPicker();
-    auto* methods = qobject_cast<PaymentPickerDialog*>(OverlayDialog::openOver(&root));
+    auto* methods = qobject_cast<settings::PaymentPickerDialog*>(OverlayDialog::openOver(&root));
     ASSERT_NE(methods, nullptr);
-    QTest::keyClicks(methods->searchField(), QStringLiteral("mpesa"));
+    QTest::keyClicks(test::named<QLineEdit>(methods, "pickerSearch"), QStringLiteral("mpesa"));
     ASSERT_EQ(methods->rowTitles().size(), 1);
     methods->pick(0);
     QCoreApplication::processEvents();
@@ -83,14 +84,14 @@ TEST_F(DefaultSettingsEndToEnd, SavedDefaultsArePreselectedAtTheTill)
     EXPECT_EQ(stored("paper_size"), "80mm");
 
     router.go(QStringLiteral("/pos"));
-    auto* pos = qobject_cast<PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
+    auto* pos = qobject_cast<pos::PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
     ASSERT_NE(pos, nullptr);
-    CartPanel* cart = pos->cartPanel();
+    pos::CartPanel* cart = pos->cartPanel();
     ASSERT_TRUE(spinUntil([&] {
         const auto c = cart->customerInEffect();
         return c && c->id == QStringLiteral("cus_002") && cart->paymentMethodIdInEffect() == methodId;
     }));
-    EXPECT_EQ(cart->customerBox()->currentText(), QStringLiteral("Grace Njeri"));
+    EXPECT_EQ(test::named<QComboBox>(cart, "customerPicker")->currentText(), QStringLiteral("Grace Njeri"));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "screens/pos/sale_success_dialog.h"
 #include "services/receipt_service.h"
 #include "shell/branch_stack.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/primary_button.h"
 #include "widgets/widget_test_util.h"
@@ -39,13 +40,13 @@ namespace orv::test {
 namespace {
 
 // The tile of a product, scrolled into sight: only the tiles in sight exist.
-ProductTile* tileOf(ProductGrid* grid, const QString& sku)
+pos::ProductTile* tileOf(pos::ProductGrid* grid, const QString& sku)
 {
     const auto& products = grid->products();
     for (std::size_t i = 0; i < products.size(); ++i)
         if (products[i].sku == sku)
             grid->view()->scrollToProduct(i);
-    for (ProductTile* tile : grid->tiles())
+    for (pos::ProductTile* tile : grid->tiles())
         if (tile->product().sku == sku)
             return tile;
     return nullptr;
@@ -69,7 +70,7 @@ protected:
     }
 
     // Signs in as the demo user and opens the point of sale through the router, at 1280x720.
-    PosScreen* openTill(OrvantaErpApp& root)
+    pos::PosScreen* openTill(OrvantaErpApp& root)
     {
         root.resize(1280, 720);
         root.show();
@@ -88,7 +89,7 @@ protected:
 
         router.go(QStringLiteral("/pos"));
         EXPECT_EQ(router.location(), QStringLiteral("/pos"));
-        auto* pos = qobject_cast<PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
+        auto* pos = qobject_cast<pos::PosScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/pos"))));
         EXPECT_NE(pos, nullptr);
         EXPECT_TRUE(pos && pos->isVisible());
         return pos;
@@ -100,12 +101,12 @@ protected:
 TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
 {
     OrvantaErpApp root;
-    PosScreen* pos = openTill(root);
+    pos::PosScreen* pos = openTill(root);
     ASSERT_NE(pos, nullptr);
-    ProductGrid* grid = pos->grid();
-    CartPanel* cart = pos->cartPanel();
-    ASSERT_TRUE(spinUntil([&] { return grid->state() == ProductGrid::State::Products; }));
-    ASSERT_TRUE(spinUntil([&] { return cart->paymentBox()->currentText() == QStringLiteral("Cash"); }));
+    pos::ProductGrid* grid = pos->grid();
+    pos::CartPanel* cart = pos->cartPanel();
+    ASSERT_TRUE(spinUntil([&] { return grid->state() == pos::ProductGrid::State::Products; }));
+    ASSERT_TRUE(spinUntil([&] { return test::named<QComboBox>(cart, "paymentPicker")->currentText() == QStringLiteral("Cash"); }));
 
     const devserver::Json milk = productRecord("MLK-500");
     const devserver::Json flour = productRecord("FLR-2KG");
@@ -115,23 +116,23 @@ TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
     const long long flourStock = flour["stock"].get<long long>();
 
     // Barcode mode on, then the scanner types into the focused search field and ends with Enter.
-    QTest::mouseClick(pos->toolbar()->barcodeSwitch(), Qt::LeftButton);
-    ASSERT_TRUE(pos->scannerBanner()->isVisible());
-    pos->searchField()->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(spinUntil([&] { return pos->searchField()->hasFocus(); }));
+    QTest::mouseClick(test::named<pos::BarcodeModeSwitch>(pos, "barcodeModeSwitch"), Qt::LeftButton);
+    ASSERT_TRUE(test::named<QWidget>(pos, "scannerBanner")->isVisible());
+    test::named<QLineEdit>(pos, "productSearch")->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return test::named<QLineEdit>(pos, "productSearch")->hasFocus(); }));
     const QString milkCode = QString::fromStdString(milk["barcode"].get<std::string>());
-    QTest::keyClicks(pos->searchField(), milkCode);
-    QTest::keyClick(pos->searchField(), Qt::Key_Return);
+    QTest::keyClicks(test::named<QLineEdit>(pos, "productSearch"), milkCode);
+    QTest::keyClick(test::named<QLineEdit>(pos, "productSearch"), Qt::Key_Return);
     ASSERT_EQ(cart->lineTiles().size(), 1u);
     EXPECT_EQ(cart->lineTiles()[0]->item().product.sku, QStringLiteral("MLK-500"));
 
     // The scan also typed the code into the search: the grid follows it, and clearing brings
     // the whole page back for a click.
     ASSERT_TRUE(spinUntil([&] { return pos->appliedSearch() == milkCode; }));
-    ASSERT_TRUE(spinUntil([&] { return grid->state() == ProductGrid::State::Products && grid->tiles().size() == 1; }));
-    pos->clearSearchAction()->trigger();
+    ASSERT_TRUE(spinUntil([&] { return grid->state() == pos::ProductGrid::State::Products && grid->tiles().size() == 1; }));
+    test::named<QAction>(pos, "clearSearch")->trigger();
     ASSERT_TRUE(spinUntil([&] { return tileOf(grid, QStringLiteral("FLR-2KG")) != nullptr; }));
-    ProductTile* flourTile = tileOf(grid, QStringLiteral("FLR-2KG"));
+    pos::ProductTile* flourTile = tileOf(grid, QStringLiteral("FLR-2KG"));
     QTest::mouseClick(flourTile, Qt::LeftButton);
     ASSERT_EQ(cart->lineTiles().size(), 2u);
 
@@ -139,8 +140,8 @@ TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
     EXPECT_EQ(cart->totalText(), format::money(total));
 
     // Cash tendered above the total.
-    QTest::mouseClick(cart->tenderedField(), Qt::LeftButton);
-    QTest::keyClicks(cart->tenderedField(), QStringLiteral("500"));
+    QTest::mouseClick(test::named<QLineEdit>(cart, "tenderedField"), Qt::LeftButton);
+    QTest::keyClicks(test::named<QLineEdit>(cart, "tenderedField"), QStringLiteral("500"));
     EXPECT_EQ(cart->changeLabelText(), QStringLiteral("Change Given"));
     EXPECT_EQ(cart->changeAmountText(), format::money(500.0 - total));
 
@@ -150,29 +151,29 @@ TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
     root.resize(900, 600);
     QCoreApplication::processEvents();
     EXPECT_EQ(root.size(), QSize(900, 600));
-    for (ProductTile* tile : grid->tiles())
-        EXPECT_GE(tile->width(), ProductTile::kMinWidth);
+    for (pos::ProductTile* tile : grid->tiles())
+        EXPECT_GE(tile->width(), pos::ProductTile::kMinWidth);
     const auto wholyShown = [&](QWidget* w) {
         const QRect inRoot(w->mapTo(&root, QPoint(0, 0)), w->size());
         return w->isVisible() && root.rect().contains(inRoot) && w->visibleRegion().boundingRect() == w->rect();
     };
-    EXPECT_TRUE(wholyShown(cart->mainButton()));
-    pos->searchField()->setFocus(Qt::TabFocusReason);
-    cart->tenderedField()->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(wholyShown(test::named<PrimaryButton>(cart, "completeSaleButton")));
+    test::named<QLineEdit>(pos, "productSearch")->setFocus(Qt::TabFocusReason);
+    test::named<QLineEdit>(cart, "tenderedField")->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(wholyShown(cart->tenderedField()));
+    EXPECT_TRUE(wholyShown(test::named<QLineEdit>(cart, "tenderedField")));
 
     root.resize(1280, 720);
     QCoreApplication::processEvents();
 
     const long long saleNumber = service.data().nextSaleNumber;
-    QTest::mouseClick(cart->mainButton(), Qt::LeftButton);
+    QTest::mouseClick(test::named<PrimaryButton>(cart, "completeSaleButton"), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return cart->successDialog() != nullptr; }, std::chrono::seconds(15)));
-    SaleSuccessDialog* dialog = cart->successDialog();
+    pos::SaleSuccessDialog* dialog = cart->successDialog();
     ASSERT_TRUE(dialog->isVisible());
     bool titled = false;
     for (QLabel* label : dialog->findChildren<QLabel*>())
-        titled = titled || (label->text() == SaleSuccessDialog::kTitle && label->isVisible());
+        titled = titled || (label->text() == pos::SaleSuccessDialog::kTitle && label->isVisible());
     EXPECT_TRUE(titled);
     EXPECT_EQ(dialog->messageText(), QStringLiteral("Sale #%1 recorded successfully.").arg(saleNumber));
     EXPECT_EQ(dialog->totalText(), QStringLiteral("Total: ") + format::money(total));
@@ -198,7 +199,7 @@ TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
 
     // The till is reset, and the grid's next load carries the lowered stock.
     EXPECT_TRUE(cart->showsEmptyCart());
-    EXPECT_TRUE(cart->tenderedField()->text().isEmpty());
+    EXPECT_TRUE(test::named<QLineEdit>(cart, "tenderedField")->text().isEmpty());
     const auto stockOf = [&](const QString& sku) -> long long {
         for (const ApiProduct& p : grid->products())
             if (p.sku == sku)
@@ -211,8 +212,8 @@ TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
     EXPECT_EQ(tileOf(grid, QStringLiteral("MLK-500"))->badge().text, QString::number(milkStock - 1));
     EXPECT_EQ(tileOf(grid, QStringLiteral("FLR-2KG"))->badge().text, QString::number(flourStock - 1));
 
-    QPointer<SaleSuccessDialog> closing(dialog);
-    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    QPointer<pos::SaleSuccessDialog> closing(dialog);
+    QTest::mouseClick(test::named<TapButton>(dialog, "saleCloseButton"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull());
     shoot(root, QStringLiteral("pos_after_sale"));
@@ -231,28 +232,28 @@ TEST_F(PosSaleTest, ASaleWhoseReplyIsCutShortStillCompletesOnce)
     });
 
     OrvantaErpApp root;
-    PosScreen* pos = openTill(root);
+    pos::PosScreen* pos = openTill(root);
     ASSERT_NE(pos, nullptr);
-    ProductGrid* grid = pos->grid();
-    CartPanel* cart = pos->cartPanel();
+    pos::ProductGrid* grid = pos->grid();
+    pos::CartPanel* cart = pos->cartPanel();
     ASSERT_TRUE(spinUntil([&] { return tileOf(grid, QStringLiteral("MLK-500")) != nullptr; }));
-    ASSERT_TRUE(spinUntil([&] { return cart->paymentBox()->currentText() == QStringLiteral("Cash"); }));
+    ASSERT_TRUE(spinUntil([&] { return test::named<QComboBox>(cart, "paymentPicker")->currentText() == QStringLiteral("Cash"); }));
     QTest::mouseClick(tileOf(grid, QStringLiteral("MLK-500")), Qt::LeftButton);
     ASSERT_EQ(cart->lineTiles().size(), 1u);
     const std::size_t salesBefore = service.data().sales.size();
     const QString receipts = ReceiptService().receiptsDirectory();
     const QStringList filesBefore = QDir(receipts).entryList(QDir::Files);
 
-    QTest::mouseClick(cart->mainButton(), Qt::LeftButton);
+    QTest::mouseClick(test::named<PrimaryButton>(cart, "completeSaleButton"), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return cart->successDialog() != nullptr; }, std::chrono::seconds(15)));
-    SaleSuccessDialog* dialog = cart->successDialog();
+    pos::SaleSuccessDialog* dialog = cart->successDialog();
     bool titled = false;
     for (QLabel* label : dialog->findChildren<QLabel*>())
-        titled = titled || (label->text() == SaleSuccessDialog::kTitle && label->isVisible());
+        titled = titled || (label->text() == pos::SaleSuccessDialog::kTitle && label->isVisible());
     EXPECT_TRUE(titled);
-    EXPECT_EQ(dialog->messageText(), SaleSuccessDialog::kNumberUnknown);
-    EXPECT_EQ(dialog->notices(), QStringList{kUnreadableSaleReply});
-    EXPECT_FALSE(dialog->printButton()->isVisible());
+    EXPECT_EQ(dialog->messageText(), pos::SaleSuccessDialog::kNumberUnknown);
+    EXPECT_EQ(dialog->notices(), QStringList{pos::kUnreadableSaleReply});
+    EXPECT_FALSE(test::named<TapButton>(dialog, "printReceiptButton")->isVisible());
     EXPECT_TRUE(cart->showsEmptyCart());
     EXPECT_EQ(QDir(receipts).entryList(QDir::Files), filesBefore);
     EXPECT_EQ(service.data().sales.size(), salesBefore + 1);
@@ -261,7 +262,7 @@ TEST_F(PosSaleTest, ASaleWhoseReplyIsCutShortStillCompletesOnce)
     // Complete again: nothing is left to post.
     dialog->dismiss();
     QCoreApplication::processEvents();
-    QTest::mouseClick(cart->mainButton(), Qt::LeftButton);
+    QTest::mouseClick(test::named<PrimaryButton>(cart, "completeSaleButton"), Qt::LeftButton);
     spinFor(std::chrono::milliseconds(300));
     EXPECT_EQ(salePosts.load(), 1);
     EXPECT_EQ(service.data().sales.size(), salesBefore + 1);

@@ -12,7 +12,7 @@
 #include "screens/sales/credit_notes_tab.h"
 #include "screens/sales/make_sale_line_row.h"
 #include "screens/sales/make_sale_tab.h"
-#include "screens/sales_screen.h"
+#include "screens/sales/sales_screen.h"
 #include "support/ui_fixture.h"
 #include "widgets/busy_slot.h"
 #include "widgets/doc_table.h"
@@ -72,30 +72,30 @@ TEST_F(SalesCreditNotesTest, RecordASaleThenCreditIt)
 
     appState().salesSectionProvider.set(QStringLiteral("make-sale"));
     router.go(QStringLiteral("/sales"));
-    auto* screen = qobject_cast<SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
+    auto* screen = qobject_cast<sales::SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(spinUntil([&] { return qobject_cast<sales::MakeSaleTab*>(screen->currentTab()); }));
     auto* sale = qobject_cast<sales::MakeSaleTab*>(screen->currentTab());
     EXPECT_EQ(screen->title(), QStringLiteral("Make Sale"));
     ASSERT_TRUE(spinUntil([&] {
-        return !sale->products().empty() && sale->customerBox()->count() > 2 && sale->paymentBox()->count() > 0;
+        return !sale->products().empty() && test::named<IdComboBox>(sale, "saleCustomer")->count() > 2 && test::named<IdComboBox>(sale, "salePaymentMethod")->count() > 0;
     }));
-    choose(sale->customerBox(), sale->customerBox()->findText(QStringLiteral("Grace Njeri")));
-    choose(sale->paymentBox(), 0);
+    choose(test::named<IdComboBox>(sale, "saleCustomer"), test::named<IdComboBox>(sale, "saleCustomer")->findText(QStringLiteral("Grace Njeri")));
+    choose(test::named<IdComboBox>(sale, "salePaymentMethod"), 0);
     choose(sale->line(0)->productBox(), 0);
     sale->line(0)->qtyField()->setText(QStringLiteral("2"));
     sale->addLine();
     choose(sale->line(1)->productBox(), 1);
     sale->line(1)->qtyField()->setText(QStringLiteral("1.5"));
-    sale->line(1)->discountField()->setText(QStringLiteral("10"));
-    sale->tenderedField()->setText(QStringLiteral("5000"));
+    test::named<DecimalLineEdit>(sale->line(1), "lineDiscount")->setText(QStringLiteral("10"));
+    test::named<QLineEdit>(sale, "amountTendered")->setText(QStringLiteral("5000"));
     shoot(root, QStringLiteral("make_sale"));
     const std::size_t salesBefore = service.data().sales.size();
     sale->submit();
-    ASSERT_TRUE(spinUntil([&] { return !sale->submitSlot()->isBusy(); }));
-    EXPECT_FALSE(sale->errorBanner()->isVisible()) << sale->errorBanner()->text().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(sale, "busySlot")->isBusy(); }));
+    EXPECT_FALSE(test::named<FormBanner>(sale, "makeSaleError")->isVisible()) << test::named<FormBanner>(sale, "makeSaleError")->text().toStdString();
     // The stand-in answers inside a "data" wrapper, which the form does not look into.
-    EXPECT_EQ(sale->successBanner()->text(), QStringLiteral("Sale recorded successfully!"));
+    EXPECT_EQ(test::named<FormBanner>(sale, "makeSaleSuccess")->text(), QStringLiteral("Sale recorded successfully!"));
     ASSERT_EQ(service.data().sales.size(), salesBefore + 1);
     const Json made = service.data().sales.back();
     EXPECT_EQ(made["items"][1]["quantity"].dump(), "1.5");
@@ -136,8 +136,8 @@ TEST_F(SalesCreditNotesTest, RecordASaleThenCreditIt)
     form->pick(madeId);
     ASSERT_TRUE(spinUntil([&] { return !form->isLoadingSale() && form->chosenSale(); }));
     ASSERT_EQ(form->lineCount(), 2);
-    EXPECT_EQ(form->line(1)->qtyField()->text(), QStringLiteral("1.50"));
-    form->line(0)->qtyField()->setText(QStringLiteral("1"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(form->line(1), "creditQty")->text(), QStringLiteral("1.50"));
+    test::named<DecimalLineEdit>(form->line(0), "creditQty")->setText(QStringLiteral("1"));
     auto* formArea = notes->findChild<QScrollArea*>(QStringLiteral("creditNoteFormArea"));
     ASSERT_NE(formArea, nullptr);
     QCoreApplication::processEvents();
@@ -145,7 +145,7 @@ TEST_F(SalesCreditNotesTest, RecordASaleThenCreditIt)
     shoot(root, QStringLiteral("credit_note_step3"));
     form->submit();
     ASSERT_TRUE(spinUntil([&] { return notes->mode() == sales::CreditNotesTab::Mode::List; }));
-    EXPECT_TRUE(notes->successBanner()->text().startsWith(QStringLiteral("Credit note #")));
+    EXPECT_TRUE(test::named<SuccessBanner>(notes, "creditNotesSuccess")->text().startsWith(QStringLiteral("Credit note #")));
     ASSERT_TRUE(spinUntil([&] {
         return creditNotesState(notes)->state() == ListStateView::State::Content &&
                creditNotesTable(notes)->rowCount() == before + 1;

@@ -8,7 +8,7 @@
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/invoices_tab.h"
 #include "screens/sales/sale_detail_view.h"
-#include "screens/sales_screen.h"
+#include "screens/sales/sales_screen.h"
 #include "support/ui_fixture.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
@@ -70,7 +70,7 @@ TEST_F(SalesInvoicesTest, PageThroughOpenASaleAndScanItsCode)
     Router& router = root.router();
 
     router.go(QStringLiteral("/sales"));
-    auto* screen = qobject_cast<SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
+    auto* screen = qobject_cast<sales::SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->title(), QStringLiteral("Invoices"));
     auto* tab = qobject_cast<sales::InvoicesTab*>(screen->currentTab());

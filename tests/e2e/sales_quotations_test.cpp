@@ -8,7 +8,7 @@
 #include "router.h"
 #include "screens/sales/quotation_form.h"
 #include "screens/sales/quotations_tab.h"
-#include "screens/sales_screen.h"
+#include "screens/sales/sales_screen.h"
 #include "support/ui_fixture.h"
 #include "widgets/busy_slot.h"
 #include "widgets/catalog_line_edit.h"
@@ -59,7 +59,7 @@ TEST_F(SalesQuotationsTest, RaiseOpenMarkSentAndDelete)
     Router& router = root.router();
     appState().salesSectionProvider.set(QStringLiteral("quotations"));
     router.go(QStringLiteral("/sales"));
-    auto* screen = qobject_cast<SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
+    auto* screen = qobject_cast<sales::SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(spinUntil([&] { return qobject_cast<sales::QuotationsTab*>(screen->currentTab()); }));
     auto* tab = qobject_cast<sales::QuotationsTab*>(screen->currentTab());
@@ -70,35 +70,35 @@ TEST_F(SalesQuotationsTest, RaiseOpenMarkSentAndDelete)
     tab->openCreate();
     sales::QuotationForm* form = tab->form();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return form->customerBox()->count() > 1 && !form->line(0)->nameField()->catalog().isEmpty(); }));
-    form->customerBox()->setCurrentIndex(form->customerBox()->findText(QStringLiteral("Grace Njeri")));
+    ASSERT_TRUE(spinUntil([&] { return test::named<QComboBox>(form, "quotationCustomer")->count() > 1 && !test::named<CatalogLineEdit>(form->line(0), "catalogLineEdit")->catalog().isEmpty(); }));
+    test::named<QComboBox>(form, "quotationCustomer")->setCurrentIndex(test::named<QComboBox>(form, "quotationCustomer")->findText(QStringLiteral("Grace Njeri")));
 
     // Typed as a cashier would: the suggestions follow the keys.
     sales::QuotLineRow* first = form->line(0);
-    first->nameField()->setFocus();
-    QTest::keyClicks(first->nameField(), QStringLiteral("oil"));
-    ASSERT_FALSE(first->nameField()->suggestions().empty());
-    QAbstractItemView* popup = first->nameField()->suggester()->popup();
+    test::named<CatalogLineEdit>(first, "catalogLineEdit")->setFocus();
+    QTest::keyClicks(test::named<CatalogLineEdit>(first, "catalogLineEdit"), QStringLiteral("oil"));
+    ASSERT_FALSE(test::named<CatalogLineEdit>(first, "catalogLineEdit")->suggestions().empty());
+    QAbstractItemView* popup = test::named<CatalogLineEdit>(first, "catalogLineEdit")->suggester()->popup();
     ASSERT_TRUE(spinUntil([&] { return popup->isVisible(); }));
     saveShot(root.grab().toImage(), QStringLiteral("quotation_suggestions_form"));
     saveShot(popup->grab().toImage(), QStringLiteral("quotation_suggestions_popup"));
-    const QString picked = first->nameField()->catalog()[first->nameField()->suggestions().front()];
-    first->nameField()->chooseSuggestion(0);
-    ASSERT_TRUE(first->chosenName()->isVisible());
-    EXPECT_EQ(first->chosenName()->text(), picked);
-    first->qtyField()->setText(QStringLiteral("3"));
+    const QString picked = test::named<CatalogLineEdit>(first, "catalogLineEdit")->catalog()[test::named<CatalogLineEdit>(first, "catalogLineEdit")->suggestions().front()];
+    test::named<CatalogLineEdit>(first, "catalogLineEdit")->chooseSuggestion(0);
+    ASSERT_TRUE(test::named<QLabel>(first, "quotationLineChosen")->isVisible());
+    EXPECT_EQ(test::named<QLabel>(first, "quotationLineChosen")->text(), picked);
+    test::named<DecimalLineEdit>(first, "quotationLineQty")->setText(QStringLiteral("3"));
 
     form->addLine();
     sales::QuotLineRow* second = form->line(1);
-    second->nameField()->setText(QStringLiteral("Site visit"));
-    second->qtyField()->setText(QStringLiteral("1"));
-    second->priceField()->setText(QStringLiteral("1500"));
-    form->notesField()->setPlainText(QStringLiteral("Prices hold for two weeks."));
+    test::named<CatalogLineEdit>(second, "catalogLineEdit")->setText(QStringLiteral("Site visit"));
+    test::named<DecimalLineEdit>(second, "quotationLineQty")->setText(QStringLiteral("1"));
+    test::named<DecimalLineEdit>(second, "quotationLinePrice")->setText(QStringLiteral("1500"));
+    test::named<QPlainTextEdit>(form, "quotationNotes")->setPlainText(QStringLiteral("Prices hold for two weeks."));
     shoot(root, QStringLiteral("quotation_form"));
 
     form->submit();
     ASSERT_TRUE(spinUntil([&] { return tab->form() == nullptr; }));
-    EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Quotation created successfully."));
+    EXPECT_EQ(test::named<SuccessBanner>(tab, "quotationsSuccess")->text(), QStringLiteral("Quotation created successfully."));
     const Json& all = service.data().collection("quotations");
     ASSERT_EQ(all.size(), before + 1);
     const Json made = all.back();
@@ -121,8 +121,8 @@ TEST_F(SalesQuotationsTest, RaiseOpenMarkSentAndDelete)
     ASSERT_TRUE(spinUntil([&] { return !root.findChild<DocDetailDialog*>(QStringLiteral("quotationDetailDialog")); }));
 
     tab->startEdit(shown);
-    ASSERT_TRUE(tab->editPanel()->isVisible());
-    tab->editStatusBox()->setCurrentIndex(tab->editStatusBox()->findData(QStringLiteral("sent")));
+    ASSERT_TRUE(test::named<EditPanel>(tab, "quotationEditPanel")->isVisible());
+    test::named<QComboBox>(tab, "quotationEditStatus")->setCurrentIndex(test::named<QComboBox>(tab, "quotationEditStatus")->findData(QStringLiteral("sent")));
     ASSERT_EQ(tab->editStatus(), QStringLiteral("sent"));
     shoot(root, QStringLiteral("quotation_edit"));
     tab->submitEdit();

@@ -15,7 +15,7 @@
 #include "screens/sales/quotation_form.h"
 #include "screens/sales/quotations_tab.h"
 #include "screens/sales/sale_detail_view.h"
-#include "screens/sales_screen.h"
+#include "screens/sales/sales_screen.h"
 #include "support/ui_fixture.h"
 #include "widgets/busy_slot.h"
 #include "widgets/catalog_line_edit.h"
@@ -80,7 +80,7 @@ protected:
     }
 
     template <typename Tab>
-    Tab* show(SalesScreen* screen, const char* section)
+    Tab* show(sales::SalesScreen* screen, const char* section)
     {
         appState().salesSectionProvider.set(QString::fromLatin1(section));
         Tab* tab = nullptr;
@@ -100,17 +100,17 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     Router& router = root.router();
     appState().salesSectionProvider.set(QStringLiteral("make-sale"));
     router.go(QStringLiteral("/sales"));
-    auto* screen = qobject_cast<SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
+    auto* screen = qobject_cast<sales::SalesScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/sales"))));
     ASSERT_NE(screen, nullptr);
 
     // Make Sale.
     auto* sale = show<sales::MakeSaleTab>(screen, "make-sale");
     ASSERT_NE(sale, nullptr);
     ASSERT_TRUE(spinUntil([&] {
-        return !sale->products().empty() && sale->customerBox()->count() > 2 && sale->paymentBox()->count() > 0;
+        return !sale->products().empty() && test::named<IdComboBox>(sale, "saleCustomer")->count() > 2 && test::named<IdComboBox>(sale, "salePaymentMethod")->count() > 0;
     }));
-    choose(sale->customerBox(), sale->customerBox()->findText(QStringLiteral("Grace Njeri")));
-    choose(sale->paymentBox(), 0);
+    choose(test::named<IdComboBox>(sale, "saleCustomer"), test::named<IdComboBox>(sale, "saleCustomer")->findText(QStringLiteral("Grace Njeri")));
+    choose(test::named<IdComboBox>(sale, "salePaymentMethod"), 0);
     choose(sale->line(0)->productBox(), 0);
     sale->line(0)->qtyField()->setText(QStringLiteral("2"));
     sale->addLine();
@@ -119,10 +119,10 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     ASSERT_GE(taxed, 0);
     choose(sale->line(1)->productBox(), taxed);
     sale->line(1)->qtyField()->setText(QStringLiteral("1.5"));
-    sale->tenderedField()->setText(QStringLiteral("100000"));
+    test::named<QLineEdit>(sale, "amountTendered")->setText(QStringLiteral("100000"));
     sale->submit();
-    ASSERT_TRUE(spinUntil([&] { return !sale->submitSlot()->isBusy(); }));
-    ASSERT_FALSE(sale->errorBanner()->isVisible()) << sale->errorBanner()->text().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(sale, "busySlot")->isBusy(); }));
+    ASSERT_FALSE(test::named<FormBanner>(sale, "makeSaleError")->isVisible()) << test::named<FormBanner>(sale, "makeSaleError")->text().toStdString();
     const Json made = service.data().sales.back();
     const QString madeId = toQString(made["id"].get<std::string>());
     const std::int64_t madeNumber = made["sale_number"].get<std::int64_t>();
@@ -177,10 +177,10 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     form->selectInvoice(madeId);
     ASSERT_TRUE(spinUntil([&] { return form->linkedInvoice().has_value(); }));
     ASSERT_EQ(form->lineCount(), int(made["items"].size()));
-    EXPECT_EQ(form->line(0)->qtyField()->text(), QStringLiteral("2"));
-    EXPECT_EQ(form->line(1)->qtyField()->text(), QStringLiteral("1.50"));
-    EXPECT_EQ(form->lockedCustomer()->text(), QStringLiteral("Grace Njeri"));
-    form->shippingField()->setText(QStringLiteral("Company van"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(form->line(0), "deliveryLineQty")->text(), QStringLiteral("2"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(form->line(1), "deliveryLineQty")->text(), QStringLiteral("1.50"));
+    EXPECT_EQ(test::named<QLabel>(form, "lockedCustomerName")->text(), QStringLiteral("Grace Njeri"));
+    test::named<QLineEdit>(form, "deliveryNoteShipping")->setText(QStringLiteral("Company van"));
     settledShoot(root, QStringLiteral("delivery_note_form_linked"));
     auto* area = notes->findChild<QScrollArea*>(QStringLiteral("deliveryNoteFormArea"));
     ASSERT_NE(area, nullptr);
@@ -188,7 +188,7 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     settledShoot(root, QStringLiteral("delivery_note_form_totals"));
     form->submit();
     ASSERT_TRUE(spinUntil([&] { return notes->form() == nullptr; }));
-    EXPECT_EQ(notes->successBanner()->text(), QStringLiteral("Delivery note created successfully."));
+    EXPECT_EQ(test::named<SuccessBanner>(notes, "deliveryNotesSuccess")->text(), QStringLiteral("Delivery note created successfully."));
     ASSERT_TRUE(spinUntil([&] {
         return deliveryNotesState(notes)->state() == ListStateView::State::Content && deliveryNotesTable(notes)->rowCount() == notesBefore + 1;
     }));
@@ -207,8 +207,8 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     ASSERT_TRUE(spinUntil([&] { return quotationsState(quotes)->state() == ListStateView::State::Content; }));
     quotes->openCreate();
     ASSERT_NE(quotes->form(), nullptr);
-    quotes->form()->line(0)->nameField()->setText(QStringLiteral("Site visit"));
-    quotes->form()->line(0)->priceField()->setText(QStringLiteral("1500"));
+    test::named<CatalogLineEdit>(quotes->form()->line(0), "catalogLineEdit")->setText(QStringLiteral("Site visit"));
+    test::named<DecimalLineEdit>(quotes->form()->line(0), "quotationLinePrice")->setText(QStringLiteral("1500"));
     quotes->form()->submit();
     ASSERT_TRUE(spinUntil([&] { return quotes->form() == nullptr; }));
     ASSERT_TRUE(spinUntil([&] {
@@ -217,10 +217,10 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
                quotes->shownQuotations().front().items[0].productName == QStringLiteral("Site visit");
     }));
     quotes->startEdit(quotes->shownQuotations().front());
-    quotes->editStatusBox()->setCurrentIndex(quotes->editStatusBox()->findData(QStringLiteral("accepted")));
+    test::named<QComboBox>(quotes, "quotationEditStatus")->setCurrentIndex(test::named<QComboBox>(quotes, "quotationEditStatus")->findData(QStringLiteral("accepted")));
     quotes->submitEdit();
     ASSERT_TRUE(spinUntil([&] {
-        return !quotes->editPanel()->isVisible() && !quotes->shownQuotations().empty() &&
+        return !test::named<EditPanel>(quotes, "quotationEditPanel")->isVisible() && !quotes->shownQuotations().empty() &&
                quotes->shownQuotations().front().status == QStringLiteral("accepted");
     }));
     EXPECT_EQ(quotes->shownQuotations().front().items[0].productName, QStringLiteral("Site visit"));

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace orv {
+namespace orv::pos {
 
 std::optional<QString> BarcodeBuffer::handleKey(const Key& key, std::int64_t nowMs, bool* restartIdle)
 {
@@ -197,4 +197,4 @@ bool BarcodeListener::eventFilter(QObject* watched, QEvent* event)
     return false; // observe only
 }
 
-} // namespace orv
+} // namespace orv::pos

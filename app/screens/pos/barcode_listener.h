@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-namespace orv {
+namespace orv::pos {
 
 // The timing rules without Qt events or timers, so they can be driven by an explicit clock.
 class BarcodeBuffer {
@@ -97,4 +97,4 @@ private:
     QTimer m_idle;
 };
 
-} // namespace orv
+} // namespace orv::pos

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::pos {
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
 {
@@ -158,4 +158,4 @@ void CartLineTile::paintEvent(QPaintEvent*)
 QString CartLineTile::quantityText() const { return m_quantity->text(); }
 QString CartLineTile::lineTotalText() const { return m_lineTotal->text(); }
 
-} // namespace orv
+} // namespace orv::pos

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace orv {
+namespace orv::pos {
 
 // A label that cuts its text with an ellipsis to the width it is given.
 class ElidedLabel : public QLabel {
@@ -55,9 +55,6 @@ public:
 
     QString quantityText() const;
     QString lineTotalText() const;
-    StepButton* minusButton() const { return m_minus; }
-    StepButton* plusButton() const { return m_plus; }
-    TapButton* removeButton() const { return m_remove; }
 
 protected:
     void paintEvent(QPaintEvent*) override; // the thin line under each line
@@ -75,4 +72,4 @@ private:
     TapButton* m_remove;
 };
 
-} // namespace orv
+} // namespace orv::pos

@@ -28,7 +28,7 @@
 
 #include <exception>
 
-namespace orv {
+namespace orv::pos {
 
 namespace {
 
@@ -331,7 +331,7 @@ void CartPanel::refreshTotals()
 
 void CartPanel::refreshChange()
 {
-    const auto row = checkout::changeRow(m_tendered->text(), m_shownTotal);
+    const auto row = changeRow(m_tendered->text(), m_shownTotal);
     m_changeRow->setVisible(bool(row));
     if (!row) {
         m_changeLabel->clear();
@@ -415,7 +415,7 @@ QCoro::Task<> CartPanel::completeSaleTask(double total)
     request.total = total;
     QPointer<QWidget> host = m_dialogHost ? m_dialogHost.data() : window();
 
-    if (const auto refusal = checkout::refusal(request)) {
+    if (const auto refusal = pos::refusal(request)) {
         MessageBar::error(this, *refusal, MessageBar::kDefaultDurationMs);
         co_return;
     }
@@ -430,7 +430,7 @@ QCoro::Task<> CartPanel::completeSaleTask(double total)
     } catch (const ApiException& e) {
         failure = e.message();
     } catch (...) {
-        failure = checkout::kFailedPrefix + errorMessage(std::current_exception());
+        failure = kFailedPrefix + errorMessage(std::current_exception());
         failureMs = kFailureMs;
     }
     if (!self)
@@ -456,4 +456,4 @@ QString CartPanel::totalText() const { return m_total->text(); }
 QString CartPanel::changeLabelText() const { return m_changeLabel->text(); }
 QString CartPanel::changeAmountText() const { return m_changeAmount->text(); }
 
-} // namespace orv
+} // namespace orv::pos

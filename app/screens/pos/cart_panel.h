@@ -26,9 +26,12 @@ class QVBoxLayout;
 
 namespace orv {
 
-class CartLineTile;
 class PrimaryButton;
 class TapButton;
+
+namespace pos {
+
+class CartLineTile;
 
 class CartPanel : public QWidget {
     Q_OBJECT
@@ -53,11 +56,6 @@ public:
     std::optional<ApiCustomer> customerInEffect() const;
     std::optional<QString> paymentMethodIdInEffect() const;
 
-    QLineEdit* tenderedField() const { return m_tendered; }
-    QComboBox* customerBox() const { return m_customer; }
-    QComboBox* paymentBox() const { return m_payment; }
-    PrimaryButton* mainButton() const { return m_main; }
-    TapButton* clearButton() const { return m_clear; }
     std::vector<CartLineTile*> lineTiles() const;
     bool showsEmptyCart() const;
     QString subtotalText() const;
@@ -67,7 +65,6 @@ public:
     QString changeAmountText() const;
     SaleSuccessDialog* successDialog() const { return m_dialog; }
     // The lines and footer, which scroll when the panel is too short for them.
-    QScrollArea* body() const { return m_body; }
 
 private:
     QWidget* buildFooter(QWidget* parent);
@@ -108,4 +105,5 @@ private:
     std::vector<Subscription> m_subscriptions;
 };
 
+} // namespace pos
 } // namespace orv

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace orv::checkout {
+namespace orv::pos {
 
 namespace {
 
@@ -186,4 +186,4 @@ PosCart remainingAfterSale(const PosCart& current, const PosCart& sold)
     return remaining;
 }
 
-} // namespace orv::checkout
+} // namespace orv::pos

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace orv {
+namespace orv::pos {
 
 // Everything a sale is made of, read once when the cashier completes it.
 struct CheckoutRequest {
@@ -25,8 +25,6 @@ struct CheckoutRequest {
     double subtotal = 0;
     double total = 0; // as the panel showed it
 };
-
-namespace checkout {
 
 inline const QString kSelectPaymentMethod = QStringLiteral("Please select a payment method");
 inline const QString kTenderedInvalid = QStringLiteral("Amount tendered is not a valid number");
@@ -69,5 +67,4 @@ ReceiptData receipt(const Json& sale, const CheckoutRequest& request, const Auth
 // units) added while the sale was being sent stays.
 PosCart remainingAfterSale(const PosCart& current, const PosCart& sold);
 
-} // namespace checkout
-} // namespace orv
+} // namespace orv::pos

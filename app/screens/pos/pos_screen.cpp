@@ -18,7 +18,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::pos {
 
 namespace {
 constexpr int kAddFailedMs = 2000;
@@ -90,6 +90,7 @@ PosScreen::PosScreen(QWidget* parent) : QWidget(parent)
     m_search->addAction(icons::icon(Icon::Search, theme::textMuted, 18), QLineEdit::LeadingPosition);
     m_clearSearch = m_search->addAction(icons::icon(Icon::Close, theme::textMuted, 16), QLineEdit::TrailingPosition);
     m_clearSearch->setToolTip(QStringLiteral("Clear search"));
+    m_clearSearch->setObjectName(QStringLiteral("clearSearch"));
     m_clearSearch->setVisible(false);
     connect(m_clearSearch, &QAction::triggered, this, [this] { clearSearch(); });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { onSearch(text); });
@@ -107,6 +108,7 @@ PosScreen::PosScreen(QWidget* parent) : QWidget(parent)
     column->addLayout(body, 1);
 
     m_listener = new BarcodeListener(this, [this](const QString& code) { addFromBarcode(code); }, this);
+    m_listener->setObjectName(QStringLiteral("barcodeListener"));
     m_listener->setSearchBox(m_search);
 
     m_debounce.setSingleShot(true);
@@ -240,4 +242,4 @@ QCoro::Task<> PosScreen::lookUpOnServer(QString code)
         MessageBar::error(this, kNotFoundPrefix + code, kAddFailedMs);
 }
 
-} // namespace orv
+} // namespace orv::pos

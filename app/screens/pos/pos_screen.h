@@ -19,11 +19,14 @@ class QLineEdit;
 
 namespace orv {
 
+class AppTopBar;
+
+namespace pos {
+
 class BarcodeListener;
 class CartPanel;
 class PosToolbar;
 class ProductGrid;
-class AppTopBar;
 
 class PosScreen : public QWidget {
     Q_OBJECT
@@ -47,13 +50,8 @@ public:
     // page shown, else on the server's first page for that code.
     void addFromBarcode(const QString& code);
 
-    QLineEdit* searchField() const { return m_search; }
-    QAction* clearSearchAction() const { return m_clearSearch; }
     ProductGrid* grid() const { return m_grid; }
     CartPanel* cartPanel() const { return m_cart; }
-    PosToolbar* toolbar() const { return m_toolbar; }
-    QWidget* scannerBanner() const { return m_banner; }
-    BarcodeListener* barcodeListener() const { return m_listener; }
 
 private:
     void onSearch(const QString& text);
@@ -87,4 +85,5 @@ private:
 // The first product whose barcode or SKU equals the code exactly.
 const ApiProduct* findByCode(const std::vector<ApiProduct>& products, const QString& code);
 
+} // namespace pos
 } // namespace orv

@@ -7,7 +7,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-namespace orv {
+namespace orv::pos {
 
 namespace {
 constexpr int kPadX = 14;
@@ -90,4 +90,4 @@ PosToolbar::PosToolbar(Actions actions, QWidget* parent) : QWidget(parent)
     row->addWidget(m_newSale);
 }
 
-} // namespace orv
+} // namespace orv::pos

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace orv {
+namespace orv::pos {
 
 // A pill with a scanner icon, "Barcode Mode  F3" and a status dot: green while on, grey while off.
 class BarcodeModeSwitch : public TapButton {
@@ -42,9 +42,6 @@ public:
     explicit PosToolbar(Actions actions, QWidget* parent = nullptr);
 
     void setBarcodeMode(bool on) { m_switch->setOn(on); }
-    BarcodeModeSwitch* barcodeSwitch() const { return m_switch; }
-    TapButton* newWindowButton() const { return m_newWindow; }
-    TapButton* newSaleButton() const { return m_newSale; }
 
 private:
     BarcodeModeSwitch* m_switch;
@@ -52,4 +49,4 @@ private:
     TapButton* m_newSale;
 };
 
-} // namespace orv
+} // namespace orv::pos

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 
-namespace orv {
+namespace orv::pos {
 
 ProductGrid::ProductGrid(ProductTile::OnClick onProductClicked, std::function<void()> onRetry, QWidget* parent)
     : QWidget(parent)
@@ -93,4 +93,4 @@ std::vector<ProductTile*> ProductGrid::tiles() const
     return m_view->tilesInUse();
 }
 
-} // namespace orv
+} // namespace orv::pos

@@ -19,6 +19,8 @@ namespace orv {
 class Spinner;
 class IconLabel;
 
+namespace pos {
+
 class ProductGrid : public QWidget {
     Q_OBJECT
 public:
@@ -56,4 +58,5 @@ private:
     ProductTileView* m_view;
 };
 
+} // namespace pos
 } // namespace orv

@@ -11,7 +11,7 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
-namespace orv {
+namespace orv::pos {
 
 namespace {
 
@@ -179,4 +179,4 @@ void ProductTile::leaveEvent(QEvent*)
     update();
 }
 
-} // namespace orv
+} // namespace orv::pos

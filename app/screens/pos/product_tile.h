@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace orv {
+namespace orv::pos {
 
 class ProductTile : public QWidget {
     Q_OBJECT
@@ -42,4 +42,4 @@ private:
     bool m_hovered = false;
 };
 
-} // namespace orv
+} // namespace orv::pos

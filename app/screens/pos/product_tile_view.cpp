@@ -7,7 +7,7 @@
 #include <climits>
 #include <cmath>
 
-namespace orv {
+namespace orv::pos {
 
 namespace {
 
@@ -158,4 +158,4 @@ void ProductTileView::placeTiles()
     m_first = first;
 }
 
-} // namespace orv
+} // namespace orv::pos

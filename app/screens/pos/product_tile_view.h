@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace orv {
+namespace orv::pos {
 
 class ProductTileView : public QAbstractScrollArea {
     Q_OBJECT
@@ -55,4 +55,4 @@ private:
     bool m_relayoutAgain = false;
 };
 
-} // namespace orv
+} // namespace orv::pos

@@ -9,7 +9,7 @@
 #include <exception>
 #include <memory>
 
-namespace orv {
+namespace orv::pos {
 
 QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService receipts)
 {
@@ -17,7 +17,7 @@ QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService rece
     // Who sold it is fixed when the sale goes out, whatever happens to the session meanwhile.
     const std::shared_ptr<const AuthState> auth = state.auth.state();
     const AuthNotifier::SessionCheck session = state.auth.sessionCheck();
-    const Json body = checkout::saleBody(request);
+    const Json body = saleBody(request);
 
     // A success whose body cannot be read is still a sale the server made, and posting the cart
     // again would make it twice; an error reply, readable or not, stays an error.
@@ -29,8 +29,8 @@ QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService rece
 
     // The server has the sale from here on: nothing below may report it as failed.
     SaleOutcome outcome;
-    const Json sale = reply ? checkout::saleOf(*reply) : Json::object();
-    outcome.receipt = checkout::receipt(sale, request, *auth, state.paymentMethodsProvider.get().valueOrNull(),
+    const Json sale = reply ? saleOf(*reply) : Json::object();
+    outcome.receipt = receipt(sale, request, *auth, state.paymentMethodsProvider.get().valueOrNull(),
                                         clock::nowLocal());
     if (reply) {
         try {
@@ -57,11 +57,11 @@ QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService rece
     }
 
     state.posCartProvider.set(std::make_shared<const PosCart>(
-        checkout::remainingAfterSale(state.posCartProvider.items(), request.lines)));
+        remainingAfterSale(state.posCartProvider.items(), request.lines)));
     state.posCustomerProvider.set(std::nullopt);
     state.posPaymentMethodIdProvider.set(std::nullopt);
     state.productsFamily.invalidateAll();
     co_return outcome;
 }
 
-} // namespace orv
+} // namespace orv::pos

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace orv {
+namespace orv::pos {
 
 inline const QString kUnreadableSaleReply =
     QStringLiteral("The server recorded the sale but its reply could not be read; no receipt was saved.");
@@ -30,4 +30,4 @@ struct SaleOutcome {
 // load again.
 QCoro::Task<SaleOutcome> submitSale(CheckoutRequest request, ReceiptService receipts);
 
-} // namespace orv
+} // namespace orv::pos

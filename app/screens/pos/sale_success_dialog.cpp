@@ -20,7 +20,7 @@
 
 #include <exception>
 
-namespace orv {
+namespace orv::pos {
 
 namespace {
 
@@ -324,4 +324,4 @@ void SaleSuccessDialog::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-} // namespace orv
+} // namespace orv::pos

@@ -18,6 +18,8 @@ namespace orv {
 
 class TapButton;
 
+namespace pos {
+
 class SaleSuccessDialog : public QWidget {
     Q_OBJECT
 public:
@@ -37,8 +39,6 @@ public:
     // The texts of the notices shown, top to bottom.
     QStringList notices() const;
     bool isPrinting() const { return m_printing; }
-    TapButton* printButton() const { return m_print; }
-    TapButton* closeButton() const { return m_close; }
 
     void print();
     void dismiss();
@@ -75,4 +75,5 @@ private:
     TapButton* m_print;
 };
 
+} // namespace pos
 } // namespace orv

@@ -58,9 +58,9 @@ QWidget* CreditNoteDetailView::buildBody(QWidget* parent)
         [&](QWidget* body) {
             return DetailCards{
                 infoCard(note, body), customerCard(note.customer, body),
-                itemsCard(QStringLiteral("Items"), credit_notes::itemColumns(), credit_notes::itemRows(note.items, note.total), body),
-                etimsCard(credit_notes::etimsLink(note), credit_notes::etimsFields(note), &DocumentDetailView::openVerificationLink, body),
-                paymentCard(QStringLiteral("Payment Summary"), credit_notes::paymentRows(note), body)};
+                itemsCard(QStringLiteral("Items"), creditNoteItemColumns(), creditNoteItemRows(note.items, note.total), body),
+                etimsCard(etimsLink(note), creditNoteEtimsFields(note), &DocumentDetailView::openVerificationLink, body),
+                paymentCard(QStringLiteral("Payment Summary"), creditNotePaymentRows(note), body)};
         },
         parent);
 }

@@ -73,7 +73,7 @@ std::vector<DocColumn> pickerColumns()
 
 } // namespace
 
-CreditLineRow::CreditLineRow(const credit_notes::CreditLine& line, QWidget* parent) : QWidget(parent), m_line(line)
+CreditLineRow::CreditLineRow(const CreditLine& line, QWidget* parent) : QWidget(parent), m_line(line)
 {
     setObjectName(QStringLiteral("creditLine"));
     auto* row = new QHBoxLayout(this);
@@ -108,9 +108,9 @@ CreditLineRow::CreditLineRow(const credit_notes::CreditLine& line, QWidget* pare
     row->addWidget(m_total, kStretch[4]);
 }
 
-credit_notes::CreditLine CreditLineRow::line() const
+CreditLine CreditLineRow::line() const
 {
-    credit_notes::CreditLine l = m_line;
+    CreditLine l = m_line;
     l.qtyText = m_qty->text();
     l.priceText = m_price->text();
     l.discountText = m_discount->text();
@@ -325,7 +325,7 @@ void CreditNoteForm::showPicker()
     }
     // Recent sales that cannot be loaded leave the box empty; the form has no retry of its own.
     const std::vector<ApiSale> rows =
-        recent.hasValue() ? credit_notes::pickerRows(recent.value(), m_query) : std::vector<ApiSale>{};
+        recent.hasValue() ? pickerRows(recent.value(), m_query) : std::vector<ApiSale>{};
     m_pickerIds.clear();
     std::vector<DocRow> cells;
     cells.reserve(rows.size());
@@ -361,10 +361,11 @@ void CreditNoteForm::pick(const QString& saleId)
     m_loadingSale = true;
     setError({});
     showStep1();
-    load(saleId, ++m_pickGeneration);
+    // Each pick is a session: a slow reply for an earlier pick, or one taken back, stays unseen.
+    load(saleId, m_pick.open());
 }
 
-QCoro::Task<> CreditNoteForm::load(QString id, std::uint64_t generation)
+QCoro::Task<> CreditNoteForm::load(QString id, FormSession::Id session)
 {
     QPointer<CreditNoteForm> self(this);
     std::optional<ApiSale> sale;
@@ -377,11 +378,11 @@ QCoro::Task<> CreditNoteForm::load(QString id, std::uint64_t generation)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || generation != self->m_pickGeneration)
+    if (!self || !self->m_pick.isCurrent(session))
         co_return; // the form is gone, or a newer pick (or "Change") replaced this one
     self->m_loadingSale = false;
     if (failure) {
-        self->setError(credit_notes::kLoadFailedPrefix + errorMessage(failure));
+        self->setError(kLoadFailedPrefix + errorMessage(failure));
         self->showStep1();
         co_return;
     }
@@ -393,7 +394,7 @@ void CreditNoteForm::fill(const ApiSale& sale)
     m_sale = sale;
     clearLines();
     for (const ApiSaleItem& item : sale.items) {
-        auto* row = new CreditLineRow(credit_notes::creditLineFrom(item));
+        auto* row = new CreditLineRow(creditLineFrom(item));
         connect(row, &CreditLineRow::edited, this, &CreditNoteForm::refreshTotals);
         m_lines.push_back(row);
         m_rows->addRow(row);
@@ -402,8 +403,8 @@ void CreditNoteForm::fill(const ApiSale& sale)
     m_linesTable->setVisible(!m_lines.empty());
     if (sale.paymentMethodId)
         m_payment->setChosenId(*sale.paymentMethodId);
-    m_notes->setPlainText(credit_notes::notesFor(sale));
-    m_chosenTitle->setText(credit_notes::invoiceTitle(sale));
+    m_notes->setPlainText(creditNoteNotesFor(sale));
+    m_chosenTitle->setText(invoiceTitle(sale));
     m_chosenLine->setText(format::date(sentCreatedAt(sale)) + QStringLiteral("  \u2022  ") + format::money(sale.total));
     refreshTotals();
     showStep1();
@@ -417,7 +418,7 @@ void CreditNoteForm::clearLines()
 
 void CreditNoteForm::change()
 {
-    ++m_pickGeneration;
+    m_pick.close();
     m_loadingSale = false;
     m_sale.reset();
     clearLines();
@@ -426,9 +427,9 @@ void CreditNoteForm::change()
     showStep1();
 }
 
-credit_notes::CreateForm CreditNoteForm::form() const
+CreditNoteDraft CreditNoteForm::form() const
 {
-    credit_notes::CreateForm f;
+    CreditNoteDraft f;
     f.sale = m_sale;
     for (const CreditLineRow* row : m_lines)
         f.lines.push_back(row->line());
@@ -440,10 +441,10 @@ credit_notes::CreateForm CreditNoteForm::form() const
 
 void CreditNoteForm::refreshTotals()
 {
-    std::vector<credit_notes::CreditLine> lines;
+    std::vector<CreditLine> lines;
     for (const CreditLineRow* row : m_lines)
         lines.push_back(row->line());
-    const credit_notes::CreditTotals t = credit_notes::totals(lines);
+    const CreditTotals t = creditNoteTotals(lines);
     std::vector<TotalsRow> rows{{QStringLiteral("Subtotal"), format::money(t.subtotal)}};
     if (t.discount > 0)
         rows.push_back({QStringLiteral("Discount"), QStringLiteral("\u2212 ") + format::money(t.discount)});
@@ -457,15 +458,15 @@ void CreditNoteForm::submit()
 {
     if (m_submit->isBusy())
         return;
-    const credit_notes::CreateForm f = form();
-    if (const std::optional<QString> refused = credit_notes::createRefusal(f)) {
+    const CreditNoteDraft f = form();
+    if (const std::optional<QString> refused = creditNoteCreateRefusal(f)) {
         setError(*refused);
         return;
     }
     if (!m_submit->begin())
         return;
     setError({});
-    send(credit_notes::createBody(f));
+    send(creditNoteCreateBody(f));
 }
 
 QCoro::Task<> CreditNoteForm::send(Json body)
@@ -492,10 +493,10 @@ QCoro::Task<> CreditNoteForm::send(Json body)
         if (self)
             self->m_submit->end();
         if (onCreated)
-            onCreated(self.data(), credit_notes::createdText(*reply), createdId(*reply));
+            onCreated(self.data(), createdText(*reply), createdId(*reply));
         co_return;
     }
-    const QString text = refused ? errorMessage(failure) : credit_notes::kCreateFailed;
+    const QString text = refused ? errorMessage(failure) : kCreditNoteCreateFailed;
     if (!self) {
         if (window)
             MessageBar::error(window, text);

@@ -7,11 +7,11 @@
 #include "core/json.h"
 #include "screens/sales/credit_note_rules.h"
 #include "state/subscription.h"
+#include "widgets/form_session.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -49,27 +49,16 @@ public:
     // "Change": back to the picker, filtered by the last query.
     void change();
     void submit();
-    credit_notes::CreateForm form() const;
+    CreditNoteDraft form() const;
 
     bool isLoadingSale() const { return m_loadingSale; }
     const std::optional<ApiSale>& chosenSale() const { return m_sale; }
-    QLineEdit* pickerSearch() const { return m_search; }
-    DocTable* pickerTable() const { return m_picker; }
     const std::vector<QString>& pickerIds() const { return m_pickerIds; }
-    QLabel* chosenTitle() const { return m_chosenTitle; }
     int lineCount() const { return int(m_lines.size()); }
     CreditLineRow* line(int i) const { return m_lines[std::size_t(i)]; }
-    LineRows* lineRows() const { return m_rows; }
-    IdComboBox* paymentBox() const { return m_payment; }
-    StatusToggle* statusToggle() const { return m_status; }
-    QPlainTextEdit* notesField() const { return m_notes; }
-    TotalsBlock* totals() const { return m_totals; }
-    FormBanner* errorBanner() const { return m_error; }
-    BusySlot* submitSlot() const { return m_submit; }
-    QWidget* stepsTwoAndThree() const { return m_chosenSteps; }
 
 private:
-    QCoro::Task<> load(QString id, std::uint64_t generation);
+    QCoro::Task<> load(QString id, FormSession::Id session);
     QCoro::Task<> send(Json body);
     void fill(const ApiSale& sale);
     void clearLines();
@@ -82,7 +71,7 @@ private:
     Created m_onCreated;
     std::optional<ApiSale> m_sale;
     bool m_loadingSale = false;
-    std::uint64_t m_pickGeneration = 0;
+    FormSession m_pick;
     QString m_query;
     std::vector<QString> m_pickerIds;
     std::vector<CreditLineRow*> m_lines;
@@ -114,13 +103,9 @@ private:
 class CreditLineRow : public QWidget {
     Q_OBJECT
 public:
-    CreditLineRow(const credit_notes::CreditLine& line, QWidget* parent = nullptr);
+    CreditLineRow(const CreditLine& line, QWidget* parent = nullptr);
 
-    credit_notes::CreditLine line() const;
-    DecimalLineEdit* qtyField() const { return m_qty; }
-    DecimalLineEdit* priceField() const { return m_price; }
-    DecimalLineEdit* discountField() const { return m_discount; }
-    QLabel* totalLabel() const { return m_total; }
+    CreditLine line() const;
 
     static constexpr int kStretch[5] = {4, 1, 2, 1, 2};
 
@@ -128,7 +113,7 @@ signals:
     void edited();
 
 private:
-    credit_notes::CreditLine m_line; // the fixed parts: product, name, tax per unit
+    CreditLine m_line; // the fixed parts: product, name, tax per unit
     DecimalLineEdit* m_qty;
     DecimalLineEdit* m_price;
     DecimalLineEdit* m_discount;

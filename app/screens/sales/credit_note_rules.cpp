@@ -7,7 +7,7 @@
 #include "theme/app_theme.h"
 #include "widgets/line_values.h"
 
-namespace orv::sales::credit_notes {
+namespace orv::sales {
 
 namespace {
 
@@ -21,15 +21,15 @@ void addIf(std::vector<DetailField>& out, const QString& label, const std::optio
 
 } // namespace
 
-QString countLine(std::int64_t count) { return QString::number(count) + QStringLiteral(" credit note(s)"); }
+QString creditNoteCountLine(std::int64_t count) { return QString::number(count) + QStringLiteral(" credit note(s)"); }
 
-std::vector<DocColumn> columns()
+std::vector<DocColumn> creditNoteColumns()
 {
     return {{QStringLiteral("Date"), 1.4},   {QStringLiteral("Invoice #"), 1.2}, {QStringLiteral("Customer"), 2.2},
             {QStringLiteral("Amount"), 1.5}, {QStringLiteral("Status"), 1.2},    {QStringLiteral("Actions"), 1.8}};
 }
 
-DocRow row(const ApiCreditNote& note)
+DocRow creditNoteRow(const ApiCreditNote& note)
 {
     return {DocCell::figure(format::date(sentCreatedAt(note))),
             DocCell::mono(QStringLiteral("#") + QString::number(note.saleNumber), true),
@@ -45,7 +45,7 @@ std::optional<QString> etimsLink(const ApiCreditNote& note)
     return note.etimsVerificationUrl.value_or(QString());
 }
 
-std::vector<DetailField> etimsFields(const ApiCreditNote& note)
+std::vector<DetailField> creditNoteEtimsFields(const ApiCreditNote& note)
 {
     std::vector<DetailField> out;
     addIf(out, QStringLiteral("Receipt Signature"), note.etimsReceiptSignature, true);
@@ -56,7 +56,7 @@ std::vector<DetailField> etimsFields(const ApiCreditNote& note)
     return out;
 }
 
-std::vector<DocColumn> itemColumns()
+std::vector<DocColumn> creditNoteItemColumns()
 {
     return {{QStringLiteral("Product"), 3},
             {QStringLiteral("SKU"), 1.5},
@@ -65,7 +65,7 @@ std::vector<DocColumn> itemColumns()
             {QStringLiteral("Total"), 1.5}};
 }
 
-std::vector<DocRow> itemRows(const std::vector<ApiSaleItem>& items, double total)
+std::vector<DocRow> creditNoteItemRows(const std::vector<ApiSaleItem>& items, double total)
 {
     std::vector<DocRow> rows;
     rows.reserve(items.size() + 1);
@@ -81,7 +81,7 @@ std::vector<DocRow> itemRows(const std::vector<ApiSaleItem>& items, double total
     return rows;
 }
 
-std::vector<TotalsRow> paymentRows(const ApiCreditNote& note)
+std::vector<TotalsRow> creditNotePaymentRows(const ApiCreditNote& note)
 {
     std::vector<TotalsRow> rows{{QStringLiteral("Subtotal"), format::money(note.subtotal)}};
     if (note.tax > 0)
@@ -104,7 +104,7 @@ std::vector<StatusSegment> editStatuses()
             {QStringLiteral("CANCELLED"), QStringLiteral("Cancelled")}};
 }
 
-Json editBody(const QString& status, const QString& notes)
+Json creditNoteEditBody(const QString& status, const QString& notes)
 {
     Json body = Json::object();
     body["status"] = toStd(status);
@@ -112,9 +112,9 @@ Json editBody(const QString& status, const QString& notes)
     return body;
 }
 
-QString deleteTitle() { return QStringLiteral("Delete Credit Note"); }
+QString creditNoteDeleteTitle() { return QStringLiteral("Delete Credit Note"); }
 
-QString deleteSentence(const ApiCreditNote& note)
+QString creditNoteDeleteSentence(const ApiCreditNote& note)
 {
     return QStringLiteral("Are you sure you want to delete Credit Note #") + QString::number(note.saleNumber) +
            QStringLiteral("? This cannot be undone.");
@@ -153,7 +153,7 @@ CreditLine creditLineFrom(const ApiSaleItem& item)
     return line;
 }
 
-CreditTotals totals(const std::vector<CreditLine>& lines)
+CreditTotals creditNoteTotals(const std::vector<CreditLine>& lines)
 {
     CreditTotals t;
     for (const CreditLine& l : lines) {
@@ -165,7 +165,7 @@ CreditTotals totals(const std::vector<CreditLine>& lines)
     return t;
 }
 
-QString notesFor(const ApiSale& sale)
+QString creditNoteNotesFor(const ApiSale& sale)
 {
     return QStringLiteral("Credit note for invoice #") + QString::number(sale.saleNumber) + kDash + customerName(sale.customer);
 }
@@ -175,22 +175,22 @@ QString invoiceTitle(const ApiSale& sale)
     return QStringLiteral("Invoice #") + QString::number(sale.saleNumber) + kDash + customerName(sale.customer);
 }
 
-std::optional<QString> createRefusal(const CreateForm& form)
+std::optional<QString> creditNoteCreateRefusal(const CreditNoteDraft& form)
 {
     if (!form.sale)
         return kNoInvoice;
     if (form.lines.empty())
-        return kNoItems;
+        return kCreditNoteNoItems;
     if (!form.paymentMethodId)
         return kNoPaymentMethod;
     if (!form.sale->customer)
-        return kNoCustomer;
+        return kCreditNoteNoCustomer;
     return std::nullopt;
 }
 
-Json createBody(const CreateForm& form)
+Json creditNoteCreateBody(const CreditNoteDraft& form)
 {
-    const CreditTotals t = totals(form.lines);
+    const CreditTotals t = creditNoteTotals(form.lines);
     const double total = t.subtotal - t.discount;
     Json b = Json::object();
     b["original_sale_id"] = toStd(form.sale ? form.sale->id : QString());
@@ -229,4 +229,4 @@ QString createdText(const Json& reply)
     return QStringLiteral("Credit note #") + *number + QStringLiteral(" created successfully!");
 }
 
-} // namespace orv::sales::credit_notes
+} // namespace orv::sales

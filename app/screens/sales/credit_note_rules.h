@@ -12,39 +12,39 @@
 #include <optional>
 #include <vector>
 
-namespace orv::sales::credit_notes {
+namespace orv::sales {
 
-inline const QString kEmpty = QStringLiteral("No credit notes yet.");
-inline const QString kUpdateFailed = QStringLiteral("Failed to update credit note.");
-inline const QString kCreateFailed = QStringLiteral("Failed to create credit note.");
+inline const QString kCreditNoteEmpty = QStringLiteral("No credit notes yet.");
+inline const QString kCreditNoteUpdateFailed = QStringLiteral("Failed to update credit note.");
+inline const QString kCreditNoteCreateFailed = QStringLiteral("Failed to create credit note.");
 inline const QString kNoInvoice = QStringLiteral("Please select the original invoice first.");
-inline const QString kNoItems = QStringLiteral("The selected invoice has no items to credit.");
+inline const QString kCreditNoteNoItems = QStringLiteral("The selected invoice has no items to credit.");
 inline const QString kNoPaymentMethod = QStringLiteral("Please select a payment method.");
-inline const QString kNoCustomer = QStringLiteral("The selected invoice has no customer. A customer is required.");
+inline const QString kCreditNoteNoCustomer = QStringLiteral("The selected invoice has no customer. A customer is required.");
 inline const QString kLoadFailedPrefix = QStringLiteral("Failed to load invoice: ");
 
 // "21 credit note(s)".
-QString countLine(std::int64_t count);
+QString creditNoteCountLine(std::int64_t count);
 
 // The list: its columns and one row per credit note, its actions left to the tab.
-std::vector<DocColumn> columns();
-DocRow row(const ApiCreditNote& note);
+std::vector<DocColumn> creditNoteColumns();
+DocRow creditNoteRow(const ApiCreditNote& note);
 inline const QColor kDeleteRed{0xE1, 0x1D, 0x48};
 
 // The detail: the eTIMS link shown (only for a verified note; possibly empty) and fields.
 std::optional<QString> etimsLink(const ApiCreditNote& note);
-std::vector<DetailField> etimsFields(const ApiCreditNote& note);
-std::vector<DocColumn> itemColumns();
-std::vector<DocRow> itemRows(const std::vector<ApiSaleItem>& items, double total);
-std::vector<TotalsRow> paymentRows(const ApiCreditNote& note);
+std::vector<DetailField> creditNoteEtimsFields(const ApiCreditNote& note);
+std::vector<DocColumn> creditNoteItemColumns();
+std::vector<DocRow> creditNoteItemRows(const std::vector<ApiSaleItem>& items, double total);
+std::vector<TotalsRow> creditNotePaymentRows(const ApiCreditNote& note);
 
 // The statuses the edit panel offers; any other is shown selected nowhere and sent back as it is.
 std::vector<StatusSegment> editStatuses();
 // PUT body: the status, then the notes trimmed (sent also when empty).
-Json editBody(const QString& status, const QString& notes);
+Json creditNoteEditBody(const QString& status, const QString& notes);
 
-QString deleteTitle();
-QString deleteSentence(const ApiCreditNote& note);
+QString creditNoteDeleteTitle();
+QString creditNoteDeleteSentence(const ApiCreditNote& note);
 
 // The invoice picker: a sale matches when its number in digits contains the lower-cased query,
 // or its customer's name (or "Walk-in Customer") in lower case does. "#12" matches no number.
@@ -77,14 +77,14 @@ struct CreditTotals {
     double tax = 0;   // not added to the total
     double total = 0; // subtotal - discount
 };
-CreditTotals totals(const std::vector<CreditLine>& lines);
+CreditTotals creditNoteTotals(const std::vector<CreditLine>& lines);
 
 // "Credit note for invoice #n — <customer or Walk-in Customer>".
-QString notesFor(const ApiSale& sale);
+QString creditNoteNotesFor(const ApiSale& sale);
 // "Invoice #n — <customer>".
 QString invoiceTitle(const ApiSale& sale);
 
-struct CreateForm {
+struct CreditNoteDraft {
     std::optional<ApiSale> sale;
     std::vector<CreditLine> lines;
     std::optional<QString> paymentMethodId;
@@ -92,11 +92,11 @@ struct CreateForm {
     QString notes;
 };
 // Checked in this order: no invoice, no lines, no payment method, an invoice without customer.
-std::optional<QString> createRefusal(const CreateForm& form);
+std::optional<QString> creditNoteCreateRefusal(const CreditNoteDraft& form);
 // POST "/credit-notes" body, keys in the order the service expects.
-Json createBody(const CreateForm& form);
+Json creditNoteCreateBody(const CreditNoteDraft& form);
 // "Credit note #n created successfully!", n the reply's "sale_number", else its "id"; with
 // neither, "Credit note created successfully!".
 QString createdText(const Json& reply);
 
-} // namespace orv::sales::credit_notes
+} // namespace orv::sales

@@ -33,7 +33,7 @@ ListPage<CreditNotesListResponse, ApiCreditNote>::Look listLook()
 {
     return documentLook<CreditNotesListResponse, ApiCreditNote>(
         [](const CreditNotesListResponse& r) { return PagedReply<ApiCreditNote>{r.count, r.per, &r.creditNotes}; },
-        credit_notes::countLine, credit_notes::row, credit_notes::kEmpty, QStringLiteral("Error loading"));
+        creditNoteCountLine, creditNoteRow, kCreditNoteEmpty, QStringLiteral("Error loading"));
 }
 
 } // namespace
@@ -50,7 +50,7 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
     column->setSpacing(16);
 
     m_doc = new DocumentModes({QStringLiteral("creditNote"), QStringLiteral("creditNotes"), QStringLiteral("/credit-notes"),
-                               credit_notes::kUpdateFailed, QString(),
+                               kCreditNoteUpdateFailed, QString(),
                                [] { appState().creditNotesListProvider.invalidate(); }},
                               this);
     auto* header = new QHBoxLayout;
@@ -74,7 +74,7 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
 
     AppState& state = appState();
     m_list = new ListPage<CreditNotesListResponse, ApiCreditNote>(
-        documentListSpec(QStringLiteral("creditNotes"), credit_notes::columns(), m_count, Icon::Receipt),
+        documentListSpec(QStringLiteral("creditNotes"), creditNoteColumns(), m_count, Icon::Receipt),
         state.creditNotesListProvider, state.creditNotesPageProvider, listLook(),
         documentActions<ApiCreditNote>([this](const ApiCreditNote& n) { viewCreditNote(n.id); },
                                        [this](const ApiCreditNote& n) { startEdit(n); },
@@ -84,7 +84,7 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
     m_doc->setList(m_list);
 
     EditPanel* edit = m_doc->edit();
-    m_editStatus = new StatusToggle(credit_notes::editStatuses(), edit);
+    m_editStatus = new StatusToggle(editStatuses(), edit);
     m_editStatus->setObjectName(QStringLiteral("creditNoteEditStatus"));
     edit->addField(QStringLiteral("Status"), m_editStatus, 2);
     m_editNotes = m_doc->addEditNotes(QStringLiteral("creditNoteEditNotes"));
@@ -142,14 +142,14 @@ void CreditNotesTab::cancelEdit() { m_doc->cancelEdit(); }
 void CreditNotesTab::submitEdit()
 {
     // A status outside the toggle's three is sent back as it came.
-    m_doc->submitEdit(credit_notes::editBody(m_editStatus->value(), m_editNotes->toPlainText()));
+    m_doc->submitEdit(creditNoteEditBody(m_editStatus->value(), m_editNotes->toPlainText()));
 }
 
 QCoro::Task<> CreditNotesTab::confirmDelete(ApiCreditNote note)
 {
     DeleteRequest request;
-    request.title = credit_notes::deleteTitle();
-    request.sentence = credit_notes::deleteSentence(note);
+    request.title = creditNoteDeleteTitle();
+    request.sentence = creditNoteDeleteSentence(note);
     request.prefix = QStringLiteral("/credit-notes");
     request.id = note.id;
     // Kept in locals: temporaries inside a co_await expression are not safe with every compiler.
@@ -172,10 +172,5 @@ void CreditNotesTab::openCreate()
 void CreditNotesTab::cancelCreate() { m_doc->cancelCreate(); }
 
 CreditNoteForm* CreditNotesTab::form() const { return static_cast<CreditNoteForm*>(m_doc->form()); }
-SuccessBanner* CreditNotesTab::successBanner() const { return m_doc->success(); }
-EditPanel* CreditNotesTab::editPanel() const { return m_doc->edit(); }
-PrimaryButton* CreditNotesTab::createButton() const { return m_doc->buttons().create; }
-SecondaryButton* CreditNotesTab::cancelButton() const { return m_doc->buttons().cancel; }
-SecondaryButton* CreditNotesTab::cancelEditButton() const { return m_doc->buttons().cancelEdit; }
 
 } // namespace orv::sales

@@ -51,14 +51,7 @@ public:
     void cancelCreate();
     QCoro::Task<> confirmDelete(ApiCreditNote note);
 
-    SuccessBanner* successBanner() const;
-    EditPanel* editPanel() const;
-    StatusToggle* editStatus() const { return m_editStatus; }
-    QPlainTextEdit* editNotes() const { return m_editNotes; }
     std::optional<ApiCreditNote> editing() const { return m_editing; }
-    PrimaryButton* createButton() const;
-    SecondaryButton* cancelButton() const;
-    SecondaryButton* cancelEditButton() const;
     CreditNoteForm* form() const;
     CreditNoteDetailView* detail() const { return m_detail; }
     const std::vector<ApiCreditNote>& shownNotes() const { return m_list->rows(); }

@@ -42,8 +42,6 @@
 
 namespace orv::sales {
 
-namespace dn = delivery_notes;
-
 namespace {
 
 QLabel* caption(const QString& text, QWidget* parent)
@@ -185,7 +183,7 @@ DateField::Bounds deliveryDateBounds(const std::optional<QDate>& current)
     return {today.addDays(-365), today.addDays(730), current.value_or(today)};
 }
 
-DnLineRow::DnLineRow(const dn::DnLine& line, QWidget* parent) : QWidget(parent)
+DnLineRow::DnLineRow(const DnLine& line, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("deliveryNoteLine"));
     auto* row = new QHBoxLayout(this);
@@ -205,19 +203,23 @@ DnLineRow::DnLineRow(const dn::DnLine& line, QWidget* parent) : QWidget(parent)
     auto* chosen = new QHBoxLayout(m_chosenBox);
     chosen->setContentsMargins(0, 0, 0, 0);
     m_chosen = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, m_chosenBox);
+    m_chosen->setObjectName(QStringLiteral("deliveryLineChosen"));
     m_chosen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     chosen->addWidget(m_chosen, 1);
     m_swap = new RowIconButton(Icon::SwapHoriz, theme::primary, QStringLiteral("Change product"), [this] { swap(); },
                                m_chosenBox);
+    m_swap->setObjectName(QStringLiteral("deliveryLineSwap"));
     chosen->addWidget(m_swap);
     m_chosenBox->setMinimumWidth(120);
     row->addWidget(m_chosenBox, 4);
     m_chosenBox->hide();
     m_itemCode = compact(new QLineEdit(this), QStringLiteral("Item Code"));
+    m_itemCode->setObjectName(QStringLiteral("deliveryLineItemCode"));
     m_itemCode->setPlaceholderText(QStringLiteral("SKU"));
     m_itemCode->setFixedWidth(kItemCodeWidth);
     row->addWidget(m_itemCode);
     m_description = compact(new QLineEdit(this), QStringLiteral("Description"));
+    m_description->setObjectName(QStringLiteral("deliveryLineDescription"));
     m_description->setPlaceholderText(QStringLiteral("Optional"));
     m_description->setMinimumWidth(70);
     row->addWidget(m_description, 2);
@@ -230,12 +232,17 @@ DnLineRow::DnLineRow(const dn::DnLine& line, QWidget* parent) : QWidget(parent)
         return field;
     };
     m_qty = number(kQtyWidth, QStringLiteral("Qty"));
+    m_qty->setObjectName(QStringLiteral("deliveryLineQty"));
     m_unit = compact(new QLineEdit(this), QStringLiteral("Unit"));
+    m_unit->setObjectName(QStringLiteral("deliveryLineUnit"));
     m_unit->setFixedWidth(kUnitWidth);
     row->addWidget(m_unit);
     m_price = number(kPriceWidth, QStringLiteral("Unit Price"));
     m_discount = number(kDiscountWidth, QStringLiteral("Discount"));
     m_tax = number(kTaxWidth, QStringLiteral("Tax"));
+    m_price->setObjectName(QStringLiteral("deliveryLinePrice"));
+    m_discount->setObjectName(QStringLiteral("deliveryLineDiscount"));
+    m_tax->setObjectName(QStringLiteral("deliveryLineTax"));
     m_total = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::Bold), theme::primary, this);
     m_total->setObjectName(QStringLiteral("deliveryLineTotal"));
     m_total->setFixedWidth(kTotalWidth);
@@ -249,7 +256,7 @@ DnLineRow::DnLineRow(const dn::DnLine& line, QWidget* parent) : QWidget(parent)
     apply(line);
 }
 
-void DnLineRow::apply(const dn::DnLine& l)
+void DnLineRow::apply(const DnLine& l)
 {
     m_productId = l.productId;
     m_name->setText(l.name);
@@ -267,9 +274,9 @@ void DnLineRow::apply(const dn::DnLine& l)
     refresh();
 }
 
-dn::DnLine DnLineRow::line() const
+DnLine DnLineRow::line() const
 {
-    dn::DnLine l;
+    DnLine l;
     l.productId = m_productId;
     l.name = m_name->text();
     l.itemCodeText = m_itemCode->text();
@@ -294,14 +301,14 @@ void DnLineRow::setCatalog(const std::vector<ApiProduct>* products)
 
 void DnLineRow::choose(const ApiProduct& product)
 {
-    dn::DnLine l = line();
+    DnLine l = line();
     l.setProduct(product);
     apply(l);
 }
 
 void DnLineRow::swap()
 {
-    dn::DnLine l = line();
+    DnLine l = line();
     l.swap();
     apply(l);
     m_name->setFocus();
@@ -522,7 +529,7 @@ DeliveryNoteForm::DeliveryNoteForm(Created onCreated, QWidget* parent) : QFrame(
     column->addLayout(bottom);
     column->addStretch(1);
 
-    setLines({dn::DnLine{}});
+    setLines({DnLine{}});
     m_productsWatch = appState().allProductsProvider.subscribe([this] { showProducts(); });
     m_customersWatch = appState().allCustomersProvider.subscribe([this] { showCustomers(); });
     showProducts();
@@ -607,10 +614,11 @@ void DeliveryNoteForm::selectInvoice(const QString& saleId)
     if (m_linked)
         return;
     setError({});
-    load(saleId, ++m_pickGeneration);
+    // Each pick is a session: a slow reply for an earlier pick, or one unlinked, stays unseen.
+    load(saleId, m_pick.open());
 }
 
-QCoro::Task<> DeliveryNoteForm::load(QString id, std::uint64_t generation)
+QCoro::Task<> DeliveryNoteForm::load(QString id, FormSession::Id session)
 {
     QPointer<DeliveryNoteForm> self(this);
     std::optional<ApiSale> sale;
@@ -621,10 +629,10 @@ QCoro::Task<> DeliveryNoteForm::load(QString id, std::uint64_t generation)
         sale = ApiSale::fromJson(reply);
     } catch (...) {
     }
-    if (!self || generation != self->m_pickGeneration)
+    if (!self || !self->m_pick.isCurrent(session))
         co_return; // the form is gone, or a newer pick (or "Unlink") replaced this one
     if (!sale) {
-        self->setError(dn::kLoadFailed);
+        self->setError(kLoadFailed);
         co_return;
     }
     self->link(*sale);
@@ -632,10 +640,10 @@ QCoro::Task<> DeliveryNoteForm::load(QString id, std::uint64_t generation)
 
 void DeliveryNoteForm::link(const ApiSale& invoice)
 {
-    setLines(dn::linesFrom(invoice));
+    setLines(linesFrom(invoice));
     m_linked = invoice;
     m_customerId = invoice.customer ? std::optional<QString>(invoice.customer->id) : std::nullopt;
-    m_notes->setPlainText(dn::notesFor(invoice));
+    m_notes->setPlainText(deliveryNoteNotesFor(invoice));
     m_resultsOpen = false;
     m_search->setTextSilently(QString());
     m_results.clear();
@@ -645,14 +653,14 @@ void DeliveryNoteForm::link(const ApiSale& invoice)
 
 void DeliveryNoteForm::unlink()
 {
-    ++m_pickGeneration;
+    m_pick.close();
     m_linked.reset();
     m_customerId.reset();
     m_customer->setChosenId(std::nullopt);
     m_search->setTextSilently(QString());
     m_resultsOpen = false;
     m_results.clear();
-    setLines({dn::DnLine{}});
+    setLines({DnLine{}});
     m_notes->clear();
     showResults();
     showLink();
@@ -693,7 +701,7 @@ void DeliveryNoteForm::showCustomers()
     m_customer->setItems(items);
 }
 
-DnLineRow* DeliveryNoteForm::appendLine(const dn::DnLine& line)
+DnLineRow* DeliveryNoteForm::appendLine(const DnLine& line)
 {
     auto* row = new DnLineRow(line);
     row->setCatalog(&m_products);
@@ -703,23 +711,23 @@ DnLineRow* DeliveryNoteForm::appendLine(const dn::DnLine& line)
     return row;
 }
 
-void DeliveryNoteForm::setLines(const std::vector<dn::DnLine>& lines)
+void DeliveryNoteForm::setLines(const std::vector<DnLine>& lines)
 {
     m_rows->clear();
     m_lines.clear();
-    for (const dn::DnLine& line : lines)
+    for (const DnLine& line : lines)
         appendLine(line);
     refreshTotals();
 }
 
-void DeliveryNoteForm::addLine() { appendLine(dn::DnLine{}); }
+void DeliveryNoteForm::addLine() { appendLine(DnLine{}); }
 
 void DeliveryNoteForm::refreshTotals()
 {
-    std::vector<dn::DnLine> lines;
+    std::vector<DnLine> lines;
     for (const DnLineRow* row : m_lines)
         lines.push_back(row->line());
-    m_totals->setRows(quotations::totalsRows(dn::totals(lines)));
+    m_totals->setRows(quotationTotalsRows(deliveryNoteTotals(lines)));
 }
 
 void DeliveryNoteForm::setError(const QString& text)
@@ -728,9 +736,9 @@ void DeliveryNoteForm::setError(const QString& text)
     m_error->setVisible(!text.isEmpty());
 }
 
-dn::CreateForm DeliveryNoteForm::form() const
+DeliveryNoteDraft DeliveryNoteForm::form() const
 {
-    dn::CreateForm f;
+    DeliveryNoteDraft f;
     f.customerId = m_customerId;
     if (m_linked)
         f.invoiceId = m_linked->id;
@@ -747,15 +755,15 @@ void DeliveryNoteForm::submit()
 {
     if (m_submit->isBusy())
         return;
-    const dn::CreateForm f = form();
-    if (const std::optional<QString> refused = dn::createRefusal(f)) {
+    const DeliveryNoteDraft f = form();
+    if (const std::optional<QString> refused = deliveryNoteCreateRefusal(f)) {
         setError(*refused);
         return;
     }
     if (!m_submit->begin())
         return;
     setError({});
-    send(dn::createBody(f));
+    send(deliveryNoteCreateBody(f));
 }
 
 QCoro::Task<> DeliveryNoteForm::send(Json body)
@@ -785,7 +793,7 @@ QCoro::Task<> DeliveryNoteForm::send(Json body)
             onCreated(self.data(), id);
         co_return;
     }
-    const QString text = refused ? errorMessage(failure) : dn::kCreateFailed;
+    const QString text = refused ? errorMessage(failure) : kDeliveryNoteCreateFailed;
     if (!self) {
         if (window)
             MessageBar::error(window, text);

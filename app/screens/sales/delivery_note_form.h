@@ -9,6 +9,7 @@
 #include "screens/sales/delivery_note_rules.h"
 #include "state/subscription.h"
 #include "widgets/date_field.h"
+#include "widgets/form_session.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>
@@ -49,24 +50,13 @@ DateField::Bounds deliveryDateBounds(const std::optional<QDate>& current);
 class DnLineRow : public QWidget {
     Q_OBJECT
 public:
-    explicit DnLineRow(const delivery_notes::DnLine& line = {}, QWidget* parent = nullptr);
+    explicit DnLineRow(const DnLine& line = {}, QWidget* parent = nullptr);
 
-    delivery_notes::DnLine line() const;
+    DnLine line() const;
     void setCatalog(const std::vector<ApiProduct>* products);
     void choose(const ApiProduct& product);
     void swap();
 
-    CatalogLineEdit* nameField() const { return m_name; }
-    QLabel* chosenName() const { return m_chosen; }
-    RowIconButton* swapButton() const { return m_swap; }
-    QLineEdit* itemCodeField() const { return m_itemCode; }
-    QLineEdit* descriptionField() const { return m_description; }
-    DecimalLineEdit* qtyField() const { return m_qty; }
-    QLineEdit* unitField() const { return m_unit; }
-    DecimalLineEdit* priceField() const { return m_price; }
-    DecimalLineEdit* discountField() const { return m_discount; }
-    DecimalLineEdit* taxField() const { return m_tax; }
-    QLabel* totalLabel() const { return m_total; }
 
     // Fixed widths of the columns after the description, as the heading row uses them.
     static constexpr int kItemCodeWidth = 88, kQtyWidth = 54, kUnitWidth = 58, kPriceWidth = 88, kDiscountWidth = 70,
@@ -76,7 +66,7 @@ signals:
     void edited();
 
 private:
-    void apply(const delivery_notes::DnLine& line);
+    void apply(const DnLine& line);
     void refresh();
 
     std::optional<QString> m_productId;
@@ -114,40 +104,26 @@ public:
     void unlink();
     void addLine();
     void submit();
-    delivery_notes::CreateForm form() const;
+    DeliveryNoteDraft form() const;
 
     bool resultsOpen() const { return m_resultsOpen; }
     bool isSearching() const { return m_searching; }
     const std::vector<ApiSale>& invoiceResults() const { return m_results; }
     const std::optional<ApiSale>& linkedInvoice() const { return m_linked; }
     const std::optional<QString>& customerId() const { return m_customerId; }
-    DebouncedSearchField* invoiceSearch() const { return m_search; }
-    QWidget* resultBox() const { return m_resultBox; }
-    QLabel* linkedTitle() const { return m_linkedTitle; }
-    QLabel* linkedLine() const { return m_linkedLine; }
-    QLabel* lockedCustomer() const { return m_lockedName; }
-    IdComboBox* customerBox() const { return m_customer; }
-    DateField* deliveryDateField() const { return m_date; }
-    QLineEdit* shippingField() const { return m_shipping; }
-    QLineEdit* addressField() const { return m_address; }
-    QPlainTextEdit* notesField() const { return m_notes; }
     int lineCount() const { return int(m_lines.size()); }
     DnLineRow* line(int i) const { return m_lines[std::size_t(i)]; }
-    LineRows* lineRows() const { return m_rows; }
-    TotalsBlock* totals() const { return m_totals; }
-    FormBanner* errorBanner() const { return m_error; }
-    BusySlot* submitSlot() const { return m_submit; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCoro::Task<> search(QString text, std::uint64_t generation);
-    QCoro::Task<> load(QString id, std::uint64_t generation);
+    QCoro::Task<> load(QString id, FormSession::Id session);
     QCoro::Task<> send(Json body);
     void link(const ApiSale& invoice);
-    void setLines(const std::vector<delivery_notes::DnLine>& lines);
-    DnLineRow* appendLine(const delivery_notes::DnLine& line);
+    void setLines(const std::vector<DnLine>& lines);
+    DnLineRow* appendLine(const DnLine& line);
     void showResults();
     void fitLines();
     void showLink();
@@ -165,7 +141,7 @@ private:
     bool m_resultsOpen = false;
     bool m_searching = false;
     std::uint64_t m_searchGeneration = 0;
-    std::uint64_t m_pickGeneration = 0;
+    FormSession m_pick;
     FormBanner* m_error;
     QWidget* m_unlinkedBox;
     DebouncedSearchField* m_search;

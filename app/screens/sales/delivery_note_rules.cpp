@@ -7,7 +7,7 @@
 #include "theme/app_theme.h"
 #include "widgets/line_values.h"
 
-namespace orv::sales::delivery_notes {
+namespace orv::sales {
 
 namespace {
 
@@ -35,7 +35,7 @@ QString statusLabel(const QString& status)
     return first + status.mid(first.size());
 }
 
-std::vector<StatusSegment> statuses()
+std::vector<StatusSegment> deliveryNoteStatuses()
 {
     std::vector<StatusSegment> out;
     for (const char* v : {"pending", "in_transit", "delivered", "cancelled"}) {
@@ -45,9 +45,9 @@ std::vector<StatusSegment> statuses()
     return out;
 }
 
-QString countLine(std::int64_t count) { return QString::number(count) + QStringLiteral(" delivery note(s)"); }
+QString deliveryNoteCountLine(std::int64_t count) { return QString::number(count) + QStringLiteral(" delivery note(s)"); }
 
-std::vector<DocColumn> columns()
+std::vector<DocColumn> deliveryNoteColumns()
 {
     // Short of width, the date shows under the number and the delivery date under the customer.
     DocColumn date{QStringLiteral("Date"), 1.1};
@@ -59,7 +59,7 @@ std::vector<DocColumn> columns()
             {QStringLiteral("Actions"), 1.6}};
 }
 
-DocRow row(const ApiDeliveryNote& n)
+DocRow deliveryNoteRow(const ApiDeliveryNote& n)
 {
     return {DocCell::mono(QStringLiteral("#") + QString::number(n.deliveryNoteNumber), true),
             DocCell::figure(format::date(sentCreatedAt(n))),
@@ -69,14 +69,14 @@ DocRow row(const ApiDeliveryNote& n)
             DocCell::badge(statusLabel(n.status), deliveryNoteStatusVariant(n.status))};
 }
 
-std::vector<DocColumn> itemColumns()
+std::vector<DocColumn> deliveryNoteItemColumns()
 {
     // The amounts get a little more than the item's share, so a four-figure total is never cut.
     return {{QStringLiteral("Item"), 2.4}, {QStringLiteral("Item Code"), 1.3},  {QStringLiteral("Qty"), 0.7},
             {QStringLiteral("Unit"), 0.7}, {QStringLiteral("Unit Price"), 1.5}, {QStringLiteral("Total"), 1.6}};
 }
 
-std::vector<DocRow> itemRows(const std::vector<ApiDeliveryNoteItem>& items)
+std::vector<DocRow> deliveryNoteItemRows(const std::vector<ApiDeliveryNoteItem>& items)
 {
     std::vector<DocRow> rows;
     rows.reserve(items.size());
@@ -90,12 +90,12 @@ std::vector<DocRow> itemRows(const std::vector<ApiDeliveryNoteItem>& items)
     return rows;
 }
 
-std::vector<TotalsRow> totalsRows(const ApiDeliveryNote& n)
+std::vector<TotalsRow> deliveryNoteTotalsRows(const ApiDeliveryNote& n)
 {
-    return quotations::totalsRows(quotations::QuotTotals{n.subtotal, n.discount, n.tax, n.total});
+    return quotationTotalsRows(QuotTotals{n.subtotal, n.discount, n.tax, n.total});
 }
 
-Json editBody(const QString& status, const std::optional<QDate>& deliveryDate, const QString& shippingMethod,
+Json deliveryNoteEditBody(const QString& status, const std::optional<QDate>& deliveryDate, const QString& shippingMethod,
               const QString& deliveryAddress, const QString& notes)
 {
     Json body = Json::object();
@@ -108,12 +108,12 @@ Json editBody(const QString& status, const std::optional<QDate>& deliveryDate, c
     return body;
 }
 
-QString deleteTitle(const ApiDeliveryNote& n)
+QString deliveryNoteDeleteTitle(const ApiDeliveryNote& n)
 {
     return QStringLiteral("Delete Delivery Note #") + QString::number(n.deliveryNoteNumber);
 }
 
-QString deleteSentence()
+QString deliveryNoteDeleteSentence()
 {
     return QStringLiteral("This delivery note will be permanently removed. This cannot be undone.");
 }
@@ -172,14 +172,14 @@ std::vector<DnLine> linesFrom(const ApiSale& invoice)
     return lines;
 }
 
-QString notesFor(const ApiSale& invoice)
+QString deliveryNoteNotesFor(const ApiSale& invoice)
 {
     return QStringLiteral("Delivery for Invoice #") + QString::number(invoice.saleNumber);
 }
 
-quotations::QuotTotals totals(const std::vector<DnLine>& lines)
+QuotTotals deliveryNoteTotals(const std::vector<DnLine>& lines)
 {
-    quotations::QuotTotals t;
+    QuotTotals t;
     for (const DnLine& line : lines) {
         t.subtotal += line.lineSubtotal();
         t.discount += line.discount();
@@ -189,24 +189,24 @@ quotations::QuotTotals totals(const std::vector<DnLine>& lines)
     return t;
 }
 
-std::optional<QString> createRefusal(const CreateForm& form)
+std::optional<QString> deliveryNoteCreateRefusal(const DeliveryNoteDraft& form)
 {
     if (!form.customerId)
-        return kNoCustomer;
+        return kDeliveryNoteNoCustomer;
     if (form.lines.empty())
-        return kNoItems;
+        return kDeliveryNoteNoItems;
     for (const DnLine& line : form.lines)
         if (line.name.trimmed().isEmpty())
-            return kNoName;
+            return kDeliveryNoteNoName;
     for (const DnLine& line : form.lines)
         if (line.qty() <= 0)
-            return kBadQuantity;
+            return kDeliveryNoteBadQuantity;
     return std::nullopt;
 }
 
-Json createBody(const CreateForm& form)
+Json deliveryNoteCreateBody(const DeliveryNoteDraft& form)
 {
-    const quotations::QuotTotals t = totals(form.lines);
+    const QuotTotals t = deliveryNoteTotals(form.lines);
     Json body = Json::object();
     body["customer_id"] = utf8(form.customerId.value_or(QString()));
     if (form.invoiceId)
@@ -241,4 +241,4 @@ Json createBody(const CreateForm& form)
     return body;
 }
 
-} // namespace orv::sales::delivery_notes
+} // namespace orv::sales

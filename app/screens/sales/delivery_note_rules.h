@@ -14,17 +14,17 @@
 #include <optional>
 #include <vector>
 
-namespace orv::sales::delivery_notes {
+namespace orv::sales {
 
-inline const QString kEmpty = QStringLiteral("No delivery notes yet.");
-inline const QString kCreated = QStringLiteral("Delivery note created successfully.");
-inline const QString kUpdateFailed = QStringLiteral("Failed to update delivery note.");
-inline const QString kCreateFailed = QStringLiteral("Failed to create delivery note.");
+inline const QString kDeliveryNoteEmpty = QStringLiteral("No delivery notes yet.");
+inline const QString kDeliveryNoteCreated = QStringLiteral("Delivery note created successfully.");
+inline const QString kDeliveryNoteUpdateFailed = QStringLiteral("Failed to update delivery note.");
+inline const QString kDeliveryNoteCreateFailed = QStringLiteral("Failed to create delivery note.");
 inline const QString kLoadFailed = QStringLiteral("Failed to load invoice details.");
-inline const QString kNoCustomer = QStringLiteral("Please select a customer.");
-inline const QString kNoItems = QStringLiteral("Add at least one item.");
-inline const QString kNoName = QStringLiteral("All items must have a product name.");
-inline const QString kBadQuantity = QStringLiteral("All quantities must be greater than zero.");
+inline const QString kDeliveryNoteNoCustomer = QStringLiteral("Please select a customer.");
+inline const QString kDeliveryNoteNoItems = QStringLiteral("Add at least one item.");
+inline const QString kDeliveryNoteNoName = QStringLiteral("All items must have a product name.");
+inline const QString kDeliveryNoteBadQuantity = QStringLiteral("All quantities must be greater than zero.");
 inline const QString kItemsFixed = QStringLiteral("Items cannot be changed after creation.");
 // A note without a customer, in the list and the dialog.
 inline const QString kNoCustomerName = QStringLiteral("Customer");
@@ -33,25 +33,25 @@ inline const QString kNoCustomerName = QStringLiteral("Customer");
 // as received ("" stays empty).
 QString statusLabel(const QString& status);
 // pending, in_transit, delivered, cancelled with their labels, in chip order.
-std::vector<StatusSegment> statuses();
+std::vector<StatusSegment> deliveryNoteStatuses();
 // "12 delivery note(s)".
-QString countLine(std::int64_t count);
+QString deliveryNoteCountLine(std::int64_t count);
 
-std::vector<DocColumn> columns();
-DocRow row(const ApiDeliveryNote& note);
+std::vector<DocColumn> deliveryNoteColumns();
+DocRow deliveryNoteRow(const ApiDeliveryNote& note);
 
 // The dialog's lines and totals.
-std::vector<DocColumn> itemColumns();
-std::vector<DocRow> itemRows(const std::vector<ApiDeliveryNoteItem>& items);
-std::vector<TotalsRow> totalsRows(const ApiDeliveryNote& note);
+std::vector<DocColumn> deliveryNoteItemColumns();
+std::vector<DocRow> deliveryNoteItemRows(const std::vector<ApiDeliveryNoteItem>& items);
+std::vector<TotalsRow> deliveryNoteTotalsRows(const ApiDeliveryNote& note);
 
 // PUT body: the status always; the day "yyyy-MM-dd" when set; the three texts trimmed, each
 // only when not empty. No lines and no amounts.
-Json editBody(const QString& status, const std::optional<QDate>& deliveryDate, const QString& shippingMethod,
+Json deliveryNoteEditBody(const QString& status, const std::optional<QDate>& deliveryDate, const QString& shippingMethod,
               const QString& deliveryAddress, const QString& notes);
 
-QString deleteTitle(const ApiDeliveryNote& note);
-QString deleteSentence();
+QString deliveryNoteDeleteTitle(const ApiDeliveryNote& note);
+QString deliveryNoteDeleteSentence();
 
 // One line of the creation form; its numbers live in the texts. Tax is an amount, not a rate.
 struct DnLine {
@@ -86,12 +86,12 @@ DnLine lineFrom(const ApiSaleItem& item);
 // The lines an invoice gives: one per item, or one empty line when it has none.
 std::vector<DnLine> linesFrom(const ApiSale& invoice);
 // "Delivery for Invoice #n".
-QString notesFor(const ApiSale& invoice);
+QString deliveryNoteNotesFor(const ApiSale& invoice);
 
 // Subtotal, discount and tax summed over the lines; total = subtotal - discount + tax.
-quotations::QuotTotals totals(const std::vector<DnLine>& lines);
+QuotTotals deliveryNoteTotals(const std::vector<DnLine>& lines);
 
-struct CreateForm {
+struct DeliveryNoteDraft {
     std::optional<QString> customerId;
     std::optional<QString> invoiceId;
     std::optional<QDate> deliveryDate;
@@ -101,8 +101,8 @@ struct CreateForm {
     std::vector<DnLine> lines;
 };
 // Customer, then lines, names, quantities; none when the form may be sent.
-std::optional<QString> createRefusal(const CreateForm& form);
+std::optional<QString> deliveryNoteCreateRefusal(const DeliveryNoteDraft& form);
 // POST "/delivery-notes" body, keys in the order the service expects.
-Json createBody(const CreateForm& form);
+Json deliveryNoteCreateBody(const DeliveryNoteDraft& form);
 
-} // namespace orv::sales::delivery_notes
+} // namespace orv::sales

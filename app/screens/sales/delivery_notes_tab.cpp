@@ -57,7 +57,7 @@ ListPage<DeliveryNotesListResponse, ApiDeliveryNote>::Look listLook()
 {
     return documentLook<DeliveryNotesListResponse, ApiDeliveryNote>(
         [](const DeliveryNotesListResponse& r) { return PagedReply<ApiDeliveryNote>{r.count, r.per, &r.deliveryNotes}; },
-        delivery_notes::countLine, delivery_notes::row, delivery_notes::kEmpty);
+        deliveryNoteCountLine, deliveryNoteRow, kDeliveryNoteEmpty);
 }
 
 } // namespace
@@ -72,10 +72,10 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
 
     // No message after a saved edit: the panel closing is the confirmation.
     m_doc = new DocumentModes({QStringLiteral("deliveryNote"), QStringLiteral("deliveryNotes"),
-                               QStringLiteral("/delivery-notes"), delivery_notes::kUpdateFailed, QString(),
+                               QStringLiteral("/delivery-notes"), kDeliveryNoteUpdateFailed, QString(),
                                [] { appState().deliveryNotesListProvider.invalidate(); }},
                               this);
-    m_chips = new StatusChips(delivery_notes::statuses(), state.deliveryNotesStatusFilterProvider,
+    m_chips = new StatusChips(deliveryNoteStatuses(), state.deliveryNotesStatusFilterProvider,
                               state.deliveryNotesPageProvider, this);
     m_header = new ChipsHeader(QStringLiteral("Delivery Notes"), m_chips, this);
     m_count = m_header->countLabel();
@@ -88,7 +88,7 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
     outer->addWidget(m_header);
 
     m_list = new ListPage<DeliveryNotesListResponse, ApiDeliveryNote>(
-        documentListSpec(QStringLiteral("deliveryNotes"), delivery_notes::columns(), m_count, Icon::LocalShipping),
+        documentListSpec(QStringLiteral("deliveryNotes"), deliveryNoteColumns(), m_count, Icon::LocalShipping),
         state.deliveryNotesListProvider, state.deliveryNotesPageProvider, listLook(),
         documentActions<ApiDeliveryNote>([this](const ApiDeliveryNote& n) { viewNote(n); },
                                          [this](const ApiDeliveryNote& n) { startEdit(n); },
@@ -99,7 +99,7 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
     outer->addWidget(m_doc->modes(), 1);
 
     EditPanel* edit = m_doc->edit();
-    edit->setNote(delivery_notes::kItemsFixed);
+    edit->setNote(kItemsFixed);
     m_editStatus = new QComboBox(edit);
     m_editStatus->setObjectName(QStringLiteral("deliveryNoteEditStatus"));
     edit->addField(QStringLiteral("Status"), m_editStatus, 2);
@@ -126,7 +126,7 @@ void DeliveryNotesTab::openCreate()
     m_doc->openCreate([self] {
         return new DeliveryNoteForm([self](DeliveryNoteForm* form, const std::optional<QString>& id) {
             if (self)
-                self->m_doc->created(form, delivery_notes::kCreated, id);
+                self->m_doc->created(form, kDeliveryNoteCreated, id);
         });
     });
 }
@@ -134,10 +134,6 @@ void DeliveryNotesTab::openCreate()
 void DeliveryNotesTab::cancelCreate() { m_doc->cancelCreate(); }
 
 DeliveryNoteForm* DeliveryNotesTab::form() const { return static_cast<DeliveryNoteForm*>(m_doc->form()); }
-SuccessBanner* DeliveryNotesTab::successBanner() const { return m_doc->success(); }
-EditPanel* DeliveryNotesTab::editPanel() const { return m_doc->edit(); }
-PrimaryButton* DeliveryNotesTab::createButton() const { return m_doc->buttons().create; }
-SecondaryButton* DeliveryNotesTab::cancelEditButton() const { return m_doc->buttons().cancelEdit; }
 
 void DeliveryNotesTab::viewNote(const ApiDeliveryNote& n)
 {
@@ -148,12 +144,12 @@ void DeliveryNotesTab::viewNote(const ApiDeliveryNote& n)
     head->insertWidget(0, new IconLabel(Icon::LocalShipping, 22, theme::primary, panel));
     head->insertWidget(1, plainLabel(QStringLiteral("Delivery Note #") + QString::number(n.deliveryNoteNumber),
                                      theme::font(theme::fontSizeTitle, QFont::Bold), theme::onSurface, panel));
-    head->insertWidget(2, new BadgeChip(delivery_notes::statusLabel(n.status), deliveryNoteStatusVariant(n.status), 12, panel));
+    head->insertWidget(2, new BadgeChip(statusLabel(n.status), deliveryNoteStatusVariant(n.status), 12, panel));
 
     QVBoxLayout* body = dialog->bodyLayout();
     auto* facts = new QHBoxLayout;
     facts->setSpacing(24);
-    facts->addWidget(meta(QStringLiteral("Customer"), customerName(n.customer, delivery_notes::kNoCustomerName), panel), 1);
+    facts->addWidget(meta(QStringLiteral("Customer"), customerName(n.customer, kNoCustomerName), panel), 1);
     facts->addWidget(meta(QStringLiteral("Created"), format::date(sentCreatedAt(n)), panel), 1);
     facts->addWidget(meta(QStringLiteral("Delivery Date"), format::date(n.deliveryDate, n.deliveryDateText), panel), 1);
     if (n.invoice)
@@ -176,16 +172,16 @@ void DeliveryNotesTab::viewNote(const ApiDeliveryNote& n)
         line->setFrameShape(QFrame::HLine);
         line->setObjectName(QStringLiteral("divider"));
         body->addWidget(line);
-        auto* items = new DocTable(delivery_notes::itemColumns(), panel);
+        auto* items = new DocTable(deliveryNoteItemColumns(), panel);
         items->setObjectName(QStringLiteral("deliveryNoteItems"));
         items->setFitToRows(true);
-        items->setRows(delivery_notes::itemRows(n.items));
+        items->setRows(deliveryNoteItemRows(n.items));
         body->addWidget(items);
     }
     auto* totals = new TotalsBlock(panel);
     totals->setObjectName(QStringLiteral("deliveryNoteTotals"));
     totals->setFixedWidth(260);
-    totals->setRows(delivery_notes::totalsRows(n));
+    totals->setRows(deliveryNoteTotalsRows(n));
     body->addWidget(totals, 0, Qt::AlignRight);
     dialog->open();
 }
@@ -195,8 +191,8 @@ QString DeliveryNotesTab::editStatus() const { return m_editStatus->currentData(
 void DeliveryNotesTab::startEdit(const ApiDeliveryNote& n)
 {
     m_editing = n;
-    fillStatusBox(m_editStatus, delivery_notes::statuses(), n.status);
-    m_editDate->setDate(quotations::heldDay(n.deliveryDate));
+    fillStatusBox(m_editStatus, deliveryNoteStatuses(), n.status);
+    m_editDate->setDate(heldDay(n.deliveryDate));
     m_editShipping->setText(n.shippingMethod.value_or(QString()));
     m_editAddress->setText(n.deliveryAddress.value_or(QString()));
     m_editNotes->setPlainText(n.notes.value_or(QString()));
@@ -207,15 +203,15 @@ void DeliveryNotesTab::cancelEdit() { m_doc->cancelEdit(); }
 
 void DeliveryNotesTab::submitEdit()
 {
-    m_doc->submitEdit(delivery_notes::editBody(editStatus(), m_editDate->date(), m_editShipping->text(),
+    m_doc->submitEdit(deliveryNoteEditBody(editStatus(), m_editDate->date(), m_editShipping->text(),
                                                m_editAddress->text(), m_editNotes->toPlainText()));
 }
 
 QCoro::Task<> DeliveryNotesTab::confirmDelete(ApiDeliveryNote n)
 {
     DeleteRequest request;
-    request.title = delivery_notes::deleteTitle(n);
-    request.sentence = delivery_notes::deleteSentence();
+    request.title = deliveryNoteDeleteTitle(n);
+    request.sentence = deliveryNoteDeleteSentence();
     request.prefix = QStringLiteral("/delivery-notes");
     request.id = n.id;
     std::function<void()> onDeleted = [] { appState().deliveryNotesListProvider.invalidate(); };

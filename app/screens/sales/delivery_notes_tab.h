@@ -50,16 +50,6 @@ public:
     void cancelCreate();
     DeliveryNoteForm* form() const;
 
-    StatusChips* chips() const { return m_chips; }
-    SuccessBanner* successBanner() const;
-    EditPanel* editPanel() const;
-    QComboBox* editStatusBox() const { return m_editStatus; }
-    DateField* editDeliveryDate() const { return m_editDate; }
-    QLineEdit* editShipping() const { return m_editShipping; }
-    QLineEdit* editAddress() const { return m_editAddress; }
-    QPlainTextEdit* editNotes() const { return m_editNotes; }
-    PrimaryButton* createButton() const;
-    SecondaryButton* cancelEditButton() const;
     const std::optional<ApiDeliveryNote>& editing() const { return m_editing; }
     const std::vector<ApiDeliveryNote>& shownNotes() const { return m_list->rows(); }
 

@@ -49,7 +49,7 @@ void DocumentDetailView::open(const QString& id)
     m_id = id;
     forget();
     showState(State::Loading);
-    load(id, ++m_generation);
+    load(id, m_session.open());
 }
 
 QString DocumentDetailView::errorText() const { return m_state == State::Error ? m_error->text() : QString(); }
@@ -77,7 +77,7 @@ void DocumentDetailView::showState(State state)
     }
 }
 
-QCoro::Task<> DocumentDetailView::load(QString id, std::uint64_t generation)
+QCoro::Task<> DocumentDetailView::load(QString id, FormSession::Id session)
 {
     QPointer<DocumentDetailView> self(this);
     std::optional<Json> reply;
@@ -89,7 +89,7 @@ QCoro::Task<> DocumentDetailView::load(QString id, std::uint64_t generation)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || generation != self->m_generation)
+    if (!self || !self->m_session.isCurrent(session))
         co_return;
     if (!failure) {
         try {

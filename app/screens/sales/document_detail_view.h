@@ -4,11 +4,10 @@
 // is still the one open, so a slow reply for an earlier one never replaces a later one. Each kind
 // of document reads its reply and builds its cards in a subclass.
 #include "core/json.h"
+#include "widgets/form_session.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
-
-#include <cstdint>
 
 class QLabel;
 class QStackedLayout;
@@ -49,12 +48,12 @@ protected:
     virtual QWidget* buildBody(QWidget* parent) = 0;
 
 private:
-    QCoro::Task<> load(QString id, std::uint64_t generation);
+    QCoro::Task<> load(QString id, FormSession::Id session);
     void showState(State state);
 
     QString m_prefix;
     QString m_id;
-    std::uint64_t m_generation = 0;
+    FormSession m_session;
     State m_state = State::Loading;
     QWidget* m_back;
     QStackedLayout* m_stack;

@@ -33,8 +33,6 @@ public:
     void backToList();
     bool isDetailOpen() const;
 
-    DebouncedSearchField* searchField() const { return m_search; }
-    QComboBox* statusFilter() const { return m_filter; }
     SaleDetailView* detail() const { return m_detail; }
     // The ids of the rows shown, top to bottom.
     std::vector<QString> shownIds() const;

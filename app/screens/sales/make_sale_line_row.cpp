@@ -85,15 +85,15 @@ void MakeSaleLineRow::setProduct(const ApiProduct& product)
         // The text alone would not tell: a product at the price already typed changes no text,
         // yet its tax rate changes the VAT.
         const QSignalBlocker quiet(m_price);
-        m_price->setText(make_sale::priceTextFor(product));
+        m_price->setText(priceTextFor(product));
     }
     refreshTotal();
     emit edited();
 }
 
-make_sale::Line MakeSaleLineRow::line() const
+SaleLine MakeSaleLineRow::line() const
 {
-    make_sale::Line l;
+    SaleLine l;
     l.product = m_chosen;
     l.qtyText = m_qty->text();
     l.priceText = m_price->text();

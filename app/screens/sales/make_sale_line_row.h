@@ -29,15 +29,12 @@ public:
     // when the price text stays the same.
     void setProduct(const ApiProduct& product);
 
-    make_sale::Line line() const;
+    SaleLine line() const;
     // Shows the line total of the current texts.
     void refreshTotal();
 
     IdComboBox* productBox() const { return m_product; }
     DecimalLineEdit* qtyField() const { return m_qty; }
-    DecimalLineEdit* priceField() const { return m_price; }
-    DecimalLineEdit* discountField() const { return m_discount; }
-    QLabel* totalLabel() const { return m_total; }
 
     // Relative widths of product, quantity, price, discount and total.
     static constexpr int kStretch[5] = {4, 1, 2, 1, 2};

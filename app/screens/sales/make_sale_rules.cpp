@@ -27,8 +27,6 @@ std::optional<QString> numberInReply(const Json& reply, const char* key)
     return std::nullopt;
 }
 
-namespace make_sale {
-
 namespace {
 
 bool tenderedGiven(const QString& text) { return !text.trimmed().isEmpty(); }
@@ -42,11 +40,11 @@ Json nullableText(const std::optional<QString>& text)
 
 } // namespace
 
-double Line::qty() const { return lineQty(qtyText); }
-double Line::unitPrice() const { return lineAmount(priceText); }
-double Line::discount() const { return lineAmount(discountText); }
+double SaleLine::qty() const { return lineQty(qtyText); }
+double SaleLine::unitPrice() const { return lineAmount(priceText); }
+double SaleLine::discount() const { return lineAmount(discountText); }
 
-double Line::lineTax() const
+double SaleLine::lineTax() const
 {
     if (!product || !(product->taxRate > 0))
         return 0;
@@ -56,10 +54,10 @@ double Line::lineTax() const
 
 QString priceTextFor(const ApiProduct& product) { return fixed2(product.sellingPrice); }
 
-Totals totals(const std::vector<Line>& lines)
+SaleTotals saleTotals(const std::vector<SaleLine>& lines)
 {
-    Totals t;
-    for (const Line& line : lines) {
+    SaleTotals t;
+    for (const SaleLine& line : lines) {
         t.subtotal += line.lineSubtotal();
         t.discount += line.discount();
         t.tax += line.lineTax();
@@ -68,11 +66,11 @@ Totals totals(const std::vector<Line>& lines)
     return t;
 }
 
-std::optional<QString> refusal(const Form& form)
+std::optional<QString> saleRefusal(const SaleDraft& form)
 {
     if (!form.customer)
         return kSelectCustomer;
-    if (std::any_of(form.lines.begin(), form.lines.end(), [](const Line& l) { return !l.product; }))
+    if (std::any_of(form.lines.begin(), form.lines.end(), [](const SaleLine& l) { return !l.product; }))
         return kSelectProducts;
     if (!form.paymentMethodId)
         return kSelectPaymentMethod;
@@ -82,31 +80,31 @@ std::optional<QString> refusal(const Form& form)
     const auto tendered = decimal::parseCents(form.tenderedText);
     if (!tendered)
         return kTenderedInvalid;
-    if (form.status == kCompleted && *tendered < centsOr0(totals(form.lines).total))
+    if (form.status == kCompleted && *tendered < centsOr0(saleTotals(form.lines).total))
         return kTenderedTooLow;
     return std::nullopt;
 }
 
-double amountTendered(const Form& form)
+double amountTendered(const SaleDraft& form)
 {
-    const double total = totals(form.lines).total;
+    const double total = saleTotals(form.lines).total;
     if (!tenderedGiven(form.tenderedText))
         return total;
     return decimal::parse(form.tenderedText).value_or(total);
 }
 
-double changeGiven(const Form& form)
+double changeGiven(const SaleDraft& form)
 {
-    const std::int64_t total = centsOr0(totals(form.lines).total);
+    const std::int64_t total = centsOr0(saleTotals(form.lines).total);
     const std::int64_t tendered =
         tenderedGiven(form.tenderedText) ? decimal::parseCents(form.tenderedText).value_or(total) : total;
     const std::int64_t change = tendered - total;
     return decimal::fromCents(std::max<std::int64_t>(change, 0));
 }
 
-Json body(const Form& form)
+Json saleBody(const SaleDraft& form)
 {
-    const Totals t = totals(form.lines);
+    const SaleTotals t = saleTotals(form.lines);
     Json b = Json::object();
     b["customer_id"] = toStd(form.customer ? form.customer->id : QString());
     b["subtotal"] = double(t.subtotal);
@@ -118,7 +116,7 @@ Json body(const Form& form)
     b["change_given"] = double(changeGiven(form));
     b["status"] = toStd(form.status);
     Json items = Json::array();
-    for (const Line& line : form.lines) {
+    for (const SaleLine& line : form.lines) {
         Json item = Json::object();
         item["product_id"] = toStd(line.product ? line.product->id : QString());
         item["product_name"] = toStd(line.product ? line.product->name : QString());
@@ -142,5 +140,4 @@ QString successText(const Json& reply)
     return QStringLiteral("Sale recorded successfully!");
 }
 
-} // namespace make_sale
 } // namespace orv::sales

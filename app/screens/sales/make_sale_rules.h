@@ -18,8 +18,6 @@ std::optional<QString> numberInReply(const Json& reply, const char* key);
 // The id of the record a POST created, read the same way from its reply's "id".
 inline std::optional<QString> createdId(const Json& reply) { return numberInReply(reply, "id"); }
 
-namespace make_sale {
-
 inline const QString kCompleted = QStringLiteral("COMPLETED");
 inline const QString kPending = QStringLiteral("PENDING");
 
@@ -30,7 +28,7 @@ inline const QString kTenderedInvalid = QStringLiteral("Amount tendered is not a
 inline const QString kTenderedTooLow = QStringLiteral("Amount tendered is less than the total.");
 inline const QString kFailed = QStringLiteral("Failed to submit sale.");
 
-struct Line {
+struct SaleLine {
     std::optional<ApiProduct> product;
     QString qtyText = QStringLiteral("1");
     QString priceText;
@@ -49,16 +47,16 @@ struct Line {
 // price field (quantity and discount stay as typed).
 QString priceTextFor(const ApiProduct& product);
 
-struct Totals {
+struct SaleTotals {
     double subtotal = 0;
     double discount = 0;
     double tax = 0; // shown only: never added to the total
     double total = 0; // subtotal - discount
 };
-Totals totals(const std::vector<Line>& lines);
+SaleTotals saleTotals(const std::vector<SaleLine>& lines);
 
-struct Form {
-    std::vector<Line> lines;
+struct SaleDraft {
+    std::vector<SaleLine> lines;
     std::optional<ApiCustomer> customer;
     std::optional<QString> paymentMethodId;
     QString status = kCompleted;
@@ -68,19 +66,18 @@ struct Form {
 // Why the sale cannot go out, checked in this order: no customer, a line without product, no
 // payment method, a tendered text that is not a number, a completed sale tendered below its
 // total (in whole cents). Nothing when it may go out.
-std::optional<QString> refusal(const Form& form);
+std::optional<QString> saleRefusal(const SaleDraft& form);
 
 // The parsed tendered text, or the total when the field is empty.
-double amountTendered(const Form& form);
+double amountTendered(const SaleDraft& form);
 // Tendered minus total in whole cents, at least 0.
-double changeGiven(const Form& form);
+double changeGiven(const SaleDraft& form);
 
 // The POST "/sales" body, keys in the order the service expects, every number a floating value.
-Json body(const Form& form);
+Json saleBody(const SaleDraft& form);
 
 // "Sale #n recorded successfully!" from the reply's top-level "sale_number"; without one,
 // "Sale recorded successfully!".
 QString successText(const Json& reply);
 
-} // namespace make_sale
 } // namespace orv::sales

@@ -71,11 +71,11 @@ MakeSaleTab::MakeSaleTab(QWidget* parent) : QWidget(parent)
                              theme::onSurface, page);
     title->setObjectName(QStringLiteral("makeSaleHeading"));
     heading->addWidget(title, 1);
-    m_status = new StatusToggle({{make_sale::kCompleted, QStringLiteral("Completed")},
-                                 {make_sale::kPending, QStringLiteral("Pending")}},
+    m_status = new StatusToggle({{kCompleted, QStringLiteral("Completed")},
+                                 {kPending, QStringLiteral("Pending")}},
                                 page);
     m_status->setObjectName(QStringLiteral("saleStatus"));
-    m_status->setValue(make_sale::kCompleted);
+    m_status->setValue(kCompleted);
     heading->addWidget(m_status, 0, Qt::AlignVCenter);
     column->addLayout(heading);
 
@@ -241,9 +241,9 @@ void MakeSaleTab::addLine()
     m_rows->addRow(line);
 }
 
-make_sale::Form MakeSaleTab::form() const
+SaleDraft MakeSaleTab::form() const
 {
-    make_sale::Form f;
+    SaleDraft f;
     f.lines.reserve(m_lines.size());
     for (const MakeSaleLineRow* line : m_lines)
         f.lines.push_back(line->line());
@@ -256,11 +256,11 @@ make_sale::Form MakeSaleTab::form() const
 
 void MakeSaleTab::refreshTotals()
 {
-    std::vector<make_sale::Line> lines;
+    std::vector<SaleLine> lines;
     lines.reserve(m_lines.size());
     for (const MakeSaleLineRow* line : m_lines)
         lines.push_back(line->line());
-    const make_sale::Totals t = make_sale::totals(lines);
+    const SaleTotals t = saleTotals(lines);
     m_totals->setRows({{QStringLiteral("Subtotal"), format::money(t.subtotal)},
                        {QStringLiteral("Discount"), QStringLiteral("- ") + format::money(t.discount)},
                        {QStringLiteral("Tax (VAT)"), format::money(t.tax)},
@@ -283,8 +283,8 @@ void MakeSaleTab::submit()
 {
     if (m_submit->isBusy())
         return;
-    const make_sale::Form f = form();
-    if (const std::optional<QString> refused = make_sale::refusal(f)) {
+    const SaleDraft f = form();
+    if (const std::optional<QString> refused = saleRefusal(f)) {
         setError(*refused); // a success banner still open stays where it is
         return;
     }
@@ -292,7 +292,7 @@ void MakeSaleTab::submit()
         return;
     setError({});
     setSuccess({});
-    send(make_sale::body(f));
+    send(saleBody(f));
 }
 
 QCoro::Task<> MakeSaleTab::send(Json body)
@@ -315,7 +315,7 @@ QCoro::Task<> MakeSaleTab::send(Json body)
     if (!failure) {
         // The new sale belongs in the invoice list whether or not this tab is still there.
         appState().salesListProvider.invalidate();
-        const QString text = make_sale::successText(*reply);
+        const QString text = successText(*reply);
         if (!self) {
             if (window)
                 MessageBar::success(window, text);
@@ -326,7 +326,7 @@ QCoro::Task<> MakeSaleTab::send(Json body)
         self->setSuccess(text);
         co_return;
     }
-    const QString text = refused ? errorMessage(failure) : make_sale::kFailed;
+    const QString text = refused ? errorMessage(failure) : kFailed;
     if (!self) {
         if (window)
             MessageBar::error(window, text);

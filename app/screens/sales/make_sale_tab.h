@@ -41,23 +41,14 @@ public:
     static constexpr int kSideBySideWidth = 960;
 
     // What the form holds now, read from its fields.
-    make_sale::Form form() const;
+    SaleDraft form() const;
     // "Complete Sale": checks, then posts; a second press while the first runs does nothing.
     void submit();
     void addLine();
 
-    StatusToggle* statusToggle() const { return m_status; }
-    FormBanner* errorBanner() const { return m_error; }
-    FormBanner* successBanner() const { return m_success; }
-    IdComboBox* customerBox() const { return m_customer; }
-    IdComboBox* paymentBox() const { return m_payment; }
-    DebouncedSearchField* productSearch() const { return m_search; }
-    LineRows* lineRows() const { return m_rows; }
     int lineCount() const { return int(m_lines.size()); }
     MakeSaleLineRow* line(int i) const { return m_lines[std::size_t(i)]; }
     TotalsBlock* totals() const { return m_totals; }
-    QLineEdit* tenderedField() const { return m_tendered; }
-    BusySlot* submitSlot() const { return m_submit; }
     const std::vector<ApiProduct>& products() const { return m_products; }
 
 protected:

@@ -91,33 +91,41 @@ QuotLineRow::QuotLineRow(QWidget* parent) : QWidget(parent)
     auto* chosen = new QHBoxLayout(m_chosenBox);
     chosen->setContentsMargins(0, 0, 0, 0);
     m_chosen = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, m_chosenBox);
+    m_chosen->setObjectName(QStringLiteral("quotationLineChosen"));
     m_chosen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     chosen->addWidget(m_chosen, 1);
     m_swap = new RowIconButton(Icon::SwapHoriz, theme::primary, QStringLiteral("Change product"), [this] { swap(); },
                                m_chosenBox);
+    m_swap->setObjectName(QStringLiteral("quotationLineSwap"));
     chosen->addWidget(m_swap);
     m_chosenBox->setMinimumWidth(kNameMinWidth);
     row->addWidget(m_chosenBox, 4);
     m_chosenBox->hide();
     m_description = new QLineEdit(this);
+    m_description->setObjectName(QStringLiteral("quotationLineDescription"));
     m_description->setPlaceholderText(QStringLiteral("Optional"));
     m_description->setMinimumWidth(kDescriptionMinWidth);
     row->addWidget(m_description, 3);
     m_qty = new DecimalLineEdit(QStringLiteral("1"), this);
+    m_qty->setObjectName(QStringLiteral("quotationLineQty"));
     m_qty->setFixedWidth(kQtyWidth);
     row->addWidget(m_qty);
     m_price = new DecimalLineEdit(this);
+    m_price->setObjectName(QStringLiteral("quotationLinePrice"));
     m_price->setFixedWidth(kPriceWidth);
     row->addWidget(m_price);
     m_discount = new DecimalLineEdit(QStringLiteral("0.00"), this);
+    m_discount->setObjectName(QStringLiteral("quotationLineDiscount"));
     m_discount->setFixedWidth(kDiscountWidth);
     row->addWidget(m_discount);
     m_total = plainLabel(QString(), totalFont(), theme::primary, this);
+    m_total->setObjectName(QStringLiteral("quotationLineTotal"));
     m_total->setFixedWidth(totalWidth());
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_total);
     m_remove = new RowIconButton(Icon::RemoveCircleOutline, kRemoveRed, QStringLiteral("Remove line"),
                                  [this] { emit removeRequested(); }, this);
+    m_remove->setObjectName(QStringLiteral("quotationLineRemove"));
     m_remove->setFixedWidth(kRemoveWidth);
     row->addWidget(m_remove);
     connect(m_name, &CatalogLineEdit::chosen, this, [this](int i) {
@@ -130,9 +138,9 @@ QuotLineRow::QuotLineRow(QWidget* parent) : QWidget(parent)
     refresh();
 }
 
-quotations::QuotLine QuotLineRow::line() const
+QuotLine QuotLineRow::line() const
 {
-    quotations::QuotLine l;
+    QuotLine l;
     l.productId = m_productId;
     l.taxRate = m_taxRate;
     l.name = m_productId ? m_chosen->text() : m_name->text();
@@ -155,7 +163,7 @@ void QuotLineRow::setCatalog(const std::vector<ApiProduct>* products)
 
 void QuotLineRow::choose(const ApiProduct& product)
 {
-    quotations::QuotLine l = line();
+    QuotLine l = line();
     l.setProduct(product);
     m_productId = l.productId;
     m_taxRate = l.taxRate;
@@ -240,6 +248,7 @@ QuotationForm::QuotationForm(Created onCreated, QWidget* parent) : QFrame(parent
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(20);
     m_notes = new QPlainTextEdit(this);
+    m_notes->setObjectName(QStringLiteral("quotationNotes"));
     m_notes->setPlaceholderText(QStringLiteral("Notes (optional)"));
     m_notes->setTabChangesFocus(true);
     m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 4 + 22);
@@ -312,9 +321,9 @@ void QuotationForm::removeLine(QuotLineRow* row)
     refreshTotals();
 }
 
-quotations::CreateForm QuotationForm::form() const
+QuotationDraft QuotationForm::form() const
 {
-    quotations::CreateForm f;
+    QuotationDraft f;
     const QString customer = m_customer->currentData().toString();
     if (!customer.isEmpty())
         f.customerId = customer;
@@ -327,10 +336,10 @@ quotations::CreateForm QuotationForm::form() const
 
 void QuotationForm::refreshTotals()
 {
-    std::vector<quotations::QuotLine> lines;
+    std::vector<QuotLine> lines;
     for (QuotLineRow* row : m_lines)
         lines.push_back(row->line());
-    m_totals->setRows(quotations::totalsRows(quotations::totals(lines)));
+    m_totals->setRows(quotationTotalsRows(quotationTotals(lines)));
 }
 
 void QuotationForm::setError(const QString& text)
@@ -341,15 +350,15 @@ void QuotationForm::setError(const QString& text)
 
 void QuotationForm::submit()
 {
-    const quotations::CreateForm f = form();
-    if (const auto refusal = quotations::createRefusal(f)) {
+    const QuotationDraft f = form();
+    if (const auto refusal = quotationCreateRefusal(f)) {
         setError(*refusal);
         return;
     }
     if (!m_submit->begin())
         return;
     setError({});
-    send(quotations::createBody(f));
+    send(quotationCreateBody(f));
 }
 
 QCoro::Task<> QuotationForm::send(Json body)
@@ -376,7 +385,7 @@ QCoro::Task<> QuotationForm::send(Json body)
             onCreated(self.data(), id);
         co_return;
     }
-    const QString text = refused ? errorMessage(failure) : quotations::kCreateFailed;
+    const QString text = refused ? errorMessage(failure) : kQuotationCreateFailed;
     if (!self) {
         if (window)
             MessageBar::error(window, text);

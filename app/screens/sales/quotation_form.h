@@ -40,21 +40,12 @@ class QuotLineRow : public QWidget {
 public:
     explicit QuotLineRow(QWidget* parent = nullptr);
 
-    quotations::QuotLine line() const;
+    QuotLine line() const;
     void setCatalog(const std::vector<ApiProduct>* products);
     void choose(const ApiProduct& product);
     void swap();
     void setRemovable(bool removable);
 
-    CatalogLineEdit* nameField() const { return m_name; }
-    QLabel* chosenName() const { return m_chosen; }
-    RowIconButton* swapButton() const { return m_swap; }
-    QLineEdit* descriptionField() const { return m_description; }
-    DecimalLineEdit* qtyField() const { return m_qty; }
-    DecimalLineEdit* priceField() const { return m_price; }
-    DecimalLineEdit* discountField() const { return m_discount; }
-    QLabel* totalLabel() const { return m_total; }
-    RowIconButton* removeButton() const { return m_remove; }
 
 signals:
     void edited();
@@ -86,19 +77,13 @@ public:
     explicit QuotationForm(Created onCreated, QWidget* parent = nullptr);
     ~QuotationForm() override;
 
-    quotations::CreateForm form() const;
+    QuotationDraft form() const;
     void addLine();
     void removeLine(QuotLineRow* row);
     void submit();
 
     int lineCount() const { return int(m_lines.size()); }
     QuotLineRow* line(int i) const { return m_lines[std::size_t(i)]; }
-    QComboBox* customerBox() const { return m_customer; }
-    DateField* validUntilField() const { return m_validUntil; }
-    QPlainTextEdit* notesField() const { return m_notes; }
-    TotalsBlock* totals() const { return m_totals; }
-    FormBanner* errorBanner() const { return m_error; }
-    BusySlot* submitSlot() const { return m_submit; }
 
 private:
     QCoro::Task<> send(Json body);

@@ -8,7 +8,7 @@
 #include "theme/app_theme.h"
 #include "widgets/line_values.h"
 
-namespace orv::sales::quotations {
+namespace orv::sales {
 
 namespace {
 
@@ -18,7 +18,7 @@ QString minusAmount(double value) { return QStringLiteral("\u2212 ") + format::m
 
 } // namespace
 
-std::vector<StatusSegment> statuses()
+std::vector<StatusSegment> quotationStatuses()
 {
     std::vector<StatusSegment> out;
     for (const char* v : {"draft", "sent", "accepted", "rejected", "expired"}) {
@@ -28,7 +28,7 @@ std::vector<StatusSegment> statuses()
     return out;
 }
 
-QString countLine(std::int64_t count) { return QString::number(count) + QStringLiteral(" quotation(s)"); }
+QString quotationCountLine(std::int64_t count) { return QString::number(count) + QStringLiteral(" quotation(s)"); }
 
 bool isExpiringSoon(const std::optional<DateTime>& date)
 {
@@ -40,7 +40,7 @@ bool isExpiringSoon(const std::optional<DateTime>& date)
     return ahead / kDayMicros < 8;
 }
 
-std::vector<DocColumn> columns()
+std::vector<DocColumn> quotationColumns()
 {
     // Short of width, the date shows under the number and the validity under the total.
     DocColumn date{QStringLiteral("Date"), 1.2};
@@ -52,7 +52,7 @@ std::vector<DocColumn> columns()
             {QStringLiteral("Actions"), 1.6}};
 }
 
-DocRow row(const ApiQuotation& q)
+DocRow quotationRow(const ApiQuotation& q)
 {
     DocCell valid = DocCell::figure(format::date(q.validUntil, q.validUntilText));
     valid.color = isExpiringSoon(q.validUntil) ? kExpiringAmber : theme::textMuted;
@@ -64,7 +64,7 @@ DocRow row(const ApiQuotation& q)
             DocCell::badge(q.status, quotationStatusVariant(q.status))};
 }
 
-std::vector<DocColumn> itemColumns()
+std::vector<DocColumn> quotationItemColumns()
 {
     // The amounts keep room for a five-figure sum in the dialog's narrow table.
     return {{QStringLiteral("Item"), 3.0},
@@ -74,7 +74,7 @@ std::vector<DocColumn> itemColumns()
             {QStringLiteral("Total"), 1.5, Qt::AlignLeft, 0, 120}};
 }
 
-std::vector<DocRow> itemRows(const std::vector<ApiQuotationItem>& items)
+std::vector<DocRow> quotationItemRows(const std::vector<ApiQuotationItem>& items)
 {
     std::vector<DocRow> rows;
     rows.reserve(items.size());
@@ -103,7 +103,7 @@ std::vector<TotalsRow> totalsOf(double subtotal, double discount, double tax, do
 
 } // namespace
 
-std::vector<TotalsRow> totalsRows(const ApiQuotation& q) { return totalsOf(q.subtotal, q.discount, q.tax, q.total); }
+std::vector<TotalsRow> quotationTotalsRows(const ApiQuotation& q) { return totalsOf(q.subtotal, q.discount, q.tax, q.total); }
 
 std::optional<QDate> heldDay(const std::optional<DateTime>& date)
 {
@@ -112,7 +112,7 @@ std::optional<QDate> heldDay(const std::optional<DateTime>& date)
     return QDate(date->year(), date->month(), date->day());
 }
 
-Json editBody(const QString& status, const QString& notes, const std::optional<QDate>& validUntil)
+Json quotationEditBody(const QString& status, const QString& notes, const std::optional<QDate>& validUntil)
 {
     Json body = Json::object();
     body["status"] = status.toStdString();
@@ -124,9 +124,9 @@ Json editBody(const QString& status, const QString& notes, const std::optional<Q
     return body;
 }
 
-QString deleteTitle(const ApiQuotation& q) { return QStringLiteral("Delete Quotation #") + QString::number(q.quotationNumber); }
+QString quotationDeleteTitle(const ApiQuotation& q) { return QStringLiteral("Delete Quotation #") + QString::number(q.quotationNumber); }
 
-QString deleteSentence()
+QString quotationDeleteSentence()
 {
     return QStringLiteral("This quotation will be permanently removed. This cannot be undone.");
 }
@@ -151,7 +151,7 @@ void QuotLine::swap()
     taxRate = 0;
 }
 
-QuotTotals totals(const std::vector<QuotLine>& lines)
+QuotTotals quotationTotals(const std::vector<QuotLine>& lines)
 {
     QuotTotals t;
     for (const QuotLine& line : lines) {
@@ -163,22 +163,22 @@ QuotTotals totals(const std::vector<QuotLine>& lines)
     return t;
 }
 
-std::vector<TotalsRow> totalsRows(const QuotTotals& t) { return totalsOf(t.subtotal, t.discount, t.tax, t.total); }
+std::vector<TotalsRow> quotationTotalsRows(const QuotTotals& t) { return totalsOf(t.subtotal, t.discount, t.tax, t.total); }
 
-std::optional<QString> createRefusal(const CreateForm& form)
+std::optional<QString> quotationCreateRefusal(const QuotationDraft& form)
 {
     for (const QuotLine& line : form.lines)
         if (line.name.trimmed().isEmpty())
-            return kNoName;
+            return kQuotationNoName;
     for (const QuotLine& line : form.lines)
         if (line.qty() <= 0)
-            return kBadQuantity;
+            return kQuotationBadQuantity;
     return std::nullopt;
 }
 
-Json createBody(const CreateForm& form)
+Json quotationCreateBody(const QuotationDraft& form)
 {
-    const QuotTotals t = totals(form.lines);
+    const QuotTotals t = quotationTotals(form.lines);
     Json body = Json::object();
     if (form.customerId)
         body["customer_id"] = form.customerId->toStdString();
@@ -211,4 +211,4 @@ Json createBody(const CreateForm& form)
     return body;
 }
 
-} // namespace orv::sales::quotations
+} // namespace orv::sales

@@ -14,41 +14,41 @@
 #include <optional>
 #include <vector>
 
-namespace orv::sales::quotations {
+namespace orv::sales {
 
-inline const QString kEmpty = QStringLiteral("No quotations yet.");
+inline const QString kQuotationEmpty = QStringLiteral("No quotations yet.");
 inline const QString kUpdated = QStringLiteral("Quotation updated.");
-inline const QString kCreated = QStringLiteral("Quotation created successfully.");
-inline const QString kUpdateFailed = QStringLiteral("Failed to update quotation.");
-inline const QString kCreateFailed = QStringLiteral("Failed to create quotation.");
-inline const QString kNoName = QStringLiteral("All line items must have a product name.");
-inline const QString kBadQuantity = QStringLiteral("All quantities must be greater than zero.");
+inline const QString kQuotationCreated = QStringLiteral("Quotation created successfully.");
+inline const QString kQuotationUpdateFailed = QStringLiteral("Failed to update quotation.");
+inline const QString kQuotationCreateFailed = QStringLiteral("Failed to create quotation.");
+inline const QString kQuotationNoName = QStringLiteral("All line items must have a product name.");
+inline const QString kQuotationBadQuantity = QStringLiteral("All quantities must be greater than zero.");
 inline const QString kWalkIn = QStringLiteral("Walk-in");
 inline const QColor kExpiringAmber{0xB4, 0x53, 0x09};
 
 // The five known statuses, in chip order, labelled with the first letter upper-cased.
-std::vector<StatusSegment> statuses();
+std::vector<StatusSegment> quotationStatuses();
 // "21 quotation(s)".
-QString countLine(std::int64_t count);
+QString quotationCountLine(std::int64_t count);
 
 // True while the date lies after now (orv::clock) and fewer than 8 whole days of 24 hours ahead.
 bool isExpiringSoon(const std::optional<DateTime>& date);
 
-std::vector<DocColumn> columns();
-DocRow row(const ApiQuotation& quotation);
+std::vector<DocColumn> quotationColumns();
+DocRow quotationRow(const ApiQuotation& quotation);
 
 // The dialog's lines and totals.
-std::vector<DocColumn> itemColumns();
-std::vector<DocRow> itemRows(const std::vector<ApiQuotationItem>& items);
-std::vector<TotalsRow> totalsRows(const ApiQuotation& quotation);
+std::vector<DocColumn> quotationItemColumns();
+std::vector<DocRow> quotationItemRows(const std::vector<ApiQuotationItem>& items);
+std::vector<TotalsRow> quotationTotalsRows(const ApiQuotation& quotation);
 
 // The day of a validity date as it was received: a zoned text keeps its own day, unconverted.
 std::optional<QDate> heldDay(const std::optional<DateTime>& date);
 // PUT body: status, then the notes trimmed when not empty, then the day "yyyy-MM-dd" when set.
-Json editBody(const QString& status, const QString& notes, const std::optional<QDate>& validUntil);
+Json quotationEditBody(const QString& status, const QString& notes, const std::optional<QDate>& validUntil);
 
-QString deleteTitle(const ApiQuotation& quotation);
-QString deleteSentence();
+QString quotationDeleteTitle(const ApiQuotation& quotation);
+QString quotationDeleteSentence();
 
 // One line of the creation form; its numbers live in the texts.
 struct QuotLine {
@@ -79,18 +79,18 @@ struct QuotTotals {
     double tax = 0;
     double total = 0; // subtotal - discount + tax
 };
-QuotTotals totals(const std::vector<QuotLine>& lines);
-std::vector<TotalsRow> totalsRows(const QuotTotals& totals);
+QuotTotals quotationTotals(const std::vector<QuotLine>& lines);
+std::vector<TotalsRow> quotationTotalsRows(const QuotTotals& quotationTotals);
 
-struct CreateForm {
+struct QuotationDraft {
     std::optional<QString> customerId;
     std::optional<QDate> validUntil;
     QString notes;
     std::vector<QuotLine> lines;
 };
 // The names first, then the quantities; none when the form may be sent.
-std::optional<QString> createRefusal(const CreateForm& form);
+std::optional<QString> quotationCreateRefusal(const QuotationDraft& form);
 // POST "/quotations" body, keys in the order the service expects.
-Json createBody(const CreateForm& form);
+Json quotationCreateBody(const QuotationDraft& form);
 
-} // namespace orv::sales::quotations
+} // namespace orv::sales

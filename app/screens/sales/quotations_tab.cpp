@@ -62,7 +62,7 @@ ListPage<QuotationsListResponse, ApiQuotation>::Look listLook()
 {
     return documentLook<QuotationsListResponse, ApiQuotation>(
         [](const QuotationsListResponse& r) { return PagedReply<ApiQuotation>{r.count, 0, &r.quotations, r.totalPages()}; },
-        quotations::countLine, quotations::row, quotations::kEmpty);
+        quotationCountLine, quotationRow, kQuotationEmpty);
 }
 
 } // namespace
@@ -76,10 +76,10 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
     outer->setSpacing(16);
 
     m_doc = new DocumentModes({QStringLiteral("quotation"), QStringLiteral("quotations"), QStringLiteral("/quotations"),
-                               quotations::kUpdateFailed, quotations::kUpdated,
+                               kQuotationUpdateFailed, kUpdated,
                                [] { appState().quotationsListProvider.invalidate(); }},
                               this);
-    m_chips = new StatusChips(quotations::statuses(), state.quotationsStatusFilterProvider, state.quotationsPageProvider,
+    m_chips = new StatusChips(quotationStatuses(), state.quotationsStatusFilterProvider, state.quotationsPageProvider,
                               this);
     auto* header = new ChipsHeader(QStringLiteral("Quotations"), m_chips, this);
     m_count = header->countLabel();
@@ -92,7 +92,7 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
     outer->addWidget(header);
 
     m_list = new ListPage<QuotationsListResponse, ApiQuotation>(
-        documentListSpec(QStringLiteral("quotations"), quotations::columns(), m_count, Icon::Description),
+        documentListSpec(QStringLiteral("quotations"), quotationColumns(), m_count, Icon::Description),
         state.quotationsListProvider, state.quotationsPageProvider, listLook(),
         documentActions<ApiQuotation>([this](const ApiQuotation& q) { viewQuotation(q); },
                                       [this](const ApiQuotation& q) { startEdit(q); },
@@ -123,7 +123,7 @@ void QuotationsTab::openCreate()
     m_doc->openCreate([self] {
         return new QuotationForm([self](QuotationForm* form, const std::optional<QString>& id) {
             if (self)
-                self->m_doc->created(form, quotations::kCreated, id);
+                self->m_doc->created(form, kQuotationCreated, id);
         });
     });
 }
@@ -131,10 +131,6 @@ void QuotationsTab::openCreate()
 void QuotationsTab::cancelCreate() { m_doc->cancelCreate(); }
 
 QuotationForm* QuotationsTab::form() const { return static_cast<QuotationForm*>(m_doc->form()); }
-SuccessBanner* QuotationsTab::successBanner() const { return m_doc->success(); }
-EditPanel* QuotationsTab::editPanel() const { return m_doc->edit(); }
-PrimaryButton* QuotationsTab::createButton() const { return m_doc->buttons().create; }
-SecondaryButton* QuotationsTab::cancelEditButton() const { return m_doc->buttons().cancelEdit; }
 
 void QuotationsTab::viewQuotation(const ApiQuotation& q)
 {
@@ -150,7 +146,7 @@ void QuotationsTab::viewQuotation(const ApiQuotation& q)
     QVBoxLayout* body = dialog->bodyLayout();
     auto* facts = new QHBoxLayout;
     facts->setSpacing(24);
-    facts->addWidget(labelled(QStringLiteral("Customer"), customerName(q.customer, quotations::kWalkIn), dialog->panel()), 1);
+    facts->addWidget(labelled(QStringLiteral("Customer"), customerName(q.customer, kWalkIn), dialog->panel()), 1);
     facts->addWidget(labelled(QStringLiteral("Created"), format::date(sentCreatedAt(q)), dialog->panel()), 1);
     facts->addWidget(labelled(QStringLiteral("Valid Until"), format::date(q.validUntil, q.validUntilText), dialog->panel()), 1);
     body->addLayout(facts);
@@ -164,16 +160,16 @@ void QuotationsTab::viewQuotation(const ApiQuotation& q)
         line->setFrameShape(QFrame::HLine);
         line->setObjectName(QStringLiteral("divider"));
         body->addWidget(line);
-        auto* items = new DocTable(quotations::itemColumns(), dialog->panel());
+        auto* items = new DocTable(quotationItemColumns(), dialog->panel());
         items->setObjectName(QStringLiteral("quotationItems"));
         items->setFitToRows(true);
-        items->setRows(quotations::itemRows(q.items));
+        items->setRows(quotationItemRows(q.items));
         body->addWidget(items);
     }
     auto* totals = new TotalsBlock(dialog->panel());
     totals->setObjectName(QStringLiteral("quotationTotals"));
     totals->setFixedWidth(260);
-    totals->setRows(quotations::totalsRows(q));
+    totals->setRows(quotationTotalsRows(q));
     body->addWidget(totals, 0, Qt::AlignRight);
     dialog->open();
 }
@@ -183,8 +179,8 @@ QString QuotationsTab::editStatus() const { return m_editStatus->currentData().t
 void QuotationsTab::startEdit(const ApiQuotation& q)
 {
     m_editing = q;
-    fillStatusBox(m_editStatus, quotations::statuses(), q.status);
-    m_editValidUntil->setDate(quotations::heldDay(q.validUntil));
+    fillStatusBox(m_editStatus, quotationStatuses(), q.status);
+    m_editValidUntil->setDate(heldDay(q.validUntil));
     m_editNotes->setPlainText(q.notes.value_or(QString()));
     m_doc->startEdit(q.id, QStringLiteral("Edit Quotation #") + QString::number(q.quotationNumber));
 }
@@ -193,14 +189,14 @@ void QuotationsTab::cancelEdit() { m_doc->cancelEdit(); }
 
 void QuotationsTab::submitEdit()
 {
-    m_doc->submitEdit(quotations::editBody(editStatus(), m_editNotes->toPlainText(), m_editValidUntil->date()));
+    m_doc->submitEdit(quotationEditBody(editStatus(), m_editNotes->toPlainText(), m_editValidUntil->date()));
 }
 
 QCoro::Task<> QuotationsTab::confirmDelete(ApiQuotation q)
 {
     DeleteRequest request;
-    request.title = quotations::deleteTitle(q);
-    request.sentence = quotations::deleteSentence();
+    request.title = quotationDeleteTitle(q);
+    request.sentence = quotationDeleteSentence();
     request.prefix = QStringLiteral("/quotations");
     request.id = q.id;
     std::function<void()> onDeleted = [] { appState().quotationsListProvider.invalidate(); };

@@ -47,15 +47,7 @@ public:
     void openCreate();
     void cancelCreate();
     QuotationForm* form() const;
-    PrimaryButton* createButton() const;
 
-    StatusChips* chips() const { return m_chips; }
-    SuccessBanner* successBanner() const;
-    EditPanel* editPanel() const;
-    QComboBox* editStatusBox() const { return m_editStatus; }
-    DateField* editValidUntil() const { return m_editValidUntil; }
-    QPlainTextEdit* editNotes() const { return m_editNotes; }
-    SecondaryButton* cancelEditButton() const;
     const std::optional<ApiQuotation>& editing() const { return m_editing; }
     const std::vector<ApiQuotation>& shownQuotations() const { return m_list->rows(); }
 

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace orv {
+namespace orv::settings {
 
 namespace {
 
@@ -308,4 +308,4 @@ void CardListView::showDetails(const std::vector<DetailRow>& rows)
 
 QString CardListView::emptySentence() const { return m_empty->isHidden() ? QString() : m_empty->text(); }
 
-} // namespace orv
+} // namespace orv::settings

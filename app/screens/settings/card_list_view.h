@@ -20,6 +20,9 @@ namespace orv {
 
 class ListStateView;
 class RowListView;
+
+namespace settings {
+
 class SettingsCardModel;
 
 struct DetailRow {
@@ -59,7 +62,6 @@ public:
 
     CardListView(const QString& title, const QString& line, QWidget* parent = nullptr);
 
-    ListStateView* states() const { return m_states; }
 
     void showLoading();
     void showError(const QString& text);
@@ -68,7 +70,6 @@ public:
     // The details pane with its rows; no rows hides it.
     void showDetails(const std::vector<DetailRow>& rows);
 
-    QWidget* detailsPane() const { return m_details; }
     // The empty sentence shown under the title, or empty.
     QString emptySentence() const;
 
@@ -95,4 +96,5 @@ private:
 // One row of a details pane: the caption in small green bold letters above the value.
 QWidget* detailRow(const QString& caption, const QString& value, QWidget* parent = nullptr);
 
+} // namespace settings
 } // namespace orv

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace orv {
+namespace orv::settings {
 
 namespace {
 
@@ -470,4 +470,4 @@ void PaymentPickerDialog::picked(int row)
         m_onPick(std::move(chosen));
 }
 
-} // namespace orv
+} // namespace orv::settings

@@ -22,8 +22,11 @@ class QSortFilterProxyModel;
 namespace orv {
 
 class DebouncedSearchField;
-class PickerRowModel;
 class RowListView;
+
+namespace settings {
+
+class PickerRowModel;
 
 // Looks like an input: the choice (or a grey hint), an optional code at its right, a chevron.
 class PickerField : public QAbstractButton {
@@ -53,7 +56,6 @@ class SelectedCard : public QWidget {
 public:
     SelectedCard(const QString& title, const QString& subtitle, const QString& note, std::function<void()> onClear,
                  QWidget* parent = nullptr);
-    QAbstractButton* clearButton() const { return m_clear; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -77,7 +79,6 @@ public:
     // What the list's model gives besides the title (Qt::DisplayRole).
     enum Role { SubtitleRole = Qt::UserRole, TickedRole };
 
-    QLineEdit* searchField() const { return m_search; }
     QString appliedQuery() const { return m_applied; }
     // The titles listed after the none entry.
     QStringList rowTitles() const;
@@ -152,4 +153,5 @@ private:
     Callback m_onPick;
 };
 
+} // namespace settings
 } // namespace orv

@@ -22,7 +22,7 @@
 
 #include <utility>
 
-namespace orv {
+namespace orv::settings {
 
 namespace {
 
@@ -360,4 +360,4 @@ void DefaultSettingsPanel::setMessages(std::optional<QString> success, std::opti
         m_banners->addWidget(new FormBanner(FormBanner::Kind::Error, *m_error, false, m_page));
 }
 
-} // namespace orv
+} // namespace orv::settings

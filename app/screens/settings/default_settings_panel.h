@@ -22,9 +22,12 @@ namespace orv {
 
 class BusySlot;
 class ListStateView;
-class PickerField;
 class TapButton;
 class TextButton;
+
+namespace settings {
+
+class PickerField;
 
 class DefaultSettingsPanel : public QWidget {
     Q_OBJECT
@@ -39,7 +42,6 @@ public:
     const settings::DefaultChoices& choices() const { return m_choices; }
     const std::optional<QString>& successMessage() const { return m_success; }
     const std::optional<QString>& errorMessage() const { return m_error; }
-    ListStateView* states() const { return m_states; }
 
     // What the controls do.
     void save();
@@ -84,4 +86,5 @@ private:
     Subscription m_methodsWatch;
 };
 
+} // namespace settings
 } // namespace orv

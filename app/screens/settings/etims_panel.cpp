@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::settings {
 
 namespace {
 const QColor kNoticeInk{0x1D, 0x4E, 0xD8};
@@ -57,4 +57,4 @@ void EtimsPanel::populate(const ApiOrgDetail& org)
 
 QCoro::Task<settings::SaveOutcome> EtimsPanel::send() { return settings::saveEtims(fields()); }
 
-} // namespace orv
+} // namespace orv::settings

@@ -3,7 +3,7 @@
 // branch id, device serial number), saved with PUT "/organizations/me/etims" unchecked.
 #include "screens/settings/org_form_panel.h"
 
-namespace orv {
+namespace orv::settings {
 
 class EtimsPanel : public OrgFormPanel {
     Q_OBJECT
@@ -28,4 +28,4 @@ private:
     QLineEdit* m_deviceSerial;
 };
 
-} // namespace orv
+} // namespace orv::settings

@@ -16,7 +16,7 @@
 
 #include <utility>
 
-namespace orv {
+namespace orv::settings {
 
 namespace {
 
@@ -217,4 +217,4 @@ void HardwarePanel::reconnectPrinter() { snack(kReconnectMessage); }
 
 void HardwarePanel::testScanner() { snack(kTestScannerMessage); }
 
-} // namespace orv
+} // namespace orv::settings

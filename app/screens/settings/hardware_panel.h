@@ -18,6 +18,8 @@ namespace orv {
 
 class BadgeChip;
 
+namespace settings {
+
 class HardwarePanel : public QWidget {
     Q_OBJECT
 public:
@@ -61,4 +63,5 @@ private:
     BadgeChip* m_printerBadge = nullptr;
 };
 
+} // namespace settings
 } // namespace orv

@@ -8,7 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace orv {
+namespace orv::settings {
 
 IconTextButton::IconTextButton(Icon icon, const QString& label, QWidget* parent) : QPushButton(parent)
 {
@@ -61,4 +61,4 @@ void IconTextButton::updateColors()
     setTextColour(m_label, c);
 }
 
-} // namespace orv
+} // namespace orv::settings

@@ -11,6 +11,8 @@ namespace orv {
 
 class Spinner;
 
+namespace settings {
+
 class IconTextButton : public QPushButton {
     Q_OBJECT
 public:
@@ -38,4 +40,5 @@ private:
     bool m_busy = false;
 };
 
+} // namespace settings
 } // namespace orv

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace orv {
+namespace orv::settings {
 
 OrgDetailsPanel::OrgDetailsPanel(QWidget* parent)
     : OrgFormPanel(kTitle, kLine, QStringLiteral("Save Changes"), true, parent)
@@ -43,4 +43,4 @@ std::optional<QString> OrgDetailsPanel::refusal() const { return settings::orgFo
 
 QCoro::Task<settings::SaveOutcome> OrgDetailsPanel::send() { return settings::saveOrgDetails(fields()); }
 
-} // namespace orv
+} // namespace orv::settings

@@ -3,7 +3,7 @@
 // address), saved with PUT "/organizations/me". A name is required; nothing else is checked.
 #include "screens/settings/org_form_panel.h"
 
-namespace orv {
+namespace orv::settings {
 
 class OrgDetailsPanel : public OrgFormPanel {
     Q_OBJECT
@@ -29,4 +29,4 @@ private:
     QPlainTextEdit* m_address;
 };
 
-} // namespace orv
+} // namespace orv::settings

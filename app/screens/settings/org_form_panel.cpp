@@ -23,7 +23,7 @@
 
 #include <utility>
 
-namespace orv {
+namespace orv::settings {
 
 OrgFormPanel::OrgFormPanel(const QString& title, const QString& line, const QString& saveLabel, bool retry,
                            QWidget* parent)
@@ -206,4 +206,4 @@ QPlainTextEdit* OrgFormPanel::textField(QGridLayout* grid, int row, int column, 
     return edit;
 }
 
-} // namespace orv
+} // namespace orv::settings

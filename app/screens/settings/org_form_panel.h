@@ -26,6 +26,8 @@ class BusySlot;
 class FormBanner;
 class ListStateView;
 
+namespace settings {
+
 class OrgFormPanel : public QWidget {
     Q_OBJECT
 public:
@@ -33,7 +35,6 @@ public:
     bool isSaving() const;
     const std::optional<QString>& successMessage() const { return m_success; }
     const std::optional<QString>& errorMessage() const { return m_error; }
-    ListStateView* states() const { return m_states; }
 
     // What the save button does.
     void save();
@@ -78,4 +79,5 @@ private:
     Subscription m_subscription;
 };
 
+} // namespace settings
 } // namespace orv

@@ -8,7 +8,7 @@
 
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::settings {
 
 PaymentsPanel::PaymentsPanel(QWidget* parent) : QWidget(parent), m_view(new CardListView(kTitle, kLine, this))
 {
@@ -76,4 +76,4 @@ SettingsCardRow PaymentsPanel::card(const ApiPaymentMethod& method) const
     return row;
 }
 
-} // namespace orv
+} // namespace orv::settings

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace orv {
+namespace orv::settings {
 
 class CardListView;
 struct SettingsCardRow;
@@ -20,7 +20,6 @@ public:
     explicit PaymentsPanel(QWidget* parent = nullptr);
 
     const std::optional<ApiPaymentMethod>& selected() const { return m_selected; }
-    CardListView* view() const { return m_view; }
 
     static inline const QString kTitle = QStringLiteral("Payment Methods");
     static inline const QString kLine = QStringLiteral("Configured payment methods for your organization.");
@@ -37,4 +36,4 @@ private:
     Subscription m_subscription;
 };
 
-} // namespace orv
+} // namespace orv::settings

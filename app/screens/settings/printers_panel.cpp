@@ -25,7 +25,7 @@
 #include <functional>
 #include <utility>
 
-namespace orv {
+namespace orv::settings {
 
 namespace {
 
@@ -236,7 +236,7 @@ void PrintersPanel::testPrint()
 QCoro::Task<> PrintersPanel::load()
 {
     QPointer<PrintersPanel> self(this);
-    const std::uint64_t generation = ++m_loadGeneration;
+    const FormSession::Id session = m_load.open();
     m_loading = true;
     showState();
 
@@ -256,7 +256,7 @@ QCoro::Task<> PrintersPanel::load()
     if (!storedRead && storedFailure.isEmpty())
         storedFailure = QStringLiteral("unknown error");
     // Only the newest load lands, and only on a panel that is still there.
-    if (!self || generation != m_loadGeneration)
+    if (!self || !m_load.isCurrent(session))
         co_return;
     if (storedRead) {
         m_stored = std::move(stored);
@@ -279,7 +279,7 @@ QCoro::Task<> PrintersPanel::load()
         listFailure = QStringLiteral("unknown error");
     }
 
-    if (!self || generation != m_loadGeneration)
+    if (!self || !m_load.isCurrent(session))
         co_return;
     m_loading = false;
     m_loadError = listFailure.isEmpty() ? storedFailure : listFailure;
@@ -430,4 +430,4 @@ void PrintersPanel::showCardContent()
     }
 }
 
-} // namespace orv
+} // namespace orv::settings

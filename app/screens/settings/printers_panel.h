@@ -4,12 +4,12 @@
 // sample receipt through the receipt service.
 #include "platform/printing_service.h"
 #include "services/receipt_data.h"
+#include "widgets/form_session.h"
 
 #include <QCoroTask>
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -18,7 +18,7 @@ class QLabel;
 class QButtonGroup;
 class QVBoxLayout;
 
-namespace orv {
+namespace orv::settings {
 
 class IconTextButton;
 
@@ -68,7 +68,7 @@ private:
     QString m_loadError;
     bool m_loading = true;
     bool m_testPrinting = false;
-    std::uint64_t m_loadGeneration = 0;
+    FormSession m_load;
 
     IconTextButton* m_refresh;
     QFrame* m_selectedBox;
@@ -79,4 +79,4 @@ private:
     QButtonGroup* m_radios;
 };
 
-} // namespace orv
+} // namespace orv::settings

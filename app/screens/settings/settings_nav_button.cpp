@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-namespace orv {
+namespace orv::settings {
 
 namespace {
 constexpr int kIconPx = 20;
@@ -109,4 +109,4 @@ void SettingsNavButton::paintEvent(QPaintEvent*)
     p.drawText(textRect, m_icon == Icon::Blank ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter, theme::fitText(f, text(), textRect.width()));
 }
 
-} // namespace orv
+} // namespace orv::settings

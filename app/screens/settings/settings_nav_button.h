@@ -10,6 +10,8 @@ namespace orv {
 
 class BadgeChip;
 
+namespace settings {
+
 class SettingsNavButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -17,7 +19,6 @@ public:
     SettingsNavButton(const QString& label, Icon icon, bool badge, QWidget* parent = nullptr);
 
     Icon glyph() const { return m_icon; }
-    BadgeChip* badge() const { return m_badge; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -39,4 +40,5 @@ private:
     bool m_hovered = false;
 };
 
+} // namespace settings
 } // namespace orv

@@ -7,7 +7,7 @@
 
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::settings {
 
 TaxPanel::TaxPanel(QWidget* parent) : QWidget(parent), m_view(new CardListView(kTitle, kLine, this))
 {
@@ -80,4 +80,4 @@ SettingsCardRow TaxPanel::card(const ApiTaxCategory& category) const
     return row;
 }
 
-} // namespace orv
+} // namespace orv::settings

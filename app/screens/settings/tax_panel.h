@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace orv {
+namespace orv::settings {
 
 class CardListView;
 struct SettingsCardRow;
@@ -20,7 +20,6 @@ public:
     explicit TaxPanel(QWidget* parent = nullptr);
 
     const std::optional<ApiTaxCategory>& selected() const { return m_selected; }
-    CardListView* view() const { return m_view; }
 
     static inline const QString kTitle = QStringLiteral("Tax Categories");
     static inline const QString kLine = QStringLiteral("VAT and tax categories configured for your organization.");
@@ -37,4 +36,4 @@ private:
     Subscription m_subscription;
 };
 
-} // namespace orv
+} // namespace orv::settings

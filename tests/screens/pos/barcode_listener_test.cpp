@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-using orv::BarcodeBuffer;
+using orv::pos::BarcodeBuffer;
 using Kind = BarcodeBuffer::KeyKind;
 
 namespace {
@@ -136,7 +136,7 @@ TEST(BarcodeListener, ScanTypedIntoFocusedFieldIsDeliveredOnceAndNotConsumed)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     QStringList delivered;
-    orv::BarcodeListener listener(child, [&](const QString& code) { delivered << code; });
+    orv::pos::BarcodeListener listener(child, [&](const QString& code) { delivered << code; });
     listener.setSearchBox(field); // the one field a scan is typed into and stays in
     std::int64_t now = 1000;
     listener.setClock([&] { return now; });
@@ -169,7 +169,7 @@ TEST(BarcodeListener, IdleTimerForgetsAnUnfinishedScan)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     QStringList delivered;
-    orv::BarcodeListener listener(&window, [&](const QString& code) { delivered << code; });
+    orv::pos::BarcodeListener listener(&window, [&](const QString& code) { delivered << code; });
     std::int64_t now = 0;
     listener.setClock([&] { return now; });
     QTest::keyClick(field, '4');
@@ -190,7 +190,7 @@ TEST(BarcodeListener, OnlyTheMainEnterEndsACode)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     QStringList delivered;
-    orv::BarcodeListener listener(&window, [&](const QString& code) { delivered << code; });
+    orv::pos::BarcodeListener listener(&window, [&](const QString& code) { delivered << code; });
     std::int64_t now = 0;
     listener.setClock([&] { return now; });
     auto typeCode = [&](const char* code) {
@@ -227,7 +227,7 @@ TEST(BarcodeListener, AScanIntoAnotherFieldIsTakenBackOut)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     QStringList delivered;
-    orv::BarcodeListener listener(&window, [&](const QString& code) { delivered << code; });
+    orv::pos::BarcodeListener listener(&window, [&](const QString& code) { delivered << code; });
     listener.setSearchBox(search);
     std::int64_t now = 0;
     listener.setClock([&] { return now; });

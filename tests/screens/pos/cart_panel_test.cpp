@@ -7,6 +7,7 @@
 #include "screens/pos/sale_submission.h"
 #include "screens/pos/sale_success_dialog.h"
 #include "services/db_service.h"
+#include "support/find_named.h"
 #include "widgets/labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/primary_button.h"
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 
 using namespace orv;
+using namespace orv::pos;
 using namespace orv::test;
 
 namespace {
@@ -90,32 +92,32 @@ TEST_F(CartPanelTest, ShowsLinesTotalsAndChange)
 {
     CartPanel* panel = shownPanel();
     EXPECT_TRUE(panel->showsEmptyCart());
-    EXPECT_EQ(panel->mainButton()->label(), QStringLiteral("Add items to sell"));
-    EXPECT_FALSE(panel->mainButton()->isTappable());
-    EXPECT_FALSE(panel->clearButton()->isVisible());
+    EXPECT_EQ(test::named<PrimaryButton>(panel, "completeSaleButton")->label(), QStringLiteral("Add items to sell"));
+    EXPECT_FALSE(test::named<PrimaryButton>(panel, "completeSaleButton")->isTappable());
+    EXPECT_FALSE(test::named<TapButton>(panel, "clearCartButton")->isVisible());
 
     fillCart();
     ASSERT_EQ(panel->lineTiles().size(), 2u);
     EXPECT_EQ(panel->lineTiles()[0]->quantityText(), QStringLiteral("2"));
     EXPECT_EQ(panel->lineTiles()[0]->lineTotalText(), format::money(130.0));
     EXPECT_EQ(panel->totalText(), format::money(580.0));
-    EXPECT_EQ(panel->mainButton()->label(), QStringLiteral("Complete Sale  F4"));
-    EXPECT_TRUE(panel->clearButton()->isVisible());
+    EXPECT_EQ(test::named<PrimaryButton>(panel, "completeSaleButton")->label(), QStringLiteral("Complete Sale  F4"));
+    EXPECT_TRUE(test::named<TapButton>(panel, "clearCartButton")->isVisible());
 
-    panel->tenderedField()->setText(QStringLiteral("600"));
+    test::named<QLineEdit>(panel, "tenderedField")->setText(QStringLiteral("600"));
     EXPECT_EQ(panel->changeLabelText(), QStringLiteral("Change Given"));
     EXPECT_EQ(panel->changeAmountText(), format::money(20.0));
-    panel->tenderedField()->setText(QStringLiteral("500"));
+    test::named<QLineEdit>(panel, "tenderedField")->setText(QStringLiteral("500"));
     EXPECT_EQ(panel->changeLabelText(), QStringLiteral("Short by"));
     EXPECT_EQ(panel->changeAmountText(), format::money(80.0));
 
     // The steppers go through the cart's rules; minus at 1 removes the line.
-    panel->lineTiles()[1]->plusButton()->click();
+    test::named<StepButton>(panel->lineTiles()[1], "cartLinePlus")->click();
     EXPECT_EQ(appState().posCartProvider.items()[1].quantity, 2);
-    panel->lineTiles()[1]->minusButton()->click();
-    panel->lineTiles()[1]->minusButton()->click();
+    test::named<StepButton>(panel->lineTiles()[1], "cartLineMinus")->click();
+    test::named<StepButton>(panel->lineTiles()[1], "cartLineMinus")->click();
     ASSERT_EQ(appState().posCartProvider.items().size(), 1u);
-    panel->lineTiles()[0]->removeButton()->click();
+    test::named<TapButton>(panel->lineTiles()[0], "cartLineRemove")->click();
     EXPECT_TRUE(panel->showsEmptyCart());
 }
 
@@ -123,13 +125,13 @@ TEST_F(CartPanelTest, PickersShowTheDefaultsAndThePicks)
 {
     setDefaults("pm_mpesa", "cus_002");
     CartPanel* panel = shownPanel();
-    EXPECT_EQ(panel->customerBox()->currentText(), QStringLiteral("Grace Njeri"));
-    EXPECT_EQ(panel->paymentBox()->currentText(), QStringLiteral("M-Pesa"));
+    EXPECT_EQ(test::named<QComboBox>(panel, "customerPicker")->currentText(), QStringLiteral("Grace Njeri"));
+    EXPECT_EQ(test::named<QComboBox>(panel, "paymentPicker")->currentText(), QStringLiteral("M-Pesa"));
     appState().posCustomerProvider.set(std::nullopt);
     appState().posPaymentMethodIdProvider.set(QStringLiteral("pm_cash"));
-    EXPECT_EQ(panel->paymentBox()->currentText(), QStringLiteral("Cash"));
+    EXPECT_EQ(test::named<QComboBox>(panel, "paymentPicker")->currentText(), QStringLiteral("Cash"));
     appState().posPaymentMethodIdProvider.set(QStringLiteral("pm_unknown"));
-    EXPECT_EQ(panel->paymentBox()->currentIndex(), -1); // the hint "Select payment method *"
+    EXPECT_EQ(test::named<QComboBox>(panel, "paymentPicker")->currentIndex(), -1); // the hint "Select payment method *"
 }
 
 struct RefusalCase {
@@ -147,7 +149,7 @@ TEST_P(CartPanelRefusal, RefusesWithoutSending)
     setDefaults(c.defaultMethod, "");
     CartPanel* panel = shownPanel();
     fillCart();
-    panel->tenderedField()->setText(QString::fromUtf8(c.tendered));
+    test::named<QLineEdit>(panel, "tenderedField")->setText(QString::fromUtf8(c.tendered));
     panel->completeSale();
     settle();
     EXPECT_EQ(shownMessage(panel), QString::fromUtf8(c.message)) << c.name;
@@ -184,10 +186,10 @@ TEST_P(CartPanelBody, PostsTheSaleAsTheServiceExpects)
     CartPanel* panel = shownPanel();
     fillCart();
     if (c.pickedCustomer) {
-        panel->customerBox()->setCurrentIndex(*c.pickedCustomer);
-        emit panel->customerBox()->activated(*c.pickedCustomer);
+        test::named<QComboBox>(panel, "customerPicker")->setCurrentIndex(*c.pickedCustomer);
+        emit test::named<QComboBox>(panel, "customerPicker")->activated(*c.pickedCustomer);
     }
-    panel->tenderedField()->setText(QString::fromUtf8(c.tendered));
+    test::named<QLineEdit>(panel, "tenderedField")->setText(QString::fromUtf8(c.tendered));
     panel->completeSale();
     ASSERT_TRUE(spinUntil([&] { return panel->successDialog() != nullptr; })) << c.name;
     const auto posts = salePosts();
@@ -222,7 +224,7 @@ TEST_F(CartPanelTest, SuccessResetsTheTillSavesTheReceiptAndOpensTheDialog)
     fillCart();
     appState().posPaymentMethodIdProvider.set(QStringLiteral("pm_mpesa"));
     appState().posCustomerProvider.set(customer("cus_002", "Grace Njeri"));
-    panel->tenderedField()->setText(QStringLiteral("600"));
+    test::named<QLineEdit>(panel, "tenderedField")->setText(QStringLiteral("600"));
     panel->completeSale();
     EXPECT_TRUE(panel->isProcessing());
     ASSERT_TRUE(spinUntil([&] { return panel->successDialog() != nullptr; }));
@@ -231,8 +233,8 @@ TEST_F(CartPanelTest, SuccessResetsTheTillSavesTheReceiptAndOpensTheDialog)
     EXPECT_TRUE(appState().posCartProvider.items().empty());
     EXPECT_FALSE(appState().posCustomerProvider.get());
     EXPECT_FALSE(appState().posPaymentMethodIdProvider.get());
-    EXPECT_TRUE(panel->tenderedField()->text().isEmpty());
-    EXPECT_EQ(panel->paymentBox()->currentText(), QStringLiteral("Cash")); // the default shows again
+    EXPECT_TRUE(test::named<QLineEdit>(panel, "tenderedField")->text().isEmpty());
+    EXPECT_EQ(test::named<QComboBox>(panel, "paymentPicker")->currentText(), QStringLiteral("Cash")); // the default shows again
 
     SaleSuccessDialog* dialog = panel->successDialog();
     EXPECT_EQ(dialog->messageText(), QStringLiteral("Sale #1001 recorded successfully."));
@@ -254,7 +256,7 @@ TEST_F(CartPanelTest, SuccessResetsTheTillSavesTheReceiptAndOpensTheDialog)
     ASSERT_TRUE(spinUntil([&] { return !dialog->isPrinting(); }));
     EXPECT_EQ(opener->opened, QStringList{expectedPath});
     EXPECT_EQ(dialog->notices(), QStringList{expectedPath});
-    dialog->closeButton()->click();
+    test::named<TapButton>(dialog, "saleCloseButton")->click();
     EXPECT_FALSE(dialog->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(panel->successDialog());
@@ -301,7 +303,7 @@ TEST_P(CartPanelFailure, KeepsTheCartPicksAndTender)
     CartPanel* panel = shownPanel();
     fillCart();
     appState().posCustomerProvider.set(customer("cus_002", "Grace Njeri"));
-    panel->tenderedField()->setText(QStringLiteral("600"));
+    test::named<QLineEdit>(panel, "tenderedField")->setText(QStringLiteral("600"));
     panel->completeSale();
     ASSERT_TRUE(spinUntil([&] { return !panel->isProcessing(); })) << c.name;
     settle();
@@ -312,7 +314,7 @@ TEST_P(CartPanelFailure, KeepsTheCartPicksAndTender)
     EXPECT_EQ(shownDuration(panel), c.durationMs) << c.name;
     EXPECT_EQ(appState().posCartProvider.items().size(), 2u);
     EXPECT_TRUE(appState().posCustomerProvider.get());
-    EXPECT_EQ(panel->tenderedField()->text(), QStringLiteral("600"));
+    EXPECT_EQ(test::named<QLineEdit>(panel, "tenderedField")->text(), QStringLiteral("600"));
     EXPECT_FALSE(panel->successDialog());
     EXPECT_TRUE(awaitThrowing(DbService::getCachedSales()).empty());
 }
@@ -451,7 +453,7 @@ TEST_F(CartPanelTest, TooltipsShowServerTextAsItStands)
         auto* name = lines.back()->findChild<ElidedLabel*>();
         ASSERT_TRUE(name);
         EXPECT_EQ(shownAs(name->toolTip()), names[i]);
-        EXPECT_EQ(shownAs(panel->customerBox()->itemData(i + 1, Qt::ToolTipRole).toString()), names[i]);
+        EXPECT_EQ(shownAs(test::named<QComboBox>(panel, "customerPicker")->itemData(i + 1, Qt::ToolTipRole).toString()), names[i]);
     }
     EXPECT_TRUE(plainToolTip(QString()).isEmpty());
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 using namespace orv;
+using namespace orv::pos;
 
 namespace {
 
@@ -46,28 +47,28 @@ class CheckoutRefusal : public testing::TestWithParam<RefusalCase> {};
 TEST_P(CheckoutRefusal, ChecksInOrder)
 {
     const auto& c = GetParam();
-    EXPECT_EQ(checkout::refusal(request(c.total, QString::fromUtf8(c.tendered), c.method)), c.expected) << c.name;
+    EXPECT_EQ(refusal(request(c.total, QString::fromUtf8(c.tendered), c.method)), c.expected) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckoutRefusal,
     testing::Values(
-        RefusalCase{"no method comes first", 100, "abc", std::nullopt, checkout::kSelectPaymentMethod},
-        RefusalCase{"an empty method id is none", 100, "", QString(), checkout::kSelectPaymentMethod},
+        RefusalCase{"no method comes first", 100, "abc", std::nullopt, kSelectPaymentMethod},
+        RefusalCase{"an empty method id is none", 100, "", QString(), kSelectPaymentMethod},
         RefusalCase{"empty tender means the total", 100, "", QStringLiteral("pm"), std::nullopt},
         RefusalCase{"blank tender means the total", 100, "   ", QStringLiteral("pm"), std::nullopt},
-        RefusalCase{"letters are refused", 100, "abc", QStringLiteral("pm"), checkout::kTenderedInvalid},
-        RefusalCase{"NaN is refused", 100, "NaN", QStringLiteral("pm"), checkout::kTenderedInvalid},
-        RefusalCase{"inf is refused", 100, "inf", QStringLiteral("pm"), checkout::kTenderedInvalid},
-        RefusalCase{"hex is refused", 100, "0x100", QStringLiteral("pm"), checkout::kTenderedInvalid},
-        RefusalCase{"exponent is refused", 100, "1e3", QStringLiteral("pm"), checkout::kTenderedInvalid},
-        RefusalCase{"short is refused", 100, "99.99", QStringLiteral("pm"), checkout::kTenderedTooLow},
+        RefusalCase{"letters are refused", 100, "abc", QStringLiteral("pm"), kTenderedInvalid},
+        RefusalCase{"NaN is refused", 100, "NaN", QStringLiteral("pm"), kTenderedInvalid},
+        RefusalCase{"inf is refused", 100, "inf", QStringLiteral("pm"), kTenderedInvalid},
+        RefusalCase{"hex is refused", 100, "0x100", QStringLiteral("pm"), kTenderedInvalid},
+        RefusalCase{"exponent is refused", 100, "1e3", QStringLiteral("pm"), kTenderedInvalid},
+        RefusalCase{"short is refused", 100, "99.99", QStringLiteral("pm"), kTenderedTooLow},
         RefusalCase{"equal passes", 100, "100", QStringLiteral("pm"), std::nullopt},
         RefusalCase{"3.30 covers 1.1 x 3", 1.1 * 3, "3.30", QStringLiteral("pm"), std::nullopt},
         RefusalCase{"more passes", 100, "500", QStringLiteral("pm"), std::nullopt},
         // Past 2^53 cents a double no longer counts cents: the text is read into cents instead.
         RefusalCase{"fifteen whole digits pass", 100, "100000000000000", QStringLiteral("pm"), std::nullopt},
-        RefusalCase{"sixteen are refused", 100, "1000000000000000", QStringLiteral("pm"), checkout::kTenderedInvalid}));
+        RefusalCase{"sixteen are refused", 100, "1000000000000000", QStringLiteral("pm"), kTenderedInvalid}));
 
 struct ChangeCase {
     const char* tendered;
@@ -81,7 +82,7 @@ class CheckoutChangeRow : public testing::TestWithParam<ChangeCase> {};
 TEST_P(CheckoutChangeRow, ComputedInCents)
 {
     const auto& c = GetParam();
-    const auto row = checkout::changeRow(QString::fromUtf8(c.tendered), c.total);
+    const auto row = changeRow(QString::fromUtf8(c.tendered), c.total);
     ASSERT_EQ(row.has_value(), c.covered.has_value()) << c.tendered;
     if (!row)
         return;
@@ -98,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckoutChangeRow,
 
 TEST(CheckoutChangeRow, Labels)
 {
-    EXPECT_EQ(checkout::changeRow(QStringLiteral("150"), 100)->label(), QStringLiteral("Change Given"));
-    EXPECT_EQ(checkout::changeRow(QStringLiteral("50"), 100)->label(), QStringLiteral("Short by"));
+    EXPECT_EQ(changeRow(QStringLiteral("150"), 100)->label(), QStringLiteral("Change Given"));
+    EXPECT_EQ(changeRow(QStringLiteral("50"), 100)->label(), QStringLiteral("Short by"));
 }
 
 TEST(CheckoutBody, KeysInOrderWithIntegersAndFloats)
@@ -110,7 +111,7 @@ TEST(CheckoutBody, KeysInOrderWithIntegersAndFloats)
     r.tenderedText = QStringLiteral("300");
     r.subtotal = 249.5;
     r.total = 249.5;
-    EXPECT_EQ(dumpCompact(checkout::saleBody(r)),
+    EXPECT_EQ(dumpCompact(saleBody(r)),
               R"({"subtotal":249.5,"tax":0,"discount":0,"total":249.5,"payment_method_id":"pm_cash",)"
               R"("amount_tendered":300.0,"change_given":50.5,"status":"COMPLETED","items":[)"
               R"({"product_id":"p1","quantity":2,"unit_price":100.0,"discount":0,"tax":0,"total":200.0},)"
@@ -119,7 +120,7 @@ TEST(CheckoutBody, KeysInOrderWithIntegersAndFloats)
     ApiCustomer c;
     c.id = QStringLiteral("cus_001");
     r.customer = c;
-    const Json withCustomer = checkout::saleBody(r);
+    const Json withCustomer = saleBody(r);
     EXPECT_EQ(std::prev(withCustomer.end()).key(), "customer_id");
     EXPECT_EQ(withCustomer["customer_id"], "cus_001");
 }
@@ -128,12 +129,12 @@ TEST(CheckoutBody, ChangeGivenInCents)
 {
     // 1.1 x 3 in floating point is 3.3000000000000003; a 3.30 tender gives no change, not -4e-16.
     CheckoutRequest r = request(1.1 * 3, QStringLiteral("3.30"));
-    EXPECT_EQ(checkout::saleBody(r)["change_given"].get<double>(), 0.0);
+    EXPECT_EQ(saleBody(r)["change_given"].get<double>(), 0.0);
     r = request(60.05, QStringLiteral("100"));
-    EXPECT_EQ(checkout::saleBody(r)["change_given"].get<double>(), 39.95);
+    EXPECT_EQ(saleBody(r)["change_given"].get<double>(), 39.95);
     // An empty tender records the total with no change.
     r = request(249.5, QString());
-    const Json body = checkout::saleBody(r);
+    const Json body = saleBody(r);
     EXPECT_EQ(body["amount_tendered"].get<double>(), 249.5);
     EXPECT_EQ(body["change_given"].get<double>(), 0.0);
     EXPECT_TRUE(body["change_given"].is_number_float());
@@ -142,16 +143,16 @@ TEST(CheckoutBody, ChangeGivenInCents)
 TEST(CheckoutReply, SaleAndNumber)
 {
     const Json inner = Json{{"id", "s1"}, {"sale_number", 42}};
-    EXPECT_EQ(checkout::saleOf(Json{{"data", inner}, {"id", "outer"}}), inner);
-    EXPECT_EQ(checkout::saleOf(Json{{"data", "x"}, {"id", "outer"}})["id"], "outer");
-    EXPECT_EQ(checkout::saleNumberOf(Json{{"sale_number", 42}}), 42);
-    EXPECT_EQ(checkout::saleNumberOf(parseJson(R"({"sale_number":1001})")), 1001); // read back as unsigned
-    EXPECT_EQ(checkout::saleNumberOf(Json{{"sale_number", 42.9}}), 42);
-    EXPECT_EQ(checkout::saleNumberOf(Json::object()), 0);
-    EXPECT_EQ(checkout::saleNumberOf(Json{{"sale_number", nullptr}}), 0);
-    EXPECT_EQ(checkout::saleNumberOf(Json{{"sale_number", "42"}}), 0);
-    EXPECT_EQ(checkout::saleNumberOf(Json{{"sale_number", 1e30}}), 0);
-    EXPECT_EQ(checkout::saleNumberOf(Json{{"sale_number", 18446744073709551615ull}}), 0);
+    EXPECT_EQ(saleOf(Json{{"data", inner}, {"id", "outer"}}), inner);
+    EXPECT_EQ(saleOf(Json{{"data", "x"}, {"id", "outer"}})["id"], "outer");
+    EXPECT_EQ(saleNumberOf(Json{{"sale_number", 42}}), 42);
+    EXPECT_EQ(saleNumberOf(parseJson(R"({"sale_number":1001})")), 1001); // read back as unsigned
+    EXPECT_EQ(saleNumberOf(Json{{"sale_number", 42.9}}), 42);
+    EXPECT_EQ(saleNumberOf(Json::object()), 0);
+    EXPECT_EQ(saleNumberOf(Json{{"sale_number", nullptr}}), 0);
+    EXPECT_EQ(saleNumberOf(Json{{"sale_number", "42"}}), 0);
+    EXPECT_EQ(saleNumberOf(Json{{"sale_number", 1e30}}), 0);
+    EXPECT_EQ(saleNumberOf(Json{{"sale_number", 18446744073709551615ull}}), 0);
 }
 
 TEST(CheckoutReceipt, FromReplyRequestAndSession)
@@ -177,7 +178,7 @@ TEST(CheckoutReceipt, FromReplyRequestAndSession)
     const Json sale{{"sale_number", 1001}, {"etims_receipt_number", 41001}, {"etims_sdc_id", "KRACU01"},
                     {"etims_mrc_number", nullptr}};
 
-    const ReceiptData d = checkout::receipt(sale, r, auth, &methods, DateTime());
+    const ReceiptData d = receipt(sale, r, auth, &methods, DateTime());
     EXPECT_EQ(d.saleNumber, 1001);
     EXPECT_EQ(d.cashierName, QStringLiteral("Amina Wanjiru"));
     EXPECT_EQ(d.customerName, QStringLiteral("Otieno Hardware Ltd"));
@@ -196,9 +197,9 @@ TEST(CheckoutReceipt, FromReplyRequestAndSession)
     // A method missing from the list (or no list) names the payment "Cash"; no customer, no names.
     r.paymentMethodId = QStringLiteral("pm_gone");
     r.customer.reset();
-    const ReceiptData e = checkout::receipt(Json::object(), r, auth, &methods, DateTime());
+    const ReceiptData e = receipt(Json::object(), r, auth, &methods, DateTime());
     EXPECT_EQ(e.paymentMethod, QStringLiteral("Cash"));
-    EXPECT_EQ(checkout::receipt(Json::object(), r, auth, nullptr, DateTime()).paymentMethod, QStringLiteral("Cash"));
+    EXPECT_EQ(receipt(Json::object(), r, auth, nullptr, DateTime()).paymentMethod, QStringLiteral("Cash"));
     EXPECT_EQ(e.saleNumber, 0);
     EXPECT_FALSE(e.customerName);
     EXPECT_FALSE(e.etimsReceiptNumber);
@@ -216,7 +217,7 @@ class CheckoutRemaining : public testing::TestWithParam<RemainingCase> {};
 TEST_P(CheckoutRemaining, OnlySoldUnitsLeave)
 {
     const auto& c = GetParam();
-    const PosCart left = checkout::remainingAfterSale(c.current, c.sold);
+    const PosCart left = remainingAfterSale(c.current, c.sold);
     ASSERT_EQ(left.size(), c.expected.size()) << c.name;
     for (std::size_t i = 0; i < left.size(); ++i) {
         EXPECT_EQ(left[i].product.id, QString::fromLatin1(c.expected[i].first)) << c.name;

@@ -6,6 +6,7 @@
 #include "screens/pos/pos_toolbar.h"
 #include "screens/pos/product_grid.h"
 #include "screens/pos/sale_success_dialog.h"
+#include "support/find_named.h"
 #include "widgets/dialog_cover.h"
 #include "widgets/message_bar.h"
 
@@ -21,6 +22,7 @@
 #include <cmath>
 
 using namespace orv;
+using namespace orv::pos;
 using namespace orv::test;
 
 namespace {
@@ -69,7 +71,7 @@ protected:
     // the same gap.
     void typeAtPace(PosScreen* screen, const QString& keys, int gapMs)
     {
-        screen->barcodeListener()->setClock([this] { return nowMs; });
+        test::named<BarcodeListener>(screen, "barcodeListener")->setClock([this] { return nowMs; });
         for (QChar c : keys) {
             nowMs += gapMs;
             QWidget* target = QApplication::focusWidget();
@@ -111,7 +113,7 @@ TEST_F(PosScreenTest, ShowsThePageWithItsBadges)
     EXPECT_TRUE(tiles[2]->isDimmed());
     EXPECT_EQ(tiles[3]->badge().text, QStringLiteral("Service"));
     EXPECT_FALSE(tiles[3]->isDimmed());
-    EXPECT_FALSE(screen->scannerBanner()->isVisible());
+    EXPECT_FALSE(test::named<QWidget>(screen, "scannerBanner")->isVisible());
 
     // A click adds; an out-of-stock tile ignores clicks.
     QTest::mouseClick(tiles[1], Qt::LeftButton);
@@ -123,10 +125,10 @@ TEST_F(PosScreenTest, ShowsThePageWithItsBadges)
 TEST_F(PosScreenTest, AScanAddsTheProductOnce)
 {
     PosScreen* screen = shownScreen();
-    screen->toolbar()->barcodeSwitch()->click();
+    test::named<BarcodeModeSwitch>(screen, "barcodeModeSwitch")->click();
     ASSERT_TRUE(appState().barcodeModeProvider.get());
-    EXPECT_TRUE(screen->scannerBanner()->isVisible());
-    EXPECT_TRUE(screen->barcodeListener()->isEnabled());
+    EXPECT_TRUE(test::named<QWidget>(screen, "scannerBanner")->isVisible());
+    EXPECT_TRUE(test::named<BarcodeListener>(screen, "barcodeListener")->isEnabled());
 
     scan(QStringLiteral("6161100110011"));
     ASSERT_EQ(appState().posCartProvider.items().size(), 1u);
@@ -173,7 +175,7 @@ TEST_F(PosScreenTest, NoScansWhileBarcodeModeIsOff)
 TEST_F(PosScreenTest, SearchWaitsForThePauseAndClearCancelsIt)
 {
     PosScreen* screen = shownScreen();
-    QTest::keyClicks(screen->searchField(), QStringLiteral("Egg"));
+    QTest::keyClicks(test::named<QLineEdit>(screen, "productSearch"), QStringLiteral("Egg"));
     spinFor(std::chrono::milliseconds(150));
     EXPECT_EQ(productRequests("E") + productRequests("Eg") + productRequests("Egg"), 0);
     ASSERT_TRUE(spinUntil([&] { return screen->appliedSearch() == QStringLiteral("Egg"); }));
@@ -181,19 +183,19 @@ TEST_F(PosScreenTest, SearchWaitsForThePauseAndClearCancelsIt)
     EXPECT_EQ(productRequests("Egg"), 1);
     EXPECT_EQ(productRequests("E") + productRequests("Eg"), 0);
     EXPECT_EQ(screen->grid()->tiles().size(), 1u);
-    EXPECT_TRUE(screen->clearSearchAction()->isVisible());
+    EXPECT_TRUE(test::named<QAction>(screen, "clearSearch")->isVisible());
 
     // Typing and clearing at once: the pending search never runs.
-    QTest::keyClicks(screen->searchField(), QStringLiteral("zz"));
-    screen->clearSearchAction()->trigger();
-    EXPECT_TRUE(screen->searchField()->text().isEmpty());
+    QTest::keyClicks(test::named<QLineEdit>(screen, "productSearch"), QStringLiteral("zz"));
+    test::named<QAction>(screen, "clearSearch")->trigger();
+    EXPECT_TRUE(test::named<QLineEdit>(screen, "productSearch")->text().isEmpty());
     EXPECT_TRUE(screen->appliedSearch().isEmpty());
     spinFor(std::chrono::milliseconds(450));
     EXPECT_TRUE(screen->appliedSearch().isEmpty());
     EXPECT_EQ(productRequests("Eggzz"), 0);
-    EXPECT_FALSE(screen->clearSearchAction()->isVisible());
+    EXPECT_FALSE(test::named<QAction>(screen, "clearSearch")->isVisible());
 
-    QTest::keyClicks(screen->searchField(), QStringLiteral("zzz"));
+    QTest::keyClicks(test::named<QLineEdit>(screen, "productSearch"), QStringLiteral("zzz"));
     ASSERT_TRUE(spinUntil([&] { return screen->grid()->state() == ProductGrid::State::Empty; }));
     EXPECT_EQ(screen->grid()->messageText(), QStringLiteral("No products match \"zzz\""));
 }
@@ -215,15 +217,15 @@ TEST_F(PosScreenTest, NewSaleResetsCartAndPicksAndASaleReloadsTheGrid)
     PosScreen* screen = shownScreen();
     ASSERT_FALSE(appState().posCartProvider.add(product(0)));
     appState().posPaymentMethodIdProvider.set(QStringLiteral("pm_mpesa"));
-    screen->cartPanel()->tenderedField()->setText(QStringLiteral("100"));
-    screen->toolbar()->newSaleButton()->click();
+    test::named<QLineEdit>(screen->cartPanel(), "tenderedField")->setText(QStringLiteral("100"));
+    test::named<TapButton>(screen, "newSaleButton")->click();
     EXPECT_TRUE(appState().posCartProvider.items().empty());
     EXPECT_FALSE(appState().posPaymentMethodIdProvider.get());
-    EXPECT_EQ(screen->cartPanel()->tenderedField()->text(), QStringLiteral("100"));
+    EXPECT_EQ(test::named<QLineEdit>(screen->cartPanel(), "tenderedField")->text(), QStringLiteral("100"));
 
     const int before = productRequests("");
     ASSERT_FALSE(appState().posCartProvider.add(product(0)));
-    screen->cartPanel()->tenderedField()->clear();
+    test::named<QLineEdit>(screen->cartPanel(), "tenderedField")->clear();
     screen->cartPanel()->completeSale();
     ASSERT_TRUE(spinUntil([&] { return screen->cartPanel()->successDialog() != nullptr; }));
     ASSERT_TRUE(spinUntil([&] { return productRequests("") > before; }));
@@ -233,7 +235,7 @@ TEST_F(PosScreenTest, AScanIntoTheTenderedFieldAddsTheProductAndLeavesTheField)
 {
     PosScreen* screen = shownScreen();
     appState().barcodeModeProvider.set(true);
-    QLineEdit* tendered = screen->cartPanel()->tenderedField();
+    QLineEdit* tendered = test::named<QLineEdit>(screen->cartPanel(), "tenderedField");
     tendered->setText(QStringLiteral("100"));
     tendered->setFocus();
     ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == tendered; }));
@@ -250,7 +252,7 @@ TEST_F(PosScreenTest, TypingAtAPersonsPaceIntoAFieldIsNoScan)
     PosScreen* screen = shownScreen();
     appState().barcodeModeProvider.set(true);
     hiddenProducts.push_back(productJson("p7", "Sample Box", "100", "100", 20.0, 9)); // a code "100" would add it
-    QLineEdit* tendered = screen->cartPanel()->tenderedField();
+    QLineEdit* tendered = test::named<QLineEdit>(screen->cartPanel(), "tenderedField");
     tendered->setFocus();
     ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == tendered; }));
 
@@ -265,11 +267,11 @@ TEST_F(PosScreenTest, TypingAtAPersonsPaceIntoAFieldIsNoScan)
     EXPECT_EQ(productRequests("100") + productRequests("0"), 0);
 
     // In the search box a person's pace still counts, as it always did.
-    screen->searchField()->setFocus();
-    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == screen->searchField(); }));
+    test::named<QLineEdit>(screen, "productSearch")->setFocus();
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == test::named<QLineEdit>(screen, "productSearch"); }));
     typeAtPace(screen, QStringLiteral("MLK-500"), 120);
     ASSERT_EQ(appState().posCartProvider.items().size(), 1u);
-    EXPECT_EQ(screen->searchField()->text(), QStringLiteral("MLK-500"));
+    EXPECT_EQ(test::named<QLineEdit>(screen, "productSearch")->text(), QStringLiteral("MLK-500"));
 }
 
 TEST_F(PosScreenTest, NoScanReachesTheCartWhileADialogCoversTheTill)
@@ -285,13 +287,13 @@ TEST_F(PosScreenTest, NoScanReachesTheCartWhileADialogCoversTheTill)
     EXPECT_TRUE(appState().posCartProvider.items().empty());
 
     // Focus put beneath the dialog comes back to it, and a scan there counts no more.
-    screen->cartPanel()->tenderedField()->setFocus();
+    test::named<QLineEdit>(screen->cartPanel(), "tenderedField")->setFocus();
     ASSERT_TRUE(spinUntil([&] { return dialog->isAncestorOf(QApplication::focusWidget()) ||
                                        QApplication::focusWidget() == dialog; }));
     typeAtPace(screen, QStringLiteral("6161100110011"), 10);
     spinFor(std::chrono::milliseconds(50));
     EXPECT_TRUE(appState().posCartProvider.items().empty());
-    EXPECT_TRUE(screen->cartPanel()->tenderedField()->text().isEmpty());
+    EXPECT_TRUE(test::named<QLineEdit>(screen->cartPanel(), "tenderedField")->text().isEmpty());
 
     // Once it is closed, scans count again.
     dialog->dismiss();
@@ -320,8 +322,8 @@ TEST_F(PosScreenTest, TabCannotLeaveAnOpenDialog)
         visited.insert(QApplication::focusWidget());
     }
     // Every control of the dialog is reached on the way round.
-    EXPECT_TRUE(visited.contains(dialog->closeButton()));
-    EXPECT_TRUE(visited.contains(dialog->printButton()));
+    EXPECT_TRUE(visited.contains(test::named<TapButton>(dialog, "saleCloseButton")));
+    EXPECT_TRUE(visited.contains(test::named<TapButton>(dialog, "printReceiptButton")));
 }
 
 // A reply far beyond a page (a server ignoring the page size) gets tiles only for the rows in

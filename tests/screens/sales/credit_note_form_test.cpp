@@ -7,6 +7,7 @@
 
 #include "core/formatting.h"
 #include "sales_fixture.h"
+#include "support/find_named.h"
 #include "widgets/busy_slot.h"
 #include "widgets/decimal_line_edit.h"
 #include "widgets/form_banner.h"
@@ -74,7 +75,7 @@ protected:
         tab->resize(window.size());
         tab->show();
         tab->openCreate();
-        EXPECT_TRUE(spinUntil([&] { return form()->pickerIds().size() == 4 && form()->paymentBox()->count() == 2; }));
+        EXPECT_TRUE(spinUntil([&] { return form()->pickerIds().size() == 4 && test::named<IdComboBox>(form(), "creditPaymentMethod")->count() == 2; }));
         return *form();
     }
     CreditNoteForm* form() const { return tab->form(); }
@@ -121,10 +122,10 @@ TEST_F(CreditNoteFormTest, ThePickerFiltersTheRecentSalesAsTyped)
     const int gets = server.requestCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
-        form()->pickerSearch()->setText(QString::fromLatin1(c.query));
+        test::named<QLineEdit>(form(), "invoicePickerSearch")->setText(QString::fromLatin1(c.query));
         EXPECT_EQ(ids(form()->pickerIds()), c.shown); // at once, without a timer
     }
-    form()->pickerSearch()->setText(QStringLiteral("#12"));
+    test::named<QLineEdit>(form(), "invoicePickerSearch")->setText(QStringLiteral("#12"));
     auto* empty = form()->findChild<QLabel*>(QStringLiteral("invoicePickerEmpty"));
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->isVisible());
@@ -138,23 +139,23 @@ TEST_F(CreditNoteFormTest, APickBuildsTheLinesFromTheInvoiceFetchedById)
     pickAndWait("sal_1012");
     EXPECT_EQ(server.lastRequest()->path, "/sales/sal_1012");
     ASSERT_EQ(form()->lineCount(), 2);
-    EXPECT_EQ(form()->line(0)->qtyField()->text(), QStringLiteral("4"));
-    EXPECT_EQ(form()->line(0)->priceField()->text(), QStringLiteral("100.00"));
-    EXPECT_EQ(form()->line(0)->discountField()->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(form()->line(0), "creditQty")->text(), QStringLiteral("4"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(form()->line(0), "creditPrice")->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(form()->line(0), "creditDiscount")->text(), QStringLiteral("0.00"));
     EXPECT_DOUBLE_EQ(form()->line(0)->line().unitTax, 16);
-    EXPECT_EQ(form()->line(1)->qtyField()->text(), QStringLiteral("2.50"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(form()->line(1), "creditQty")->text(), QStringLiteral("2.50"));
     EXPECT_EQ(form()->line(1)->line().name, QStringLiteral("prd_2"));
-    EXPECT_EQ(form()->chosenTitle()->text(), QStringLiteral("Invoice #1012 \u2014 Grace Wanjiku"));
-    EXPECT_EQ(form()->paymentBox()->currentText(), QStringLiteral("M-Pesa"));
-    EXPECT_EQ(form()->notesField()->toPlainText(), QStringLiteral("Credit note for invoice #1012 \u2014 Grace Wanjiku"));
+    EXPECT_EQ(test::named<QLabel>(form(), "chosenInvoiceTitle")->text(), QStringLiteral("Invoice #1012 \u2014 Grace Wanjiku"));
+    EXPECT_EQ(test::named<IdComboBox>(form(), "creditPaymentMethod")->currentText(), QStringLiteral("M-Pesa"));
+    EXPECT_EQ(test::named<QPlainTextEdit>(form(), "creditNotes")->toPlainText(), QStringLiteral("Credit note for invoice #1012 \u2014 Grace Wanjiku"));
     // The tax is shown, not added: 400 + 200 - 5.
-    EXPECT_EQ(form()->totals()->valueOf(QStringLiteral("Total")), format::money(595));
-    EXPECT_EQ(form()->totals()->valueOf(QStringLiteral("Tax")), format::money(64));
+    EXPECT_EQ(test::named<TotalsBlock>(form(), "creditTotals")->valueOf(QStringLiteral("Total")), format::money(595));
+    EXPECT_EQ(test::named<TotalsBlock>(form(), "creditTotals")->valueOf(QStringLiteral("Tax")), format::money(64));
 
-    form()->line(0)->qtyField()->setText(QStringLiteral("1"));
-    form()->lineRows()->removeRow(form()->lineRows()->row(1));
-    form()->statusToggle()->setValue(QStringLiteral("PENDING"));
-    form()->notesField()->setPlainText(QStringLiteral("  One carton returned \n"));
+    test::named<DecimalLineEdit>(form()->line(0), "creditQty")->setText(QStringLiteral("1"));
+    test::named<LineRows>(form(), "lineRows")->removeRow(test::named<LineRows>(form(), "lineRows")->row(1));
+    test::named<StatusToggle>(form(), "creditStatus")->setValue(QStringLiteral("PENDING"));
+    test::named<QPlainTextEdit>(form(), "creditNotes")->setPlainText(QStringLiteral("  One carton returned \n"));
     form()->submit();
     ASSERT_TRUE(spinUntil([&] { return !posts().empty(); }));
     EXPECT_EQ(posts()[0].body,
@@ -163,8 +164,8 @@ TEST_F(CreditNoteFormTest, APickBuildsTheLinesFromTheInvoiceFetchedById)
               R"("status":"PENDING","notes":"One carton returned","items":[{"product_id":"prd_1","quantity":1.0,)"
               R"("unit_price":100.0,"discount":0.0,"tax":16.0,"total":100.0}]})");
     ASSERT_TRUE(spinUntil([&] { return tab->mode() == CreditNotesTab::Mode::List; }));
-    EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Credit note #57 created successfully!"));
-    EXPECT_TRUE(tab->successBanner()->isVisible());
+    EXPECT_EQ(test::named<SuccessBanner>(tab, "creditNotesSuccess")->text(), QStringLiteral("Credit note #57 created successfully!"));
+    EXPECT_TRUE(test::named<SuccessBanner>(tab, "creditNotesSuccess")->isVisible());
 }
 
 TEST_F(CreditNoteFormTest, ChecksRunInOrderAndTheIdNamesANoteWithoutNumber)
@@ -173,15 +174,15 @@ TEST_F(CreditNoteFormTest, ChecksRunInOrderAndTheIdNamesANoteWithoutNumber)
               Reply::json(invoice(1201, nullptr, Json{{"items", fullInvoice()["items"]}})));
     openForm();
     pickAndWait("sal_1201");
-    EXPECT_EQ(form()->paymentBox()->currentIndex(), -1);
+    EXPECT_EQ(test::named<IdComboBox>(form(), "creditPaymentMethod")->currentIndex(), -1);
     form()->submit();
-    EXPECT_EQ(form()->errorBanner()->text(), QStringLiteral("Please select a payment method."));
-    form()->paymentBox()->setCurrentIndex(0);
-    emit form()->paymentBox()->activated(0);
+    EXPECT_EQ(test::named<FormBanner>(form(), "creditNoteError")->text(), QStringLiteral("Please select a payment method."));
+    test::named<IdComboBox>(form(), "creditPaymentMethod")->setCurrentIndex(0);
+    emit test::named<IdComboBox>(form(), "creditPaymentMethod")->activated(0);
     form()->submit();
-    EXPECT_EQ(form()->errorBanner()->text(),
+    EXPECT_EQ(test::named<FormBanner>(form(), "creditNoteError")->text(),
               QStringLiteral("The selected invoice has no customer. A customer is required."));
-    EXPECT_TRUE(form()->notesField()->toPlainText().endsWith(QStringLiteral("Walk-in Customer")));
+    EXPECT_TRUE(test::named<QPlainTextEdit>(form(), "creditNotes")->toPlainText().endsWith(QStringLiteral("Walk-in Customer")));
     EXPECT_TRUE(posts().empty());
 
     server.on("POST", "/credit-notes", Reply::json(Json{{"id", "cn_abc"}}, 201));
@@ -190,16 +191,16 @@ TEST_F(CreditNoteFormTest, ChecksRunInOrderAndTheIdNamesANoteWithoutNumber)
     pickAndWait("sal_1012");
     form()->submit();
     ASSERT_TRUE(spinUntil([&] { return tab->mode() == CreditNotesTab::Mode::List; }));
-    EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Credit note #cn_abc created successfully!"));
+    EXPECT_EQ(test::named<SuccessBanner>(tab, "creditNotesSuccess")->text(), QStringLiteral("Credit note #cn_abc created successfully!"));
 }
 
 TEST_F(CreditNoteFormTest, AFailedFetchBringsThePickerBack)
 {
     server.on("GET", "/sales/sal_990", Reply::json(Json{{"message", "Sale not found"}}, 404));
     openForm();
-    form()->pickerSearch()->setText(QStringLiteral("walk"));
+    test::named<QLineEdit>(form(), "invoicePickerSearch")->setText(QStringLiteral("walk"));
     pickAndWait("sal_990");
-    EXPECT_EQ(form()->errorBanner()->text(), QStringLiteral("Failed to load invoice: Sale not found"));
+    EXPECT_EQ(test::named<FormBanner>(form(), "creditNoteError")->text(), QStringLiteral("Failed to load invoice: Sale not found"));
     EXPECT_FALSE(form()->chosenSale());
     EXPECT_EQ(ids(form()->pickerIds()), "sal_1201,sal_990");
 }
@@ -211,28 +212,28 @@ TEST_F(CreditNoteFormTest, ACreationCancelledMidwayLeavesTheNewFormAlone)
     pickAndWait("sal_1012");
     form()->submit();
     ASSERT_TRUE(spinUntil([&] { return posts().size() == 1u; }));
-    QTest::mouseClick(tab->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(test::named<SecondaryButton>(tab, "cancelCreditNoteForm"), Qt::LeftButton);
     EXPECT_EQ(tab->mode(), CreditNotesTab::Mode::List);
     const int listBefore = server.requestCount("GET", "/credit-notes");
 
     tab->openCreate();
     ASSERT_NE(form(), nullptr);
-    EXPECT_FALSE(form()->submitSlot()->isBusy());
+    EXPECT_FALSE(test::named<BusySlot>(form(), "busySlot")->isBusy());
     EXPECT_FALSE(form()->chosenSale());
     ASSERT_TRUE(spinUntil([&] { return form()->pickerIds().size() == 4; }));
     pickAndWait("sal_1012");
-    form()->line(0)->qtyField()->setText(QStringLiteral("3"));
+    test::named<DecimalLineEdit>(form()->line(0), "creditQty")->setText(QStringLiteral("3"));
     ASSERT_TRUE(spinUntil([&] { return server.requestCount("GET", "/credit-notes") > listBefore; }, std::chrono::seconds(3)));
     spinFor(std::chrono::milliseconds(50));
     EXPECT_EQ(tab->mode(), CreditNotesTab::Mode::Create);
     ASSERT_TRUE(form()->chosenSale());
-    EXPECT_EQ(form()->line(0)->qtyField()->text(), QStringLiteral("3"));
-    EXPECT_FALSE(form()->submitSlot()->isBusy());
-    EXPECT_FALSE(form()->errorBanner()->isVisible());
+    EXPECT_EQ(test::named<DecimalLineEdit>(form()->line(0), "creditQty")->text(), QStringLiteral("3"));
+    EXPECT_FALSE(test::named<BusySlot>(form(), "busySlot")->isBusy());
+    EXPECT_FALSE(test::named<FormBanner>(form(), "creditNoteError")->isVisible());
     EXPECT_EQ(posts().size(), 1u);
-    QTest::mouseClick(tab->cancelButton(), Qt::LeftButton);
-    EXPECT_TRUE(tab->successBanner()->isVisible());
-    EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Credit note #57 created successfully!"));
+    QTest::mouseClick(test::named<SecondaryButton>(tab, "cancelCreditNoteForm"), Qt::LeftButton);
+    EXPECT_TRUE(test::named<SuccessBanner>(tab, "creditNotesSuccess")->isVisible());
+    EXPECT_EQ(test::named<SuccessBanner>(tab, "creditNotesSuccess")->text(), QStringLiteral("Credit note #57 created successfully!"));
 }
 
 TEST_F(CreditNoteFormTest, TheCreatedBannerGoesWithItsNoteOrWhenAnEditOpens)
@@ -245,7 +246,7 @@ TEST_F(CreditNoteFormTest, TheCreatedBannerGoesWithItsNoteOrWhenAnEditOpens)
         ASSERT_TRUE(spinUntil([&] {
             return tab->mode() == CreditNotesTab::Mode::List && server.requestCount("GET", "/credit-notes") > listed;
         }));
-        ASSERT_TRUE(tab->successBanner()->isVisible());
+        ASSERT_TRUE(test::named<SuccessBanner>(tab, "creditNotesSuccess")->isVisible());
     };
     const auto remove = [&](const char* id) {
         ApiCreditNote note;
@@ -255,9 +256,9 @@ TEST_F(CreditNoteFormTest, TheCreatedBannerGoesWithItsNoteOrWhenAnEditOpens)
     openForm();
     create(); // the reply names cn_57
     remove("cn_8");
-    EXPECT_TRUE(tab->successBanner()->isVisible());
+    EXPECT_TRUE(test::named<SuccessBanner>(tab, "creditNotesSuccess")->isVisible());
     remove("cn_57");
-    EXPECT_FALSE(tab->successBanner()->isVisible());
+    EXPECT_FALSE(test::named<SuccessBanner>(tab, "creditNotesSuccess")->isVisible());
 
     tab->openCreate();
     ASSERT_TRUE(spinUntil([&] { return form()->pickerIds().size() == 4; }));
@@ -265,7 +266,7 @@ TEST_F(CreditNoteFormTest, TheCreatedBannerGoesWithItsNoteOrWhenAnEditOpens)
     ApiCreditNote other;
     other.id = QStringLiteral("cn_8");
     tab->startEdit(other);
-    EXPECT_FALSE(tab->successBanner()->isVisible());
+    EXPECT_FALSE(test::named<SuccessBanner>(tab, "creditNotesSuccess")->isVisible());
 }
 
 } // namespace orv::test

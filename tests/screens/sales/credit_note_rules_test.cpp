@@ -69,7 +69,7 @@ TEST(CreditNoteDetail, TheEtimsBlockNeedsCode000AndALink)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(credit_notes::etimsLink(note(c.extra)), c.link);
+        EXPECT_EQ(etimsLink(note(c.extra)), c.link);
     }
 }
 
@@ -81,23 +81,23 @@ TEST(CreditNoteDetail, ThePaymentSummaryHidesWhatIsZeroOrAbsent)
             out << r.label;
         return out.join(QLatin1Char(','));
     };
-    EXPECT_EQ(labels(credit_notes::paymentRows(note())), QStringLiteral("Subtotal,Total"));
-    const auto full = credit_notes::paymentRows(
+    EXPECT_EQ(labels(creditNotePaymentRows(note())), QStringLiteral("Subtotal,Total"));
+    const auto full = creditNotePaymentRows(
         note(Json{{"tax", 16.0}, {"discount", 5.0}, {"amount_tendered", 95.0}, {"change_given", 0.0}}));
     EXPECT_EQ(labels(full), QStringLiteral("Subtotal,Tax (VAT),Discount,Total,Amount Tendered"));
     EXPECT_EQ(full[2].value, QStringLiteral("- ") + format::money(5));
-    EXPECT_EQ(full[2].valueColor, credit_notes::kDeleteRed);
-    EXPECT_EQ(labels(credit_notes::paymentRows(note(Json{{"amount_tendered", 120.0}, {"change_given", 20.0}}))),
+    EXPECT_EQ(full[2].valueColor, kDeleteRed);
+    EXPECT_EQ(labels(creditNotePaymentRows(note(Json{{"amount_tendered", 120.0}, {"change_given", 20.0}}))),
               QStringLiteral("Subtotal,Total,Amount Tendered,Change"));
 }
 
 TEST(CreditNoteEdit, SendsTheStatusAsItIsAndTheNotesTrimmed)
 {
-    EXPECT_EQ(dumpCompact(credit_notes::editBody(QStringLiteral("pending"), QStringLiteral("  Damaged goods \n"))),
+    EXPECT_EQ(dumpCompact(creditNoteEditBody(QStringLiteral("pending"), QStringLiteral("  Damaged goods \n"))),
               R"({"status":"pending","notes":"Damaged goods"})");
-    EXPECT_EQ(dumpCompact(credit_notes::editBody(QStringLiteral("CANCELLED"), QStringLiteral("   "))),
+    EXPECT_EQ(dumpCompact(creditNoteEditBody(QStringLiteral("CANCELLED"), QStringLiteral("   "))),
               R"({"status":"CANCELLED","notes":""})");
-    EXPECT_EQ(credit_notes::deleteSentence(note()),
+    EXPECT_EQ(creditNoteDeleteSentence(note()),
               QStringLiteral("Are you sure you want to delete Credit Note #7? This cannot be undone."));
 }
 
@@ -107,7 +107,7 @@ TEST(CreditNotePicker, FiltersByNumberOrCustomerInAnyCase)
                                      sale(1300, "Otieno Hardware")};
     const auto numbers = [&](const char* query) {
         QStringList out;
-        for (const ApiSale& s : credit_notes::pickerRows(sales, QString::fromUtf8(query)))
+        for (const ApiSale& s : pickerRows(sales, QString::fromUtf8(query)))
             out << QString::number(s.saleNumber);
         return out.join(QLatin1Char(','));
     };
@@ -136,14 +136,14 @@ TEST(CreditNoteLines, TakeTheTaxPerUnitFromTheInvoice)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const credit_notes::CreditLine l = credit_notes::creditLineFrom(c.item);
+        const CreditLine l = creditLineFrom(c.item);
         EXPECT_EQ(l.qtyText, QString::fromLatin1(c.qty));
         EXPECT_EQ(l.priceText, QString::fromLatin1(c.price));
         EXPECT_EQ(l.discountText, QString::fromLatin1(c.discount));
         EXPECT_DOUBLE_EQ(l.unitTax, c.unitTax);
         EXPECT_EQ(l.name, QString::fromLatin1(c.label));
     }
-    credit_notes::CreditLine lowered = credit_notes::creditLineFrom(item("p1", "Milk", 4, 100, 0, 64));
+    CreditLine lowered = creditLineFrom(item("p1", "Milk", 4, 100, 0, 64));
     lowered.qtyText = QStringLiteral("1");
     EXPECT_DOUBLE_EQ(lowered.itemTax(), 16);
     lowered.qtyText.clear();
@@ -154,44 +154,44 @@ TEST(CreditNoteLines, TakeTheTaxPerUnitFromTheInvoice)
 
 TEST(CreditNoteCreation, ChecksRunInOrder)
 {
-    credit_notes::CreateForm f;
-    EXPECT_EQ(credit_notes::createRefusal(f), credit_notes::kNoInvoice);
+    CreditNoteDraft f;
+    EXPECT_EQ(creditNoteCreateRefusal(f), kNoInvoice);
     f.sale = sale(1012, nullptr);
-    EXPECT_EQ(credit_notes::createRefusal(f), credit_notes::kNoItems);
-    f.lines.push_back(credit_notes::creditLineFrom(item("p1", "Milk", 4, 100, 0, 64)));
-    EXPECT_EQ(credit_notes::createRefusal(f), credit_notes::kNoPaymentMethod);
+    EXPECT_EQ(creditNoteCreateRefusal(f), kCreditNoteNoItems);
+    f.lines.push_back(creditLineFrom(item("p1", "Milk", 4, 100, 0, 64)));
+    EXPECT_EQ(creditNoteCreateRefusal(f), kNoPaymentMethod);
     f.paymentMethodId = QStringLiteral("pm_cash");
-    EXPECT_EQ(credit_notes::createRefusal(f), credit_notes::kNoCustomer);
+    EXPECT_EQ(creditNoteCreateRefusal(f), kCreditNoteNoCustomer);
     f.sale = sale(1012, "Grace Wanjiku");
-    EXPECT_EQ(credit_notes::createRefusal(f), std::nullopt);
+    EXPECT_EQ(creditNoteCreateRefusal(f), std::nullopt);
 }
 
 TEST(CreditNoteCreation, TheBodyLeavesTheTaxOutOfTheTotal)
 {
-    credit_notes::CreateForm f;
+    CreditNoteDraft f;
     f.sale = sale(1012, "Grace Wanjiku");
-    f.lines.push_back(credit_notes::creditLineFrom(item("p1", "Milk", 4, 100, 10, 64)));
-    f.lines.push_back(credit_notes::creditLineFrom(item("p2", "Bread", 1, 55, 0, 0)));
+    f.lines.push_back(creditLineFrom(item("p1", "Milk", 4, 100, 10, 64)));
+    f.lines.push_back(creditLineFrom(item("p2", "Bread", 1, 55, 0, 0)));
     f.lines[0].qtyText = QStringLiteral("2");
     f.paymentMethodId = QStringLiteral("pm_cash");
     f.status = QStringLiteral("PENDING");
     f.notes = QStringLiteral("  Returned  ");
-    EXPECT_EQ(dumpCompact(credit_notes::createBody(f)),
+    EXPECT_EQ(dumpCompact(creditNoteCreateBody(f)),
               R"({"original_sale_id":"sal_1012","customer_id":"cus_1012","subtotal":255.0,"tax":32.0,)"
               R"("discount":10.0,"total":245.0,"payment_method_id":"pm_cash","amount_tendered":245.0,)"
               R"("change_given":0.0,"status":"PENDING","notes":"Returned","items":[{"product_id":"p1",)"
               R"("quantity":2.0,"unit_price":100.0,"discount":10.0,"tax":32.0,"total":190.0},)"
               R"({"product_id":"p2","quantity":1.0,"unit_price":55.0,"discount":0.0,"tax":0.0,"total":55.0}]})");
-    EXPECT_EQ(credit_notes::notesFor(*f.sale), QStringLiteral("Credit note for invoice #1012 \u2014 Grace Wanjiku"));
-    EXPECT_EQ(credit_notes::notesFor(sale(5, nullptr)), QStringLiteral("Credit note for invoice #5 \u2014 Walk-in Customer"));
+    EXPECT_EQ(creditNoteNotesFor(*f.sale), QStringLiteral("Credit note for invoice #1012 \u2014 Grace Wanjiku"));
+    EXPECT_EQ(creditNoteNotesFor(sale(5, nullptr)), QStringLiteral("Credit note for invoice #5 \u2014 Walk-in Customer"));
 }
 
 TEST(CreditNoteCreation, TheConfirmationNamesTheNumberElseTheId)
 {
-    EXPECT_EQ(credit_notes::createdText(Json{{"sale_number", 57}, {"id", "cn_9"}}),
+    EXPECT_EQ(createdText(Json{{"sale_number", 57}, {"id", "cn_9"}}),
               QStringLiteral("Credit note #57 created successfully!"));
-    EXPECT_EQ(credit_notes::createdText(Json{{"sale_number", nullptr}, {"id", "cn_9"}}),
+    EXPECT_EQ(createdText(Json{{"sale_number", nullptr}, {"id", "cn_9"}}),
               QStringLiteral("Credit note #cn_9 created successfully!"));
-    EXPECT_EQ(credit_notes::createdText(Json{{"id", 31}}), QStringLiteral("Credit note #31 created successfully!"));
-    EXPECT_EQ(credit_notes::createdText(Json::object()), QStringLiteral("Credit note created successfully!"));
+    EXPECT_EQ(createdText(Json{{"id", 31}}), QStringLiteral("Credit note #31 created successfully!"));
+    EXPECT_EQ(createdText(Json::object()), QStringLiteral("Credit note created successfully!"));
 }

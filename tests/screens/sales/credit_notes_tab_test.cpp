@@ -132,34 +132,34 @@ TEST_F(CreditNotesTabTest, EditsSendTheStatusAsItCameAndTheNotesAlways)
     server.on("PUT", "/credit-notes/cn_7", Reply::json(Json::object()));
     open();
     EXPECT_EQ(countLabel(tab)->text(), QStringLiteral("2 credit note(s)"));
-    EXPECT_TRUE(tab->createButton()->isVisible());
+    EXPECT_TRUE(test::named<PrimaryButton>(tab, "openCreditNoteForm")->isVisible());
     tab->startEdit(tab->shownNotes()[0]);
-    EXPECT_TRUE(tab->editPanel()->isVisible());
-    EXPECT_EQ(tab->editPanel()->heading(), QStringLiteral("Edit Credit Note #7"));
-    EXPECT_EQ(tab->editStatus()->selectedIndex(), -1);
-    EXPECT_EQ(tab->editNotes()->toPlainText(), QStringLiteral("Damaged"));
-    EXPECT_FALSE(tab->createButton()->isVisible());
-    EXPECT_TRUE(tab->cancelEditButton()->isVisible());
-    tab->editNotes()->clear();
+    EXPECT_TRUE(test::named<EditPanel>(tab, "creditNoteEditPanel")->isVisible());
+    EXPECT_EQ(test::named<EditPanel>(tab, "creditNoteEditPanel")->heading(), QStringLiteral("Edit Credit Note #7"));
+    EXPECT_EQ(test::named<StatusToggle>(tab, "creditNoteEditStatus")->selectedIndex(), -1);
+    EXPECT_EQ(test::named<QPlainTextEdit>(tab, "creditNoteEditNotes")->toPlainText(), QStringLiteral("Damaged"));
+    EXPECT_FALSE(test::named<PrimaryButton>(tab, "openCreditNoteForm")->isVisible());
+    EXPECT_TRUE(test::named<SecondaryButton>(tab, "cancelCreditNoteEdit")->isVisible());
+    test::named<QPlainTextEdit>(tab, "creditNoteEditNotes")->clear();
     const int before = listGets();
-    QTest::mouseClick(tab->editPanel()->saveSlot()->button(), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return !tab->editPanel()->isVisible(); }));
+    QTest::mouseClick(test::named<EditPanel>(tab, "creditNoteEditPanel")->saveSlot()->button(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return !test::named<EditPanel>(tab, "creditNoteEditPanel")->isVisible(); }));
     ASSERT_EQ(puts().size(), 1u);
     EXPECT_EQ(puts()[0].body, R"({"status":"pending","notes":""})");
     ASSERT_TRUE(spinUntil([&] { return listGets() == before + 1; }));
-    EXPECT_TRUE(tab->createButton()->isVisible());
+    EXPECT_TRUE(test::named<PrimaryButton>(tab, "openCreditNoteForm")->isVisible());
 
     // A refusal stays in the panel with what was chosen.
     server.on("PUT", "/credit-notes/cn_8", Reply::json(Json{{"message", "Credit note is locked"}}, 409));
     tab->startEdit(tab->shownNotes()[1]);
-    tab->editStatus()->setValue(QStringLiteral("CANCELLED"));
-    tab->editNotes()->setPlainText(QStringLiteral("  wrong customer "));
+    test::named<StatusToggle>(tab, "creditNoteEditStatus")->setValue(QStringLiteral("CANCELLED"));
+    test::named<QPlainTextEdit>(tab, "creditNoteEditNotes")->setPlainText(QStringLiteral("  wrong customer "));
     tab->submitEdit();
-    ASSERT_TRUE(spinUntil([&] { return !tab->editPanel()->error().isEmpty(); }));
-    EXPECT_EQ(tab->editPanel()->error(), QStringLiteral("Credit note is locked"));
+    ASSERT_TRUE(spinUntil([&] { return !test::named<EditPanel>(tab, "creditNoteEditPanel")->error().isEmpty(); }));
+    EXPECT_EQ(test::named<EditPanel>(tab, "creditNoteEditPanel")->error(), QStringLiteral("Credit note is locked"));
     EXPECT_EQ(puts().back().body, R"({"status":"CANCELLED","notes":"wrong customer"})");
-    EXPECT_EQ(tab->editStatus()->value(), QStringLiteral("CANCELLED"));
-    EXPECT_FALSE(tab->editPanel()->saveSlot()->isBusy());
+    EXPECT_EQ(test::named<StatusToggle>(tab, "creditNoteEditStatus")->value(), QStringLiteral("CANCELLED"));
+    EXPECT_FALSE(test::named<EditPanel>(tab, "creditNoteEditPanel")->saveSlot()->isBusy());
 }
 
 TEST_F(CreditNotesTabTest, ASlowSaveOfOneNoteLeavesTheNextEditAlone)
@@ -170,22 +170,22 @@ TEST_F(CreditNotesTabTest, ASlowSaveOfOneNoteLeavesTheNextEditAlone)
     open();
     tab->startEdit(tab->shownNotes()[0]);
     tab->submitEdit();
-    EXPECT_TRUE(tab->editPanel()->saveSlot()->isBusy());
+    EXPECT_TRUE(test::named<EditPanel>(tab, "creditNoteEditPanel")->saveSlot()->isBusy());
     ASSERT_TRUE(spinUntil([&] { return puts().size() == 1u; }));
     const int before = listGets();
     tab->startEdit(tab->shownNotes()[1]);
-    EXPECT_FALSE(tab->editPanel()->saveSlot()->isBusy());
-    tab->editStatus()->setValue(QStringLiteral("CANCELLED"));
-    tab->editNotes()->setPlainText(QStringLiteral("B, typed"));
+    EXPECT_FALSE(test::named<EditPanel>(tab, "creditNoteEditPanel")->saveSlot()->isBusy());
+    test::named<StatusToggle>(tab, "creditNoteEditStatus")->setValue(QStringLiteral("CANCELLED"));
+    test::named<QPlainTextEdit>(tab, "creditNoteEditNotes")->setPlainText(QStringLiteral("B, typed"));
     ASSERT_TRUE(spinUntil([&] { return listGets() == before + 1; }, std::chrono::seconds(3)));
     spinFor(std::chrono::milliseconds(50));
     ASSERT_TRUE(tab->editing());
     EXPECT_EQ(tab->editing()->id, QStringLiteral("cn_8"));
-    EXPECT_TRUE(tab->editPanel()->isVisible());
-    EXPECT_EQ(tab->editPanel()->heading(), QStringLiteral("Edit Credit Note #8"));
-    EXPECT_EQ(tab->editStatus()->value(), QStringLiteral("CANCELLED"));
-    EXPECT_EQ(tab->editNotes()->toPlainText(), QStringLiteral("B, typed"));
-    EXPECT_FALSE(tab->editPanel()->saveSlot()->isBusy());
+    EXPECT_TRUE(test::named<EditPanel>(tab, "creditNoteEditPanel")->isVisible());
+    EXPECT_EQ(test::named<EditPanel>(tab, "creditNoteEditPanel")->heading(), QStringLiteral("Edit Credit Note #8"));
+    EXPECT_EQ(test::named<StatusToggle>(tab, "creditNoteEditStatus")->value(), QStringLiteral("CANCELLED"));
+    EXPECT_EQ(test::named<QPlainTextEdit>(tab, "creditNoteEditNotes")->toPlainText(), QStringLiteral("B, typed"));
+    EXPECT_FALSE(test::named<EditPanel>(tab, "creditNoteEditPanel")->saveSlot()->isBusy());
 }
 
 TEST_F(CreditNotesTabTest, AnEmptyPagePastTheLastStepsBack)

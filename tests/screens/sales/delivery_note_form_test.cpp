@@ -8,6 +8,7 @@
 
 #include "providers/app_state.h"
 #include "sales_fixture.h"
+#include "support/find_named.h"
 #include "widgets/busy_slot.h"
 #include "widgets/catalog_line_edit.h"
 #include "widgets/debounced_search_field.h"
@@ -75,7 +76,7 @@ protected:
     {
         tab->openCreate();
         EXPECT_TRUE(spinUntil([&] {
-            return appState().allProductsProvider.get().hasValue() && tab->form()->customerBox()->count() == 2;
+            return appState().allProductsProvider.get().hasValue() && test::named<IdComboBox>(tab->form(), "deliveryNoteCustomer")->count() == 2;
         }));
         return *tab->form();
     }
@@ -116,10 +117,10 @@ protected:
 TEST_F(DeliveryNoteFormTest, ABurstOfTypingSendsOneSearchWithTheTextAsTyped)
 {
     DeliveryNoteForm& form = openForm();
-    form.invoiceSearch()->setFocus();
-    QTest::keyClicks(form.invoiceSearch(), QStringLiteral(" gr"));
+    test::named<DebouncedSearchField>(&form, "invoiceSearch")->setFocus();
+    QTest::keyClicks(test::named<DebouncedSearchField>(&form, "invoiceSearch"), QStringLiteral(" gr"));
     QTest::qWait(150);
-    QTest::keyClicks(form.invoiceSearch(), QStringLiteral("ace "));
+    QTest::keyClicks(test::named<DebouncedSearchField>(&form, "invoiceSearch"), QStringLiteral("ace "));
     EXPECT_TRUE(form.resultsOpen());
     QTest::qWait(250);
     EXPECT_TRUE(searches().empty());
@@ -132,22 +133,22 @@ TEST_F(DeliveryNoteFormTest, ABurstOfTypingSendsOneSearchWithTheTextAsTyped)
     EXPECT_EQ(form.invoiceResults().size(), 2u);
 
     // A failure is silent and keeps what was found.
-    form.invoiceSearch()->setText(QStringLiteral("boom"));
+    test::named<DebouncedSearchField>(&form, "invoiceSearch")->setText(QStringLiteral("boom"));
     ASSERT_TRUE(spinUntil([&] { return searches().size() == 2u && !form.isSearching(); }));
     QTest::qWait(50);
     EXPECT_EQ(form.invoiceResults().size(), 2u);
-    EXPECT_FALSE(form.errorBanner()->isVisible());
+    EXPECT_FALSE(test::named<FormBanner>(&form, "deliveryNoteError")->isVisible());
 }
 
 TEST_F(DeliveryNoteFormTest, ATapOnTheClosedBoxSearchesWithoutText)
 {
     DeliveryNoteForm& form = openForm();
-    QTest::mouseClick(form.invoiceSearch(), Qt::LeftButton);
+    QTest::mouseClick(test::named<DebouncedSearchField>(&form, "invoiceSearch"), Qt::LeftButton);
     EXPECT_TRUE(form.resultsOpen());
     ASSERT_TRUE(spinUntil([&] { return !searches().empty() && !form.isSearching(); }));
     EXPECT_FALSE(hasKey(searches()[0], "search"));
     // Tapping the open box does nothing more.
-    QTest::mouseClick(form.invoiceSearch(), Qt::LeftButton);
+    QTest::mouseClick(test::named<DebouncedSearchField>(&form, "invoiceSearch"), Qt::LeftButton);
     QTest::qWait(500);
     EXPECT_EQ(searches().size(), 1u);
 }
@@ -158,7 +159,7 @@ TEST_F(DeliveryNoteFormTest, TheInvoicesFoundArePaintedAndAClickLinksOne)
     form.tapSearch();
     ASSERT_TRUE(spinUntil([&] { return form.invoiceResults().size() == 2u && !form.isSearching(); }));
     settle();
-    auto* list = form.resultBox()->findChild<QListView*>(QStringLiteral("invoiceResultList"));
+    auto* list = test::named<QWidget>(&form, "invoiceResults")->findChild<QListView*>(QStringLiteral("invoiceResultList"));
     ASSERT_NE(list, nullptr);
     QAbstractItemModel* model = list->model();
     // Every change the list makes from here on keeps the model's contract.
@@ -175,10 +176,10 @@ TEST_F(DeliveryNoteFormTest, TheInvoicesFoundArePaintedAndAClickLinksOne)
             many.push_back(saleJson(2000 + i, "COMPLETED"));
         return Reply::json(salesPage(std::move(many), 2000, 10));
     });
-    form.invoiceSearch()->setText(QStringLiteral("grace"));
+    test::named<DebouncedSearchField>(&form, "invoiceSearch")->setText(QStringLiteral("grace"));
     ASSERT_TRUE(spinUntil([&] { return searches().size() == 2u && !form.isSearching(); }));
     settle();
-    EXPECT_EQ(form.resultBox()->findChild<QListView*>(QStringLiteral("invoiceResultList")), list);
+    EXPECT_EQ(test::named<QWidget>(&form, "invoiceResults")->findChild<QListView*>(QStringLiteral("invoiceResultList")), list);
     EXPECT_EQ(list->model(), model);
     EXPECT_EQ(model->rowCount(), 2000);
     EXPECT_TRUE(list->viewport()->findChildren<QWidget*>().isEmpty());
@@ -198,22 +199,22 @@ TEST_F(DeliveryNoteFormTest, LinkingCopiesTheLinesCustomerAndNotesAndUnlinkClear
     ASSERT_TRUE(spinUntil([&] { return form.invoiceResults().size() == 2u; }));
     link(form, "sal_1012");
     EXPECT_FALSE(form.resultsOpen());
-    EXPECT_TRUE(form.invoiceSearch()->text().isEmpty());
+    EXPECT_TRUE(test::named<DebouncedSearchField>(&form, "invoiceSearch")->text().isEmpty());
     EXPECT_TRUE(form.invoiceResults().empty());
     EXPECT_EQ(form.customerId(), QStringLiteral("c_1"));
-    EXPECT_EQ(form.lockedCustomer()->text(), QStringLiteral("Grace Njeri"));
-    EXPECT_EQ(form.linkedTitle()->text(), QStringLiteral("Invoice #1012"));
-    EXPECT_EQ(form.notesField()->toPlainText(), QStringLiteral("Delivery for Invoice #1012"));
+    EXPECT_EQ(test::named<QLabel>(&form, "lockedCustomerName")->text(), QStringLiteral("Grace Njeri"));
+    EXPECT_EQ(test::named<QLabel>(&form, "linkedInvoiceTitle")->text(), QStringLiteral("Invoice #1012"));
+    EXPECT_EQ(test::named<QPlainTextEdit>(&form, "deliveryNoteNotes")->toPlainText(), QStringLiteral("Delivery for Invoice #1012"));
     ASSERT_EQ(form.lineCount(), 2);
-    EXPECT_EQ(form.line(0)->chosenName()->text(), QStringLiteral("Milk"));
-    EXPECT_EQ(form.line(0)->itemCodeField()->text(), QStringLiteral("MLK"));
-    EXPECT_EQ(form.line(0)->qtyField()->text(), QStringLiteral("2"));
-    EXPECT_EQ(form.line(0)->unitField()->text(), QStringLiteral("PCS"));
-    EXPECT_EQ(form.line(0)->priceField()->text(), QStringLiteral("55.50"));
-    EXPECT_EQ(form.line(0)->discountField()->text(), QStringLiteral("1.00"));
-    EXPECT_EQ(form.line(0)->taxField()->text(), QStringLiteral("7.66"));
-    EXPECT_EQ(form.line(1)->qtyField()->text(), QStringLiteral("1.50"));
-    EXPECT_TRUE(form.line(1)->itemCodeField()->text().isEmpty());
+    EXPECT_EQ(test::named<QLabel>(form.line(0), "deliveryLineChosen")->text(), QStringLiteral("Milk"));
+    EXPECT_EQ(test::named<QLineEdit>(form.line(0), "deliveryLineItemCode")->text(), QStringLiteral("MLK"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(form.line(0), "deliveryLineQty")->text(), QStringLiteral("2"));
+    EXPECT_EQ(test::named<QLineEdit>(form.line(0), "deliveryLineUnit")->text(), QStringLiteral("PCS"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(form.line(0), "deliveryLinePrice")->text(), QStringLiteral("55.50"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(form.line(0), "deliveryLineDiscount")->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(form.line(0), "deliveryLineTax")->text(), QStringLiteral("7.66"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(form.line(1), "deliveryLineQty")->text(), QStringLiteral("1.50"));
+    EXPECT_TRUE(test::named<QLineEdit>(form.line(1), "deliveryLineItemCode")->text().isEmpty());
 
     form.submit();
     ASSERT_TRUE(spinUntil([&] { return posts().size() == 1u; }));
@@ -224,36 +225,36 @@ TEST_F(DeliveryNoteFormTest, LinkingCopiesTheLinesCustomerAndNotesAndUnlinkClear
     EXPECT_EQ(body["items"].size(), 2u);
     EXPECT_FALSE(body["items"][1].contains("item_code"));
     ASSERT_TRUE(spinUntil([&] { return tab->form() == nullptr; }));
-    EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Delivery note created successfully."));
+    EXPECT_EQ(test::named<SuccessBanner>(tab, "deliveryNotesSuccess")->text(), QStringLiteral("Delivery note created successfully."));
 
     // Unlink clears the customer, notes typed after linking, and the lines.
     DeliveryNoteForm& next = openForm();
     link(next, "sal_1012");
-    next.notesField()->setPlainText(QStringLiteral("typed later"));
+    test::named<QPlainTextEdit>(&next, "deliveryNoteNotes")->setPlainText(QStringLiteral("typed later"));
     next.unlink();
     EXPECT_FALSE(next.linkedInvoice());
     EXPECT_EQ(next.customerId(), std::nullopt);
-    EXPECT_TRUE(next.notesField()->toPlainText().isEmpty());
+    EXPECT_TRUE(test::named<QPlainTextEdit>(&next, "deliveryNoteNotes")->toPlainText().isEmpty());
     ASSERT_EQ(next.lineCount(), 1);
-    EXPECT_TRUE(next.line(0)->nameField()->text().isEmpty());
-    EXPECT_TRUE(next.customerBox()->isVisibleTo(&next));
+    EXPECT_TRUE(test::named<CatalogLineEdit>(next.line(0), "catalogLineEdit")->text().isEmpty());
+    EXPECT_TRUE(test::named<IdComboBox>(&next, "deliveryNoteCustomer")->isVisibleTo(&next));
 }
 
 TEST_F(DeliveryNoteFormTest, AWalkInInvoiceLocksNoCustomerAndAnInvoiceWithoutItemsGivesOneEmptyLine)
 {
     DeliveryNoteForm& form = openForm();
     link(form, "sal_1014");
-    EXPECT_EQ(form.lockedCustomer()->text(), QStringLiteral("Walk-in Customer"));
+    EXPECT_EQ(test::named<QLabel>(&form, "lockedCustomerName")->text(), QStringLiteral("Walk-in Customer"));
     EXPECT_EQ(form.customerId(), std::nullopt);
     form.submit();
-    EXPECT_EQ(form.errorBanner()->text(), QStringLiteral("Please select a customer."));
+    EXPECT_EQ(test::named<FormBanner>(&form, "deliveryNoteError")->text(), QStringLiteral("Please select a customer."));
     EXPECT_TRUE(posts().empty());
 
     form.unlink();
     link(form, "sal_1013");
     ASSERT_EQ(form.lineCount(), 1);
-    EXPECT_TRUE(form.line(0)->nameField()->text().isEmpty());
-    EXPECT_EQ(form.line(0)->qtyField()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(test::named<CatalogLineEdit>(form.line(0), "catalogLineEdit")->text().isEmpty());
+    EXPECT_EQ(test::named<DecimalLineEdit>(form.line(0), "deliveryLineQty")->text(), QStringLiteral("1"));
 }
 
 TEST_F(DeliveryNoteFormTest, OfTwoPicksTheNewestWins)
@@ -265,26 +266,26 @@ TEST_F(DeliveryNoteFormTest, OfTwoPicksTheNewestWins)
     ASSERT_TRUE(spinUntil([&] { return form.linkedInvoice().has_value(); }));
     QTest::qWait(450);
     EXPECT_EQ(form.linkedInvoice()->saleNumber, 1013);
-    EXPECT_EQ(form.notesField()->toPlainText(), QStringLiteral("Delivery for Invoice #1013"));
+    EXPECT_EQ(test::named<QPlainTextEdit>(&form, "deliveryNoteNotes")->toPlainText(), QStringLiteral("Delivery for Invoice #1013"));
     EXPECT_EQ(form.lineCount(), 1);
 }
 
 TEST_F(DeliveryNoteFormTest, AnEmptySkuAndAClearedUnitAreLeftOut)
 {
     DeliveryNoteForm& form = openForm();
-    form.customerBox()->setCurrentIndex(1);
-    emit form.customerBox()->activated(1);
+    test::named<IdComboBox>(&form, "deliveryNoteCustomer")->setCurrentIndex(1);
+    emit test::named<IdComboBox>(&form, "deliveryNoteCustomer")->activated(1);
     EXPECT_EQ(form.customerId(), QStringLiteral("c_2"));
     auto* row = form.line(0);
-    row->nameField()->setFocus();
-    QTest::keyClicks(row->nameField(), QStringLiteral("salt"));
-    ASSERT_EQ(row->nameField()->suggestions().size(), 1u);
-    row->nameField()->chooseSuggestion(0);
-    EXPECT_EQ(row->chosenName()->text(), QStringLiteral("Bulk Salt"));
-    EXPECT_EQ(row->priceField()->text(), QStringLiteral("45.00"));
-    EXPECT_EQ(row->taxField()->text(), QStringLiteral("0")); // the rate is not used
-    row->unitField()->clear();
-    row->qtyField()->setText(QStringLiteral("2"));
+    test::named<CatalogLineEdit>(row, "catalogLineEdit")->setFocus();
+    QTest::keyClicks(test::named<CatalogLineEdit>(row, "catalogLineEdit"), QStringLiteral("salt"));
+    ASSERT_EQ(test::named<CatalogLineEdit>(row, "catalogLineEdit")->suggestions().size(), 1u);
+    test::named<CatalogLineEdit>(row, "catalogLineEdit")->chooseSuggestion(0);
+    EXPECT_EQ(test::named<QLabel>(row, "deliveryLineChosen")->text(), QStringLiteral("Bulk Salt"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(row, "deliveryLinePrice")->text(), QStringLiteral("45.00"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(row, "deliveryLineTax")->text(), QStringLiteral("0")); // the rate is not used
+    test::named<QLineEdit>(row, "deliveryLineUnit")->clear();
+    test::named<DecimalLineEdit>(row, "deliveryLineQty")->setText(QStringLiteral("2"));
     form.submit();
     ASSERT_TRUE(spinUntil([&] { return posts().size() == 1u; }));
     EXPECT_EQ(posts()[0].body,
@@ -302,7 +303,7 @@ TEST_F(DeliveryNoteFormTest, TheCreatedBannerGoesWithItsNoteOrWhenAnEditOpens)
         const int listed = server.requestCount("GET", "/delivery-notes");
         form.submit();
         ASSERT_TRUE(spinUntil([&] { return tab->form() == nullptr && server.requestCount("GET", "/delivery-notes") > listed; }));
-        ASSERT_TRUE(tab->successBanner()->isVisible());
+        ASSERT_TRUE(test::named<SuccessBanner>(tab, "deliveryNotesSuccess")->isVisible());
     };
     const auto remove = [&](const char* id) {
         ApiDeliveryNote note;
@@ -311,15 +312,15 @@ TEST_F(DeliveryNoteFormTest, TheCreatedBannerGoesWithItsNoteOrWhenAnEditOpens)
     };
     create();
     remove("dn_8");
-    EXPECT_TRUE(tab->successBanner()->isVisible());
+    EXPECT_TRUE(test::named<SuccessBanner>(tab, "deliveryNotesSuccess")->isVisible());
     remove("dn_9");
-    EXPECT_FALSE(tab->successBanner()->isVisible());
+    EXPECT_FALSE(test::named<SuccessBanner>(tab, "deliveryNotesSuccess")->isVisible());
 
     create();
     ApiDeliveryNote other;
     other.id = QStringLiteral("dn_8");
     tab->startEdit(other);
-    EXPECT_FALSE(tab->successBanner()->isVisible());
+    EXPECT_FALSE(test::named<SuccessBanner>(tab, "deliveryNotesSuccess")->isVisible());
 }
 
 } // namespace orv::test

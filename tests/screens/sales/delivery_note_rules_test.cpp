@@ -12,7 +12,6 @@
 
 using namespace orv;
 using namespace orv::sales;
-namespace dn = orv::sales::delivery_notes;
 
 namespace {
 
@@ -41,9 +40,9 @@ ApiSale invoice(const Json& items, const Json& extra = Json::object())
     return ApiSale::fromJson(j);
 }
 
-dn::DnLine typed(const char* name, const char* qty, const char* price, const char* discount, const char* tax)
+DnLine typed(const char* name, const char* qty, const char* price, const char* discount, const char* tax)
 {
-    dn::DnLine l;
+    DnLine l;
     l.name = QString::fromUtf8(name);
     l.qtyText = QString::fromUtf8(qty);
     l.priceText = QString::fromUtf8(price);
@@ -69,12 +68,12 @@ TEST(DeliveryNoteRules, LabelsAreLookedUpExactlyAndVariantsInLowerCase)
                           Case{"CANCELED", "CANCELED", BadgeVariant::neutral},
                           Case{"pending", "Pending", BadgeVariant::warn},
                           Case{"delivered", "Delivered", BadgeVariant::green}}) {
-        const DocRow row = dn::row(note(Json{{"status", c.status}}));
+        const DocRow row = deliveryNoteRow(note(Json{{"status", c.status}}));
         EXPECT_EQ(row[5].text, QString::fromUtf8(c.label)) << c.status;
         EXPECT_EQ(row[5].variant, c.variant) << c.status;
     }
     std::vector<QString> chips;
-    for (const auto& s : dn::statuses())
+    for (const auto& s : deliveryNoteStatuses())
         chips.push_back(s.value + QLatin1Char('=') + s.label);
     EXPECT_EQ(chips, (std::vector<QString>{"pending=Pending", "in_transit=In Transit", "delivered=Delivered",
                                             "cancelled=Cancelled"}));
@@ -82,7 +81,7 @@ TEST(DeliveryNoteRules, LabelsAreLookedUpExactlyAndVariantsInLowerCase)
 
 TEST(DeliveryNoteRules, ListAndDialogCells)
 {
-    const DocRow bare = dn::row(note());
+    const DocRow bare = deliveryNoteRow(note());
     EXPECT_EQ(bare[0].text, QStringLiteral("#41"));
     EXPECT_EQ(bare[2].text, QStringLiteral("\u2014"));
     EXPECT_EQ(bare[3].text, QStringLiteral("Customer"));
@@ -90,14 +89,14 @@ TEST(DeliveryNoteRules, ListAndDialogCells)
 
     // 22:00 UTC is the next day in Nairobi in the list; the edit panel holds the received day.
     const ApiDeliveryNote late = note(Json{{"delivery_date", "2026-06-01T22:00:00Z"}});
-    EXPECT_EQ(dn::row(late)[2].text, QStringLiteral("2 Jun 2026"));
-    EXPECT_EQ(quotations::heldDay(late.deliveryDate), QDate(2026, 6, 1));
+    EXPECT_EQ(deliveryNoteRow(late)[2].text, QStringLiteral("2 Jun 2026"));
+    EXPECT_EQ(heldDay(late.deliveryDate), QDate(2026, 6, 1));
 
     const ApiDeliveryNote lined = note(Json{{"items", Json::array({Json{{"product_name", "Milk"}, {"quantity", 3}},
                                                                    Json{{"product_name", "Rice"}, {"quantity", 2.5},
                                                                         {"item_code", "RC-1"}, {"unit", "KG"},
                                                                         {"description", "Bagged"}}})}});
-    const std::vector<DocRow> items = dn::itemRows(lined.items);
+    const std::vector<DocRow> items = deliveryNoteItemRows(lined.items);
     EXPECT_EQ(items[0][1].text, QStringLiteral("\u2014"));
     EXPECT_EQ(items[0][2].text, QStringLiteral("3"));
     EXPECT_EQ(items[0][3].text, QStringLiteral("\u2014"));
@@ -107,7 +106,7 @@ TEST(DeliveryNoteRules, ListAndDialogCells)
     EXPECT_EQ(items[1][3].text, QStringLiteral("KG"));
 
     std::vector<QString> labels;
-    for (const TotalsRow& r : dn::totalsRows(note(Json{{"discount", 0.0}, {"tax", 0.0}})))
+    for (const TotalsRow& r : deliveryNoteTotalsRows(note(Json{{"discount", 0.0}, {"tax", 0.0}})))
         labels.push_back(r.label);
     EXPECT_EQ(labels, (std::vector<QString>{"Subtotal", "Total"}));
 }
@@ -127,7 +126,7 @@ TEST(DeliveryNoteRules, EditBodies)
                R"({"status":"returned","delivery_date":"2026-06-01","shipping_method":"Van","delivery_address":"Mombasa Rd","notes":"Gate B"})"},
           Case{"emptied shipping method", std::nullopt, "   ", "Mombasa Rd", "", R"({"status":"returned","delivery_address":"Mombasa Rd"})"},
           Case{"no date and nothing typed", std::nullopt, "", "", "", R"({"status":"returned"})"}}) {
-        EXPECT_EQ(dn::editBody(QStringLiteral("returned"), c.date, QString::fromUtf8(c.shipping), QString::fromUtf8(c.address),
+        EXPECT_EQ(deliveryNoteEditBody(QStringLiteral("returned"), c.date, QString::fromUtf8(c.shipping), QString::fromUtf8(c.address),
                                QString::fromUtf8(c.notes))
                       .dump(),
                   c.body)
@@ -141,7 +140,7 @@ TEST(DeliveryNoteRules, InvoiceLinesAreCopiedWithTheirFormats)
         {Json{{"product_id", "p1"}, {"product", {{"name", "Milk"}, {"sku", "MLK-1"}}}, {"quantity", 2},
               {"unit_price", 55.5}, {"discount", 1}, {"tax", 7.6552}},
          Json{{"product_id", ""}, {"quantity", 1.5}, {"unit_price", 10}, {"discount", 0}, {"tax", 0}}}));
-    const std::vector<dn::DnLine> lines = dn::linesFrom(sale);
+    const std::vector<DnLine> lines = linesFrom(sale);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].productId, QStringLiteral("p1"));
     EXPECT_EQ(lines[0].name, QStringLiteral("Milk"));
@@ -155,9 +154,9 @@ TEST(DeliveryNoteRules, InvoiceLinesAreCopiedWithTheirFormats)
     EXPECT_TRUE(lines[1].name.isEmpty());
     EXPECT_EQ(lines[1].itemCode(), std::nullopt);
     EXPECT_EQ(lines[1].qtyText, QStringLiteral("1.50"));
-    EXPECT_EQ(dn::notesFor(sale), QStringLiteral("Delivery for Invoice #1009"));
+    EXPECT_EQ(deliveryNoteNotesFor(sale), QStringLiteral("Delivery for Invoice #1009"));
 
-    const std::vector<dn::DnLine> none = dn::linesFrom(invoice(Json::array()));
+    const std::vector<DnLine> none = linesFrom(invoice(Json::array()));
     ASSERT_EQ(none.size(), 1u);
     EXPECT_TRUE(none[0].name.isEmpty());
     EXPECT_EQ(none[0].qtyText, QStringLiteral("1"));
@@ -165,30 +164,30 @@ TEST(DeliveryNoteRules, InvoiceLinesAreCopiedWithTheirFormats)
 
 TEST(DeliveryNoteRules, TheChecksRunInTheirOrder)
 {
-    dn::CreateForm f;
+    DeliveryNoteDraft f;
     f.lines = {typed("  ", "0", "1", "0", "0")};
-    EXPECT_EQ(dn::createRefusal(f), dn::kNoCustomer);
+    EXPECT_EQ(deliveryNoteCreateRefusal(f), kDeliveryNoteNoCustomer);
     f.customerId = QStringLiteral("c1");
-    EXPECT_EQ(dn::createRefusal(f), dn::kNoName);
+    EXPECT_EQ(deliveryNoteCreateRefusal(f), kDeliveryNoteNoName);
     f.lines[0].name = QStringLiteral("Milk");
-    EXPECT_EQ(dn::createRefusal(f), dn::kBadQuantity);
+    EXPECT_EQ(deliveryNoteCreateRefusal(f), kDeliveryNoteBadQuantity);
     f.lines[0].qtyText.clear(); // counts as 1
-    EXPECT_EQ(dn::createRefusal(f), std::nullopt);
+    EXPECT_EQ(deliveryNoteCreateRefusal(f), std::nullopt);
     f.lines.clear();
-    EXPECT_EQ(dn::createRefusal(f), dn::kNoItems);
+    EXPECT_EQ(deliveryNoteCreateRefusal(f), kDeliveryNoteNoItems);
 }
 
 TEST(DeliveryNoteRules, The206AnchorBodyExactly)
 {
-    dn::CreateForm f;
+    DeliveryNoteDraft f;
     f.customerId = QStringLiteral("c1");
     f.lines = {typed("Widget", "2", "100", "10", "16")};
     EXPECT_EQ(f.lines[0].lineTotal(), 206.0);
-    EXPECT_EQ(dn::createBody(f).dump(),
+    EXPECT_EQ(deliveryNoteCreateBody(f).dump(),
               R"({"customer_id":"c1","subtotal":200.0,"tax":16.0,"discount":10.0,"total":206.0,"items":[{"product_name":"Widget",)"
               R"("quantity":2.0,"unit":"PCS","unit_price":100.0,"discount":10.0,"tax":16.0,"total":206.0}]})");
     std::vector<QString> labels;
-    for (const TotalsRow& r : quotations::totalsRows(dn::totals(f.lines)))
+    for (const TotalsRow& r : quotationTotalsRows(deliveryNoteTotals(f.lines)))
         labels.push_back(r.label + QLatin1Char('=') + r.value);
     EXPECT_EQ(labels, (std::vector<QString>{"Subtotal=" + format::money(200.0),
                                             "Discount=\u2212 " + format::money(10.0), "Tax=" + format::money(16.0),
@@ -202,13 +201,13 @@ TEST(DeliveryNoteRules, OptionalKeysOfTheBodyAndItsLines)
     product.name = QStringLiteral("Bulk Salt");
     product.sellingPrice = 45.0;
     product.taxRate = 16.0; // not used: tax is typed
-    dn::DnLine l;
+    DnLine l;
     l.setProduct(product);
     l.unit = QStringLiteral("  ");
     l.description = QStringLiteral(" bag ");
     EXPECT_EQ(l.priceText, QStringLiteral("45.00"));
     EXPECT_EQ(l.taxText, QStringLiteral("0"));
-    dn::CreateForm f;
+    DeliveryNoteDraft f;
     f.customerId = QStringLiteral("c1");
     f.invoiceId = QStringLiteral("sal_9");
     f.deliveryDate = QDate(2026, 7, 4);
@@ -216,7 +215,7 @@ TEST(DeliveryNoteRules, OptionalKeysOfTheBodyAndItsLines)
     f.deliveryAddress = QStringLiteral(" ");
     f.notes = QStringLiteral(" Gate B ");
     f.lines = {l};
-    EXPECT_EQ(dn::createBody(f).dump(),
+    EXPECT_EQ(deliveryNoteCreateBody(f).dump(),
               R"({"customer_id":"c1","invoice_id":"sal_9","delivery_date":"2026-07-04","shipping_method":"Van",)"
               R"("subtotal":45.0,"tax":0.0,"discount":0.0,"total":45.0,"notes":"Gate B","items":[{"product_id":"p7",)"
               R"("product_name":"Bulk Salt","description":"bag","quantity":1.0,"unit_price":45.0,"discount":0.0,"tax":0.0,"total":45.0}]})");
@@ -234,7 +233,7 @@ TEST(DeliveryNoteRules, VatInsideTheInvoicePricesIsAddedOnTopOfItsTotal)
     const ApiSale sale = invoice(Json::array({Json{{"product_id", "p1"}, {"quantity", 2}, {"unit_price", 116.0},
                                                    {"discount", 0.0}, {"tax", 32.0}, {"total", 232.0}}}),
                                  Json{{"total", 232.0}, {"tax", 32.0}});
-    const quotations::QuotTotals t = dn::totals(dn::linesFrom(sale));
+    const QuotTotals t = deliveryNoteTotals(linesFrom(sale));
     EXPECT_EQ(t.total, sale.total + sale.tax);
     EXPECT_EQ(t.total, 264.0);
 }

@@ -106,8 +106,8 @@ protected:
     void save()
     {
         const std::size_t before = requests("PUT").size();
-        QTest::mouseClick(tab->editPanel()->saveSlot()->button(), Qt::LeftButton);
-        ASSERT_TRUE(spinUntil([&] { return requests("PUT").size() > before && !tab->editPanel()->saveSlot()->isBusy(); }));
+        QTest::mouseClick(test::named<EditPanel>(tab, "deliveryNoteEditPanel")->saveSlot()->button(), Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return requests("PUT").size() > before && !test::named<EditPanel>(tab, "deliveryNoteEditPanel")->saveSlot()->isBusy(); }));
     }
 
     DeliveryNotesTab* tab = nullptr;
@@ -129,12 +129,12 @@ TEST_F(DeliveryNotesTabTest, ChipsFilterAndGoToPageOneAndAnEmptyPageSaysSo)
     appState().deliveryNotesPageProvider.set(3);
     ASSERT_TRUE(spinUntil([&] { return queryValue(gets().back(), "page") == "3"; }));
     server.on("GET", "/delivery-notes", Reply::json(notesPage(Json::array(), 0)));
-    tab->chips()->tap(1);
+    test::named<StatusChips>(tab, "statusChips")->tap(1);
     ASSERT_TRUE(spinUntil([&] { return queryValue(gets().back(), "status") == "in_transit"; }));
     EXPECT_EQ(queryValue(gets().back(), "page"), "1");
     ASSERT_TRUE(spinUntil([&] { return listState(tab)->state() == ListStateView::State::Empty; }));
     EXPECT_EQ(listState(tab)->message(), QStringLiteral("No delivery notes yet."));
-    tab->chips()->tap(1);
+    test::named<StatusChips>(tab, "statusChips")->tap(1);
     ASSERT_TRUE(spinUntil([&] { return !hasKey(gets().back(), "status"); }));
 }
 
@@ -186,28 +186,28 @@ TEST_F(DeliveryNotesTabTest, EditBodiesAreSentAsReceived)
     // A status outside the four is its own entry and goes back unchanged; an emptied field is
     // left out, and without a date neither the date nor any amount is sent.
     tab->startEdit(tab->shownNotes()[0]);
-    EXPECT_EQ(tab->editPanel()->heading(), QStringLiteral("Edit Delivery Note #7"));
-    EXPECT_EQ(tab->editPanel()->note(), QStringLiteral("Items cannot be changed after creation."));
-    EXPECT_EQ(tab->editStatusBox()->count(), 5);
-    EXPECT_EQ(tab->editStatusBox()->currentText(), QStringLiteral("returned"));
-    EXPECT_EQ(tab->editDeliveryDate()->text(), QStringLiteral("Pick a date"));
-    EXPECT_EQ(tab->editShipping()->text(), QStringLiteral("Van"));
-    tab->editShipping()->clear();
+    EXPECT_EQ(test::named<EditPanel>(tab, "deliveryNoteEditPanel")->heading(), QStringLiteral("Edit Delivery Note #7"));
+    EXPECT_EQ(test::named<EditPanel>(tab, "deliveryNoteEditPanel")->note(), QStringLiteral("Items cannot be changed after creation."));
+    EXPECT_EQ(test::named<QComboBox>(tab, "deliveryNoteEditStatus")->count(), 5);
+    EXPECT_EQ(test::named<QComboBox>(tab, "deliveryNoteEditStatus")->currentText(), QStringLiteral("returned"));
+    EXPECT_EQ(test::named<DateField>(tab, "deliveryNoteEditDate")->text(), QStringLiteral("Pick a date"));
+    EXPECT_EQ(test::named<QLineEdit>(tab, "deliveryNoteEditShipping")->text(), QStringLiteral("Van"));
+    test::named<QLineEdit>(tab, "deliveryNoteEditShipping")->clear();
     save();
     EXPECT_EQ(requests("PUT").back().body, R"({"status":"returned","notes":"Gate"})");
-    ASSERT_TRUE(spinUntil([&] { return !tab->editPanel()->isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] { return !test::named<EditPanel>(tab, "deliveryNoteEditPanel")->isVisible(); }));
     // Closed silently.
-    EXPECT_FALSE(tab->successBanner()->isVisible());
+    EXPECT_FALSE(test::named<SuccessBanner>(tab, "deliveryNotesSuccess")->isVisible());
 
     tab->startEdit(tab->shownNotes()[1]);
-    EXPECT_EQ(tab->editStatusBox()->count(), 4);
-    EXPECT_EQ(tab->editStatusBox()->currentText(), QStringLiteral("Pending"));
-    EXPECT_EQ(tab->editDeliveryDate()->text(), QStringLiteral("1 Jun 2026"));
-    tab->editStatusBox()->setCurrentIndex(1);
+    EXPECT_EQ(test::named<QComboBox>(tab, "deliveryNoteEditStatus")->count(), 4);
+    EXPECT_EQ(test::named<QComboBox>(tab, "deliveryNoteEditStatus")->currentText(), QStringLiteral("Pending"));
+    EXPECT_EQ(test::named<DateField>(tab, "deliveryNoteEditDate")->text(), QStringLiteral("1 Jun 2026"));
+    test::named<QComboBox>(tab, "deliveryNoteEditStatus")->setCurrentIndex(1);
     save();
     EXPECT_EQ(requests("PUT").back().body, R"({"status":"in_transit","delivery_date":"2026-06-01"})");
-    EXPECT_EQ(tab->editPanel()->error(), QStringLiteral("Note is locked"));
-    EXPECT_TRUE(tab->editPanel()->isVisible());
+    EXPECT_EQ(test::named<EditPanel>(tab, "deliveryNoteEditPanel")->error(), QStringLiteral("Note is locked"));
+    EXPECT_TRUE(test::named<EditPanel>(tab, "deliveryNoteEditPanel")->isVisible());
     EXPECT_EQ(tab->editStatus(), QStringLiteral("in_transit"));
 }
 
@@ -221,14 +221,14 @@ TEST_F(DeliveryNotesTabTest, ASlowSaveLeavesTheNewerPanelAlone)
     tab->submitEdit(); // a second press while the first runs sends nothing
     tab->cancelEdit();
     tab->startEdit(tab->shownNotes()[0]);
-    tab->editNotes()->setPlainText(QStringLiteral("kept"));
+    test::named<QPlainTextEdit>(tab, "deliveryNoteEditNotes")->setPlainText(QStringLiteral("kept"));
     const std::size_t before = gets().size();
     ASSERT_TRUE(spinUntil([&] { return gets().size() > before; })); // the list was refreshed
     EXPECT_EQ(requests("PUT").size(), 1u);
-    EXPECT_TRUE(tab->editPanel()->isVisible());
-    EXPECT_EQ(tab->editNotes()->toPlainText(), QStringLiteral("kept"));
-    EXPECT_FALSE(tab->editPanel()->saveSlot()->isBusy());
-    EXPECT_FALSE(tab->successBanner()->isVisible());
+    EXPECT_TRUE(test::named<EditPanel>(tab, "deliveryNoteEditPanel")->isVisible());
+    EXPECT_EQ(test::named<QPlainTextEdit>(tab, "deliveryNoteEditNotes")->toPlainText(), QStringLiteral("kept"));
+    EXPECT_FALSE(test::named<EditPanel>(tab, "deliveryNoteEditPanel")->saveSlot()->isBusy());
+    EXPECT_FALSE(test::named<SuccessBanner>(tab, "deliveryNotesSuccess")->isVisible());
 }
 
 TEST_F(DeliveryNotesTabTest, DeleteAsksWithTheNumberThenRefetches)

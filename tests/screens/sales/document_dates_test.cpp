@@ -37,9 +37,9 @@ struct ListCase {
 
 const ListCase kLists[] = {
     {"invoices", [](const Json& j) { return invoiceRow(ApiSale::fromJson(j)); }, 0},
-    {"credit notes", [](const Json& j) { return credit_notes::row(ApiCreditNote::fromJson(j)); }, 0},
-    {"quotations", [](const Json& j) { return quotations::row(ApiQuotation::fromJson(j)); }, 1},
-    {"delivery notes", [](const Json& j) { return delivery_notes::row(ApiDeliveryNote::fromJson(j)); }, 1},
+    {"credit notes", [](const Json& j) { return creditNoteRow(ApiCreditNote::fromJson(j)); }, 0},
+    {"quotations", [](const Json& j) { return quotationRow(ApiQuotation::fromJson(j)); }, 1},
+    {"delivery notes", [](const Json& j) { return deliveryNoteRow(ApiDeliveryNote::fromJson(j)); }, 1},
 };
 
 class DocumentDatesTest : public testing::Test {
@@ -99,8 +99,8 @@ TEST_F(DocumentDatesTest, ValidityAndDeliveryDatesShowAsSentWhenTheyDoNotParse)
             q["valid_until"] = c.sent;
             n["delivery_date"] = c.sent;
         }
-        EXPECT_EQ(quotations::row(ApiQuotation::fromJson(q))[4].text, c.shown);
-        EXPECT_EQ(delivery_notes::row(ApiDeliveryNote::fromJson(n))[2].text, c.shown);
+        EXPECT_EQ(quotationRow(ApiQuotation::fromJson(q))[4].text, c.shown);
+        EXPECT_EQ(deliveryNoteRow(ApiDeliveryNote::fromJson(n))[2].text, c.shown);
     }
 }
 

@@ -37,7 +37,7 @@ protected:
     bool listSettled() const { return invoicesState(tab)->state() != ListStateView::State::Loading; }
     void choose(const QString& label)
     {
-        tab->statusFilter()->setCurrentIndex(tab->statusFilter()->findText(label));
+        test::named<QComboBox>(tab, "invoicesStatusFilter")->setCurrentIndex(test::named<QComboBox>(tab, "invoicesStatusFilter")->findText(label));
     }
 
     InvoicesTab* tab = nullptr;
@@ -62,9 +62,9 @@ TEST_F(InvoicesTabTest, ATypingBurstGivesOneSearchFromPageOne)
     ASSERT_TRUE(spinUntil([&] { return listSettled(); }));
     server.clearRequests();
 
-    QTest::keyClicks(tab->searchField(), QStringLiteral("oti"));
+    QTest::keyClicks(test::named<DebouncedSearchField>(tab, "invoicesSearch"), QStringLiteral("oti"));
     spinFor(std::chrono::milliseconds(150));
-    QTest::keyClicks(tab->searchField(), QStringLiteral("eno"));
+    QTest::keyClicks(test::named<DebouncedSearchField>(tab, "invoicesSearch"), QStringLiteral("eno"));
     spinFor(std::chrono::milliseconds(150));
     EXPECT_TRUE(listRequests().empty());
     ASSERT_TRUE(spinUntil([&] { return !listRequests().empty(); }));
@@ -165,8 +165,8 @@ TEST_F(InvoicesTabTest, TheSearchBoxStartsWithTheSearchInForce)
     appState().salesSearchProvider.set(QStringLiteral("grace"));
     appState().salesPageProvider.set(2);
     open();
-    EXPECT_EQ(tab->searchField()->text(), QStringLiteral("grace"));
-    EXPECT_FALSE(tab->searchField()->isPending());
+    EXPECT_EQ(test::named<DebouncedSearchField>(tab, "invoicesSearch")->text(), QStringLiteral("grace"));
+    EXPECT_FALSE(test::named<DebouncedSearchField>(tab, "invoicesSearch")->isPending());
     ASSERT_TRUE(spinUntil([&] { return listSettled(); }));
     spinFor(std::chrono::milliseconds(InvoicesTab::kSearchDelayMs + 100));
     EXPECT_EQ(appState().salesPageProvider.get(), 2);

@@ -22,9 +22,9 @@ ApiProduct product(const char* id, double price, double rate, std::optional<QStr
     return p;
 }
 
-make_sale::Line line(std::optional<ApiProduct> p, const char* qty, const char* price, const char* discount)
+SaleLine line(std::optional<ApiProduct> p, const char* qty, const char* price, const char* discount)
 {
-    make_sale::Line l;
+    SaleLine l;
     l.product = std::move(p);
     l.qtyText = QString::fromLatin1(qty);
     l.priceText = QString::fromLatin1(price);
@@ -40,9 +40,9 @@ ApiCustomer customer()
     return c;
 }
 
-make_sale::Form form(std::vector<make_sale::Line> lines, const char* tendered, const QString& status = make_sale::kCompleted)
+SaleDraft form(std::vector<SaleLine> lines, const char* tendered, const QString& status = kCompleted)
 {
-    make_sale::Form f;
+    SaleDraft f;
     f.lines = std::move(lines);
     f.customer = customer();
     f.paymentMethodId = QStringLiteral("pm_cash");
@@ -57,7 +57,7 @@ TEST(MakeSaleLines, TheVatComesOutOfInclusivePrices)
 {
     struct Case {
         const char* name;
-        make_sale::Line line;
+        SaleLine line;
         double total;
         double tax;
         const char* taxShown;
@@ -81,20 +81,20 @@ TEST(MakeSaleLines, TheVatComesOutOfInclusivePrices)
 
 TEST(MakeSaleLines, TotalsAddTheLinesAndLeaveTheTaxOut)
 {
-    const make_sale::Totals t = make_sale::totals(
+    const SaleTotals t = saleTotals(
         {line(product("p1", 116, 16), "2", "116", "16"), line(product("p2", 100, 0), "1.5", "100", "0")});
     EXPECT_DOUBLE_EQ(t.subtotal, 232 + 150);
     EXPECT_DOUBLE_EQ(t.discount, 16);
     EXPECT_DOUBLE_EQ(t.tax, 216 - 216 / 1.16);
     EXPECT_DOUBLE_EQ(t.total, 366);
-    EXPECT_EQ(make_sale::priceTextFor(product("p", 1250, 0)), QStringLiteral("1250.00"));
+    EXPECT_EQ(priceTextFor(product("p", 1250, 0)), QStringLiteral("1250.00"));
 }
 
 TEST(MakeSaleChecks, RunInOrder)
 {
     struct Case {
         const char* name;
-        make_sale::Form form;
+        SaleDraft form;
         std::optional<QString> expected;
     };
     const auto sold = [] { return line(product("p1", 500, 16), "1", "500", "0"); };
@@ -104,24 +104,24 @@ TEST(MakeSaleChecks, RunInOrder)
     auto noMethod = form({sold()}, "5OO");
     noMethod.paymentMethodId.reset();
     const Case cases[] = {
-        {"the customer comes first", noCustomer, make_sale::kSelectCustomer},
-        {"then a product on every line", form({sold(), line(std::nullopt, "1", "5", "0")}, "abc"), make_sale::kSelectProducts},
-        {"then the payment method", noMethod, make_sale::kSelectPaymentMethod},
-        {"then a tendered text that is no number", form({sold()}, "5OO"), make_sale::kTenderedInvalid},
-        {"which stops a pending sale too", form({sold()}, "5OO", make_sale::kPending), make_sale::kTenderedInvalid},
-        {"then the amount", form({sold()}, "400"), make_sale::kTenderedTooLow},
-        {"a pending sale skips the amount", form({sold()}, "100", make_sale::kPending), std::nullopt},
+        {"the customer comes first", noCustomer, kSelectCustomer},
+        {"then a product on every line", form({sold(), line(std::nullopt, "1", "5", "0")}, "abc"), kSelectProducts},
+        {"then the payment method", noMethod, kSelectPaymentMethod},
+        {"then a tendered text that is no number", form({sold()}, "5OO"), kTenderedInvalid},
+        {"which stops a pending sale too", form({sold()}, "5OO", kPending), kTenderedInvalid},
+        {"then the amount", form({sold()}, "400"), kTenderedTooLow},
+        {"a pending sale skips the amount", form({sold()}, "100", kPending), std::nullopt},
         {"an empty tender means the total", form({sold()}, ""), std::nullopt},
         {"blank means empty", form({sold()}, "  "), std::nullopt},
         {"3 x 1.1 is covered by 3.30", form({line(product("p", 1.1, 0), "3", "1.1", "0")}, "3.30"), std::nullopt},
-        {"one cent short", form({line(product("p", 1.1, 0), "3", "1.1", "0")}, "3.29"), make_sale::kTenderedTooLow},
+        {"one cent short", form({line(product("p", 1.1, 0), "3", "1.1", "0")}, "3.29"), kTenderedTooLow},
         // Past 2^53 cents the tender is read from its text into cents, not through a double.
         {"fifteen whole digits cover it", form({sold()}, "100000000000000"), std::nullopt},
-        {"sixteen are no number", form({sold()}, "1000000000000000"), make_sale::kTenderedInvalid},
+        {"sixteen are no number", form({sold()}, "1000000000000000"), kTenderedInvalid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(make_sale::refusal(c.form), c.expected);
+        EXPECT_EQ(saleRefusal(c.form), c.expected);
     }
 }
 
@@ -130,7 +130,7 @@ TEST(MakeSaleBody, CarriesEveryKeyInOrderWithFloatingNumbers)
     auto f = form({line(product("p1", 116, 16, QStringLiteral("6161234567890")), "2", "116", "16"),
                    line(product("p2", 100, 0), "1", "100", "0")},
                   "");
-    const Json b = make_sale::body(f);
+    const Json b = saleBody(f);
     const double tax = 216 - 216 / 1.16;
     const Json expected{{"customer_id", "cus_1"},
                         {"subtotal", 332.0},
@@ -168,20 +168,20 @@ TEST(MakeSaleBody, TenderAndChangeInCents)
     const auto threeOfOnePointOne = [] { return line(product("p", 1.1, 0), "3", "1.1", "0"); };
     struct Case {
         const char* name;
-        make_sale::Form form;
+        SaleDraft form;
         double tendered;
         double change;
     };
     const Case cases[] = {
         {"empty: the total, no change", form({sold()}, ""), 500, 0},
         {"600 gives 100 back", form({sold()}, "600"), 600, 100},
-        {"pending and short: no change", form({sold()}, "100", make_sale::kPending), 100, 0},
+        {"pending and short: no change", form({sold()}, "100", kPending), 100, 0},
         {"3.30 for 3 x 1.1: no change", form({threeOfOnePointOne()}, "3.30"), 3.3, 0},
         {"change rounded to cents", form({threeOfOnePointOne()}, "5"), 5, 1.7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Json b = make_sale::body(c.form);
+        const Json b = saleBody(c.form);
         EXPECT_DOUBLE_EQ(b["amount_tendered"].get<double>(), c.tendered);
         EXPECT_EQ(b["change_given"].get<double>(), c.change);
         EXPECT_TRUE(b["change_given"].is_number_float());
@@ -203,5 +203,5 @@ TEST(MakeSaleReply, TheConfirmationReadsTheTopLevelNumberOnly)
         {Json::array(), "Sale recorded successfully!"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(make_sale::successText(c.reply), QString::fromLatin1(c.text)) << c.reply.dump();
+        EXPECT_EQ(successText(c.reply), QString::fromLatin1(c.text)) << c.reply.dump();
 }

@@ -6,6 +6,7 @@
 #include "core/formatting.h"
 #include "sales_fixture.h"
 #include "screens/sales/make_sale_line_row.h"
+#include "support/find_named.h"
 #include "widgets/busy_slot.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/decimal_line_edit.h"
@@ -64,7 +65,7 @@ protected:
         tab->resize(window.size());
         tab->show();
         EXPECT_TRUE(spinUntil([&] {
-            return tab->products().size() == 2 && tab->customerBox()->count() == 3 && tab->paymentBox()->count() == 2;
+            return tab->products().size() == 2 && test::named<IdComboBox>(tab, "saleCustomer")->count() == 3 && test::named<IdComboBox>(tab, "salePaymentMethod")->count() == 2;
         }));
         return *tab;
     }
@@ -81,10 +82,10 @@ protected:
     {
         choose(tab->line(i)->productBox(), QString::fromLatin1(productId));
         tab->line(i)->qtyField()->setText(QString::fromLatin1(qty));
-        tab->line(i)->discountField()->setText(QString::fromLatin1(discount));
+        test::named<DecimalLineEdit>(tab->line(i), "lineDiscount")->setText(QString::fromLatin1(discount));
     }
 
-    void press() { QTest::mouseClick(tab->submitSlot()->button(), Qt::LeftButton); }
+    void press() { QTest::mouseClick(test::named<BusySlot>(tab, "busySlot")->button(), Qt::LeftButton); }
 
     std::vector<RecordedRequest> posts() const
     {
@@ -135,13 +136,13 @@ TEST_F(MakeSaleTabTest, BodiesReachTheServerExactlyAsBuilt)
         SCOPED_TRACE(c.name);
         server.clearRequests();
         open();
-        tab->statusToggle()->setValue(QString::fromLatin1(c.status));
-        choose(tab->customerBox(), QStringLiteral("cus_1"));
-        choose(tab->paymentBox(), QStringLiteral("pm_cash"));
+        test::named<StatusToggle>(tab, "saleStatus")->setValue(QString::fromLatin1(c.status));
+        choose(test::named<IdComboBox>(tab, "saleCustomer"), QStringLiteral("cus_1"));
+        choose(test::named<IdComboBox>(tab, "salePaymentMethod"), QStringLiteral("pm_cash"));
         fillLine(0, c.product, "1");
-        tab->tenderedField()->setText(QString::fromLatin1(c.tendered));
+        test::named<QLineEdit>(tab, "amountTendered")->setText(QString::fromLatin1(c.tendered));
         press();
-        ASSERT_TRUE(spinUntil([&] { return !tab->submitSlot()->isBusy() && !posts().empty(); }));
+        ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(tab, "busySlot")->isBusy() && !posts().empty(); }));
         const auto sent = posts();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].body, c.expected);
@@ -156,8 +157,8 @@ TEST_F(MakeSaleTabTest, TheTotalsShownAreTheTotalsSentAfterEachChange)
     // Refused, so the form keeps its lines and each change can be sent in turn.
     server.on("POST", "/sales", Reply::json(Json{{"error_message", "Till closed"}}, 422));
     open();
-    choose(tab->customerBox(), QStringLiteral("cus_1"));
-    choose(tab->paymentBox(), QStringLiteral("pm_cash"));
+    choose(test::named<IdComboBox>(tab, "saleCustomer"), QStringLiteral("cus_1"));
+    choose(test::named<IdComboBox>(tab, "salePaymentMethod"), QStringLiteral("pm_cash"));
     const auto type = [&](QLineEdit* field, const char* text) {
         field->selectAll();
         QTest::keyClicks(field, QString::fromLatin1(text));
@@ -168,26 +169,26 @@ TEST_F(MakeSaleTabTest, TheTotalsShownAreTheTotalsSentAfterEachChange)
     };
     const Step steps[] = {
         {"a product", [&] { choose(tab->line(0)->productBox(), QStringLiteral("prd_1")); }},
-        {"a price typed", [&] { type(tab->line(0)->priceField(), "116.00"); }},
+        {"a price typed", [&] { type(test::named<DecimalLineEdit>(tab->line(0), "linePrice"), "116.00"); }},
         {"a taxed product at the price already typed", [&] { choose(tab->line(0)->productBox(), QStringLiteral("prd_2")); }},
         {"a quantity", [&] { type(tab->line(0)->qtyField(), "3"); }},
-        {"a discount", [&] { type(tab->line(0)->discountField(), "10"); }},
+        {"a discount", [&] { type(test::named<DecimalLineEdit>(tab->line(0), "lineDiscount"), "10"); }},
         {"a second line", [&] {
              tab->addLine();
              choose(tab->line(1)->productBox(), QStringLiteral("prd_2"));
          }},
         {"an untaxed product at the same price", [&] {
-             type(tab->line(1)->priceField(), "500.00");
+             type(test::named<DecimalLineEdit>(tab->line(1), "linePrice"), "500.00");
              choose(tab->line(1)->productBox(), QStringLiteral("prd_1"));
          }},
-        {"the first line removed", [&] { tab->lineRows()->removeRow(tab->lineRows()->row(0)); }},
+        {"the first line removed", [&] { test::named<LineRows>(tab, "makeSaleLines")->removeRow(test::named<LineRows>(tab, "makeSaleLines")->row(0)); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
         const std::size_t before = posts().size();
         press();
-        ASSERT_TRUE(spinUntil([&] { return posts().size() == before + 1 && !tab->submitSlot()->isBusy(); }));
+        ASSERT_TRUE(spinUntil([&] { return posts().size() == before + 1 && !test::named<BusySlot>(tab, "busySlot")->isBusy(); }));
         const Json sent = posts().back().json();
         const auto shown = [&](const char* label) {
             return tab->totals()->valueOf(QString::fromLatin1(label)).value_or(QString()).toStdString();
@@ -199,7 +200,7 @@ TEST_F(MakeSaleTabTest, TheTotalsShownAreTheTotalsSentAfterEachChange)
         EXPECT_EQ(shown("Total"), money(sent["total"]));
         ASSERT_EQ(sent["items"].size(), std::size_t(tab->lineCount()));
         for (int i = 0; i < tab->lineCount(); ++i)
-            EXPECT_EQ(tab->line(i)->totalLabel()->text().toStdString(), money(sent["items"][std::size_t(i)]["total"]))
+            EXPECT_EQ(test::named<QLabel>(tab->line(i), "lineTotal")->text().toStdString(), money(sent["items"][std::size_t(i)]["total"]))
                 << "line " << i;
     }
     // Not a match of two zeros: the taxed product at 116 carries 116 - 116 / 1.16 of VAT.
@@ -209,20 +210,20 @@ TEST_F(MakeSaleTabTest, TheTotalsShownAreTheTotalsSentAfterEachChange)
 TEST_F(MakeSaleTabTest, AProductThatLeftThePageIsStillSent)
 {
     open();
-    choose(tab->customerBox(), QStringLiteral("cus_2"));
-    choose(tab->paymentBox(), QStringLiteral("pm_mpesa"));
+    choose(test::named<IdComboBox>(tab, "saleCustomer"), QStringLiteral("cus_2"));
+    choose(test::named<IdComboBox>(tab, "salePaymentMethod"), QStringLiteral("pm_mpesa"));
     fillLine(0, "prd_2", "2", "16");
-    EXPECT_EQ(tab->line(0)->priceField()->text(), QStringLiteral("116.00"));
-    EXPECT_EQ(tab->line(0)->totalLabel()->text(), format::money(216));
+    EXPECT_EQ(test::named<DecimalLineEdit>(tab->line(0), "linePrice")->text(), QStringLiteral("116.00"));
+    EXPECT_EQ(test::named<QLabel>(tab->line(0), "lineTotal")->text(), format::money(216));
     EXPECT_EQ(tab->totals()->valueOf(QStringLiteral("Tax (VAT)")), format::money(216 - 216 / 1.16));
     EXPECT_EQ(tab->totals()->valueOf(QStringLiteral("Total")), format::money(216));
 
-    QTest::keyClicks(tab->productSearch(), QStringLiteral("sugar"));
+    QTest::keyClicks(test::named<DebouncedSearchField>(tab, "productSearch"), QStringLiteral("sugar"));
     ASSERT_TRUE(spinUntil([&] { return tab->products().size() == 1; }));
     EXPECT_EQ(tab->line(0)->productBox()->currentIndex(), -1);
     EXPECT_EQ(tab->line(0)->productBox()->currentText(), QString());
     press();
-    ASSERT_TRUE(spinUntil([&] { return !posts().empty() && !tab->submitSlot()->isBusy(); }));
+    ASSERT_TRUE(spinUntil([&] { return !posts().empty() && !test::named<BusySlot>(tab, "busySlot")->isBusy(); }));
     const Json body = posts()[0].json();
     EXPECT_EQ(body["customer_id"], "cus_2");
     EXPECT_EQ(body["payment_method_id"], "pm_mpesa");
@@ -237,23 +238,23 @@ TEST_F(MakeSaleTabTest, ChecksStopTheSaleBeforeAnythingIsSent)
     open();
     fillLine(0, "prd_1", "1");
     press();
-    EXPECT_EQ(tab->errorBanner()->text(), QStringLiteral("Please select a customer."));
-    EXPECT_TRUE(tab->errorBanner()->isVisible());
-    EXPECT_EQ(tab->errorBanner()->closeButton(), nullptr);
-    choose(tab->customerBox(), QStringLiteral("cus_1"));
+    EXPECT_EQ(test::named<FormBanner>(tab, "makeSaleError")->text(), QStringLiteral("Please select a customer."));
+    EXPECT_TRUE(test::named<FormBanner>(tab, "makeSaleError")->isVisible());
+    EXPECT_EQ(test::named<FormBanner>(tab, "makeSaleError")->closeButton(), nullptr);
+    choose(test::named<IdComboBox>(tab, "saleCustomer"), QStringLiteral("cus_1"));
     tab->addLine();
     press();
-    EXPECT_EQ(tab->errorBanner()->text(), QStringLiteral("Please select a product for every line item."));
-    tab->lineRows()->removeRow(tab->lineRows()->row(1));
+    EXPECT_EQ(test::named<FormBanner>(tab, "makeSaleError")->text(), QStringLiteral("Please select a product for every line item."));
+    test::named<LineRows>(tab, "makeSaleLines")->removeRow(test::named<LineRows>(tab, "makeSaleLines")->row(1));
     press();
-    EXPECT_EQ(tab->errorBanner()->text(), QStringLiteral("Please select a payment method."));
-    choose(tab->paymentBox(), QStringLiteral("pm_cash"));
-    tab->tenderedField()->setText(QStringLiteral("5OO"));
+    EXPECT_EQ(test::named<FormBanner>(tab, "makeSaleError")->text(), QStringLiteral("Please select a payment method."));
+    choose(test::named<IdComboBox>(tab, "salePaymentMethod"), QStringLiteral("pm_cash"));
+    test::named<QLineEdit>(tab, "amountTendered")->setText(QStringLiteral("5OO"));
     press();
-    EXPECT_EQ(tab->errorBanner()->text(), QStringLiteral("Amount tendered is not a valid number."));
-    tab->tenderedField()->setText(QStringLiteral("400"));
+    EXPECT_EQ(test::named<FormBanner>(tab, "makeSaleError")->text(), QStringLiteral("Amount tendered is not a valid number."));
+    test::named<QLineEdit>(tab, "amountTendered")->setText(QStringLiteral("400"));
     press();
-    EXPECT_EQ(tab->errorBanner()->text(), QStringLiteral("Amount tendered is less than the total."));
+    EXPECT_EQ(test::named<FormBanner>(tab, "makeSaleError")->text(), QStringLiteral("Amount tendered is less than the total."));
     spinFor(std::chrono::milliseconds(50));
     EXPECT_TRUE(posts().empty());
 }
@@ -262,57 +263,57 @@ TEST_F(MakeSaleTabTest, OneSalePerPressThenAFreshFormKeepingTheStatus)
 {
     server.on("POST", "/sales", Reply::json(Json{{"sale_number", 1001}}, 201).after(std::chrono::milliseconds(200)));
     open();
-    tab->statusToggle()->setValue(QStringLiteral("PENDING"));
-    choose(tab->customerBox(), QStringLiteral("cus_1"));
-    choose(tab->paymentBox(), QStringLiteral("pm_cash"));
+    test::named<StatusToggle>(tab, "saleStatus")->setValue(QStringLiteral("PENDING"));
+    choose(test::named<IdComboBox>(tab, "saleCustomer"), QStringLiteral("cus_1"));
+    choose(test::named<IdComboBox>(tab, "salePaymentMethod"), QStringLiteral("pm_cash"));
     fillLine(0, "prd_1", "2");
     tab->addLine();
     fillLine(1, "prd_2", "1");
-    tab->tenderedField()->setText(QStringLiteral("50"));
+    test::named<QLineEdit>(tab, "amountTendered")->setText(QStringLiteral("50"));
     press();
-    EXPECT_TRUE(tab->submitSlot()->isBusy());
+    EXPECT_TRUE(test::named<BusySlot>(tab, "busySlot")->isBusy());
     tab->submit();
     press();
-    ASSERT_TRUE(spinUntil([&] { return !tab->submitSlot()->isBusy(); }));
+    ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(tab, "busySlot")->isBusy(); }));
     EXPECT_EQ(posts().size(), 1u);
-    EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Sale #1001 recorded successfully!"));
-    EXPECT_TRUE(tab->successBanner()->isVisible());
-    EXPECT_FALSE(tab->errorBanner()->isVisible());
+    EXPECT_EQ(test::named<FormBanner>(tab, "makeSaleSuccess")->text(), QStringLiteral("Sale #1001 recorded successfully!"));
+    EXPECT_TRUE(test::named<FormBanner>(tab, "makeSaleSuccess")->isVisible());
+    EXPECT_FALSE(test::named<FormBanner>(tab, "makeSaleError")->isVisible());
     EXPECT_EQ(tab->lineCount(), 1);
     EXPECT_FALSE(tab->line(0)->line().product);
     EXPECT_EQ(tab->line(0)->qtyField()->text(), QStringLiteral("1"));
-    EXPECT_EQ(tab->customerBox()->currentText(), QStringLiteral("Walk-in Customer"));
-    EXPECT_EQ(tab->paymentBox()->currentIndex(), -1);
-    EXPECT_TRUE(tab->tenderedField()->text().isEmpty());
-    EXPECT_EQ(tab->statusToggle()->value(), QStringLiteral("PENDING"));
+    EXPECT_EQ(test::named<IdComboBox>(tab, "saleCustomer")->currentText(), QStringLiteral("Walk-in Customer"));
+    EXPECT_EQ(test::named<IdComboBox>(tab, "salePaymentMethod")->currentIndex(), -1);
+    EXPECT_TRUE(test::named<QLineEdit>(tab, "amountTendered")->text().isEmpty());
+    EXPECT_EQ(test::named<StatusToggle>(tab, "saleStatus")->value(), QStringLiteral("PENDING"));
     EXPECT_EQ(tab->totals()->valueOf(QStringLiteral("Total")), format::money(0));
 
-    QTest::mouseClick(tab->successBanner()->closeButton(), Qt::LeftButton);
-    EXPECT_FALSE(tab->successBanner()->isVisible());
+    QTest::mouseClick(test::named<FormBanner>(tab, "makeSaleSuccess")->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(test::named<FormBanner>(tab, "makeSaleSuccess")->isVisible());
 
     // Without a top-level number (a "data" wrapper is not looked into).
     server.on("POST", "/sales", Reply::json(Json{{"data", {{"sale_number", 1002}}}}, 201));
-    choose(tab->customerBox(), QStringLiteral("cus_1"));
-    choose(tab->paymentBox(), QStringLiteral("pm_cash"));
+    choose(test::named<IdComboBox>(tab, "saleCustomer"), QStringLiteral("cus_1"));
+    choose(test::named<IdComboBox>(tab, "salePaymentMethod"), QStringLiteral("pm_cash"));
     fillLine(0, "prd_1", "1");
     press();
-    ASSERT_TRUE(spinUntil([&] { return posts().size() == 2u && !tab->submitSlot()->isBusy(); }));
-    EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Sale recorded successfully!"));
+    ASSERT_TRUE(spinUntil([&] { return posts().size() == 2u && !test::named<BusySlot>(tab, "busySlot")->isBusy(); }));
+    EXPECT_EQ(test::named<FormBanner>(tab, "makeSaleSuccess")->text(), QStringLiteral("Sale recorded successfully!"));
 }
 
 TEST_F(MakeSaleTabTest, AServerRefusalKeepsTheForm)
 {
     server.on("POST", "/sales", Reply::json(Json{{"error_message", "Insufficient stock for Maize Flour 2kg"}}, 422));
     open();
-    choose(tab->customerBox(), QStringLiteral("cus_1"));
-    choose(tab->paymentBox(), QStringLiteral("pm_cash"));
+    choose(test::named<IdComboBox>(tab, "saleCustomer"), QStringLiteral("cus_1"));
+    choose(test::named<IdComboBox>(tab, "salePaymentMethod"), QStringLiteral("pm_cash"));
     fillLine(0, "prd_1", "3");
     press();
-    ASSERT_TRUE(spinUntil([&] { return !posts().empty() && !tab->submitSlot()->isBusy(); }));
-    EXPECT_EQ(tab->errorBanner()->text(), QStringLiteral("Insufficient stock for Maize Flour 2kg"));
+    ASSERT_TRUE(spinUntil([&] { return !posts().empty() && !test::named<BusySlot>(tab, "busySlot")->isBusy(); }));
+    EXPECT_EQ(test::named<FormBanner>(tab, "makeSaleError")->text(), QStringLiteral("Insufficient stock for Maize Flour 2kg"));
     EXPECT_EQ(tab->line(0)->qtyField()->text(), QStringLiteral("3"));
     EXPECT_TRUE(tab->line(0)->line().product);
-    EXPECT_EQ(tab->customerBox()->currentText(), QStringLiteral("Grace Wanjiku"));
+    EXPECT_EQ(test::named<IdComboBox>(tab, "saleCustomer")->currentText(), QStringLiteral("Grace Wanjiku"));
 }
 
 TEST_F(MakeSaleTabTest, AReplyAfterTheTabIsGoneRefetchesTheListOnce)
@@ -322,8 +323,8 @@ TEST_F(MakeSaleTabTest, AReplyAfterTheTabIsGoneRefetchesTheListOnce)
     Subscription invoices = appState().salesListProvider.subscribe([] {});
     ASSERT_TRUE(spinUntil([&] { return server.requestCount("GET", "/sales") == 1; }));
     open();
-    choose(tab->customerBox(), QStringLiteral("cus_1"));
-    choose(tab->paymentBox(), QStringLiteral("pm_cash"));
+    choose(test::named<IdComboBox>(tab, "saleCustomer"), QStringLiteral("cus_1"));
+    choose(test::named<IdComboBox>(tab, "salePaymentMethod"), QStringLiteral("pm_cash"));
     fillLine(0, "prd_1", "1");
     press();
     ASSERT_TRUE(spinUntil([&] { return posts().size() == 1u; }));

@@ -7,6 +7,7 @@
 #include "core/formatting.h"
 #include "providers/app_state.h"
 #include "sales_fixture.h"
+#include "support/find_named.h"
 #include "widgets/busy_slot.h"
 #include "widgets/catalog_line_edit.h"
 #include "widgets/decimal_line_edit.h"
@@ -71,24 +72,24 @@ TEST_F(QuotationFormTest, AProductLineSendsTaxOnTopAndTheExactBody)
     QuotationForm& form = openForm();
     server.on("POST", "/quotations", Reply::json(Json::object(), 201));
     auto* row = form.line(0);
-    row->nameField()->setFocus();
-    QTest::keyClicks(row->nameField(), QStringLiteral("oil"));
+    test::named<CatalogLineEdit>(row, "catalogLineEdit")->setFocus();
+    QTest::keyClicks(test::named<CatalogLineEdit>(row, "catalogLineEdit"), QStringLiteral("oil"));
     // At most eight, in catalogue order.
-    ASSERT_EQ(row->nameField()->suggestions().size(), 8u);
-    EXPECT_EQ(row->nameField()->suggestions()[0], 0);
-    row->nameField()->chooseSuggestion(0);
-    EXPECT_EQ(row->chosenName()->text(), QStringLiteral("Olive Oil"));
-    EXPECT_EQ(row->priceField()->text(), QStringLiteral("100.00"));
-    row->qtyField()->setText(QStringLiteral("2"));
-    row->discountField()->setText(QStringLiteral("10"));
-    EXPECT_EQ(row->totalLabel()->text(), format::money(222.0));
+    ASSERT_EQ(test::named<CatalogLineEdit>(row, "catalogLineEdit")->suggestions().size(), 8u);
+    EXPECT_EQ(test::named<CatalogLineEdit>(row, "catalogLineEdit")->suggestions()[0], 0);
+    test::named<CatalogLineEdit>(row, "catalogLineEdit")->chooseSuggestion(0);
+    EXPECT_EQ(test::named<QLabel>(row, "quotationLineChosen")->text(), QStringLiteral("Olive Oil"));
+    EXPECT_EQ(test::named<DecimalLineEdit>(row, "quotationLinePrice")->text(), QStringLiteral("100.00"));
+    test::named<DecimalLineEdit>(row, "quotationLineQty")->setText(QStringLiteral("2"));
+    test::named<DecimalLineEdit>(row, "quotationLineDiscount")->setText(QStringLiteral("10"));
+    EXPECT_EQ(test::named<QLabel>(row, "quotationLineTotal")->text(), format::money(222.0));
     form.submit();
     ASSERT_TRUE(spinUntil([&] { return tab->form() == nullptr; }));
     ASSERT_EQ(posts().size(), 1u);
     EXPECT_EQ(posts()[0].body,
               R"({"subtotal":200.0,"tax":32.0,"discount":10.0,"total":222.0,"items":[{"product_id":"prod_1",)"
               R"("product_name":"Olive Oil","quantity":2.0,"unit_price":100.0,"discount":10.0,"tax":32.0,"total":222.0}]})");
-    EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Quotation created successfully."));
+    EXPECT_EQ(test::named<SuccessBanner>(tab, "quotationsSuccess")->text(), QStringLiteral("Quotation created successfully."));
 }
 
 TEST_F(QuotationFormTest, SwapMakesAFreeTextLineWithoutProductOrTax)
@@ -96,19 +97,19 @@ TEST_F(QuotationFormTest, SwapMakesAFreeTextLineWithoutProductOrTax)
     QuotationForm& form = openForm();
     server.on("POST", "/quotations", Reply::json(Json::object(), 201));
     auto* row = form.line(0);
-    row->nameField()->setFocus();
-    QTest::keyClicks(row->nameField(), QStringLiteral("olive"));
-    row->nameField()->chooseSuggestion(0);
-    row->descriptionField()->setText(QStringLiteral("cold"));
-    row->qtyField()->setText(QStringLiteral("3"));
+    test::named<CatalogLineEdit>(row, "catalogLineEdit")->setFocus();
+    QTest::keyClicks(test::named<CatalogLineEdit>(row, "catalogLineEdit"), QStringLiteral("olive"));
+    test::named<CatalogLineEdit>(row, "catalogLineEdit")->chooseSuggestion(0);
+    test::named<QLineEdit>(row, "quotationLineDescription")->setText(QStringLiteral("cold"));
+    test::named<DecimalLineEdit>(row, "quotationLineQty")->setText(QStringLiteral("3"));
     row->swap();
-    EXPECT_TRUE(row->nameField()->isVisibleTo(&form));
-    EXPECT_TRUE(row->nameField()->text().isEmpty());
-    EXPECT_TRUE(row->priceField()->text().isEmpty());
-    EXPECT_EQ(row->qtyField()->text(), QStringLiteral("3"));
-    EXPECT_EQ(row->descriptionField()->text(), QStringLiteral("cold"));
-    row->nameField()->setText(QStringLiteral("Delivery"));
-    row->priceField()->setText(QStringLiteral("50"));
+    EXPECT_TRUE(test::named<CatalogLineEdit>(row, "catalogLineEdit")->isVisibleTo(&form));
+    EXPECT_TRUE(test::named<CatalogLineEdit>(row, "catalogLineEdit")->text().isEmpty());
+    EXPECT_TRUE(test::named<DecimalLineEdit>(row, "quotationLinePrice")->text().isEmpty());
+    EXPECT_EQ(test::named<DecimalLineEdit>(row, "quotationLineQty")->text(), QStringLiteral("3"));
+    EXPECT_EQ(test::named<QLineEdit>(row, "quotationLineDescription")->text(), QStringLiteral("cold"));
+    test::named<CatalogLineEdit>(row, "catalogLineEdit")->setText(QStringLiteral("Delivery"));
+    test::named<DecimalLineEdit>(row, "quotationLinePrice")->setText(QStringLiteral("50"));
     form.submit();
     ASSERT_TRUE(spinUntil([&] { return posts().size() == 1u; }));
     EXPECT_EQ(posts()[0].body,
@@ -119,13 +120,13 @@ TEST_F(QuotationFormTest, SwapMakesAFreeTextLineWithoutProductOrTax)
 TEST_F(QuotationFormTest, BlankNamesAndZeroQuantitiesAreRefusedBeforeSending)
 {
     QuotationForm& form = openForm();
-    form.line(0)->nameField()->setText(QStringLiteral("   "));
+    test::named<CatalogLineEdit>(form.line(0), "catalogLineEdit")->setText(QStringLiteral("   "));
     form.submit();
-    EXPECT_EQ(form.errorBanner()->text(), QStringLiteral("All line items must have a product name."));
-    form.line(0)->nameField()->setText(QStringLiteral("Oil"));
-    form.line(0)->qtyField()->setText(QStringLiteral("0.0"));
+    EXPECT_EQ(test::named<FormBanner>(&form, "errorBanner")->text(), QStringLiteral("All line items must have a product name."));
+    test::named<CatalogLineEdit>(form.line(0), "catalogLineEdit")->setText(QStringLiteral("Oil"));
+    test::named<DecimalLineEdit>(form.line(0), "quotationLineQty")->setText(QStringLiteral("0.0"));
     form.submit();
-    EXPECT_EQ(form.errorBanner()->text(), QStringLiteral("All quantities must be greater than zero."));
+    EXPECT_EQ(test::named<FormBanner>(&form, "errorBanner")->text(), QStringLiteral("All quantities must be greater than zero."));
     EXPECT_TRUE(posts().empty());
 }
 
@@ -134,7 +135,7 @@ TEST_F(QuotationFormTest, AFailureForAClosedFormGoesToTheMessageBarAndTheNextFor
     QuotationForm& form = openForm();
     server.on("POST", "/quotations",
               Reply::json(Json{{"message", "Customer is blocked"}}, 422).after(std::chrono::milliseconds(300)));
-    form.line(0)->nameField()->setText(QStringLiteral("Oil"));
+    test::named<CatalogLineEdit>(form.line(0), "catalogLineEdit")->setText(QStringLiteral("Oil"));
     form.submit();
     tab->cancelCreate();
     ASSERT_TRUE(spinUntil([&] { return posts().size() == 1u; }));
@@ -142,9 +143,9 @@ TEST_F(QuotationFormTest, AFailureForAClosedFormGoesToTheMessageBarAndTheNextFor
     tab->openCreate();
     ASSERT_NE(tab->form(), nullptr);
     EXPECT_EQ(tab->form()->lineCount(), 1);
-    EXPECT_TRUE(tab->form()->line(0)->nameField()->text().isEmpty());
-    EXPECT_TRUE(tab->form()->errorBanner()->text().isEmpty());
-    EXPECT_FALSE(tab->form()->submitSlot()->isBusy());
+    EXPECT_TRUE(test::named<CatalogLineEdit>(tab->form()->line(0), "catalogLineEdit")->text().isEmpty());
+    EXPECT_TRUE(test::named<FormBanner>(tab->form(), "errorBanner")->text().isEmpty());
+    EXPECT_FALSE(test::named<BusySlot>(tab->form(), "busySlot")->isBusy());
 }
 
 TEST_F(QuotationFormTest, TheCreatedBannerGoesWithTheQuotationItNames)
@@ -166,17 +167,17 @@ TEST_F(QuotationFormTest, TheCreatedBannerGoesWithTheQuotationItNames)
         SCOPED_TRACE(c.name);
         server.on("POST", "/quotations", Reply::json(c.reply, 201));
         QuotationForm& form = openForm();
-        form.line(0)->nameField()->setText(QStringLiteral("Oil"));
+        test::named<CatalogLineEdit>(form.line(0), "catalogLineEdit")->setText(QStringLiteral("Oil"));
         const auto listed = [&] { return server.requestCount("GET", "/quotations"); };
         const int before = listed();
         form.submit();
         ASSERT_TRUE(spinUntil([&] { return tab->form() == nullptr && listed() > before; }));
-        ASSERT_TRUE(tab->successBanner()->isVisible());
+        ASSERT_TRUE(test::named<SuccessBanner>(tab, "quotationsSuccess")->isVisible());
 
         ApiQuotation q;
         q.id = QString::fromLatin1(c.deleted);
         deleteThrough(tab, q, "/quotations/", "/quotations");
-        EXPECT_EQ(tab->successBanner()->isVisible(), c.stays);
+        EXPECT_EQ(test::named<SuccessBanner>(tab, "quotationsSuccess")->isVisible(), c.stays);
     }
 }
 

@@ -56,12 +56,12 @@ TEST_F(QuotationRulesTest, ValidityDatesAreNearFromTomorrowUpToEightDaysAhead)
     for (const Case c : {Case{0, false}, Case{1, true}, Case{4, true}, Case{8, true}, Case{9, false}, Case{30, false}}) {
         const QDate day = QDate(2026, 5, 10).addDays(c.daysAhead);
         const DateTime midnight(day.year(), day.month(), day.day(), 0, 0, 0, 0, false);
-        EXPECT_EQ(quotations::isExpiringSoon(midnight), c.near) << c.daysAhead;
-        const DocRow row = quotations::row(quotation(Json{{"valid_until", midnight.toIsoString().toStdString()}}));
-        EXPECT_EQ(row[4].color, c.near ? quotations::kExpiringAmber : theme::textMuted) << c.daysAhead;
+        EXPECT_EQ(isExpiringSoon(midnight), c.near) << c.daysAhead;
+        const DocRow row = quotationRow(quotation(Json{{"valid_until", midnight.toIsoString().toStdString()}}));
+        EXPECT_EQ(row[4].color, c.near ? kExpiringAmber : theme::textMuted) << c.daysAhead;
     }
-    EXPECT_FALSE(quotations::isExpiringSoon(std::nullopt));
-    const DocRow none = quotations::row(quotation());
+    EXPECT_FALSE(isExpiringSoon(std::nullopt));
+    const DocRow none = quotationRow(quotation());
     EXPECT_EQ(none[4].text, format::kMissing);
     EXPECT_EQ(none[4].color, theme::textMuted);
     EXPECT_EQ(none[2].text, QStringLiteral("Walk-in"));
@@ -69,15 +69,15 @@ TEST_F(QuotationRulesTest, ValidityDatesAreNearFromTomorrowUpToEightDaysAhead)
 
 TEST_F(QuotationRulesTest, StatusesKeepTheirTextWithTheirBadge)
 {
-    const std::vector<StatusSegment> chips = quotations::statuses();
+    const std::vector<StatusSegment> chips = quotationStatuses();
     ASSERT_EQ(chips.size(), 5u);
     EXPECT_EQ(chips[0].label, QStringLiteral("Draft"));
     EXPECT_EQ(chips[4].value, QStringLiteral("expired"));
-    const DocRow accepted = quotations::row(quotation(Json{{"status", "Accepted"}}));
+    const DocRow accepted = quotationRow(quotation(Json{{"status", "Accepted"}}));
     EXPECT_EQ(accepted[5].text, QStringLiteral("Accepted"));
     EXPECT_EQ(accepted[5].variant, BadgeVariant::green);
-    EXPECT_EQ(quotations::row(quotation(Json{{"status", "cancelled"}}))[5].variant, BadgeVariant::neutral);
-    EXPECT_EQ(quotations::countLine(21), QStringLiteral("21 quotation(s)"));
+    EXPECT_EQ(quotationRow(quotation(Json{{"status", "cancelled"}}))[5].variant, BadgeVariant::neutral);
+    EXPECT_EQ(quotationCountLine(21), QStringLiteral("21 quotation(s)"));
 }
 
 TEST_F(QuotationRulesTest, DialogLeavesOutZeroDiscountAndTax)
@@ -87,11 +87,11 @@ TEST_F(QuotationRulesTest, DialogLeavesOutZeroDiscountAndTax)
                                     {"total", 30.0}},
                                Json{{"product_name", "Rice"}, {"description", "5 kg"}, {"quantity", 2.5},
                                     {"unit_price", 4.0}, {"discount", 1.0}, {"total", 9.0}}})}});
-    const std::vector<TotalsRow> totals = quotations::totalsRows(q);
+    const std::vector<TotalsRow> totals = quotationTotalsRows(q);
     ASSERT_EQ(totals.size(), 2u);
     EXPECT_EQ(totals[0].label, QStringLiteral("Subtotal"));
     EXPECT_EQ(totals[1].label, QStringLiteral("Total"));
-    const std::vector<DocRow> rows = quotations::itemRows(q.items);
+    const std::vector<DocRow> rows = quotationItemRows(q.items);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][1].text, QStringLiteral("3"));
     EXPECT_EQ(rows[0][3].text, format::kMissing);
@@ -102,20 +102,20 @@ TEST_F(QuotationRulesTest, DialogLeavesOutZeroDiscountAndTax)
 
 TEST_F(QuotationRulesTest, EditBodiesSendOnlyWhatIsSet)
 {
-    EXPECT_EQ(quotations::editBody(QStringLiteral("sent"), QStringLiteral("   "), std::nullopt).dump(),
+    EXPECT_EQ(quotationEditBody(QStringLiteral("sent"), QStringLiteral("   "), std::nullopt).dump(),
               R"({"status":"sent"})");
-    EXPECT_EQ(quotations::editBody(QStringLiteral("cancelled"), QStringLiteral(" Call back "), QDate(2026, 6, 1)).dump(),
+    EXPECT_EQ(quotationEditBody(QStringLiteral("cancelled"), QStringLiteral(" Call back "), QDate(2026, 6, 1)).dump(),
               R"({"status":"cancelled","notes":"Call back","valid_until":"2026-06-01"})");
 }
 
 TEST_F(QuotationRulesTest, LateUtcDateShowsTheNextDayInTheListButIsHeldAndSentAsReceived)
 {
     const ApiQuotation q = quotation(Json{{"valid_until", "2026-06-01T22:00:00Z"}});
-    EXPECT_EQ(quotations::row(q)[4].text, QStringLiteral("2 Jun 2026"));
-    const std::optional<QDate> held = quotations::heldDay(q.validUntil);
+    EXPECT_EQ(quotationRow(q)[4].text, QStringLiteral("2 Jun 2026"));
+    const std::optional<QDate> held = heldDay(q.validUntil);
     ASSERT_TRUE(held);
     EXPECT_EQ(*held, QDate(2026, 6, 1));
-    EXPECT_EQ(quotations::editBody(q.status, QString(), held).dump(), R"({"status":"draft","valid_until":"2026-06-01"})");
+    EXPECT_EQ(quotationEditBody(q.status, QString(), held).dump(), R"({"status":"draft","valid_until":"2026-06-01"})");
 }
 
 TEST_F(QuotationRulesTest, ProductLineAddsTaxBeforeTheDiscountAndTheBodyIsExact)
@@ -125,7 +125,7 @@ TEST_F(QuotationRulesTest, ProductLineAddsTaxBeforeTheDiscountAndTheBodyIsExact)
     oil.name = QStringLiteral("Olive Oil");
     oil.sellingPrice = 100;
     oil.taxRate = 16;
-    quotations::QuotLine line;
+    QuotLine line;
     line.description = QStringLiteral(" cold pressed ");
     line.setProduct(oil);
     line.qtyText = QStringLiteral("2");
@@ -133,13 +133,13 @@ TEST_F(QuotationRulesTest, ProductLineAddsTaxBeforeTheDiscountAndTheBodyIsExact)
     EXPECT_EQ(line.priceText, QStringLiteral("100.00"));
     EXPECT_DOUBLE_EQ(line.lineTotal(), 222.0);
 
-    quotations::CreateForm form;
+    QuotationDraft form;
     form.customerId = QStringLiteral("cus_1");
     form.validUntil = QDate(2026, 7, 1);
     form.notes = QStringLiteral("  Thanks  ");
     form.lines = {line};
-    EXPECT_EQ(quotations::createRefusal(form), std::nullopt);
-    EXPECT_EQ(quotations::createBody(form).dump(),
+    EXPECT_EQ(quotationCreateRefusal(form), std::nullopt);
+    EXPECT_EQ(quotationCreateBody(form).dump(),
               R"({"customer_id":"cus_1","subtotal":200.0,"tax":32.0,"discount":10.0,"total":222.0,"notes":"Thanks",)"
               R"("valid_until":"2026-07-01","items":[{"product_id":"prod_1","product_name":"Olive Oil",)"
               R"("description":"cold pressed","quantity":2.0,"unit_price":100.0,"discount":10.0,"tax":32.0,)"
@@ -148,13 +148,13 @@ TEST_F(QuotationRulesTest, ProductLineAddsTaxBeforeTheDiscountAndTheBodyIsExact)
 
 TEST_F(QuotationRulesTest, FreeTextLineCarriesNoProductAndNoTax)
 {
-    quotations::QuotLine line;
+    QuotLine line;
     line.name = QStringLiteral("  Delivery ");
     line.priceText = QStringLiteral("50");
-    quotations::CreateForm form;
+    QuotationDraft form;
     form.notes = QStringLiteral("   ");
     form.lines = {line};
-    EXPECT_EQ(quotations::createBody(form).dump(),
+    EXPECT_EQ(quotationCreateBody(form).dump(),
               R"({"subtotal":50.0,"tax":0.0,"discount":0.0,"total":50.0,"items":[{"product_name":"Delivery",)"
               R"("quantity":1.0,"unit_price":50.0,"discount":0.0,"tax":0.0,"total":50.0}]})");
 }
@@ -166,7 +166,7 @@ TEST_F(QuotationRulesTest, SwapKeepsDescriptionQuantityAndDiscount)
     p.name = QStringLiteral("Boiler");
     p.sellingPrice = 3000;
     p.taxRate = 16;
-    quotations::QuotLine line;
+    QuotLine line;
     line.setProduct(p);
     line.description = QStringLiteral("wall");
     line.qtyText = QStringLiteral("3");
@@ -188,20 +188,20 @@ TEST_F(QuotationRulesTest, NamesAreCheckedBeforeQuantities)
         const char* qty;
         std::optional<QString> refusal;
     };
-    const Case cases[] = {{"   ", "0", quotations::kNoName},
-                          {"Oil", "0", quotations::kBadQuantity},
-                          {"Oil", "0.0", quotations::kBadQuantity},
-                          {"Oil", "-1", quotations::kBadQuantity},
+    const Case cases[] = {{"   ", "0", kQuotationNoName},
+                          {"Oil", "0", kQuotationBadQuantity},
+                          {"Oil", "0.0", kQuotationBadQuantity},
+                          {"Oil", "-1", kQuotationBadQuantity},
                           {"Oil", "", std::nullopt},
                           {"Oil", "0.5", std::nullopt}};
     for (const Case& c : cases) {
-        quotations::QuotLine good;
+        QuotLine good;
         good.name = QStringLiteral("Rice");
-        quotations::QuotLine line;
+        QuotLine line;
         line.name = QString::fromLatin1(c.name);
         line.qtyText = QString::fromLatin1(c.qty);
-        quotations::CreateForm form;
+        QuotationDraft form;
         form.lines = {good, line};
-        EXPECT_EQ(quotations::createRefusal(form), c.refusal) << c.name << "/" << c.qty;
+        EXPECT_EQ(quotationCreateRefusal(form), c.refusal) << c.name << "/" << c.qty;
     }
 }

@@ -113,10 +113,10 @@ TEST_F(QuotationsTabTest, ChipsFilterAndGoToPageOneAndStatusIsSentOnlyWithAFilte
 
     appState().quotationsPageProvider.set(3);
     ASSERT_TRUE(spinUntil([&] { return queryValue(gets().back(), "page") == "3"; }));
-    tab->chips()->tap(1);
+    test::named<StatusChips>(tab, "statusChips")->tap(1);
     ASSERT_TRUE(spinUntil([&] { return queryValue(gets().back(), "status") == "sent"; }));
     EXPECT_EQ(queryValue(gets().back(), "page"), "1");
-    tab->chips()->tap(1);
+    test::named<StatusChips>(tab, "statusChips")->tap(1);
     ASSERT_TRUE(spinUntil([&] { return !hasKey(gets().back(), "status"); }));
     EXPECT_EQ(appState().quotationsStatusFilterProvider.get(), std::nullopt);
 }
@@ -162,26 +162,26 @@ TEST_F(QuotationsTabTest, EditBodiesAreSentAsReceived)
 
     // A status outside the five is its own entry and goes back unchanged; emptied notes are left out.
     tab->startEdit(tab->shownQuotations()[0]);
-    EXPECT_EQ(tab->editPanel()->heading(), QStringLiteral("Edit Quotation #7"));
-    EXPECT_EQ(tab->editStatusBox()->count(), 6);
-    EXPECT_EQ(tab->editStatusBox()->currentText(), QStringLiteral("cancelled"));
-    EXPECT_EQ(tab->editValidUntil()->text(), QStringLiteral("Pick a date"));
-    tab->editNotes()->setPlainText(QStringLiteral("   "));
-    QTest::mouseClick(tab->editPanel()->saveSlot()->button(), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return !tab->editPanel()->isVisible(); }));
+    EXPECT_EQ(test::named<EditPanel>(tab, "quotationEditPanel")->heading(), QStringLiteral("Edit Quotation #7"));
+    EXPECT_EQ(test::named<QComboBox>(tab, "quotationEditStatus")->count(), 6);
+    EXPECT_EQ(test::named<QComboBox>(tab, "quotationEditStatus")->currentText(), QStringLiteral("cancelled"));
+    EXPECT_EQ(test::named<DateField>(tab, "quotationEditValidUntil")->text(), QStringLiteral("Pick a date"));
+    test::named<QPlainTextEdit>(tab, "quotationEditNotes")->setPlainText(QStringLiteral("   "));
+    QTest::mouseClick(test::named<EditPanel>(tab, "quotationEditPanel")->saveSlot()->button(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return !test::named<EditPanel>(tab, "quotationEditPanel")->isVisible(); }));
     ASSERT_EQ(requests("PUT").size(), 1u);
     EXPECT_EQ(requests("PUT")[0].body, R"({"status":"cancelled"})");
-    EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Quotation updated."));
+    EXPECT_EQ(test::named<SuccessBanner>(tab, "quotationsSuccess")->text(), QStringLiteral("Quotation updated."));
 
     // The day shows as received and is sent unchanged; a refusal stays in the panel.
     tab->startEdit(tab->shownQuotations()[1]);
-    EXPECT_EQ(tab->editStatusBox()->count(), 5);
-    EXPECT_EQ(tab->editValidUntil()->text(), QStringLiteral("1 Jun 2026"));
+    EXPECT_EQ(test::named<QComboBox>(tab, "quotationEditStatus")->count(), 5);
+    EXPECT_EQ(test::named<DateField>(tab, "quotationEditValidUntil")->text(), QStringLiteral("1 Jun 2026"));
     tab->submitEdit();
-    ASSERT_TRUE(spinUntil([&] { return !tab->editPanel()->error().isEmpty(); }));
-    EXPECT_EQ(tab->editPanel()->error(), QStringLiteral("Quotation is locked"));
+    ASSERT_TRUE(spinUntil([&] { return !test::named<EditPanel>(tab, "quotationEditPanel")->error().isEmpty(); }));
+    EXPECT_EQ(test::named<EditPanel>(tab, "quotationEditPanel")->error(), QStringLiteral("Quotation is locked"));
     EXPECT_EQ(requests("PUT").back().body, R"({"status":"sent","valid_until":"2026-06-01"})");
-    EXPECT_FALSE(tab->editPanel()->saveSlot()->isBusy());
+    EXPECT_FALSE(test::named<EditPanel>(tab, "quotationEditPanel")->saveSlot()->isBusy());
 }
 
 TEST_F(QuotationsTabTest, ASlowSaveStillReportsAfterItsPanelIsGone)
@@ -193,12 +193,12 @@ TEST_F(QuotationsTabTest, ASlowSaveStillReportsAfterItsPanelIsGone)
     tab->submitEdit();
     tab->cancelEdit();
     tab->startEdit(tab->shownQuotations()[0]);
-    tab->editNotes()->setPlainText(QStringLiteral("kept"));
-    ASSERT_TRUE(spinUntil([&] { return tab->successBanner()->isVisible(); }));
+    test::named<QPlainTextEdit>(tab, "quotationEditNotes")->setPlainText(QStringLiteral("kept"));
+    ASSERT_TRUE(spinUntil([&] { return test::named<SuccessBanner>(tab, "quotationsSuccess")->isVisible(); }));
     // The newer panel is left as it was.
-    EXPECT_TRUE(tab->editPanel()->isVisible());
-    EXPECT_EQ(tab->editNotes()->toPlainText(), QStringLiteral("kept"));
-    EXPECT_FALSE(tab->editPanel()->saveSlot()->isBusy());
+    EXPECT_TRUE(test::named<EditPanel>(tab, "quotationEditPanel")->isVisible());
+    EXPECT_EQ(test::named<QPlainTextEdit>(tab, "quotationEditNotes")->toPlainText(), QStringLiteral("kept"));
+    EXPECT_FALSE(test::named<EditPanel>(tab, "quotationEditPanel")->saveSlot()->isBusy());
 }
 
 TEST_F(QuotationsTabTest, TheUpdatedBannerGoesWithItsQuotationOrWhenAnotherEditOpens)
@@ -214,22 +214,22 @@ TEST_F(QuotationsTabTest, TheUpdatedBannerGoesWithItsQuotationOrWhenAnotherEditO
         const std::size_t listed = gets().size();
         tab->startEdit(q);
         tab->submitEdit();
-        ASSERT_TRUE(spinUntil([&] { return !tab->editPanel()->isVisible() && gets().size() > listed; }));
-        ASSERT_TRUE(tab->successBanner()->isVisible());
-        ASSERT_EQ(tab->successBanner()->text(), QStringLiteral("Quotation updated."));
+        ASSERT_TRUE(spinUntil([&] { return !test::named<EditPanel>(tab, "quotationEditPanel")->isVisible() && gets().size() > listed; }));
+        ASSERT_TRUE(test::named<SuccessBanner>(tab, "quotationsSuccess")->isVisible());
+        ASSERT_EQ(test::named<SuccessBanner>(tab, "quotationsSuccess")->text(), QStringLiteral("Quotation updated."));
     };
     const auto remove = [&](const ApiQuotation& q) { deleteThrough(tab, q, "/quotations/", "/quotations"); };
 
     saveEdit(q7);
     tab->startEdit(q8);
-    EXPECT_FALSE(tab->successBanner()->isVisible()); // it spoke of the edit before
+    EXPECT_FALSE(test::named<SuccessBanner>(tab, "quotationsSuccess")->isVisible()); // it spoke of the edit before
     tab->cancelEdit();
 
     saveEdit(q7);
     remove(q8);
-    EXPECT_TRUE(tab->successBanner()->isVisible()); // another quotation went
+    EXPECT_TRUE(test::named<SuccessBanner>(tab, "quotationsSuccess")->isVisible()); // another quotation went
     remove(q7);
-    EXPECT_FALSE(tab->successBanner()->isVisible());
+    EXPECT_FALSE(test::named<SuccessBanner>(tab, "quotationsSuccess")->isVisible());
     EXPECT_EQ(requests("DELETE").back().path, "/quotations/quo_7");
 }
 

@@ -11,6 +11,7 @@
 #include "screens/sales/make_sale_tab.h"
 #include "screens/sales/quotation_form.h"
 #include "screens/sales/quotations_tab.h"
+#include "support/find_named.h"
 #include "support/write_replies.h"
 #include "widgets/busy_slot.h"
 #include "widgets/catalog_line_edit.h"
@@ -116,30 +117,30 @@ protected:
             watching = appState().salesListProvider.subscribe([] {});
             auto* tab = show(new MakeSaleTab(&window));
             ASSERT_TRUE(spinUntil([tab] {
-                return tab->products().size() == 1 && tab->customerBox()->count() == 2 && tab->paymentBox()->count() == 1;
+                return tab->products().size() == 1 && test::named<IdComboBox>(tab, "saleCustomer")->count() == 2 && test::named<IdComboBox>(tab, "salePaymentMethod")->count() == 1;
             }));
-            choose(tab->customerBox(), QStringLiteral("cus_1"));
-            choose(tab->paymentBox(), QStringLiteral("pm_cash"));
+            choose(test::named<IdComboBox>(tab, "saleCustomer"), QStringLiteral("cus_1"));
+            choose(test::named<IdComboBox>(tab, "salePaymentMethod"), QStringLiteral("pm_cash"));
             choose(tab->line(0)->productBox(), QStringLiteral("prd_1"));
             tab->line(0)->qtyField()->setText(QStringLiteral("2"));
         };
         f.submit = [this] { makeSaleTab()->submit(); };
-        f.settled = [this] { return !makeSaleTab()->submitSlot()->isBusy(); };
+        f.settled = [this] { return !test::named<BusySlot>(makeSaleTab(), "busySlot")->isBusy(); };
         f.expectSaved = [this] {
             MakeSaleTab* tab = makeSaleTab();
-            EXPECT_TRUE(tab->successBanner()->isVisible());
-            EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Sale recorded successfully!"));
-            EXPECT_FALSE(tab->errorBanner()->isVisible());
-            EXPECT_EQ(tab->customerBox()->chosenId().value_or(QString()), QString());
+            EXPECT_TRUE(test::named<FormBanner>(tab, "makeSaleSuccess")->isVisible());
+            EXPECT_EQ(test::named<FormBanner>(tab, "makeSaleSuccess")->text(), QStringLiteral("Sale recorded successfully!"));
+            EXPECT_FALSE(test::named<FormBanner>(tab, "makeSaleError")->isVisible());
+            EXPECT_EQ(test::named<IdComboBox>(tab, "saleCustomer")->chosenId().value_or(QString()), QString());
             EXPECT_EQ(tab->line(0)->productBox()->chosenId(), std::nullopt);
             saveShot(window.grab().toImage(), QStringLiteral("make_sale_unreadable_reply"));
         };
         f.expectKept = [this] {
             MakeSaleTab* tab = makeSaleTab();
-            EXPECT_EQ(tab->errorBanner()->text(), kRefused);
-            EXPECT_TRUE(tab->errorBanner()->isVisible());
-            EXPECT_FALSE(tab->successBanner()->isVisible());
-            EXPECT_EQ(tab->customerBox()->chosenId(), std::optional<QString>(QStringLiteral("cus_1")));
+            EXPECT_EQ(test::named<FormBanner>(tab, "makeSaleError")->text(), kRefused);
+            EXPECT_TRUE(test::named<FormBanner>(tab, "makeSaleError")->isVisible());
+            EXPECT_FALSE(test::named<FormBanner>(tab, "makeSaleSuccess")->isVisible());
+            EXPECT_EQ(test::named<IdComboBox>(tab, "saleCustomer")->chosenId(), std::optional<QString>(QStringLiteral("cus_1")));
             EXPECT_EQ(tab->line(0)->qtyField()->text(), QStringLiteral("2"));
         };
         f.close = [this] { close(); };
@@ -152,25 +153,25 @@ protected:
         f.open = [this] {
             auto* tab = show(new CreditNotesTab(&window));
             tab->openCreate();
-            ASSERT_TRUE(spinUntil([tab] { return tab->form()->pickerIds().size() == 1 && tab->form()->paymentBox()->count() == 1; }));
+            ASSERT_TRUE(spinUntil([tab] { return tab->form()->pickerIds().size() == 1 && test::named<IdComboBox>(tab->form(), "creditPaymentMethod")->count() == 1; }));
             tab->form()->pick(QStringLiteral("sal_1012"));
             ASSERT_TRUE(spinUntil([tab] { return tab->form()->chosenSale().has_value(); }));
         };
         f.submit = [this] { creditNotesTab()->form()->submit(); };
         f.settled = [this] {
             CreditNotesTab* tab = creditNotesTab();
-            return tab->mode() == CreditNotesTab::Mode::List || !tab->form()->submitSlot()->isBusy();
+            return tab->mode() == CreditNotesTab::Mode::List || !test::named<BusySlot>(tab->form(), "busySlot")->isBusy();
         };
         f.expectSaved = [this] {
             CreditNotesTab* tab = creditNotesTab();
             EXPECT_EQ(tab->mode(), CreditNotesTab::Mode::List);
-            EXPECT_TRUE(tab->successBanner()->isVisible());
-            EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Credit note created successfully!"));
+            EXPECT_TRUE(test::named<SuccessBanner>(tab, "creditNotesSuccess")->isVisible());
+            EXPECT_EQ(test::named<SuccessBanner>(tab, "creditNotesSuccess")->text(), QStringLiteral("Credit note created successfully!"));
         };
         f.expectKept = [this] {
             CreditNotesTab* tab = creditNotesTab();
             EXPECT_EQ(tab->mode(), CreditNotesTab::Mode::Create);
-            EXPECT_EQ(tab->form()->errorBanner()->text(), kRefused);
+            EXPECT_EQ(test::named<FormBanner>(tab->form(), "creditNoteError")->text(), kRefused);
             EXPECT_TRUE(tab->form()->chosenSale().has_value());
             EXPECT_EQ(tab->form()->lineCount(), 1);
         };
@@ -185,16 +186,16 @@ protected:
             auto* tab = show(new CreditNotesTab(&window));
             ASSERT_TRUE(spinUntil([tab] { return tab->shownNotes().size() == 1; }));
             tab->startEdit(tab->shownNotes()[0]);
-            tab->editNotes()->setPlainText(QStringLiteral("One carton returned"));
+            test::named<QPlainTextEdit>(tab, "creditNoteEditNotes")->setPlainText(QStringLiteral("One carton returned"));
         };
         f.submit = [this] { creditNotesTab()->submitEdit(); };
-        f.settled = [this] { return !creditNotesTab()->editPanel()->saveSlot()->isBusy(); };
-        f.expectSaved = [this] { EXPECT_FALSE(creditNotesTab()->editPanel()->isVisible()); };
+        f.settled = [this] { return !test::named<EditPanel>(creditNotesTab(), "creditNoteEditPanel")->saveSlot()->isBusy(); };
+        f.expectSaved = [this] { EXPECT_FALSE(test::named<EditPanel>(creditNotesTab(), "creditNoteEditPanel")->isVisible()); };
         f.expectKept = [this] {
             CreditNotesTab* tab = creditNotesTab();
-            EXPECT_TRUE(tab->editPanel()->isVisible());
-            EXPECT_EQ(tab->editPanel()->error(), kRefused);
-            EXPECT_EQ(tab->editNotes()->toPlainText(), QStringLiteral("One carton returned"));
+            EXPECT_TRUE(test::named<EditPanel>(tab, "creditNoteEditPanel")->isVisible());
+            EXPECT_EQ(test::named<EditPanel>(tab, "creditNoteEditPanel")->error(), kRefused);
+            EXPECT_EQ(test::named<QPlainTextEdit>(tab, "creditNoteEditNotes")->toPlainText(), QStringLiteral("One carton returned"));
         };
         f.close = [this] { close(); };
         return f;
@@ -207,25 +208,25 @@ protected:
             auto* tab = show(new QuotationsTab(&window));
             tab->openCreate();
             ASSERT_TRUE(spinUntil([] { return appState().allProductsProvider.get().hasValue(); }));
-            tab->form()->line(0)->nameField()->setText(QStringLiteral("Delivery"));
-            tab->form()->line(0)->priceField()->setText(QStringLiteral("50"));
+            test::named<CatalogLineEdit>(tab->form()->line(0), "catalogLineEdit")->setText(QStringLiteral("Delivery"));
+            test::named<DecimalLineEdit>(tab->form()->line(0), "quotationLinePrice")->setText(QStringLiteral("50"));
         };
         f.submit = [this] { quotationsTab()->form()->submit(); };
         f.settled = [this] {
             QuotationsTab* tab = quotationsTab();
-            return !tab->form() || !tab->form()->submitSlot()->isBusy();
+            return !tab->form() || !test::named<BusySlot>(tab->form(), "busySlot")->isBusy();
         };
         f.expectSaved = [this] {
             QuotationsTab* tab = quotationsTab();
             EXPECT_EQ(tab->form(), nullptr);
-            EXPECT_TRUE(tab->successBanner()->isVisible());
-            EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Quotation created successfully."));
+            EXPECT_TRUE(test::named<SuccessBanner>(tab, "quotationsSuccess")->isVisible());
+            EXPECT_EQ(test::named<SuccessBanner>(tab, "quotationsSuccess")->text(), QStringLiteral("Quotation created successfully."));
         };
         f.expectKept = [this] {
             QuotationsTab* tab = quotationsTab();
             ASSERT_NE(tab->form(), nullptr);
-            EXPECT_EQ(tab->form()->errorBanner()->text(), kRefused);
-            EXPECT_EQ(tab->form()->line(0)->nameField()->text(), QStringLiteral("Delivery"));
+            EXPECT_EQ(test::named<FormBanner>(tab->form(), "errorBanner")->text(), kRefused);
+            EXPECT_EQ(test::named<CatalogLineEdit>(tab->form()->line(0), "catalogLineEdit")->text(), QStringLiteral("Delivery"));
         };
         f.close = [this] { close(); };
         return f;
@@ -238,21 +239,21 @@ protected:
             auto* tab = show(new QuotationsTab(&window));
             ASSERT_TRUE(spinUntil([tab] { return tab->shownQuotations().size() == 1; }));
             tab->startEdit(tab->shownQuotations()[0]);
-            tab->editNotes()->setPlainText(QStringLiteral("Call back on Monday"));
+            test::named<QPlainTextEdit>(tab, "quotationEditNotes")->setPlainText(QStringLiteral("Call back on Monday"));
         };
         f.submit = [this] { quotationsTab()->submitEdit(); };
-        f.settled = [this] { return !quotationsTab()->editPanel()->saveSlot()->isBusy(); };
+        f.settled = [this] { return !test::named<EditPanel>(quotationsTab(), "quotationEditPanel")->saveSlot()->isBusy(); };
         f.expectSaved = [this] {
             QuotationsTab* tab = quotationsTab();
-            EXPECT_FALSE(tab->editPanel()->isVisible());
-            EXPECT_TRUE(tab->successBanner()->isVisible());
-            EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Quotation updated."));
+            EXPECT_FALSE(test::named<EditPanel>(tab, "quotationEditPanel")->isVisible());
+            EXPECT_TRUE(test::named<SuccessBanner>(tab, "quotationsSuccess")->isVisible());
+            EXPECT_EQ(test::named<SuccessBanner>(tab, "quotationsSuccess")->text(), QStringLiteral("Quotation updated."));
         };
         f.expectKept = [this] {
             QuotationsTab* tab = quotationsTab();
-            EXPECT_TRUE(tab->editPanel()->isVisible());
-            EXPECT_EQ(tab->editPanel()->error(), kRefused);
-            EXPECT_EQ(tab->editNotes()->toPlainText(), QStringLiteral("Call back on Monday"));
+            EXPECT_TRUE(test::named<EditPanel>(tab, "quotationEditPanel")->isVisible());
+            EXPECT_EQ(test::named<EditPanel>(tab, "quotationEditPanel")->error(), kRefused);
+            EXPECT_EQ(test::named<QPlainTextEdit>(tab, "quotationEditNotes")->toPlainText(), QStringLiteral("Call back on Monday"));
         };
         f.close = [this] { close(); };
         return f;
@@ -265,27 +266,27 @@ protected:
             auto* tab = show(new DeliveryNotesTab(&window));
             tab->openCreate();
             ASSERT_TRUE(spinUntil([tab] {
-                return appState().allProductsProvider.get().hasValue() && tab->form()->customerBox()->count() == 1;
+                return appState().allProductsProvider.get().hasValue() && test::named<IdComboBox>(tab->form(), "deliveryNoteCustomer")->count() == 1;
             }));
-            choose(tab->form()->customerBox(), QStringLiteral("cus_1"));
-            tab->form()->line(0)->nameField()->setText(QStringLiteral("Bulk Salt"));
+            choose(test::named<IdComboBox>(tab->form(), "deliveryNoteCustomer"), QStringLiteral("cus_1"));
+            test::named<CatalogLineEdit>(tab->form()->line(0), "catalogLineEdit")->setText(QStringLiteral("Bulk Salt"));
         };
         f.submit = [this] { deliveryNotesTab()->form()->submit(); };
         f.settled = [this] {
             DeliveryNotesTab* tab = deliveryNotesTab();
-            return !tab->form() || !tab->form()->submitSlot()->isBusy();
+            return !tab->form() || !test::named<BusySlot>(tab->form(), "busySlot")->isBusy();
         };
         f.expectSaved = [this] {
             DeliveryNotesTab* tab = deliveryNotesTab();
             EXPECT_EQ(tab->form(), nullptr);
-            EXPECT_TRUE(tab->successBanner()->isVisible());
-            EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Delivery note created successfully."));
+            EXPECT_TRUE(test::named<SuccessBanner>(tab, "deliveryNotesSuccess")->isVisible());
+            EXPECT_EQ(test::named<SuccessBanner>(tab, "deliveryNotesSuccess")->text(), QStringLiteral("Delivery note created successfully."));
         };
         f.expectKept = [this] {
             DeliveryNotesTab* tab = deliveryNotesTab();
             ASSERT_NE(tab->form(), nullptr);
-            EXPECT_EQ(tab->form()->errorBanner()->text(), kRefused);
-            EXPECT_EQ(tab->form()->line(0)->nameField()->text(), QStringLiteral("Bulk Salt"));
+            EXPECT_EQ(test::named<FormBanner>(tab->form(), "deliveryNoteError")->text(), kRefused);
+            EXPECT_EQ(test::named<CatalogLineEdit>(tab->form()->line(0), "catalogLineEdit")->text(), QStringLiteral("Bulk Salt"));
         };
         f.close = [this] { close(); };
         return f;
@@ -298,16 +299,16 @@ protected:
             auto* tab = show(new DeliveryNotesTab(&window));
             ASSERT_TRUE(spinUntil([tab] { return tab->shownNotes().size() == 1; }));
             tab->startEdit(tab->shownNotes()[0]);
-            tab->editNotes()->setPlainText(QStringLiteral("Leave at the gate"));
+            test::named<QPlainTextEdit>(tab, "deliveryNoteEditNotes")->setPlainText(QStringLiteral("Leave at the gate"));
         };
         f.submit = [this] { deliveryNotesTab()->submitEdit(); };
-        f.settled = [this] { return !deliveryNotesTab()->editPanel()->saveSlot()->isBusy(); };
-        f.expectSaved = [this] { EXPECT_FALSE(deliveryNotesTab()->editPanel()->isVisible()); };
+        f.settled = [this] { return !test::named<EditPanel>(deliveryNotesTab(), "deliveryNoteEditPanel")->saveSlot()->isBusy(); };
+        f.expectSaved = [this] { EXPECT_FALSE(test::named<EditPanel>(deliveryNotesTab(), "deliveryNoteEditPanel")->isVisible()); };
         f.expectKept = [this] {
             DeliveryNotesTab* tab = deliveryNotesTab();
-            EXPECT_TRUE(tab->editPanel()->isVisible());
-            EXPECT_EQ(tab->editPanel()->error(), kRefused);
-            EXPECT_EQ(tab->editNotes()->toPlainText(), QStringLiteral("Leave at the gate"));
+            EXPECT_TRUE(test::named<EditPanel>(tab, "deliveryNoteEditPanel")->isVisible());
+            EXPECT_EQ(test::named<EditPanel>(tab, "deliveryNoteEditPanel")->error(), kRefused);
+            EXPECT_EQ(test::named<QPlainTextEdit>(tab, "deliveryNoteEditNotes")->toPlainText(), QStringLiteral("Leave at the gate"));
         };
         f.close = [this] { close(); };
         return f;

@@ -3,6 +3,7 @@
 #include "screens/settings/default_pickers.h"
 #include "screens/settings/default_settings_panel.h"
 #include "settings_fixture.h"
+#include "support/find_named.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/form_banner.h"
 #include "widgets/list_state_view.h"
@@ -50,22 +51,22 @@ protected:
     }
     void setStored(Json settings) { server.on("GET", "/organization-settings", Reply::json(Json{{"data", std::move(settings)}})); }
 
-    DefaultSettingsPanel* openPanel()
+    settings::DefaultSettingsPanel* openPanel()
     {
-        SettingsScreen* s = shownScreen();
+        settings::SettingsScreen* s = shownScreen();
         click(menuButton(s, QStringLiteral("Default Settings")));
-        auto* panel = qobject_cast<DefaultSettingsPanel*>(s->currentPanel());
+        auto* panel = qobject_cast<settings::DefaultSettingsPanel*>(s->currentPanel());
         EXPECT_NE(panel, nullptr);
-        EXPECT_TRUE(spinUntil([&] { return panel->states()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return test::named<ListStateView>(panel, "listStateView")->state() != ListStateView::State::Loading; }));
         settle();
         return panel;
     }
-    bool openAndFill(DefaultSettingsPanel*& panel)
+    bool openAndFill(settings::DefaultSettingsPanel*& panel)
     {
         panel = openPanel();
         return panel && spinUntil([&] { return panel->isInitialised(); });
     }
-    static PickerField* field(QWidget* panel, const char* name) { return panel->findChild<PickerField*>(QLatin1String(name)); }
+    static settings::PickerField* field(QWidget* panel, const char* name) { return panel->findChild<settings::PickerField*>(QLatin1String(name)); }
     static QString bannerText(QWidget* panel, FormBanner::Kind kind)
     {
         for (FormBanner* b : panel->findChildren<FormBanner*>())
@@ -82,7 +83,7 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    void saveAndWait(DefaultSettingsPanel* panel)
+    void saveAndWait(settings::DefaultSettingsPanel* panel)
     {
         server.clearRequests();
         QTest::mouseClick(panel->findChild<QWidget*>(QStringLiteral("saveButton")), Qt::LeftButton);
@@ -94,7 +95,7 @@ protected:
 
 TEST_F(DefaultSettingsPanelTest, NothingStoredShowsHintsAndASaveCreatesThePaperSize)
 {
-    DefaultSettingsPanel* panel = nullptr;
+    settings::DefaultSettingsPanel* panel = nullptr;
     ASSERT_TRUE(openAndFill(panel));
     EXPECT_TRUE(field(panel, "customerPickerField")->showsHint());
     EXPECT_EQ(field(panel, "customerPickerField")->shownText(), QStringLiteral("Select customer\u2026"));
@@ -115,7 +116,7 @@ TEST_F(DefaultSettingsPanelTest, TheFirstOfTwoCustomerSettingsIsShownChangedAndU
                            Json{{"id", "set_b"}, {"key", "default_customer_id"}, {"value_text", "cus_3"}},
                            Json{{"id", "set_p"}, {"key", "paper_size"}, {"value_text", "Legal"}}}));
     Subscription till = appState().defaultCustomerProvider.subscribe([] {});
-    DefaultSettingsPanel* panel = nullptr;
+    settings::DefaultSettingsPanel* panel = nullptr;
     ASSERT_TRUE(openAndFill(panel));
     EXPECT_EQ(field(panel, "customerPickerField")->shownText(), QStringLiteral("Kamau Otieno"));
     auto* card = panel->findChild<QWidget*>(QStringLiteral("customerSelectedCard"));
@@ -135,7 +136,7 @@ TEST_F(DefaultSettingsPanelTest, TheFirstOfTwoCustomerSettingsIsShownChangedAndU
 TEST_F(DefaultSettingsPanelTest, SaveWaitsForThePickListsAndRetryRecovers)
 {
     server.on("GET", "/customers", Reply::json(Json{{"message", "Customers are unavailable"}}, 500));
-    DefaultSettingsPanel* panel = openPanel();
+    settings::DefaultSettingsPanel* panel = openPanel();
     ASSERT_TRUE(spinUntil([] { return appState().allCustomersProvider.get().hasError(); }));
     settle();
     EXPECT_FALSE(panel->canSave());
@@ -162,11 +163,11 @@ TEST_F(DefaultSettingsPanelTest, SaveWaitsForThePickListsAndRetryRecovers)
 TEST_F(DefaultSettingsPanelTest, ASettingsFailureShowsRetryWhichFillsAgain)
 {
     server.on("GET", "/organization-settings", Reply::json(Json{{"message", "Settings are down"}}, 500));
-    DefaultSettingsPanel* panel = openPanel();
-    EXPECT_EQ(panel->states()->state(), ListStateView::State::Error);
-    EXPECT_EQ(panel->states()->message(), QStringLiteral("Settings are down"));
+    settings::DefaultSettingsPanel* panel = openPanel();
+    EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->state(), ListStateView::State::Error);
+    EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->message(), QStringLiteral("Settings are down"));
     setStored(Json::array({Json{{"id", "set_m"}, {"key", "default_payment_method_id"}, {"value_text", "pm_cash"}}}));
-    QTest::mouseClick(panel->states()->retryButton(), Qt::LeftButton);
+    QTest::mouseClick(test::named<ListStateView>(panel, "listStateView")->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return panel->isInitialised(); }));
     settle();
     EXPECT_EQ(field(panel, "methodPickerField")->shownText(), QStringLiteral("Cash"));
@@ -175,18 +176,18 @@ TEST_F(DefaultSettingsPanelTest, ASettingsFailureShowsRetryWhichFillsAgain)
 
 TEST_F(DefaultSettingsPanelTest, CustomerPickerWaitsClearsAtOnceAndCallsBackBeforeClosing)
 {
-    DefaultSettingsPanel* panel = nullptr;
+    settings::DefaultSettingsPanel* panel = nullptr;
     ASSERT_TRUE(openAndFill(panel));
     QTest::mouseClick(field(panel, "customerPickerField"), Qt::LeftButton);
     settle();
-    auto* dialog = qobject_cast<CustomerPickerDialog*>(OverlayDialog::openOver(&window));
+    auto* dialog = qobject_cast<settings::CustomerPickerDialog*>(OverlayDialog::openOver(&window));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->searchField()->hasFocus());
+    EXPECT_TRUE(test::named<QLineEdit>(dialog, "pickerSearch")->hasFocus());
     EXPECT_EQ(dialog->rowTitles(), (QStringList{"Wanjiku Mwangi", "Kamau Otieno", "Achieng Traders"}));
 
     QElapsedTimer clock;
     clock.start();
-    QTest::keyClicks(dialog->searchField(), QStringLiteral("0733"));
+    QTest::keyClicks(test::named<QLineEdit>(dialog, "pickerSearch"), QStringLiteral("0733"));
     EXPECT_EQ(dialog->appliedQuery(), QString());
     ASSERT_TRUE(spinUntil([&] { return dialog->appliedQuery() == QStringLiteral("0733"); }));
     EXPECT_GE(clock.elapsed(), 200);
@@ -194,15 +195,15 @@ TEST_F(DefaultSettingsPanelTest, CustomerPickerWaitsClearsAtOnceAndCallsBackBefo
     auto* clear = dialog->findChild<QAction*>(QStringLiteral("pickerSearchClear"));
     ASSERT_TRUE(clear->isVisible());
 
-    QTest::keyClicks(dialog->searchField(), QStringLiteral("zz")); // pending when cleared
+    QTest::keyClicks(test::named<QLineEdit>(dialog, "pickerSearch"), QStringLiteral("zz")); // pending when cleared
     clear->trigger();
     EXPECT_EQ(dialog->appliedQuery(), QString());
-    EXPECT_EQ(dialog->searchField()->text(), QString());
+    EXPECT_EQ(test::named<QLineEdit>(dialog, "pickerSearch")->text(), QString());
     EXPECT_EQ(dialog->rowTitles().size(), 3);
     spinFor(300ms);
     EXPECT_EQ(dialog->appliedQuery(), QString());
 
-    QTest::keyClicks(dialog->searchField(), QStringLiteral("nobody"));
+    QTest::keyClicks(test::named<QLineEdit>(dialog, "pickerSearch"), QStringLiteral("nobody"));
     ASSERT_TRUE(spinUntil([&] { return dialog->appliedQuery() == QStringLiteral("nobody"); }));
     EXPECT_EQ(dialog->emptyText(), QStringLiteral("No customers found."));
     clear->trigger();
@@ -221,7 +222,7 @@ TEST_F(DefaultSettingsPanelTest, CustomerPickerWaitsClearsAtOnceAndCallsBackBefo
 
 TEST_F(DefaultSettingsPanelTest, AChangeClearsOnlyTheSuccessAndAFailedSaveShowsOnlyTheError)
 {
-    DefaultSettingsPanel* panel = nullptr;
+    settings::DefaultSettingsPanel* panel = nullptr;
     ASSERT_TRUE(openAndFill(panel));
     saveAndWait(panel);
     ASSERT_TRUE(panel->successMessage());
@@ -239,9 +240,9 @@ TEST_F(DefaultSettingsPanelTest, AChangeClearsOnlyTheSuccessAndAFailedSaveShowsO
     // The method picker filters at once; "None" is a choice.
     panel->openMethodPicker();
     settle();
-    auto* dialog = qobject_cast<PaymentPickerDialog*>(OverlayDialog::openOver(&window));
+    auto* dialog = qobject_cast<settings::PaymentPickerDialog*>(OverlayDialog::openOver(&window));
     ASSERT_NE(dialog, nullptr);
-    QTest::keyClicks(dialog->searchField(), QStringLiteral("vouch"));
+    QTest::keyClicks(test::named<QLineEdit>(dialog, "pickerSearch"), QStringLiteral("vouch"));
     EXPECT_EQ(dialog->rowTitles(), (QStringList{"Gift Voucher"}));
     dialog->pick(-1);
     settle();
@@ -252,7 +253,7 @@ TEST_F(DefaultSettingsPanelTest, AStoredCustomerOutsideTheListIsKeptUnlessWalkIn
 {
     setStored(Json::array({Json{{"id", "set_far"}, {"key", "default_customer_id"}, {"value_text", "cus_9999"}},
                            Json{{"id", "set_p"}, {"key", "paper_size"}, {"value_text", "A4"}}}));
-    DefaultSettingsPanel* panel = nullptr;
+    settings::DefaultSettingsPanel* panel = nullptr;
     ASSERT_TRUE(openAndFill(panel));
     EXPECT_TRUE(field(panel, "customerPickerField")->showsHint());
     saveAndWait(panel);
@@ -260,7 +261,7 @@ TEST_F(DefaultSettingsPanelTest, AStoredCustomerOutsideTheListIsKeptUnlessWalkIn
 
     panel->openCustomerPicker();
     settle();
-    auto* dialog = qobject_cast<CustomerPickerDialog*>(OverlayDialog::openOver(&window));
+    auto* dialog = qobject_cast<settings::CustomerPickerDialog*>(OverlayDialog::openOver(&window));
     ASSERT_NE(dialog, nullptr);
     dialog->pick(-1); // "Walk-in Customer"
     settle();
@@ -278,8 +279,8 @@ TEST_F(DefaultSettingsPanelTest, LongPickerListsPaintTheirRowsAndASearchOnlyFilt
         many.push_back(ApiCustomer::fromJson(Json{{"id", "cus_" + std::to_string(i)}, {"name", "Customer " + std::to_string(i)},
                                                   {"email", "c" + std::to_string(i) + "@mail.ke"}}));
     std::optional<ApiCustomer> chosen;
-    CustomerPickerDialog* dialog =
-        CustomerPickerDialog::open(&window, many, many[7], [&](std::optional<ApiCustomer> c) { chosen = std::move(c); });
+    settings::CustomerPickerDialog* dialog =
+        settings::CustomerPickerDialog::open(&window, many, many[7], [&](std::optional<ApiCustomer> c) { chosen = std::move(c); });
     settle();
     auto* list = dialog->findChild<QListView*>(QStringLiteral("pickerList"));
     ASSERT_NE(list, nullptr);
@@ -292,10 +293,10 @@ TEST_F(DefaultSettingsPanelTest, LongPickerListsPaintTheirRowsAndASearchOnlyFilt
     EXPECT_LE(list->viewport()->findChildren<QWidget*>().size(), 2);
     EXPECT_EQ(filter->index(0, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Walk-in Customer, No default customer"));
     EXPECT_EQ(filter->index(8, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Customer 7, c7@mail.ke, current"));
-    EXPECT_EQ(list->accessibleName(), CustomerPickerDialog::kTitle);
+    EXPECT_EQ(list->accessibleName(), settings::CustomerPickerDialog::kTitle);
     QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
 
-    QTest::keyClicks(dialog->searchField(), QStringLiteral("c1999@"));
+    QTest::keyClicks(test::named<QLineEdit>(dialog, "pickerSearch"), QStringLiteral("c1999@"));
     ASSERT_TRUE(spinUntil([&] { return dialog->appliedQuery() == QStringLiteral("c1999@"); }));
     EXPECT_EQ(dialog->rowTitles(), QStringList{QStringLiteral("Customer 1999")});
     EXPECT_EQ(list->model(), filter);
@@ -316,7 +317,7 @@ TEST_F(DefaultSettingsPanelTest, LongPickerListsPaintTheirRowsAndASearchOnlyFilt
         methods.push_back(ApiPaymentMethod::fromJson(Json{{"id", "pm_" + std::to_string(i)}, {"name", "Method " + std::to_string(i)}}));
     std::optional<ApiPaymentMethod> method;
     bool called = false;
-    PaymentPickerDialog* methodsDialog = PaymentPickerDialog::open(&window, methods, std::nullopt, [&](std::optional<ApiPaymentMethod> m) {
+    settings::PaymentPickerDialog* methodsDialog = settings::PaymentPickerDialog::open(&window, methods, std::nullopt, [&](std::optional<ApiPaymentMethod> m) {
         called = true;
         method = std::move(m);
     });
@@ -326,7 +327,7 @@ TEST_F(DefaultSettingsPanelTest, LongPickerListsPaintTheirRowsAndASearchOnlyFilt
     QAbstractItemModel* methodRows = qobject_cast<QSortFilterProxyModel*>(methodList->model())->sourceModel();
     QSignalSpy methodResets(methodRows, &QAbstractItemModel::modelReset);
     EXPECT_LE(methodList->viewport()->findChildren<QWidget*>().size(), 2);
-    QTest::keyClicks(methodsDialog->searchField(), QStringLiteral("method 42"));
+    QTest::keyClicks(test::named<QLineEdit>(methodsDialog, "pickerSearch"), QStringLiteral("method 42"));
     EXPECT_EQ(methodsDialog->rowTitles(), (QStringList{"Method 42", "Method 420", "Method 421", "Method 422", "Method 423",
                                                         "Method 424", "Method 425", "Method 426", "Method 427", "Method 428",
                                                         "Method 429"}));

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         window.resize(1100, 900);
-        panel = new HardwarePanel(&window);
+        panel = new settings::HardwarePanel(&window);
         panel->setGeometry(window.rect());
         window.show();
         QCoreApplication::processEvents();
@@ -49,7 +49,7 @@ protected:
     QLineEdit* edit(const char* name) const { return panel->findChild<QLineEdit*>(QLatin1String(name)); }
 
     QWidget window;
-    HardwarePanel* panel = nullptr;
+    settings::HardwarePanel* panel = nullptr;
 };
 
 } // namespace
@@ -99,10 +99,10 @@ TEST_F(HardwarePanelTest, ButtonsOnlyTellWhereTheRealWorkIsDone)
         QString message;
     };
     const Case cases[] = {
-        {"testPrintButton", HardwarePanel::kTestPrintMessage},
-        {"cashDrawerButton", HardwarePanel::kCashDrawerMessage},
-        {"reconnectButton", HardwarePanel::kReconnectMessage},
-        {"testScannerButton", HardwarePanel::kTestScannerMessage},
+        {"testPrintButton", settings::HardwarePanel::kTestPrintMessage},
+        {"cashDrawerButton", settings::HardwarePanel::kCashDrawerMessage},
+        {"reconnectButton", settings::HardwarePanel::kReconnectMessage},
+        {"testScannerButton", settings::HardwarePanel::kTestScannerMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -121,8 +121,8 @@ TEST_F(HardwarePanelTest, ButtonsOnlyTellWhereTheRealWorkIsDone)
         for (const char* claim : {"sent", "Connected", "connected to the printer"})
             EXPECT_FALSE(c.message.contains(QLatin1String(claim))) << c.button << ": " << claim;
     }
-    EXPECT_TRUE(HardwarePanel::kTestPrintMessage.contains(QLatin1String("Printers")));
-    EXPECT_TRUE(HardwarePanel::kTestScannerMessage.contains(QLatin1String("F3")));
+    EXPECT_TRUE(settings::HardwarePanel::kTestPrintMessage.contains(QLatin1String("Printers")));
+    EXPECT_TRUE(settings::HardwarePanel::kTestScannerMessage.contains(QLatin1String("F3")));
     orv::test::saveShot(window.grab().toImage(), QStringLiteral("hardware_panel_message"));
 }
 
@@ -151,9 +151,9 @@ TEST_F(HardwarePanelTest, EditsAreAcceptedAsTypedAndForgottenWithThePanel)
     EXPECT_EQ(MessageBar::current(&window), nullptr);
 
     delete panel;
-    panel = new HardwarePanel(&window);
+    panel = new settings::HardwarePanel(&window);
     EXPECT_EQ(panel->printerPort(), QStringLiteral("9100"));
-    EXPECT_EQ(panel->printerAddress(), HardwarePanel::kExampleAddress);
+    EXPECT_EQ(panel->printerAddress(), settings::HardwarePanel::kExampleAddress);
     EXPECT_EQ(edit("printerPort")->text(), QStringLiteral("9100"));
 }
 

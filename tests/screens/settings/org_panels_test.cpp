@@ -3,6 +3,7 @@
 #include "screens/settings/etims_panel.h"
 #include "screens/settings/org_details_panel.h"
 #include "settings_fixture.h"
+#include "support/find_named.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"
 #include "widgets/list_state_view.h"
@@ -32,14 +33,14 @@ protected:
     }
 
     // The screen on a side entry, once its form is filled (or has failed).
-    OrgFormPanel* openEntry(const QString& entry)
+    settings::OrgFormPanel* openEntry(const QString& entry)
     {
-        SettingsScreen* s = screen ? screen.data() : shownScreen();
-        if (s->currentEntry() != SettingsScreen::Organization || entry != QStringLiteral("Organization"))
+        settings::SettingsScreen* s = screen ? screen.data() : shownScreen();
+        if (s->currentEntry() != settings::SettingsScreen::Organization || entry != QStringLiteral("Organization"))
             click(menuButton(s, entry));
-        auto* panel = qobject_cast<OrgFormPanel*>(s->currentPanel());
+        auto* panel = qobject_cast<settings::OrgFormPanel*>(s->currentPanel());
         EXPECT_NE(panel, nullptr);
-        EXPECT_TRUE(spinUntil([&] { return panel->states()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return test::named<ListStateView>(panel, "listStateView")->state() != ListStateView::State::Loading; }));
         settle();
         return panel;
     }
@@ -70,7 +71,7 @@ protected:
 
 TEST_F(OrgPanelsTest, TheOrganisationFormFillsOncePhoneFromPhone)
 {
-    OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
     EXPECT_TRUE(panel->isPopulated());
     EXPECT_EQ(edit(panel, "orgName")->text(), QStringLiteral("Duka Ltd"));
     EXPECT_EQ(edit(panel, "orgName")->cursorPosition(), 0); // shows from the start in a narrow field
@@ -96,7 +97,7 @@ TEST_F(OrgPanelsTest, TheOrganisationFormFillsOncePhoneFromPhone)
 
 TEST_F(OrgPanelsTest, ATypedNameIsGoneAfterEtimsSettingsAndBack)
 {
-    OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
     edit(panel, "orgName")->setText(QStringLiteral("Typed But Not Saved"));
     openEntry(QStringLiteral("ETIMS Settings"));
     panel = openEntry(QStringLiteral("Organization"));
@@ -106,7 +107,7 @@ TEST_F(OrgPanelsTest, ATypedNameIsGoneAfterEtimsSettingsAndBack)
 TEST_F(OrgPanelsTest, SavingSendsTheTrimmedFormAndShowsTheGreenBanner)
 {
     server.on("PUT", "/organizations/me", Reply::json(Json{{"id", "org-1"}}).after(300ms));
-    OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
     edit(panel, "orgName")->setText(QStringLiteral("  Duka Bora Ltd  "));
     edit(panel, "orgEmail")->clear();
     address(panel)->setPlainText(QStringLiteral(" Kimathi Street 3 "));
@@ -136,7 +137,7 @@ TEST_F(OrgPanelsTest, ABlankNameIsRefusedAndNothingIsSent)
 {
     // A window too short for the whole form: the user scrolls down to the button.
     window.resize(1280, 420);
-    OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
     screen->setGeometry(window.rect());
     settle();
     auto* scroll = panel->findChild<QScrollArea*>();
@@ -177,7 +178,7 @@ TEST_F(OrgPanelsTest, SaveFailuresShowTheirTextInTheRedBanner)
         ApiConfig::setBaseUrlForTesting(server.baseUrl());
         delete screen;
         settle();
-        OrgFormPanel* panel = openEntry(c.entry);
+        settings::OrgFormPanel* panel = openEntry(c.entry);
         ASSERT_TRUE(panel->isPopulated());
         if (c.refused) {
             int closedPort = 0;
@@ -197,7 +198,7 @@ TEST_F(OrgPanelsTest, SaveFailuresShowTheirTextInTheRedBanner)
 
 TEST_F(OrgPanelsTest, TheEtimsFormSendsItsThreeFieldsEvenEmpty)
 {
-    OrgFormPanel* panel = openEntry(QStringLiteral("ETIMS Settings"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("ETIMS Settings"));
     EXPECT_EQ(edit(panel, "etimsPin")->text(), QStringLiteral("P051234567X"));
     EXPECT_EQ(edit(panel, "etimsBranchId")->text(), QStringLiteral("00"));
     EXPECT_EQ(edit(panel, "etimsDeviceSerial")->text(), QStringLiteral("KRACU0100001"));
@@ -216,31 +217,31 @@ TEST_F(OrgPanelsTest, TheEtimsFormSendsItsThreeFieldsEvenEmpty)
 TEST_F(OrgPanelsTest, LoadFailuresRetryOnTheOrganisationFormOnly)
 {
     server.on("GET", "/organizations/me", Reply::json(Json{{"message", "Organisation service down"}}, 503));
-    OrgFormPanel* panel = openEntry(QStringLiteral("ETIMS Settings"));
-    EXPECT_EQ(panel->states()->state(), ListStateView::State::Error);
-    EXPECT_EQ(panel->states()->message(), QStringLiteral("Organisation service down"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("ETIMS Settings"));
+    EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->state(), ListStateView::State::Error);
+    EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->message(), QStringLiteral("Organisation service down"));
     // The failure text alone: no icon, no button.
-    EXPECT_FALSE(panel->states()->retryButton()->isVisible());
-    EXPECT_FALSE(panel->states()->failureIcon()->isVisible());
+    EXPECT_FALSE(test::named<ListStateView>(panel, "listStateView")->retryButton()->isVisible());
+    EXPECT_FALSE(test::named<ListStateView>(panel, "listStateView")->failureIcon()->isVisible());
 
     panel = openEntry(QStringLiteral("Organization"));
-    EXPECT_EQ(panel->states()->state(), ListStateView::State::Error);
-    ASSERT_TRUE(panel->states()->retryButton()->isVisible());
-    EXPECT_TRUE(panel->states()->failureIcon()->isVisible());
-    EXPECT_EQ(panel->states()->failureIcon()->glyph(), Icon::CloudOff);
+    EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->state(), ListStateView::State::Error);
+    ASSERT_TRUE(test::named<ListStateView>(panel, "listStateView")->retryButton()->isVisible());
+    EXPECT_TRUE(test::named<ListStateView>(panel, "listStateView")->failureIcon()->isVisible());
+    EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->failureIcon()->glyph(), Icon::CloudOff);
     server.on("GET", "/organizations/me", Reply::json(organization()));
-    QTest::mouseClick(panel->states()->retryButton(), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return panel->states()->state() == ListStateView::State::Content; }));
+    QTest::mouseClick(test::named<ListStateView>(panel, "listStateView")->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return test::named<ListStateView>(panel, "listStateView")->state() == ListStateView::State::Content; }));
     EXPECT_EQ(edit(panel, "orgName")->text(), QStringLiteral("Duka Ltd"));
 }
 
 TEST_F(OrgPanelsTest, ASaveEndingAfterTheUserMovedOnReportsInTheMessageBar)
 {
     server.on("PUT", "/organizations/me", Reply::json(Json{{"message", "Email is already in use"}}, 422).after(300ms));
-    OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
     pressSave(panel);
     ASSERT_TRUE(panel->isSaving());
-    QPointer<OrgFormPanel> gone(panel);
+    QPointer<settings::OrgFormPanel> gone(panel);
     openEntry(QStringLiteral("ETIMS Settings"));
     EXPECT_TRUE(gone.isNull());
 
@@ -250,7 +251,7 @@ TEST_F(OrgPanelsTest, ASaveEndingAfterTheUserMovedOnReportsInTheMessageBar)
     EXPECT_EQ(bar->kind(), MessageKind::Error);
     EXPECT_EQ(bar->durationMs(), 4000);
     // The new panel is untouched.
-    auto* etims = qobject_cast<OrgFormPanel*>(screen->currentPanel());
+    auto* etims = qobject_cast<settings::OrgFormPanel*>(screen->currentPanel());
     EXPECT_EQ(bannerText(etims, FormBanner::Kind::Error), QString());
 }
 
@@ -262,7 +263,7 @@ TEST_F(OrgPanelsTest, ASaveSucceedingAfterTheUserMovedOnConfirmsInTheMessageBarA
         return Reply::json(organization());
     });
     server.on("PUT", "/organizations/me", Reply::json(Json{{"id", "org-1"}}).after(300ms));
-    OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("Organization"));
     const int loadsBefore = gets;
     pressSave(panel);
     ASSERT_TRUE(panel->isSaving());
@@ -274,7 +275,7 @@ TEST_F(OrgPanelsTest, ASaveSucceedingAfterTheUserMovedOnConfirmsInTheMessageBarA
     EXPECT_EQ(bar->kind(), MessageKind::Confirm);
     // The organisation is read again although its form is gone.
     EXPECT_TRUE(spinUntil([&] { return gets > loadsBefore; }));
-    auto* etims = qobject_cast<OrgFormPanel*>(screen->currentPanel());
+    auto* etims = qobject_cast<settings::OrgFormPanel*>(screen->currentPanel());
     EXPECT_EQ(bannerText(etims, FormBanner::Kind::Success), QString());
 }
 
@@ -288,7 +289,7 @@ TEST_F(OrgPanelsTest, AfterASaveTheOtherFormShowsTheSavedValues)
             org[key] = body[key];
         return Reply::json(org);
     });
-    OrgFormPanel* panel = openEntry(QStringLiteral("ETIMS Settings"));
+    settings::OrgFormPanel* panel = openEntry(QStringLiteral("ETIMS Settings"));
     edit(panel, "etimsPin")->setText(QStringLiteral(" P000111222Z "));
     pressSave(panel);
     ASSERT_TRUE(spinUntil([&] { return panel->successMessage().has_value(); }));

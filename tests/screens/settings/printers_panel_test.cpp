@@ -57,13 +57,13 @@ protected:
 
     static QString receiptsFolder() { return ReceiptService().receiptsDirectory(); }
 
-    void store(const QString& name) { test::await(DbService::setSetting(PrintersPanel::kSettingKey, name)); }
-    std::optional<QString> stored() { return test::await(DbService::getSetting(PrintersPanel::kSettingKey)); }
+    void store(const QString& name) { test::await(DbService::setSetting(settings::PrintersPanel::kSettingKey, name)); }
+    std::optional<QString> stored() { return test::await(DbService::getSetting(settings::PrintersPanel::kSettingKey)); }
 
     // A panel shown in the window, after its first load.
-    PrintersPanel* shownPanel()
+    settings::PrintersPanel* shownPanel()
     {
-        auto* panel = new PrintersPanel(&window);
+        auto* panel = new settings::PrintersPanel(&window);
         panel->setGeometry(window.rect());
         panel->show();
         window.show();
@@ -72,21 +72,21 @@ protected:
         return panel;
     }
 
-    static std::vector<QWidget*> rows(PrintersPanel* panel)
+    static std::vector<QWidget*> rows(settings::PrintersPanel* panel)
     {
         std::vector<QWidget*> live;
         for (QWidget* w : panel->findChildren<QWidget*>(QStringLiteral("printerRow")))
             live.push_back(w);
         return live;
     }
-    static QWidget* row(PrintersPanel* panel, const QString& name)
+    static QWidget* row(settings::PrintersPanel* panel, const QString& name)
     {
         for (QWidget* w : rows(panel))
             if (w->property("printerName").toString() == name)
                 return w;
         return nullptr;
     }
-    static QStringList rowNames(PrintersPanel* panel)
+    static QStringList rowNames(settings::PrintersPanel* panel)
     {
         QStringList names;
         for (QWidget* w : rows(panel))
@@ -98,11 +98,11 @@ protected:
         auto* label = parent->findChild<QLabel*>(name);
         return label && label->isVisibleTo(parent->window()) ? label->text() : QString();
     }
-    static IconTextButton* button(PrintersPanel* panel, const QString& name)
+    static settings::IconTextButton* button(settings::PrintersPanel* panel, const QString& name)
     {
-        return panel->findChild<IconTextButton*>(name);
+        return panel->findChild<settings::IconTextButton*>(name);
     }
-    static bool selectedBoxShown(PrintersPanel* panel)
+    static bool selectedBoxShown(settings::PrintersPanel* panel)
     {
         auto* box = panel->findChild<QWidget*>(QStringLiteral("selectedPrinterBox"));
         return box && box->isVisible();
@@ -131,7 +131,7 @@ std::vector<PrinterInfo> threePrinters()
 TEST_F(PrintersPanelTest, ShowsSpinnerWithRefreshDisabledWhileLoading)
 {
     printing->holdList = true;
-    auto* panel = new PrintersPanel(&window);
+    auto* panel = new settings::PrintersPanel(&window);
     panel->setGeometry(window.rect());
     window.show();
     QTest::qWait(30);
@@ -153,7 +153,7 @@ TEST_F(PrintersPanelTest, ShowsSpinnerWithRefreshDisabledWhileLoading)
 
 TEST_F(PrintersPanelTest, EmptyListShowsHintAndStoredPrinterBox)
 {
-    PrintersPanel* panel = shownPanel();
+    settings::PrintersPanel* panel = shownPanel();
     QWidget* empty = panel->findChild<QWidget*>(QStringLiteral("printersEmpty"));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(labelText(empty, QStringLiteral("cardMessage")), QStringLiteral("No printers found."));
@@ -176,7 +176,7 @@ TEST_F(PrintersPanelTest, ListsPrintersInOrderWithTheStoredOneHighlighted)
 {
     printing->printers = threePrinters();
     store(QStringLiteral("Receipt-80"));
-    PrintersPanel* panel = shownPanel();
+    settings::PrintersPanel* panel = shownPanel();
     shot(QStringLiteral("list"));
 
     EXPECT_EQ(rowNames(panel), (QStringList{QStringLiteral("Office Laser"), QStringLiteral("Receipt-80"),
@@ -212,7 +212,7 @@ TEST_F(PrintersPanelTest, StoredPrinterThatIsGoneKeepsItsBoxAndHighlightsNothing
     // Only a letter-case difference: still not the stored printer.
     printing->printers = {{QStringLiteral("receipt-80"), false}, {QStringLiteral("Office Laser"), true}};
     store(QStringLiteral("Receipt-80"));
-    PrintersPanel* panel = shownPanel();
+    settings::PrintersPanel* panel = shownPanel();
     shot(QStringLiteral("gone"));
 
     EXPECT_TRUE(selectedBoxShown(panel));
@@ -239,7 +239,7 @@ TEST_F(PrintersPanelTest, SelectingStoresTheNameAndMovesTheHighlight)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         store(QStringLiteral("Receipt-80"));
-        PrintersPanel* panel = shownPanel();
+        settings::PrintersPanel* panel = shownPanel();
         QWidget* target = row(panel, c.target);
         ASSERT_NE(target, nullptr);
         if (c.how == How::Row)
@@ -273,7 +273,7 @@ TEST_F(PrintersPanelTest, ChoosingANameThatDiffersOnlyInCaseStoresItExactly)
 {
     printing->printers = {{QStringLiteral("receipt-80"), false}};
     store(QStringLiteral("Receipt-80"));
-    PrintersPanel* panel = shownPanel();
+    settings::PrintersPanel* panel = shownPanel();
     panel->selectPrinter(printing->printers[0]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->storedPrinter() == QStringLiteral("receipt-80"); }, 3000));
     EXPECT_EQ(stored(), QStringLiteral("receipt-80"));
@@ -283,7 +283,7 @@ TEST_F(PrintersPanelTest, ChoosingANameThatDiffersOnlyInCaseStoresItExactly)
 TEST_F(PrintersPanelTest, ListFailureShowsTheReasonWithRefreshEnabled)
 {
     printing->listFailure = QStringLiteral("The printing system is not running");
-    PrintersPanel* panel = shownPanel();
+    settings::PrintersPanel* panel = shownPanel();
     shot(QStringLiteral("failure"));
 
     EXPECT_FALSE(panel->isLoading());
@@ -292,7 +292,7 @@ TEST_F(PrintersPanelTest, ListFailureShowsTheReasonWithRefreshEnabled)
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(labelText(error, QStringLiteral("cardMessage")),
               QStringLiteral("Failed to load printers: The printing system is not running"));
-    IconTextButton* refresh = button(panel, QStringLiteral("refreshButton"));
+    settings::IconTextButton* refresh = button(panel, QStringLiteral("refreshButton"));
     EXPECT_TRUE(refresh->isEnabled());
 
     // Refresh recovers once the printing system answers.
@@ -311,7 +311,7 @@ TEST_F(PrintersPanelTest, StoredPrinterShowsWhileThePrintingSystemIsDown)
 
     // Still waiting for the listing: the stored choice is already there.
     printing->holdList = true;
-    auto* waiting = new PrintersPanel(&window);
+    auto* waiting = new settings::PrintersPanel(&window);
     waiting->setGeometry(window.rect());
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return selectedBoxShown(waiting); }, 3000));
@@ -322,7 +322,7 @@ TEST_F(PrintersPanelTest, StoredPrinterShowsWhileThePrintingSystemIsDown)
 
     // The listing fails: the failure shows, and so does the stored printer with Test Print.
     printing->listFailure = QStringLiteral("The printing system is not running");
-    PrintersPanel* panel = shownPanel();
+    settings::PrintersPanel* panel = shownPanel();
     EXPECT_EQ(panel->storedPrinter(), QStringLiteral("Receipt-80"));
     EXPECT_TRUE(selectedBoxShown(panel));
     EXPECT_EQ(labelText(panel, QStringLiteral("selectedPrinterText")), QStringLiteral("Default printer: Receipt-80"));
@@ -337,7 +337,7 @@ TEST_F(PrintersPanelTest, UnusableDatabaseKeepsTheChoiceAndReportsOnRefresh)
 {
     printing->printers = threePrinters();
     store(QStringLiteral("Receipt-80"));
-    PrintersPanel* panel = shownPanel();
+    settings::PrintersPanel* panel = shownPanel();
 
     // A file where the database folder should be: the database cannot be opened again.
     QTemporaryDir broken;
@@ -372,8 +372,8 @@ TEST_F(PrintersPanelTest, TestPrintSendsTheSampleReceiptToTheStoredPrinter)
 {
     printing->printers = threePrinters();
     store(QStringLiteral("Receipt-80"));
-    PrintersPanel* panel = shownPanel();
-    IconTextButton* testPrint = button(panel, QStringLiteral("testPrintButton"));
+    settings::PrintersPanel* panel = shownPanel();
+    settings::IconTextButton* testPrint = button(panel, QStringLiteral("testPrintButton"));
 
     printing->holdPrint = true;
     QTest::mouseClick(testPrint, Qt::LeftButton);
@@ -405,7 +405,7 @@ TEST_F(PrintersPanelTest, TestPrintOpensTheFileWhenTheStoredPrinterIsGone)
 {
     printing->printers = {{QStringLiteral("Office Laser"), true}};
     store(QStringLiteral("Receipt-80"));
-    PrintersPanel* panel = shownPanel();
+    settings::PrintersPanel* panel = shownPanel();
     panel->testPrint();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isTestPrinting(); }, 5000));
     EXPECT_TRUE(printing->jobs.empty());
@@ -418,7 +418,7 @@ TEST_F(PrintersPanelTest, RefusedPrintJobShowsPrintError)
     printing->printers = threePrinters();
     printing->printFailure = QStringLiteral("Printer \"Receipt-80\" is stopped");
     store(QStringLiteral("Receipt-80"));
-    PrintersPanel* panel = shownPanel();
+    settings::PrintersPanel* panel = shownPanel();
     QTest::mouseClick(button(panel, QStringLiteral("testPrintButton")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return MessageBar::current(&window) != nullptr; }, 5000));
     shot(QStringLiteral("print_error"));
@@ -437,14 +437,14 @@ TEST_F(PrintersPanelTest, LateAnswersAfterThePanelIsGoneAreDropped)
 
     // A load still running when the panel closes.
     printing->holdList = true;
-    QPointer<PrintersPanel> loading = new PrintersPanel(&window);
+    QPointer<settings::PrintersPanel> loading = new settings::PrintersPanel(&window);
     QTest::qWait(20);
     delete loading;
     printing->holdList = false;
     QTest::qWait(50);
 
     // A test print still running when the panel closes: it finishes without touching the panel.
-    PrintersPanel* panel = shownPanel();
+    settings::PrintersPanel* panel = shownPanel();
     printing->holdPrint = true;
     panel->testPrint();
     QTest::qWait(20);
@@ -456,7 +456,7 @@ TEST_F(PrintersPanelTest, LateAnswersAfterThePanelIsGoneAreDropped)
 
 TEST(PrintersPanelSample, SampleReceiptContent)
 {
-    const ReceiptData data = PrintersPanel::sampleReceipt();
+    const ReceiptData data = settings::PrintersPanel::sampleReceipt();
     EXPECT_EQ(data.saleNumber, 0);
     EXPECT_EQ(data.customerName, QStringLiteral("Test Customer"));
     ASSERT_EQ(data.items.size(), 1u);

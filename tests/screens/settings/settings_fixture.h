@@ -4,7 +4,7 @@
 #include "platform/platform_registry.h"
 #include "providers/provider_fixture.h"
 #include "screens/settings/settings_panel_fakes.h"
-#include "screens/settings_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "theme/app_theme.h"
 
 #include <QAbstractButton>
@@ -66,9 +66,9 @@ protected:
     }
 
     // The screen, shown in the window.
-    SettingsScreen* shownScreen()
+    settings::SettingsScreen* shownScreen()
     {
-        screen = new SettingsScreen(&window);
+        screen = new settings::SettingsScreen(&window);
         screen->setGeometry(window.rect());
         // A child added to a window already shown stays hidden until it is shown itself.
         screen->show();
@@ -77,12 +77,12 @@ protected:
         return screen;
     }
 
-    static QAbstractButton* tabButton(SettingsScreen* s, const QString& label) { return named(s, "settingsTab", label); }
-    static QAbstractButton* menuButton(SettingsScreen* s, const QString& label)
+    static QAbstractButton* tabButton(settings::SettingsScreen* s, const QString& label) { return named(s, "settingsTab", label); }
+    static QAbstractButton* menuButton(settings::SettingsScreen* s, const QString& label)
     {
         return named(s, "settingsMenuEntry", label);
     }
-    static QAbstractButton* named(SettingsScreen* s, const char* objectName, const QString& label)
+    static QAbstractButton* named(settings::SettingsScreen* s, const char* objectName, const QString& label)
     {
         for (auto* b : s->findChildren<QAbstractButton*>(QLatin1String(objectName)))
             if (b->text() == label)
@@ -96,7 +96,7 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
     }
-    static QString panelClass(SettingsScreen* s)
+    static QString panelClass(settings::SettingsScreen* s)
     {
         return s->currentPanel() ? QString::fromLatin1(s->currentPanel()->metaObject()->className()) : QString();
     }
@@ -104,7 +104,7 @@ protected:
     std::shared_ptr<FakePrinting> printing = std::make_shared<FakePrinting>();
     std::shared_ptr<FakeOpener> opener = std::make_shared<FakeOpener>();
     QWidget window;
-    QPointer<SettingsScreen> screen;
+    QPointer<settings::SettingsScreen> screen;
 };
 
 } // namespace orv::test

@@ -26,13 +26,13 @@ QStringList texts(const QList<QAbstractButton*>& buttons)
 
 TEST_F(SettingsScreenTest, SixTabsAndTheBusinessMenuWithItsDesktopBadges)
 {
-    SettingsScreen* s = shownScreen();
+    settings::SettingsScreen* s = shownScreen();
     EXPECT_EQ(s->title(), QStringLiteral("Settings"));
     EXPECT_EQ(texts(s->findChildren<QAbstractButton*>(QStringLiteral("settingsTab"))),
               (QStringList{"Business", "Receipts", "Invoices", "Payments", "Tax", "KRA / eTIMS"}));
-    EXPECT_EQ(s->currentTab(), SettingsScreen::Business);
+    EXPECT_EQ(s->currentTab(), settings::SettingsScreen::Business);
     EXPECT_TRUE(tabButton(s, QStringLiteral("Business"))->isChecked());
-    EXPECT_EQ(s->currentEntry(), SettingsScreen::Organization);
+    EXPECT_EQ(s->currentEntry(), settings::SettingsScreen::Organization);
 
     struct Entry {
         QString label;
@@ -43,7 +43,7 @@ TEST_F(SettingsScreenTest, SixTabsAndTheBusinessMenuWithItsDesktopBadges)
         {"Organization", Icon::Business, false}, {"ETIMS Settings", Icon::Receipt, false}, {"Hardware", Icon::Devices, true},
         {"Default Settings", Icon::Tune, false}, {"Printers", Icon::Print, true},
     };
-    const auto entries = s->findChildren<SettingsNavButton*>(QStringLiteral("settingsMenuEntry"));
+    const auto entries = s->findChildren<settings::SettingsNavButton*>(QStringLiteral("settingsMenuEntry"));
     ASSERT_EQ(entries.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].label.toStdString());
@@ -52,7 +52,8 @@ TEST_F(SettingsScreenTest, SixTabsAndTheBusinessMenuWithItsDesktopBadges)
         EXPECT_EQ(entries[qsizetype(i)]->isChecked(), i == 0);
         // The label, and its badge, fit the menu: nothing is elided.
         EXPECT_GE(entries[qsizetype(i)]->width(), entries[qsizetype(i)]->sizeHint().width());
-        BadgeChip* badge = entries[qsizetype(i)]->badge();
+        // Only the entries that carry a badge have one.
+        auto* badge = entries[qsizetype(i)]->findChild<BadgeChip*>(QStringLiteral("desktopBadge"));
         ASSERT_EQ(badge != nullptr, expected[i].badge);
         if (badge) {
             EXPECT_EQ(badge->label(), QStringLiteral("Desktop"));
@@ -70,7 +71,7 @@ TEST_F(SettingsScreenTest, SixTabsAndTheBusinessMenuWithItsDesktopBadges)
 
 TEST_F(SettingsScreenTest, EveryTabClickBringsTheSideMenuBackToOrganization)
 {
-    SettingsScreen* s = shownScreen();
+    settings::SettingsScreen* s = shownScreen();
     struct Case {
         const char* label;
         QString entry; // chosen before the tab clicks
@@ -84,12 +85,12 @@ TEST_F(SettingsScreenTest, EveryTabClickBringsTheSideMenuBackToOrganization)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         click(menuButton(s, c.entry));
-        ASSERT_NE(s->currentEntry(), SettingsScreen::Organization);
+        ASSERT_NE(s->currentEntry(), settings::SettingsScreen::Organization);
         click(tabButton(s, c.tab));
-        EXPECT_EQ(s->currentEntry(), SettingsScreen::Organization);
+        EXPECT_EQ(s->currentEntry(), settings::SettingsScreen::Organization);
         click(tabButton(s, QStringLiteral("Business")));
-        EXPECT_EQ(s->currentTab(), SettingsScreen::Business);
-        EXPECT_EQ(s->currentEntry(), SettingsScreen::Organization);
+        EXPECT_EQ(s->currentTab(), settings::SettingsScreen::Business);
+        EXPECT_EQ(s->currentEntry(), settings::SettingsScreen::Organization);
         EXPECT_TRUE(menuButton(s, QStringLiteral("Organization"))->isChecked());
         EXPECT_FALSE(menuButton(s, c.entry)->isChecked());
     }
@@ -97,7 +98,7 @@ TEST_F(SettingsScreenTest, EveryTabClickBringsTheSideMenuBackToOrganization)
 
 TEST_F(SettingsScreenTest, ThreeTabsAreComingSoon)
 {
-    SettingsScreen* s = shownScreen();
+    settings::SettingsScreen* s = shownScreen();
     for (const QString& tab : {QStringLiteral("Receipts"), QStringLiteral("Invoices"), QStringLiteral("KRA / eTIMS")}) {
         SCOPED_TRACE(tab.toStdString());
         click(tabButton(s, tab));
@@ -115,17 +116,17 @@ TEST_F(SettingsScreenTest, ThreeTabsAreComingSoon)
 
 TEST_F(SettingsScreenTest, PanelsAreBuiltAnewOnEverySwitch)
 {
-    SettingsScreen* s = shownScreen();
+    settings::SettingsScreen* s = shownScreen();
     click(menuButton(s, QStringLiteral("Hardware")));
     QPointer<QWidget> first = s->currentPanel();
-    EXPECT_EQ(panelClass(s), QStringLiteral("orv::HardwarePanel"));
+    EXPECT_EQ(panelClass(s), QStringLiteral("orv::settings::HardwarePanel"));
     click(menuButton(s, QStringLiteral("Printers")));
-    EXPECT_EQ(panelClass(s), QStringLiteral("orv::PrintersPanel"));
+    EXPECT_EQ(panelClass(s), QStringLiteral("orv::settings::PrintersPanel"));
     EXPECT_TRUE(first.isNull()); // gone with the switch, not hidden
     click(menuButton(s, QStringLiteral("Hardware")));
-    EXPECT_EQ(panelClass(s), QStringLiteral("orv::HardwarePanel"));
-    EXPECT_EQ(s->findChildren<HardwarePanel*>().size(), 1);
-    EXPECT_EQ(s->findChildren<PrintersPanel*>().size(), 0);
+    EXPECT_EQ(panelClass(s), QStringLiteral("orv::settings::HardwarePanel"));
+    EXPECT_EQ(s->findChildren<settings::HardwarePanel*>().size(), 1);
+    EXPECT_EQ(s->findChildren<settings::PrintersPanel*>().size(), 0);
 
     // A tab switch drops the whole Business body.
     QPointer<QWidget> hardware = s->currentPanel();
@@ -135,7 +136,7 @@ TEST_F(SettingsScreenTest, PanelsAreBuiltAnewOnEverySwitch)
 
 TEST_F(SettingsScreenTest, HardwareEditsAreGoneAfterLeavingAndComingBack)
 {
-    SettingsScreen* s = shownScreen();
+    settings::SettingsScreen* s = shownScreen();
     click(menuButton(s, QStringLiteral("Hardware")));
     auto edit = [&](const char* name) { return s->currentPanel()->findChild<QLineEdit*>(QLatin1String(name)); };
     ASSERT_NE(edit("printerAddress"), nullptr);
@@ -144,16 +145,16 @@ TEST_F(SettingsScreenTest, HardwareEditsAreGoneAfterLeavingAndComingBack)
 
     click(menuButton(s, QStringLiteral("Printers")));
     click(menuButton(s, QStringLiteral("Hardware")));
-    EXPECT_EQ(edit("printerAddress")->text(), HardwarePanel::kExampleAddress);
-    EXPECT_EQ(edit("printerPort")->text(), HardwarePanel::kDefaultPort);
+    EXPECT_EQ(edit("printerAddress")->text(), settings::HardwarePanel::kExampleAddress);
+    EXPECT_EQ(edit("printerPort")->text(), settings::HardwarePanel::kDefaultPort);
 }
 
 TEST_F(SettingsScreenTest, ThePrinterListIsReadAgainOnReentry)
 {
     printing->printers = {{QStringLiteral("Receipt-80"), true}};
-    SettingsScreen* s = shownScreen();
+    settings::SettingsScreen* s = shownScreen();
     click(menuButton(s, QStringLiteral("Printers")));
-    auto* panel = qobject_cast<PrintersPanel*>(s->currentPanel());
+    auto* panel = qobject_cast<settings::PrintersPanel*>(s->currentPanel());
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(spinUntil([&] { return !panel->isLoading(); }));
     EXPECT_EQ(printing->listCalls, 1);
@@ -162,7 +163,7 @@ TEST_F(SettingsScreenTest, ThePrinterListIsReadAgainOnReentry)
     printing->printers.push_back({QStringLiteral("Office Laser"), false});
     click(menuButton(s, QStringLiteral("Hardware")));
     click(menuButton(s, QStringLiteral("Printers")));
-    panel = qobject_cast<PrintersPanel*>(s->currentPanel());
+    panel = qobject_cast<settings::PrintersPanel*>(s->currentPanel());
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(spinUntil([&] { return !panel->isLoading(); }));
     EXPECT_EQ(printing->listCalls, 2);

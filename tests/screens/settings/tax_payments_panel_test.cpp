@@ -4,6 +4,7 @@
 #include "screens/settings/payments_panel.h"
 #include "screens/settings/tax_panel.h"
 #include "settings_fixture.h"
+#include "support/find_named.h"
 #include "widgets/badge_chip.h"
 #include "widgets/labels.h"
 #include "widgets/list_state_view.h"
@@ -24,20 +25,20 @@ namespace {
 class TaxPaymentsPanelTest : public SettingsTest {
 protected:
     // The Tax or Payments tab of a shown screen, once its list has loaded.
-    CardListView* openTab(const QString& tab)
+    settings::CardListView* openTab(const QString& tab)
     {
-        SettingsScreen* s = shownScreen();
+        settings::SettingsScreen* s = shownScreen();
         click(tabButton(s, tab));
-        auto* view = s->currentPanel()->findChild<CardListView*>();
+        auto* view = s->currentPanel()->findChild<settings::CardListView*>();
         EXPECT_NE(view, nullptr);
-        EXPECT_TRUE(spinUntil([&] { return view->states()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return test::named<ListStateView>(view, "listStateView")->state() != ListStateView::State::Loading; }));
         settle();
         return view;
     }
 
-    static QListView* list(CardListView* view) { return view->findChild<QListView*>(QStringLiteral("cardList")); }
+    static QListView* list(settings::CardListView* view) { return view->findChild<QListView*>(QStringLiteral("cardList")); }
     // The cards' rows in order.
-    static std::vector<QModelIndex> cards(CardListView* view)
+    static std::vector<QModelIndex> cards(settings::CardListView* view)
     {
         std::vector<QModelIndex> rows;
         QAbstractItemModel* model = list(view)->model();
@@ -45,28 +46,28 @@ protected:
             rows.push_back(model->index(row, 0));
         return rows;
     }
-    static QModelIndex cardOf(CardListView* view, const QString& id)
+    static QModelIndex cardOf(settings::CardListView* view, const QString& id)
     {
         for (const QModelIndex& c : cards(view))
-            if (c.data(CardListView::IdRole).toString() == id)
+            if (c.data(settings::CardListView::IdRole).toString() == id)
                 return c;
         return {};
     }
-    static bool isSelected(const QModelIndex& card) { return card.data(CardListView::SelectedRole).toBool(); }
-    static QString lineOf(const QModelIndex& card) { return card.data(CardListView::LineRole).toString(); }
+    static bool isSelected(const QModelIndex& card) { return card.data(settings::CardListView::SelectedRole).toBool(); }
+    static QString lineOf(const QModelIndex& card) { return card.data(settings::CardListView::LineRole).toString(); }
     static QString nameOf(const QModelIndex& card) { return card.data(Qt::DisplayRole).toString(); }
     // The details pane's rows, caption → value; empty while the pane is hidden.
-    static std::vector<std::pair<QString, QString>> details(CardListView* view)
+    static std::vector<std::pair<QString, QString>> details(settings::CardListView* view)
     {
         std::vector<std::pair<QString, QString>> rows;
-        if (!view->detailsPane()->isVisible())
+        if (!test::named<QWidget>(view, "detailsPane")->isVisible())
             return rows;
-        for (QWidget* row : view->detailsPane()->findChildren<QWidget*>(QStringLiteral("detailRow")))
+        for (QWidget* row : test::named<QWidget>(view, "detailsPane")->findChildren<QWidget*>(QStringLiteral("detailRow")))
             rows.emplace_back(row->property("caption").toString(),
                               row->findChild<QLabel*>(QStringLiteral("detailValue"))->text());
         return rows;
     }
-    void clickCard(CardListView* view, const QString& id)
+    void clickCard(settings::CardListView* view, const QString& id)
     {
         const QModelIndex c = cardOf(view, id);
         ASSERT_TRUE(c.isValid()) << id.toStdString();
@@ -100,7 +101,7 @@ TEST_F(TaxPaymentsPanelTest, TaxCardsChipsAndTheVatRateRow)
         {"t0", "0% VAT", "Exempt", BadgeVariant::neutral, "0%"},
         {"tneg", "-5% VAT", "Exempt", BadgeVariant::neutral, "-5%"},
     };
-    CardListView* view = openTab(QStringLiteral("Tax"));
+    settings::CardListView* view = openTab(QStringLiteral("Tax"));
     ASSERT_EQ(cards(view).size(), std::size(cases));
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("listTitle"))->text(), QStringLiteral("Tax Categories"));
     for (const Case& c : cases) {
@@ -108,10 +109,10 @@ TEST_F(TaxPaymentsPanelTest, TaxCardsChipsAndTheVatRateRow)
         const QModelIndex card = cardOf(view, c.id);
         ASSERT_TRUE(card.isValid());
         EXPECT_EQ(lineOf(card), c.line);
-        EXPECT_EQ(card.data(CardListView::ChipRole).toString(), c.chip);
-        EXPECT_EQ(BadgeVariant(card.data(CardListView::ChipVariantRole).toInt()), c.variant);
+        EXPECT_EQ(card.data(settings::CardListView::ChipRole).toString(), c.chip);
+        EXPECT_EQ(BadgeVariant(card.data(settings::CardListView::ChipVariantRole).toInt()), c.variant);
         // The badge takes the chip's colours.
-        EXPECT_EQ(card.data(CardListView::SquareGroundRole).value<QColor>(), badgeColors(c.variant).background);
+        EXPECT_EQ(card.data(settings::CardListView::SquareGroundRole).value<QColor>(), badgeColors(c.variant).background);
 
         clickCard(view, c.id);
         const auto rows = details(view);
@@ -119,7 +120,7 @@ TEST_F(TaxPaymentsPanelTest, TaxCardsChipsAndTheVatRateRow)
         EXPECT_EQ(rows[0].first, QStringLiteral("Code"));
         EXPECT_EQ(rows[1].first, QStringLiteral("Name"));
         EXPECT_EQ(rows[2], (std::pair<QString, QString>{QStringLiteral("VAT Rate"), c.rate}));
-        EXPECT_EQ(view->detailsPane()->width(), 320);
+        EXPECT_EQ(test::named<QWidget>(view, "detailsPane")->width(), 320);
     }
 }
 
@@ -133,7 +134,7 @@ TEST_F(TaxPaymentsPanelTest, SelectionTogglesAndSurvivesARefreshThatRenames)
             list[0]["name"] = "Standard Rate (renamed)";
         return Reply::json(Json{{"tax_categories", list}});
     });
-    CardListView* view = openTab(QStringLiteral("Tax"));
+    settings::CardListView* view = openTab(QStringLiteral("Tax"));
     EXPECT_TRUE(details(view).empty());
 
     clickCard(view, QStringLiteral("tc-a"));
@@ -167,7 +168,7 @@ TEST_F(TaxPaymentsPanelTest, SelectionTogglesAndSurvivesARefreshThatRenames)
 
 TEST_F(TaxPaymentsPanelTest, AMethodWithoutACodeHasNoCodeLineAndADashInTheDetails)
 {
-    CardListView* view = openTab(QStringLiteral("Payments"));
+    settings::CardListView* view = openTab(QStringLiteral("Payments"));
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("listTitle"))->text(), QStringLiteral("Payment Methods"));
     EXPECT_EQ(lineOf(cardOf(view, QStringLiteral("pm_cash"))), QStringLiteral("Code: CASH"));
     EXPECT_EQ(lineOf(cardOf(view, QStringLiteral("pm_voucher"))), QString());
@@ -180,7 +181,7 @@ TEST_F(TaxPaymentsPanelTest, AMethodWithoutACodeHasNoCodeLineAndADashInTheDetail
     // Shown again, the panel starts with no selection.
     click(tabButton(screen, QStringLiteral("Tax")));
     click(tabButton(screen, QStringLiteral("Payments")));
-    view = screen->currentPanel()->findChild<CardListView*>();
+    view = screen->currentPanel()->findChild<settings::CardListView*>();
     settle();
     EXPECT_TRUE(details(view).empty());
 }
@@ -192,8 +193,8 @@ TEST_F(TaxPaymentsPanelTest, EmptyListsShowTheirSentenceUnderTheTitle)
     for (const auto& [tab, sentence] : {std::pair<QString, QString>{"Tax", "No tax categories found."},
                                         std::pair<QString, QString>{"Payments", "No payment methods found."}}) {
         SCOPED_TRACE(tab.toStdString());
-        CardListView* view = openTab(tab);
-        EXPECT_EQ(view->states()->state(), ListStateView::State::Content);
+        settings::CardListView* view = openTab(tab);
+        EXPECT_EQ(test::named<ListStateView>(view, "listStateView")->state(), ListStateView::State::Content);
         EXPECT_EQ(view->emptySentence(), sentence);
         EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("listTitle"))->isVisible());
         EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("listLine"))->isVisible());
@@ -206,43 +207,43 @@ TEST_F(TaxPaymentsPanelTest, EmptyListsShowTheirSentenceUnderTheTitle)
 TEST_F(TaxPaymentsPanelTest, AFailureShowsItsTextAndRetryLoadsAgain)
 {
     server.on("GET", "/tax-categories", Reply::json(Json{{"message", "Tax service unavailable"}}, 503));
-    CardListView* view = openTab(QStringLiteral("Tax"));
-    EXPECT_EQ(view->states()->state(), ListStateView::State::Error);
-    EXPECT_EQ(view->states()->message(), QStringLiteral("Tax service unavailable"));
-    EXPECT_EQ(view->states()->failureIcon()->glyph(), Icon::CloudOff);
-    EXPECT_TRUE(view->states()->retryButton()->isVisible());
+    settings::CardListView* view = openTab(QStringLiteral("Tax"));
+    EXPECT_EQ(test::named<ListStateView>(view, "listStateView")->state(), ListStateView::State::Error);
+    EXPECT_EQ(test::named<ListStateView>(view, "listStateView")->message(), QStringLiteral("Tax service unavailable"));
+    EXPECT_EQ(test::named<ListStateView>(view, "listStateView")->failureIcon()->glyph(), Icon::CloudOff);
+    EXPECT_TRUE(test::named<ListStateView>(view, "listStateView")->retryButton()->isVisible());
     // The rest of the screen stays usable.
     EXPECT_TRUE(tabButton(screen, QStringLiteral("Business"))->isEnabled());
 
     server.on("GET", "/tax-categories", Reply::json(Json{{"tax_categories", taxCategories()}}));
-    QTest::mouseClick(view->states()->retryButton(), Qt::LeftButton);
+    QTest::mouseClick(test::named<ListStateView>(view, "listStateView")->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return cards(view).size() == 3; }));
-    EXPECT_EQ(view->states()->state(), ListStateView::State::Content);
+    EXPECT_EQ(test::named<ListStateView>(view, "listStateView")->state(), ListStateView::State::Content);
 }
 
 TEST_F(TaxPaymentsPanelTest, InTheContentAreaOfA900PixelWindowNothingClips)
 {
     // 900 × 600 less the navigation sidebar, the title bar and the status bar.
     window.resize(644, 534);
-    CardListView* view = openTab(QStringLiteral("Tax"));
+    settings::CardListView* view = openTab(QStringLiteral("Tax"));
     screen->setGeometry(window.rect());
     clickCard(view, QStringLiteral("tc-a"));
-    ASSERT_TRUE(view->detailsPane()->isVisible());
+    ASSERT_TRUE(test::named<QWidget>(view, "detailsPane")->isVisible());
 
     for (const char* name : {"settingsTab", "settingsMenuEntry"})
         for (QAbstractButton* b : screen->findChildren<QAbstractButton*>(QLatin1String(name)))
             if (b->isVisible())
                 EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
-    const QRect pane(view->detailsPane()->mapTo(screen, QPoint(0, 0)), view->detailsPane()->size());
+    const QRect pane(test::named<QWidget>(view, "detailsPane")->mapTo(screen, QPoint(0, 0)), test::named<QWidget>(view, "detailsPane")->size());
     EXPECT_LE(pane.right(), screen->width() - 1);
-    EXPECT_EQ(pane.width(), CardListView::kDetailsWidth);
+    EXPECT_EQ(pane.width(), settings::CardListView::kDetailsWidth);
     // The cards keep a usable width beside the pane, room for the square, the whole chip and the
     // chevron inside them, and end before the pane.
     QListView* l = list(view);
     const QModelIndex card = cardOf(view, QStringLiteral("tc-a"));
     const QRect rect = l->visualRect(card);
     EXPECT_GE(rect.width(), 200);
-    const QSize chip = BadgeChip::sizeFor(card.data(CardListView::ChipRole).toString(), BadgeChip::kFontPx);
+    const QSize chip = BadgeChip::sizeFor(card.data(settings::CardListView::ChipRole).toString(), BadgeChip::kFontPx);
     EXPECT_GE(rect.width(), 4 + 13 + 40 + 10 + 40 + 10 + chip.width() + 10 + 20 + 11);
     EXPECT_LE(QRect(l->viewport()->mapTo(screen, rect.topLeft()), rect.size()).right(), pane.left() - 1);
 }
@@ -254,7 +255,7 @@ TEST_F(TaxPaymentsPanelTest, ALongListPaintsItsCardsWithoutAWidgetEachAndARefres
         categories.push_back(Json{{"id", "t" + std::to_string(i)}, {"name", "Category " + std::to_string(i)},
                             {"code", "C"}, {"percentage", i % 2 ? 16 : 0}});
     server.on("GET", "/tax-categories", Reply::json(Json{{"tax_categories", categories}}));
-    CardListView* view = openTab(QStringLiteral("Tax"));
+    settings::CardListView* view = openTab(QStringLiteral("Tax"));
     QListView* l = list(view);
     ASSERT_EQ(l->model()->rowCount(), 2000);
     EXPECT_LE(l->viewport()->findChildren<QWidget*>().size(), 2);
@@ -287,7 +288,7 @@ TEST_F(TaxPaymentsPanelTest, TheKeyboardChoosesACardAndACutNameShowsWholeInItsTo
     categories[1]["name"] = longName.toStdString();
     server.on("GET", "/tax-categories", Reply::json(Json{{"tax_categories", categories}}));
     window.resize(644, 534);
-    CardListView* view = openTab(QStringLiteral("Tax"));
+    settings::CardListView* view = openTab(QStringLiteral("Tax"));
     QListView* l = list(view);
     l->setFocus();
     l->setCurrentIndex(cardOf(view, QStringLiteral("tc-a")));

@@ -4,6 +4,7 @@
 #include "screens/settings/default_settings_panel.h"
 #include "screens/settings/org_form_panel.h"
 #include "settings_fixture.h"
+#include "support/find_named.h"
 #include "support/write_replies.h"
 #include "widgets/list_state_view.h"
 
@@ -29,11 +30,11 @@ protected:
     template <class P>
     P* openEntry(const QString& entry)
     {
-        SettingsScreen* s = shownScreen();
+        settings::SettingsScreen* s = shownScreen();
         click(menuButton(s, entry));
         auto* panel = qobject_cast<P*>(s->currentPanel());
         EXPECT_NE(panel, nullptr);
-        EXPECT_TRUE(spinUntil([&] { return panel && panel->states()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return panel && test::named<ListStateView>(panel, "listStateView")->state() != ListStateView::State::Loading; }));
         settle();
         return panel;
     }
@@ -56,21 +57,21 @@ protected:
                     etims ? "/organizations/me/etims" : "/organizations/me", {"/organizations/me"}};
         const char* field = etims ? "etimsBranchId" : "orgName";
         f.open = [this, etims, field] {
-            auto* p = openEntry<OrgFormPanel>(etims ? QStringLiteral("ETIMS Settings") : QStringLiteral("Organization"));
+            auto* p = openEntry<settings::OrgFormPanel>(etims ? QStringLiteral("ETIMS Settings") : QStringLiteral("Organization"));
             ASSERT_TRUE(p && p->isPopulated());
             edit(p, field)->setText(QStringLiteral("Duka Bora 01"));
         };
-        f.submit = [this] { panel<OrgFormPanel>()->save(); };
-        f.settled = [this] { return !panel<OrgFormPanel>()->isSaving(); };
+        f.submit = [this] { panel<settings::OrgFormPanel>()->save(); };
+        f.settled = [this] { return !panel<settings::OrgFormPanel>()->isSaving(); };
         f.expectSaved = [this, etims] {
-            OrgFormPanel* p = panel<OrgFormPanel>();
+            settings::OrgFormPanel* p = panel<settings::OrgFormPanel>();
             EXPECT_EQ(p->successMessage(),
                       std::optional<QString>(etims ? QStringLiteral("eTIMS settings saved.")
                                                    : QStringLiteral("Organization details saved.")));
             EXPECT_EQ(p->errorMessage(), std::nullopt);
         };
         f.expectKept = [this, field] {
-            OrgFormPanel* p = panel<OrgFormPanel>();
+            settings::OrgFormPanel* p = panel<settings::OrgFormPanel>();
             EXPECT_EQ(p->errorMessage(), std::optional<QString>(kRefused));
             EXPECT_EQ(p->successMessage(), std::nullopt);
             EXPECT_EQ(edit(p, field)->text(), QStringLiteral("Duka Bora 01"));
@@ -84,19 +85,19 @@ protected:
     {
         WriteForm f{"default settings", "POST", "/organization-settings", {"/organization-settings"}};
         f.open = [this] {
-            auto* p = openEntry<DefaultSettingsPanel>(QStringLiteral("Default Settings"));
+            auto* p = openEntry<settings::DefaultSettingsPanel>(QStringLiteral("Default Settings"));
             ASSERT_TRUE(spinUntil([p] { return p->isInitialised(); }));
             p->choosePaper(1);
         };
-        f.submit = [this] { panel<DefaultSettingsPanel>()->save(); };
-        f.settled = [this] { return !panel<DefaultSettingsPanel>()->isSaving(); };
+        f.submit = [this] { panel<settings::DefaultSettingsPanel>()->save(); };
+        f.settled = [this] { return !panel<settings::DefaultSettingsPanel>()->isSaving(); };
         f.expectSaved = [this] {
-            DefaultSettingsPanel* p = panel<DefaultSettingsPanel>();
+            settings::DefaultSettingsPanel* p = panel<settings::DefaultSettingsPanel>();
             EXPECT_EQ(p->successMessage(), std::optional<QString>(QStringLiteral("Default settings saved successfully.")));
             EXPECT_EQ(p->errorMessage(), std::nullopt);
         };
         f.expectKept = [this] {
-            DefaultSettingsPanel* p = panel<DefaultSettingsPanel>();
+            settings::DefaultSettingsPanel* p = panel<settings::DefaultSettingsPanel>();
             EXPECT_EQ(p->errorMessage(), std::optional<QString>(QStringLiteral("Some settings could not be saved. Please retry.")));
             EXPECT_EQ(p->successMessage(), std::nullopt);
             EXPECT_EQ(p->findChild<QComboBox*>(QStringLiteral("paperSizeCombo"))->currentIndex(), 1);

@@ -3,7 +3,7 @@
 // Tabs not built yet show a placeholder.
 #include "screens/sectioned_screen.h"
 
-namespace orv {
+namespace orv::sales {
 
 class SalesScreen : public SectionedScreen {
     Q_OBJECT
@@ -16,4 +16,4 @@ protected:
     QWidget* buildTab(const SectionTab& tab) override;
 };
 
-} // namespace orv
+} // namespace orv::sales

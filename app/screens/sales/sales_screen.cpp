@@ -1,4 +1,4 @@
-#include "screens/sales_screen.h"
+#include "screens/sales/sales_screen.h"
 
 #include "providers/app_state.h"
 #include "screens/sales/credit_notes_tab.h"
@@ -7,7 +7,7 @@
 #include "screens/sales/make_sale_tab.h"
 #include "screens/sales/quotations_tab.h"
 
-namespace orv {
+namespace orv::sales {
 
 const std::vector<SectionTab>& SalesScreen::sectionTabs()
 {
@@ -43,4 +43,4 @@ QWidget* SalesScreen::buildTab(const SectionTab& tab)
     return SectionedScreen::buildTab(tab);
 }
 
-} // namespace orv
+} // namespace orv::sales

@@ -1,4 +1,4 @@
-#include "screens/settings_screen.h"
+#include "screens/settings/settings_screen.h"
 
 #include "screens/placeholder_page.h"
 #include "screens/settings/default_settings_panel.h"
@@ -19,7 +19,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::settings {
 
 const std::vector<QString>& SettingsScreen::tabLabels()
 {
@@ -220,4 +220,4 @@ QWidget* SettingsScreen::comingSoon(const QString& label)
     return page;
 }
 
-} // namespace orv
+} // namespace orv::settings

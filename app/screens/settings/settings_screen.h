@@ -14,7 +14,7 @@
 class QButtonGroup;
 class QVBoxLayout;
 
-namespace orv {
+namespace orv::settings {
 
 class SettingsScreen : public QWidget {
     Q_OBJECT
@@ -65,4 +65,4 @@ private:
     int m_entry = Organization;
 };
 
-} // namespace orv
+} // namespace orv::settings
