@@ -107,11 +107,11 @@ TEST_F(SalesCreditNotesTest, RecordASaleThenCreditIt)
     ASSERT_TRUE(spinUntil([&] { return creditNotesState(notes)->state() == ListStateView::State::Content; }));
     const int before = creditNotesTable(notes)->rowCount();
     int verified = -1;
-    for (int i = 0; i < int(notes->shownNotes().size()); ++i)
-        if (notes->shownNotes()[std::size_t(i)].isEtimsVerified())
+    for (int i = 0; i < int(notes->shown().size()); ++i)
+        if (notes->shown()[std::size_t(i)].isEtimsVerified())
             verified = i;
     ASSERT_GE(verified, 0);
-    notes->viewCreditNote(notes->shownNotes()[std::size_t(verified)].id);
+    notes->viewCreditNote(notes->shown()[std::size_t(verified)].id);
     ASSERT_TRUE(spinUntil([&] {
         return notes->mode() == sales::CreditNotesTab::Mode::Detail &&
                notes->detail()->state() == sales::DocumentDetailView::State::Shown;

@@ -106,12 +106,12 @@ TEST_F(SalesQuotationsTest, RaiseOpenMarkSentAndDelete)
     EXPECT_EQ(made["items"][0]["product_name"].get<std::string>(), picked.toStdString());
     EXPECT_EQ(made["items"][1]["product_name"].get<std::string>(), "Site visit");
     ASSERT_TRUE(spinUntil([&] {
-        return quotationsState(tab)->state() == ListStateView::State::Content && !tab->shownQuotations().empty() &&
-               tab->shownQuotations().front().id == toQString(made["id"].get<std::string>());
+        return quotationsState(tab)->state() == ListStateView::State::Content && !tab->shown().empty() &&
+               tab->shown().front().id == toQString(made["id"].get<std::string>());
     }));
     EXPECT_EQ(quotationsTable(tab)->cellText(0, 2), QStringLiteral("Grace Njeri"));
 
-    const ApiQuotation shown = tab->shownQuotations().front();
+    const ApiQuotation shown = tab->shown().front();
     tab->viewQuotation(shown);
     auto* dialog = root.findChild<DocDetailDialog*>(QStringLiteral("quotationDetailDialog"));
     ASSERT_NE(dialog, nullptr);
@@ -123,7 +123,7 @@ TEST_F(SalesQuotationsTest, RaiseOpenMarkSentAndDelete)
     tab->startEdit(shown);
     ASSERT_TRUE(test::named<EditPanel>(tab, "quotationEditPanel")->isVisible());
     test::named<QComboBox>(tab, "quotationEditStatus")->setCurrentIndex(test::named<QComboBox>(tab, "quotationEditStatus")->findData(QStringLiteral("sent")));
-    ASSERT_EQ(tab->editStatus(), QStringLiteral("sent"));
+    ASSERT_EQ(test::named<QComboBox>(tab, "quotationEditStatus")->currentData().toString(), QStringLiteral("sent"));
     shoot(root, QStringLiteral("quotation_edit"));
     tab->submitEdit();
     ASSERT_TRUE(spinUntil([&] {
@@ -131,17 +131,17 @@ TEST_F(SalesQuotationsTest, RaiseOpenMarkSentAndDelete)
         return !now.empty() && now.back()["status"] == "sent";
     }));
     ASSERT_TRUE(spinUntil([&] {
-        return !tab->editing() && !tab->shownQuotations().empty() && tab->shownQuotations().front().status == QStringLiteral("sent");
+        return !tab->editing() && !tab->shown().empty() && tab->shown().front().status == QStringLiteral("sent");
     }));
 
-    tab->confirmDelete(tab->shownQuotations().front());
+    tab->confirmDelete(tab->shown().front());
     ConfirmDeleteDialog* confirm = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (confirm = root.findChild<ConfirmDeleteDialog*>()) && confirm->isVisible(); }));
     confirm->deleteButton()->click();
     ASSERT_TRUE(spinUntil([&] { return service.data().collection("quotations").size() == before; }));
     ASSERT_TRUE(spinUntil([&] {
-        return quotationsState(tab)->state() == ListStateView::State::Content && !tab->shownQuotations().empty() &&
-               tab->shownQuotations().front().id != shown.id;
+        return quotationsState(tab)->state() == ListStateView::State::Content && !tab->shown().empty() &&
+               tab->shown().front().id != shown.id;
     }));
 }
 

@@ -160,7 +160,7 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     ASSERT_NE(notes, nullptr);
     ASSERT_TRUE(spinUntil([&] { return deliveryNotesState(notes)->state() == ListStateView::State::Content; }));
     settledShoot(root, QStringLiteral("delivery_notes_list"));
-    const ApiDeliveryNote shown = notes->shownNotes().at(1);
+    const ApiDeliveryNote shown = notes->shown().at(1);
     notes->viewNote(shown);
     settledShoot(root, QStringLiteral("delivery_note_dialog"));
     if (auto* dialog = root.findChild<DocDetailDialog*>(QStringLiteral("deliveryNoteDetailDialog")))
@@ -192,7 +192,7 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     ASSERT_TRUE(spinUntil([&] {
         return deliveryNotesState(notes)->state() == ListStateView::State::Content && deliveryNotesTable(notes)->rowCount() == notesBefore + 1;
     }));
-    EXPECT_EQ(notes->shownNotes().front().invoice->saleNumber, madeNumber);
+    EXPECT_EQ(notes->shown().front().invoice->saleNumber, madeNumber);
     // The VAT inside the Make Sale prices is added again on top of the invoice total.
     const Json stored = service.data().collections.at("delivery_notes").back();
     const double invoiceTotal = made["total"].get<double>(), invoiceTax = made["tax"].get<double>();
@@ -212,18 +212,18 @@ TEST_F(SalesWalkTest, ASaleThroughEveryDocument)
     quotes->form()->submit();
     ASSERT_TRUE(spinUntil([&] { return quotes->form() == nullptr; }));
     ASSERT_TRUE(spinUntil([&] {
-        return quotationsState(quotes)->state() == ListStateView::State::Content && !quotes->shownQuotations().empty() &&
-               quotes->shownQuotations().front().items.size() == 1 &&
-               quotes->shownQuotations().front().items[0].productName == QStringLiteral("Site visit");
+        return quotationsState(quotes)->state() == ListStateView::State::Content && !quotes->shown().empty() &&
+               quotes->shown().front().items.size() == 1 &&
+               quotes->shown().front().items[0].productName == QStringLiteral("Site visit");
     }));
-    quotes->startEdit(quotes->shownQuotations().front());
+    quotes->startEdit(quotes->shown().front());
     test::named<QComboBox>(quotes, "quotationEditStatus")->setCurrentIndex(test::named<QComboBox>(quotes, "quotationEditStatus")->findData(QStringLiteral("accepted")));
     quotes->submitEdit();
     ASSERT_TRUE(spinUntil([&] {
-        return !test::named<EditPanel>(quotes, "quotationEditPanel")->isVisible() && !quotes->shownQuotations().empty() &&
-               quotes->shownQuotations().front().status == QStringLiteral("accepted");
+        return !test::named<EditPanel>(quotes, "quotationEditPanel")->isVisible() && !quotes->shown().empty() &&
+               quotes->shown().front().status == QStringLiteral("accepted");
     }));
-    EXPECT_EQ(quotes->shownQuotations().front().items[0].productName, QStringLiteral("Site visit"));
+    EXPECT_EQ(quotes->shown().front().items[0].productName, QStringLiteral("Site visit"));
 }
 
 } // namespace orv::test

@@ -5,7 +5,7 @@
 #include "screens/sales/credit_note_form.h"
 #include "screens/sales/credit_note_rules.h"
 #include "screens/sales/document_list_look.h"
-#include "screens/sales/document_modes.h"
+#include "screens/sales/document_tab.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
 #include "state/async_value.h"
@@ -36,9 +36,21 @@ ListPage<CreditNotesListResponse, ApiCreditNote>::Look listLook()
         creditNoteCountLine, creditNoteRow, kCreditNoteEmpty, QStringLiteral("Error loading"));
 }
 
+DocumentKind documentKind()
+{
+    DocumentKind kind;
+    kind.singular = QStringLiteral("creditNote");
+    kind.plural = QStringLiteral("creditNotes");
+    kind.collection = QStringLiteral("/credit-notes");
+    kind.updateFailed = kCreditNoteUpdateFailed;
+    kind.invalidate = [] { appState().creditNotesListProvider.invalidate(); };
+    return kind;
+}
+
 } // namespace
 
-CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
+CreditNotesTab::CreditNotesTab(QWidget* parent)
+    : DocumentTabOf(documentKind(), parent)
 {
     setObjectName(QStringLiteral("creditNotesTab"));
     m_views = new QStackedLayout(this);
@@ -49,10 +61,6 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(16);
 
-    m_doc = new DocumentModes({QStringLiteral("creditNote"), QStringLiteral("creditNotes"), QStringLiteral("/credit-notes"),
-                               kCreditNoteUpdateFailed, QString(),
-                               [] { appState().creditNotesListProvider.invalidate(); }},
-                              this);
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     auto* titles = new QVBoxLayout;
@@ -66,7 +74,7 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
     titles->addWidget(m_count);
     header->addLayout(titles, 1);
     const DocumentModes::Buttons& buttons =
-        m_doc->makeButtons(QStringLiteral("Create Credit Note"), [this] { openCreate(); }, main);
+        doc()->makeButtons(QStringLiteral("Create Credit Note"), [this] { openCreate(); }, main);
     header->addWidget(buttons.create, 0, Qt::AlignVCenter);
     header->addWidget(buttons.cancel, 0, Qt::AlignVCenter);
     header->addWidget(buttons.cancelEdit, 0, Qt::AlignVCenter);
@@ -79,18 +87,16 @@ CreditNotesTab::CreditNotesTab(QWidget* parent) : QWidget(parent)
         documentActions<ApiCreditNote>([this](const ApiCreditNote& n) { viewCreditNote(n.id); },
                                        [this](const ApiCreditNote& n) { startEdit(n); },
                                        [this](const ApiCreditNote& n) { confirmDelete(n); }),
-        m_doc->modes());
+        doc()->modes());
     m_list->table()->setBadgeFontPx(12);
-    m_doc->setList(m_list);
+    setList(m_list);
 
-    EditPanel* edit = m_doc->edit();
+    EditPanel* edit = doc()->edit();
     m_editStatus = new StatusToggle(editStatuses(), edit);
     m_editStatus->setObjectName(QStringLiteral("creditNoteEditStatus"));
     edit->addField(QStringLiteral("Status"), m_editStatus, 2);
-    m_editNotes = m_doc->addEditNotes(QStringLiteral("creditNoteEditNotes"));
-    connect(edit, &EditPanel::saveRequested, this, &CreditNotesTab::submitEdit);
-    connect(m_doc, &DocumentModes::editClosed, this, [this] { m_editing.reset(); });
-    column->addWidget(m_doc->modes(), 1);
+    m_editNotes = doc()->addEditNotes(QStringLiteral("creditNoteEditNotes"));
+    column->addWidget(doc()->modes(), 1);
     m_views->addWidget(main);
 
     m_detail = new CreditNoteDetailView(this);
@@ -108,7 +114,7 @@ CreditNotesTab::Mode CreditNotesTab::mode() const
 {
     if (m_views->currentIndex() == 1)
         return Mode::Detail;
-    return m_doc->creating() ? Mode::Create : Mode::List;
+    return doc()->creating() ? Mode::Create : Mode::List;
 }
 
 void CreditNotesTab::viewCreditNote(const QString& id)
@@ -129,48 +135,34 @@ void CreditNotesTab::backToList()
     m_list->refresh();
 }
 
-void CreditNotesTab::startEdit(const ApiCreditNote& note)
+QString CreditNotesTab::fillEdit(const ApiCreditNote& note)
 {
-    m_editing = note;
     m_editStatus->setValue(note.status);
     m_editNotes->setPlainText(note.notes.value_or(QString()));
-    m_doc->startEdit(note.id, QStringLiteral("Edit Credit Note #") + QString::number(note.saleNumber));
+    return QStringLiteral("Edit Credit Note #") + QString::number(note.saleNumber);
 }
 
-void CreditNotesTab::cancelEdit() { m_doc->cancelEdit(); }
 
-void CreditNotesTab::submitEdit()
+Json CreditNotesTab::editBody() const
 {
     // A status outside the toggle's three is sent back as it came.
-    m_doc->submitEdit(creditNoteEditBody(m_editStatus->value(), m_editNotes->toPlainText()));
+    return creditNoteEditBody(m_editStatus->value(), m_editNotes->toPlainText());
 }
 
-QCoro::Task<> CreditNotesTab::confirmDelete(ApiCreditNote note)
+CreditNotesTab::Question CreditNotesTab::deleteQuestion(const ApiCreditNote& note) const
 {
-    DeleteRequest request;
-    request.title = creditNoteDeleteTitle();
-    request.sentence = creditNoteDeleteSentence(note);
-    request.prefix = QStringLiteral("/credit-notes");
-    request.id = note.id;
-    // Kept in locals: temporaries inside a co_await expression are not safe with every compiler.
-    std::function<void()> onDeleted = [] { appState().creditNotesListProvider.invalidate(); };
-    QCoro::Task<bool> deleting = deleteWithConfirmation(this, std::move(request), std::move(onDeleted));
-    co_await std::move(deleting);
+    return {creditNoteDeleteTitle(), creditNoteDeleteSentence(note)};
 }
 
-void CreditNotesTab::openCreate()
+QWidget* CreditNotesTab::makeForm()
 {
     QPointer<CreditNotesTab> self(this);
-    m_doc->openCreate([self] {
-        return new CreditNoteForm([self](CreditNoteForm* form, const QString& text, const std::optional<QString>& id) {
-            if (self)
-                self->m_doc->created(form, text, id);
-        });
+    return new CreditNoteForm([self](CreditNoteForm* form, const QString& text, const std::optional<QString>& id) {
+        if (self)
+            self->doc()->created(form, text, id);
     });
 }
 
-void CreditNotesTab::cancelCreate() { m_doc->cancelCreate(); }
-
-CreditNoteForm* CreditNotesTab::form() const { return static_cast<CreditNoteForm*>(m_doc->form()); }
+CreditNoteForm* CreditNotesTab::form() const { return static_cast<CreditNoteForm*>(doc()->form()); }
 
 } // namespace orv::sales

@@ -3,11 +3,11 @@
 // notes), deleting after a question, one credit note's detail in place of everything, and the
 // creation form in place of the list.
 #include "models/sales_documents_models.h"
+#include "screens/sales/document_tab.h"
 #include "widgets/list_page.h"
 #include "widgets/success_banner.h"
 
 #include <QCoro/QCoroTask>
-#include <QWidget>
 
 #include <cstdint>
 #include <optional>
@@ -29,14 +29,12 @@ namespace sales {
 
 class CreditNoteDetailView;
 class CreditNoteForm;
-class DocumentModes;
 
-class CreditNotesTab : public QWidget {
+class CreditNotesTab : public DocumentTabOf<CreditNotesListResponse, ApiCreditNote> {
     Q_OBJECT
 public:
     explicit CreditNotesTab(QWidget* parent = nullptr);
     ~CreditNotesTab() override;
-
 
     enum class Mode { List, Create, Detail };
     Mode mode() const;
@@ -44,26 +42,20 @@ public:
     // Opens a credit note's detail after the current frame, if the tab is still there.
     void viewCreditNote(const QString& id);
     void backToList();
-    void startEdit(const ApiCreditNote& note);
-    void cancelEdit();
-    void submitEdit();
-    void openCreate();
-    void cancelCreate();
-    QCoro::Task<> confirmDelete(ApiCreditNote note);
 
-    std::optional<ApiCreditNote> editing() const { return m_editing; }
     CreditNoteForm* form() const;
     CreditNoteDetailView* detail() const { return m_detail; }
-    const std::vector<ApiCreditNote>& shownNotes() const { return m_list->rows(); }
 
 private:
-    std::optional<ApiCreditNote> m_editing;
-    DocumentModes* m_doc;
+    QWidget* makeForm() override;
+    Json editBody() const override;
+    QString fillEdit(const ApiCreditNote& item) override;
+    Question deleteQuestion(const ApiCreditNote& item) const override;
+
     QStackedLayout* m_views;
     QLabel* m_count;
     StatusToggle* m_editStatus;
     QPlainTextEdit* m_editNotes;
-    ListPage<CreditNotesListResponse, ApiCreditNote>* m_list;
     CreditNoteDetailView* m_detail;
 };
 

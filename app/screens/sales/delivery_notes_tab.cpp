@@ -8,7 +8,7 @@
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/sales_badges.h"
 #include "screens/sales/document_list_look.h"
-#include "screens/sales/document_modes.h"
+#include "screens/sales/document_tab.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
 #include "state/async_value.h"
@@ -60,9 +60,22 @@ ListPage<DeliveryNotesListResponse, ApiDeliveryNote>::Look listLook()
         deliveryNoteCountLine, deliveryNoteRow, kDeliveryNoteEmpty);
 }
 
+DocumentKind documentKind()
+{
+    DocumentKind kind;
+    kind.singular = QStringLiteral("deliveryNote");
+    kind.plural = QStringLiteral("deliveryNotes");
+    kind.collection = QStringLiteral("/delivery-notes");
+    kind.updateFailed = kDeliveryNoteUpdateFailed;
+    // No message after a saved edit: the panel closing is the confirmation.
+    kind.invalidate = [] { appState().deliveryNotesListProvider.invalidate(); };
+    return kind;
+}
+
 } // namespace
 
-DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
+DeliveryNotesTab::DeliveryNotesTab(QWidget* parent)
+    : DocumentTabOf(documentKind(), parent)
 {
     setObjectName(QStringLiteral("deliveryNotesTab"));
     AppState& state = appState();
@@ -70,21 +83,16 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(16);
 
-    // No message after a saved edit: the panel closing is the confirmation.
-    m_doc = new DocumentModes({QStringLiteral("deliveryNote"), QStringLiteral("deliveryNotes"),
-                               QStringLiteral("/delivery-notes"), kDeliveryNoteUpdateFailed, QString(),
-                               [] { appState().deliveryNotesListProvider.invalidate(); }},
-                              this);
     m_chips = new StatusChips(deliveryNoteStatuses(), state.deliveryNotesStatusFilterProvider,
                               state.deliveryNotesPageProvider, this);
     m_header = new ChipsHeader(QStringLiteral("Delivery Notes"), m_chips, this);
     m_count = m_header->countLabel();
     m_count->setObjectName(QStringLiteral("deliveryNotesCount"));
-    const DocumentModes::Buttons& buttons = m_doc->makeButtons(QStringLiteral("New Delivery Note"), [this] { openCreate(); }, this);
+    const DocumentModes::Buttons& buttons = doc()->makeButtons(QStringLiteral("New Delivery Note"), [this] { openCreate(); }, this);
     m_header->addButton(buttons.cancelEdit);
     m_header->addButton(buttons.cancel);
     m_header->addButton(buttons.create);
-    m_doc->setChips(m_chips);
+    doc()->setChips(m_chips);
     outer->addWidget(m_header);
 
     m_list = new ListPage<DeliveryNotesListResponse, ApiDeliveryNote>(
@@ -93,12 +101,12 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
         documentActions<ApiDeliveryNote>([this](const ApiDeliveryNote& n) { viewNote(n); },
                                          [this](const ApiDeliveryNote& n) { startEdit(n); },
                                          [this](const ApiDeliveryNote& n) { confirmDelete(n); }),
-        m_doc->modes());
+        doc()->modes());
     m_list->table()->setBadgeFontPx(12);
-    m_doc->setList(m_list);
-    outer->addWidget(m_doc->modes(), 1);
+    setList(m_list);
+    outer->addWidget(doc()->modes(), 1);
 
-    EditPanel* edit = m_doc->edit();
+    EditPanel* edit = doc()->edit();
     edit->setNote(kItemsFixed);
     m_editStatus = new QComboBox(edit);
     m_editStatus->setObjectName(QStringLiteral("deliveryNoteEditStatus"));
@@ -113,27 +121,21 @@ DeliveryNotesTab::DeliveryNotesTab(QWidget* parent) : QWidget(parent)
     m_editAddress = new QLineEdit(edit);
     m_editAddress->setObjectName(QStringLiteral("deliveryNoteEditAddress"));
     edit->addField(QStringLiteral("Delivery Address"), m_editAddress, 3);
-    m_editNotes = m_doc->addEditNotes(QStringLiteral("deliveryNoteEditNotes"));
-    connect(edit, &EditPanel::saveRequested, this, &DeliveryNotesTab::submitEdit);
-    connect(m_doc, &DocumentModes::editClosed, this, [this] { m_editing.reset(); });
+    m_editNotes = doc()->addEditNotes(QStringLiteral("deliveryNoteEditNotes"));
 }
 
 DeliveryNotesTab::~DeliveryNotesTab() = default;
 
-void DeliveryNotesTab::openCreate()
+QWidget* DeliveryNotesTab::makeForm()
 {
     QPointer<DeliveryNotesTab> self(this);
-    m_doc->openCreate([self] {
-        return new DeliveryNoteForm([self](DeliveryNoteForm* form, const std::optional<QString>& id) {
-            if (self)
-                self->m_doc->created(form, kDeliveryNoteCreated, id);
-        });
+    return new DeliveryNoteForm([self](DeliveryNoteForm* form, const std::optional<QString>& id) {
+        if (self)
+            self->doc()->created(form, kDeliveryNoteCreated, id);
     });
 }
 
-void DeliveryNotesTab::cancelCreate() { m_doc->cancelCreate(); }
-
-DeliveryNoteForm* DeliveryNotesTab::form() const { return static_cast<DeliveryNoteForm*>(m_doc->form()); }
+DeliveryNoteForm* DeliveryNotesTab::form() const { return static_cast<DeliveryNoteForm*>(doc()->form()); }
 
 void DeliveryNotesTab::viewNote(const ApiDeliveryNote& n)
 {
@@ -186,37 +188,26 @@ void DeliveryNotesTab::viewNote(const ApiDeliveryNote& n)
     dialog->open();
 }
 
-QString DeliveryNotesTab::editStatus() const { return m_editStatus->currentData().toString(); }
-
-void DeliveryNotesTab::startEdit(const ApiDeliveryNote& n)
+QString DeliveryNotesTab::fillEdit(const ApiDeliveryNote& n)
 {
-    m_editing = n;
     fillStatusBox(m_editStatus, deliveryNoteStatuses(), n.status);
     m_editDate->setDate(heldDay(n.deliveryDate));
     m_editShipping->setText(n.shippingMethod.value_or(QString()));
     m_editAddress->setText(n.deliveryAddress.value_or(QString()));
     m_editNotes->setPlainText(n.notes.value_or(QString()));
-    m_doc->startEdit(n.id, QStringLiteral("Edit Delivery Note #") + QString::number(n.deliveryNoteNumber));
+    return QStringLiteral("Edit Delivery Note #") + QString::number(n.deliveryNoteNumber);
 }
 
-void DeliveryNotesTab::cancelEdit() { m_doc->cancelEdit(); }
 
-void DeliveryNotesTab::submitEdit()
+Json DeliveryNotesTab::editBody() const
 {
-    m_doc->submitEdit(deliveryNoteEditBody(editStatus(), m_editDate->date(), m_editShipping->text(),
-                                               m_editAddress->text(), m_editNotes->toPlainText()));
+    return deliveryNoteEditBody(m_editStatus->currentData().toString(), m_editDate->date(), m_editShipping->text(),
+                                               m_editAddress->text(), m_editNotes->toPlainText());
 }
 
-QCoro::Task<> DeliveryNotesTab::confirmDelete(ApiDeliveryNote n)
+DeliveryNotesTab::Question DeliveryNotesTab::deleteQuestion(const ApiDeliveryNote& n) const
 {
-    DeleteRequest request;
-    request.title = deliveryNoteDeleteTitle(n);
-    request.sentence = deliveryNoteDeleteSentence();
-    request.prefix = QStringLiteral("/delivery-notes");
-    request.id = n.id;
-    std::function<void()> onDeleted = [] { appState().deliveryNotesListProvider.invalidate(); };
-    QCoro::Task<bool> deleting = deleteWithConfirmation(this, std::move(request), std::move(onDeleted));
-    co_await std::move(deleting);
+    return {deliveryNoteDeleteTitle(n), deliveryNoteDeleteSentence()};
 }
 
 } // namespace orv::sales

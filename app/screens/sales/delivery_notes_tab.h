@@ -3,11 +3,11 @@
 // panel above it (status, delivery date, shipping method, address and notes), one note in a
 // dialog, deleting after a question, and the creation form in place of the list.
 #include "models/sales_documents_models.h"
+#include "screens/sales/document_tab.h"
 #include "widgets/list_page.h"
 #include "widgets/success_banner.h"
 
 #include <QCoro/QCoroTask>
-#include <QWidget>
 
 #include <cstdint>
 #include <optional>
@@ -30,32 +30,22 @@ class StatusChips;
 namespace sales {
 
 class DeliveryNoteForm;
-class DocumentModes;
 
-class DeliveryNotesTab : public QWidget {
+class DeliveryNotesTab : public DocumentTabOf<DeliveryNotesListResponse, ApiDeliveryNote> {
     Q_OBJECT
 public:
     explicit DeliveryNotesTab(QWidget* parent = nullptr);
     ~DeliveryNotesTab() override;
 
-
     void viewNote(const ApiDeliveryNote& note);
-    void startEdit(const ApiDeliveryNote& note);
-    void cancelEdit();
-    void submitEdit();
-    QCoro::Task<> confirmDelete(ApiDeliveryNote note);
-    // The status the edit panel will send.
-    QString editStatus() const;
-    void openCreate();
-    void cancelCreate();
     DeliveryNoteForm* form() const;
 
-    const std::optional<ApiDeliveryNote>& editing() const { return m_editing; }
-    const std::vector<ApiDeliveryNote>& shownNotes() const { return m_list->rows(); }
-
 private:
-    std::optional<ApiDeliveryNote> m_editing;
-    DocumentModes* m_doc;
+    QWidget* makeForm() override;
+    Json editBody() const override;
+    QString fillEdit(const ApiDeliveryNote& item) override;
+    Question deleteQuestion(const ApiDeliveryNote& item) const override;
+
     ChipsHeader* m_header;
     QLabel* m_count;
     StatusChips* m_chips;
@@ -64,9 +54,7 @@ private:
     QLineEdit* m_editShipping;
     QLineEdit* m_editAddress;
     QPlainTextEdit* m_editNotes;
-    ListPage<DeliveryNotesListResponse, ApiDeliveryNote>* m_list;
 };
-
 
 } // namespace sales
 } // namespace orv

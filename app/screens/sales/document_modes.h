@@ -54,6 +54,7 @@ public:
 
     // Holds the list and the area the create form fills, in place of each other.
     QWidget* modes() const { return m_modesBox; }
+    const DocumentKind& kind() const { return m_kind; }
     // Puts the list in, with the success banner and the edit panel over it.
     void setList(ListPageBase* list);
     // The header's buttons, named after the kind ("openQuotationForm", "cancelQuotationForm",

@@ -8,7 +8,7 @@
 #include "screens/sales/quotation_rules.h"
 #include "screens/sales/sales_badges.h"
 #include "screens/sales/document_list_look.h"
-#include "screens/sales/document_modes.h"
+#include "screens/sales/document_tab.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
 #include "state/async_value.h"
@@ -65,9 +65,22 @@ ListPage<QuotationsListResponse, ApiQuotation>::Look listLook()
         quotationCountLine, quotationRow, kQuotationEmpty);
 }
 
+DocumentKind documentKind()
+{
+    DocumentKind kind;
+    kind.singular = QStringLiteral("quotation");
+    kind.plural = QStringLiteral("quotations");
+    kind.collection = QStringLiteral("/quotations");
+    kind.updateFailed = kQuotationUpdateFailed;
+    kind.updated = kUpdated;
+    kind.invalidate = [] { appState().quotationsListProvider.invalidate(); };
+    return kind;
+}
+
 } // namespace
 
-QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
+QuotationsTab::QuotationsTab(QWidget* parent)
+    : DocumentTabOf(documentKind(), parent)
 {
     setObjectName(QStringLiteral("quotationsTab"));
     AppState& state = appState();
@@ -75,20 +88,16 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(16);
 
-    m_doc = new DocumentModes({QStringLiteral("quotation"), QStringLiteral("quotations"), QStringLiteral("/quotations"),
-                               kQuotationUpdateFailed, kUpdated,
-                               [] { appState().quotationsListProvider.invalidate(); }},
-                              this);
     m_chips = new StatusChips(quotationStatuses(), state.quotationsStatusFilterProvider, state.quotationsPageProvider,
                               this);
     auto* header = new ChipsHeader(QStringLiteral("Quotations"), m_chips, this);
     m_count = header->countLabel();
     m_count->setObjectName(QStringLiteral("quotationsCount"));
-    const DocumentModes::Buttons& buttons = m_doc->makeButtons(QStringLiteral("New Quotation"), [this] { openCreate(); }, this);
+    const DocumentModes::Buttons& buttons = doc()->makeButtons(QStringLiteral("New Quotation"), [this] { openCreate(); }, this);
     header->addButton(buttons.cancelEdit);
     header->addButton(buttons.cancel);
     header->addButton(buttons.create);
-    m_doc->setChips(m_chips);
+    doc()->setChips(m_chips);
     outer->addWidget(header);
 
     m_list = new ListPage<QuotationsListResponse, ApiQuotation>(
@@ -97,12 +106,12 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
         documentActions<ApiQuotation>([this](const ApiQuotation& q) { viewQuotation(q); },
                                       [this](const ApiQuotation& q) { startEdit(q); },
                                       [this](const ApiQuotation& q) { confirmDelete(q); }),
-        m_doc->modes());
+        doc()->modes());
     m_list->table()->setBadgeFontPx(12);
-    m_doc->setList(m_list);
-    outer->addWidget(m_doc->modes(), 1);
+    setList(m_list);
+    outer->addWidget(doc()->modes(), 1);
 
-    EditPanel* edit = m_doc->edit();
+    EditPanel* edit = doc()->edit();
     m_editStatus = new QComboBox(edit);
     m_editStatus->setObjectName(QStringLiteral("quotationEditStatus"));
     edit->addField(QStringLiteral("Status"), m_editStatus, 2);
@@ -110,27 +119,21 @@ QuotationsTab::QuotationsTab(QWidget* parent) : QWidget(parent)
     m_editValidUntil->setObjectName(QStringLiteral("quotationEditValidUntil"));
     m_editValidUntil->setBounds([this] { return validityBounds(m_editValidUntil->date()); });
     edit->addField(QStringLiteral("Valid Until"), m_editValidUntil, 2);
-    m_editNotes = m_doc->addEditNotes(QStringLiteral("quotationEditNotes"));
-    connect(edit, &EditPanel::saveRequested, this, &QuotationsTab::submitEdit);
-    connect(m_doc, &DocumentModes::editClosed, this, [this] { m_editing.reset(); });
+    m_editNotes = doc()->addEditNotes(QStringLiteral("quotationEditNotes"));
 }
 
 QuotationsTab::~QuotationsTab() = default;
 
-void QuotationsTab::openCreate()
+QWidget* QuotationsTab::makeForm()
 {
     QPointer<QuotationsTab> self(this);
-    m_doc->openCreate([self] {
-        return new QuotationForm([self](QuotationForm* form, const std::optional<QString>& id) {
-            if (self)
-                self->m_doc->created(form, kQuotationCreated, id);
-        });
+    return new QuotationForm([self](QuotationForm* form, const std::optional<QString>& id) {
+        if (self)
+            self->doc()->created(form, kQuotationCreated, id);
     });
 }
 
-void QuotationsTab::cancelCreate() { m_doc->cancelCreate(); }
-
-QuotationForm* QuotationsTab::form() const { return static_cast<QuotationForm*>(m_doc->form()); }
+QuotationForm* QuotationsTab::form() const { return static_cast<QuotationForm*>(doc()->form()); }
 
 void QuotationsTab::viewQuotation(const ApiQuotation& q)
 {
@@ -174,34 +177,23 @@ void QuotationsTab::viewQuotation(const ApiQuotation& q)
     dialog->open();
 }
 
-QString QuotationsTab::editStatus() const { return m_editStatus->currentData().toString(); }
-
-void QuotationsTab::startEdit(const ApiQuotation& q)
+QString QuotationsTab::fillEdit(const ApiQuotation& q)
 {
-    m_editing = q;
     fillStatusBox(m_editStatus, quotationStatuses(), q.status);
     m_editValidUntil->setDate(heldDay(q.validUntil));
     m_editNotes->setPlainText(q.notes.value_or(QString()));
-    m_doc->startEdit(q.id, QStringLiteral("Edit Quotation #") + QString::number(q.quotationNumber));
+    return QStringLiteral("Edit Quotation #") + QString::number(q.quotationNumber);
 }
 
-void QuotationsTab::cancelEdit() { m_doc->cancelEdit(); }
 
-void QuotationsTab::submitEdit()
+Json QuotationsTab::editBody() const
 {
-    m_doc->submitEdit(quotationEditBody(editStatus(), m_editNotes->toPlainText(), m_editValidUntil->date()));
+    return quotationEditBody(m_editStatus->currentData().toString(), m_editNotes->toPlainText(), m_editValidUntil->date());
 }
 
-QCoro::Task<> QuotationsTab::confirmDelete(ApiQuotation q)
+QuotationsTab::Question QuotationsTab::deleteQuestion(const ApiQuotation& q) const
 {
-    DeleteRequest request;
-    request.title = quotationDeleteTitle(q);
-    request.sentence = quotationDeleteSentence();
-    request.prefix = QStringLiteral("/quotations");
-    request.id = q.id;
-    std::function<void()> onDeleted = [] { appState().quotationsListProvider.invalidate(); };
-    QCoro::Task<bool> deleting = deleteWithConfirmation(this, std::move(request), std::move(onDeleted));
-    co_await std::move(deleting);
+    return {quotationDeleteTitle(q), quotationDeleteSentence()};
 }
 
 } // namespace orv::sales

@@ -3,11 +3,11 @@
 // above it (status, validity date and notes), one quotation's detail in a dialog, and deleting
 // after a question.
 #include "models/sales_documents_models.h"
+#include "screens/sales/document_tab.h"
 #include "widgets/list_page.h"
 #include "widgets/success_banner.h"
 
 #include <QCoro/QCoroTask>
-#include <QWidget>
 
 #include <cstdint>
 #include <optional>
@@ -27,39 +27,28 @@ class StatusChips;
 
 namespace sales {
 
-class DocumentModes;
 class QuotationForm;
 
-class QuotationsTab : public QWidget {
+class QuotationsTab : public DocumentTabOf<QuotationsListResponse, ApiQuotation> {
     Q_OBJECT
 public:
     explicit QuotationsTab(QWidget* parent = nullptr);
     ~QuotationsTab() override;
 
-
     void viewQuotation(const ApiQuotation& quotation);
-    void startEdit(const ApiQuotation& quotation);
-    void cancelEdit();
-    void submitEdit();
-    QCoro::Task<> confirmDelete(ApiQuotation quotation);
-    // The status the edit panel will send.
-    QString editStatus() const;
-    void openCreate();
-    void cancelCreate();
     QuotationForm* form() const;
 
-    const std::optional<ApiQuotation>& editing() const { return m_editing; }
-    const std::vector<ApiQuotation>& shownQuotations() const { return m_list->rows(); }
-
 private:
-    std::optional<ApiQuotation> m_editing;
-    DocumentModes* m_doc;
+    QWidget* makeForm() override;
+    Json editBody() const override;
+    QString fillEdit(const ApiQuotation& item) override;
+    Question deleteQuestion(const ApiQuotation& item) const override;
+
     QLabel* m_count;
     StatusChips* m_chips;
     QComboBox* m_editStatus;
     DateField* m_editValidUntil;
     QPlainTextEdit* m_editNotes;
-    ListPage<QuotationsListResponse, ApiQuotation>* m_list;
 };
 
 } // namespace sales

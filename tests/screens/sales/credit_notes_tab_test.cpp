@@ -133,7 +133,7 @@ TEST_F(CreditNotesTabTest, EditsSendTheStatusAsItCameAndTheNotesAlways)
     open();
     EXPECT_EQ(countLabel(tab)->text(), QStringLiteral("2 credit note(s)"));
     EXPECT_TRUE(test::named<PrimaryButton>(tab, "openCreditNoteForm")->isVisible());
-    tab->startEdit(tab->shownNotes()[0]);
+    tab->startEdit(tab->shown()[0]);
     EXPECT_TRUE(test::named<EditPanel>(tab, "creditNoteEditPanel")->isVisible());
     EXPECT_EQ(test::named<EditPanel>(tab, "creditNoteEditPanel")->heading(), QStringLiteral("Edit Credit Note #7"));
     EXPECT_EQ(test::named<StatusToggle>(tab, "creditNoteEditStatus")->selectedIndex(), -1);
@@ -151,7 +151,7 @@ TEST_F(CreditNotesTabTest, EditsSendTheStatusAsItCameAndTheNotesAlways)
 
     // A refusal stays in the panel with what was chosen.
     server.on("PUT", "/credit-notes/cn_8", Reply::json(Json{{"message", "Credit note is locked"}}, 409));
-    tab->startEdit(tab->shownNotes()[1]);
+    tab->startEdit(tab->shown()[1]);
     test::named<StatusToggle>(tab, "creditNoteEditStatus")->setValue(QStringLiteral("CANCELLED"));
     test::named<QPlainTextEdit>(tab, "creditNoteEditNotes")->setPlainText(QStringLiteral("  wrong customer "));
     tab->submitEdit();
@@ -168,12 +168,12 @@ TEST_F(CreditNotesTabTest, ASlowSaveOfOneNoteLeavesTheNextEditAlone)
               Reply::json(notesPage(Json::array({noteJson(7, "COMPLETED"), noteJson(8, "PENDING", {{"notes", "B"}})}), 2)));
     server.on("PUT", "/credit-notes/cn_7", Reply::json(Json::object()).after(std::chrono::milliseconds(400)));
     open();
-    tab->startEdit(tab->shownNotes()[0]);
+    tab->startEdit(tab->shown()[0]);
     tab->submitEdit();
     EXPECT_TRUE(test::named<EditPanel>(tab, "creditNoteEditPanel")->saveSlot()->isBusy());
     ASSERT_TRUE(spinUntil([&] { return puts().size() == 1u; }));
     const int before = listGets();
-    tab->startEdit(tab->shownNotes()[1]);
+    tab->startEdit(tab->shown()[1]);
     EXPECT_FALSE(test::named<EditPanel>(tab, "creditNoteEditPanel")->saveSlot()->isBusy());
     test::named<StatusToggle>(tab, "creditNoteEditStatus")->setValue(QStringLiteral("CANCELLED"));
     test::named<QPlainTextEdit>(tab, "creditNoteEditNotes")->setPlainText(QStringLiteral("B, typed"));

@@ -148,7 +148,7 @@ TEST_F(DeliveryNotesTabTest, TheDialogShowsAnEmptyShippingMethodAndTheInvoiceAnd
                                     1)));
     open();
     const std::size_t before = server.requests().size();
-    tab->viewNote(tab->shownNotes()[0]);
+    tab->viewNote(tab->shown()[0]);
     auto* dialog = window.findChild<DocDetailDialog*>(QStringLiteral("deliveryNoteDetailDialog"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->panel()->width(), 700);
@@ -185,7 +185,7 @@ TEST_F(DeliveryNotesTabTest, EditBodiesAreSentAsReceived)
 
     // A status outside the four is its own entry and goes back unchanged; an emptied field is
     // left out, and without a date neither the date nor any amount is sent.
-    tab->startEdit(tab->shownNotes()[0]);
+    tab->startEdit(tab->shown()[0]);
     EXPECT_EQ(test::named<EditPanel>(tab, "deliveryNoteEditPanel")->heading(), QStringLiteral("Edit Delivery Note #7"));
     EXPECT_EQ(test::named<EditPanel>(tab, "deliveryNoteEditPanel")->note(), QStringLiteral("Items cannot be changed after creation."));
     EXPECT_EQ(test::named<QComboBox>(tab, "deliveryNoteEditStatus")->count(), 5);
@@ -199,7 +199,7 @@ TEST_F(DeliveryNotesTabTest, EditBodiesAreSentAsReceived)
     // Closed silently.
     EXPECT_FALSE(test::named<SuccessBanner>(tab, "deliveryNotesSuccess")->isVisible());
 
-    tab->startEdit(tab->shownNotes()[1]);
+    tab->startEdit(tab->shown()[1]);
     EXPECT_EQ(test::named<QComboBox>(tab, "deliveryNoteEditStatus")->count(), 4);
     EXPECT_EQ(test::named<QComboBox>(tab, "deliveryNoteEditStatus")->currentText(), QStringLiteral("Pending"));
     EXPECT_EQ(test::named<DateField>(tab, "deliveryNoteEditDate")->text(), QStringLiteral("1 Jun 2026"));
@@ -208,7 +208,7 @@ TEST_F(DeliveryNotesTabTest, EditBodiesAreSentAsReceived)
     EXPECT_EQ(requests("PUT").back().body, R"({"status":"in_transit","delivery_date":"2026-06-01"})");
     EXPECT_EQ(test::named<EditPanel>(tab, "deliveryNoteEditPanel")->error(), QStringLiteral("Note is locked"));
     EXPECT_TRUE(test::named<EditPanel>(tab, "deliveryNoteEditPanel")->isVisible());
-    EXPECT_EQ(tab->editStatus(), QStringLiteral("in_transit"));
+    EXPECT_EQ(test::named<QComboBox>(tab, "deliveryNoteEditStatus")->currentData().toString(), QStringLiteral("in_transit"));
 }
 
 TEST_F(DeliveryNotesTabTest, ASlowSaveLeavesTheNewerPanelAlone)
@@ -216,11 +216,11 @@ TEST_F(DeliveryNotesTabTest, ASlowSaveLeavesTheNewerPanelAlone)
     server.on("GET", "/delivery-notes", Reply::json(notesPage(Json::array({noteJson(7, "pending")}), 1)));
     server.on("PUT", "/delivery-notes/dn_7", Reply::json(Json::object()).after(std::chrono::milliseconds(300)));
     open();
-    tab->startEdit(tab->shownNotes()[0]);
+    tab->startEdit(tab->shown()[0]);
     tab->submitEdit();
     tab->submitEdit(); // a second press while the first runs sends nothing
     tab->cancelEdit();
-    tab->startEdit(tab->shownNotes()[0]);
+    tab->startEdit(tab->shown()[0]);
     test::named<QPlainTextEdit>(tab, "deliveryNoteEditNotes")->setPlainText(QStringLiteral("kept"));
     const std::size_t before = gets().size();
     ASSERT_TRUE(spinUntil([&] { return gets().size() > before; })); // the list was refreshed
@@ -245,7 +245,7 @@ TEST_F(DeliveryNotesTabTest, DeleteAsksWithTheNumberThenRefetches)
         d->accept();
     });
     const std::size_t before = gets().size();
-    tab->confirmDelete(tab->shownNotes()[0]);
+    tab->confirmDelete(tab->shown()[0]);
     ASSERT_TRUE(spinUntil([&] { return requests("DELETE").size() == 1u && gets().size() > before; }));
     EXPECT_TRUE(title.contains(QStringLiteral("Delete Delivery Note #7")));
     EXPECT_TRUE(title.contains(QStringLiteral("This delivery note will be permanently removed. This cannot be undone.")));

@@ -134,7 +134,7 @@ TEST_F(QuotationsTabTest, TheDialogShowsTheQuotationAsListedAndSendsNothing)
     server.on("GET", "/quotations", Reply::json(quotationsPage(Json::array({quotationJson(4, "Accepted")}), 1)));
     open();
     const std::size_t before = server.requests().size();
-    tab->viewQuotation(tab->shownQuotations()[0]);
+    tab->viewQuotation(tab->shown()[0]);
     auto* dialog = window.findChild<DocDetailDialog*>(QStringLiteral("quotationDetailDialog"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->panel()->width(), 640);
@@ -161,7 +161,7 @@ TEST_F(QuotationsTabTest, EditBodiesAreSentAsReceived)
     open();
 
     // A status outside the five is its own entry and goes back unchanged; emptied notes are left out.
-    tab->startEdit(tab->shownQuotations()[0]);
+    tab->startEdit(tab->shown()[0]);
     EXPECT_EQ(test::named<EditPanel>(tab, "quotationEditPanel")->heading(), QStringLiteral("Edit Quotation #7"));
     EXPECT_EQ(test::named<QComboBox>(tab, "quotationEditStatus")->count(), 6);
     EXPECT_EQ(test::named<QComboBox>(tab, "quotationEditStatus")->currentText(), QStringLiteral("cancelled"));
@@ -174,7 +174,7 @@ TEST_F(QuotationsTabTest, EditBodiesAreSentAsReceived)
     EXPECT_EQ(test::named<SuccessBanner>(tab, "quotationsSuccess")->text(), QStringLiteral("Quotation updated."));
 
     // The day shows as received and is sent unchanged; a refusal stays in the panel.
-    tab->startEdit(tab->shownQuotations()[1]);
+    tab->startEdit(tab->shown()[1]);
     EXPECT_EQ(test::named<QComboBox>(tab, "quotationEditStatus")->count(), 5);
     EXPECT_EQ(test::named<DateField>(tab, "quotationEditValidUntil")->text(), QStringLiteral("1 Jun 2026"));
     tab->submitEdit();
@@ -189,10 +189,10 @@ TEST_F(QuotationsTabTest, ASlowSaveStillReportsAfterItsPanelIsGone)
     server.on("GET", "/quotations", Reply::json(quotationsPage(Json::array({quotationJson(7, "draft")}), 1)));
     server.on("PUT", "/quotations/quo_7", Reply::json(Json::object()).after(std::chrono::milliseconds(300)));
     open();
-    tab->startEdit(tab->shownQuotations()[0]);
+    tab->startEdit(tab->shown()[0]);
     tab->submitEdit();
     tab->cancelEdit();
-    tab->startEdit(tab->shownQuotations()[0]);
+    tab->startEdit(tab->shown()[0]);
     test::named<QPlainTextEdit>(tab, "quotationEditNotes")->setPlainText(QStringLiteral("kept"));
     ASSERT_TRUE(spinUntil([&] { return test::named<SuccessBanner>(tab, "quotationsSuccess")->isVisible(); }));
     // The newer panel is left as it was.
@@ -208,8 +208,8 @@ TEST_F(QuotationsTabTest, TheUpdatedBannerGoesWithItsQuotationOrWhenAnotherEditO
     server.onPrefix("PUT", "/quotations/", Reply::json(Json::object()));
     server.onPrefix("DELETE", "/quotations/", Reply::json(Json::object()));
     open();
-    const ApiQuotation q7 = tab->shownQuotations()[0];
-    const ApiQuotation q8 = tab->shownQuotations()[1];
+    const ApiQuotation q7 = tab->shown()[0];
+    const ApiQuotation q8 = tab->shown()[1];
     const auto saveEdit = [&](const ApiQuotation& q) {
         const std::size_t listed = gets().size();
         tab->startEdit(q);
@@ -247,7 +247,7 @@ TEST_F(QuotationsTabTest, DeleteAsksWithTheNumberThenRefetches)
         d->accept();
     });
     const std::size_t before = gets().size();
-    tab->confirmDelete(tab->shownQuotations()[0]);
+    tab->confirmDelete(tab->shown()[0]);
     ASSERT_TRUE(spinUntil([&] { return requests("DELETE").size() == 1u && gets().size() > before; }));
     EXPECT_TRUE(title.contains(QStringLiteral("Delete Quotation #7")));
 }

@@ -184,8 +184,8 @@ protected:
         WriteForm f{"credit note edit", "PUT", "/credit-notes/cn_7", {"/credit-notes"}};
         f.open = [this] {
             auto* tab = show(new CreditNotesTab(&window));
-            ASSERT_TRUE(spinUntil([tab] { return tab->shownNotes().size() == 1; }));
-            tab->startEdit(tab->shownNotes()[0]);
+            ASSERT_TRUE(spinUntil([tab] { return tab->shown().size() == 1; }));
+            tab->startEdit(tab->shown()[0]);
             test::named<QPlainTextEdit>(tab, "creditNoteEditNotes")->setPlainText(QStringLiteral("One carton returned"));
         };
         f.submit = [this] { creditNotesTab()->submitEdit(); };
@@ -237,8 +237,8 @@ protected:
         WriteForm f{"quotation edit", "PUT", "/quotations/quo_7", {"/quotations"}};
         f.open = [this] {
             auto* tab = show(new QuotationsTab(&window));
-            ASSERT_TRUE(spinUntil([tab] { return tab->shownQuotations().size() == 1; }));
-            tab->startEdit(tab->shownQuotations()[0]);
+            ASSERT_TRUE(spinUntil([tab] { return tab->shown().size() == 1; }));
+            tab->startEdit(tab->shown()[0]);
             test::named<QPlainTextEdit>(tab, "quotationEditNotes")->setPlainText(QStringLiteral("Call back on Monday"));
         };
         f.submit = [this] { quotationsTab()->submitEdit(); };
@@ -297,8 +297,8 @@ protected:
         WriteForm f{"delivery note edit", "PUT", "/delivery-notes/dn_7", {"/delivery-notes"}};
         f.open = [this] {
             auto* tab = show(new DeliveryNotesTab(&window));
-            ASSERT_TRUE(spinUntil([tab] { return tab->shownNotes().size() == 1; }));
-            tab->startEdit(tab->shownNotes()[0]);
+            ASSERT_TRUE(spinUntil([tab] { return tab->shown().size() == 1; }));
+            tab->startEdit(tab->shown()[0]);
             test::named<QPlainTextEdit>(tab, "deliveryNoteEditNotes")->setPlainText(QStringLiteral("Leave at the gate"));
         };
         f.submit = [this] { deliveryNotesTab()->submitEdit(); };
