@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -124,6 +125,9 @@ public:
     {
     }
 
+    // A page with more rows than this becomes table rows over several turns.
+    static constexpr std::size_t kRowsPerTurn = 1000;
+
     ListPaging(const ListPaging&) = delete;
     ListPaging& operator=(const ListPaging&) = delete;
 
@@ -191,6 +195,7 @@ public:
     // Lets the query go while something else holds the tab; page and search changes wait for resume().
     void pause()
     {
+        m_build.reset();
         m_paused = true;
         m_subscription = Subscription();
         m_query.reset();
@@ -241,6 +246,7 @@ public:
             return;
         }
         m_shown = now;
+        m_build.reset(); // rows still being turned into table rows belong to what was there before
         if (value.hasError()) {
             showFailure(m_look.errorText ? m_look.errorText(value.errorMessage()) : value.errorMessage());
             return;
@@ -258,19 +264,27 @@ public:
             showLoading();
             return;
         }
-        m_rows.clear();
+        std::vector<Item> kept;
         for (const auto& item : *reply.rows)
             if (!m_look.keeps || m_look.keeps(item))
-                m_rows.push_back(item);
-        if (!m_rows.empty() && m_look.missing)
+                kept.push_back(item);
+        if (!kept.empty() && m_look.missing)
             if (const std::optional<ListNeed> need = m_look.missing()) {
-                m_rows.clear();
                 if (need->failed)
                     showFailure(need->message);
                 else
                     showLoading();
                 return;
             }
+        if (!m_look.showRows && m_parts.table && kept.size() > kRowsPerTurn) {
+            // A long page becomes table rows a slice a turn, so the window keeps painting; what
+            // is on screen stays until the last slice is in.
+            m_build = Build{std::move(kept), {}, reply.total, pages};
+            m_build->rows.reserve(m_build->items.size());
+            buildSlice(++m_buildGeneration);
+            return;
+        }
+        m_rows = std::move(kept);
         if (m_look.showRows) {
             m_look.showRows(m_rows, page(), pages);
         } else if (m_parts.table) {
@@ -308,8 +322,37 @@ private:
 
     QString key() const { return m_look.keyNow ? m_look.keyNow() : m_key; }
 
+    // Turns the next slice of the page under way into table rows; the last one shows them.
+    void buildSlice(std::uint64_t generation)
+    {
+        if (!m_build || generation != m_buildGeneration)
+            return;
+        Build& build = *m_build;
+        const std::size_t end = std::min(build.items.size(), build.rows.size() + kRowsPerTurn);
+        for (std::size_t i = build.rows.size(); i < end; ++i)
+            build.rows.push_back(m_look.row(build.items[i]));
+        if (build.rows.size() < build.items.size()) {
+            QTimer::singleShot(0, m_owner, [this, generation] { buildSlice(generation); });
+            return;
+        }
+        Build done = std::move(build);
+        m_build.reset();
+        m_rows = std::move(done.items);
+        m_parts.table->setRows(std::move(done.rows));
+        if (m_parts.pager)
+            m_parts.pager->setPages(page(), done.pages);
+        if (m_parts.noMatch) {
+            m_parts.noMatch->hide();
+            m_parts.table->show();
+        }
+        showCount(Phase::Rows, done.total);
+        m_parts.state->showContent();
+        shown(m_query ? m_query->get().valueOrNull() : nullptr);
+    }
+
     void showLoading()
     {
+        m_build.reset();
         m_shown.reset();
         showCount(Phase::Loading, 0);
         m_parts.state->showLoading();
@@ -318,6 +361,7 @@ private:
 
     void showFailure(const QString& text)
     {
+        m_build.reset();
         m_rows.clear();
         showCount(Phase::Failed, 0);
         m_parts.state->showError(text);
@@ -387,6 +431,15 @@ private:
     QString m_key;
     bool m_paused = false;
     std::vector<Item> m_rows;
+    // A long page on its way into the table.
+    struct Build {
+        std::vector<Item> items;
+        std::vector<DocRow> rows;
+        std::int64_t total = 0;
+        std::int64_t pages = 0;
+    };
+    std::optional<Build> m_build;
+    std::uint64_t m_buildGeneration = 0;
     std::optional<Shown> m_shown; // the page and key of the rows on screen
     std::optional<Query<Response>> m_query;
     Subscription m_subscription;
