@@ -173,8 +173,10 @@ void ChartTab::hideEvent(QHideEvent* event)
         return;
     m_released = true;
     m_paging->release();
-    if (!m_session.isOpen())
+    if (!m_session.isOpen()) {
         m_allWatch.reset();
+        m_form->setAccounts({}); // the closed form's parent list goes with the full list
+    }
 }
 
 void ChartTab::showEvent(QShowEvent* event)
