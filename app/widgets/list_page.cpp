@@ -9,13 +9,15 @@
 #include "widgets/search_strip.h"
 
 #include <QFrame>
+#include <QHideEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace orv {
 
-ListPageBase::ListPageBase(ListSetup setup, bool emptyInvites, QWidget* parent) : QWidget(parent), m_spec(std::move(setup))
+ListPageBase::ListPageBase(ListSetup setup, bool emptyInvites, bool noMatch, QWidget* parent)
+    : QWidget(parent), m_spec(std::move(setup))
 {
     const QString& name = m_spec.name;
     setObjectName(name + QStringLiteral("List"));
@@ -24,6 +26,7 @@ ListPageBase::ListPageBase(ListSetup setup, bool emptyInvites, QWidget* parent) 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(m_spec.spacing);
 
+    QWidget* head = m_spec.header;
     if (!m_spec.searchHint.isEmpty()) {
         TapButton::Callback onAdd = m_spec.addLabel.isEmpty() ? TapButton::Callback() : [this] { m_spec.onAdd(); };
         m_strip = new SearchStrip(m_spec.searchHint, m_spec.addLabel, onAdd, SearchStrip::kDelayMs, this);
@@ -31,16 +34,18 @@ ListPageBase::ListPageBase(ListSetup setup, bool emptyInvites, QWidget* parent) 
         connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { searchApplied(text); });
         if (m_spec.formSlot)
             m_strip->setMinimumHeight(m_strip->sizeHint().height()); // the row keeps its height while the button is hidden
-        column->addWidget(m_strip);
-    } else if (m_spec.header) {
-        column->addWidget(m_spec.header);
+        head = m_strip;
     }
+    const bool scrolled = m_spec.formSlot || m_spec.headScrolls;
+    if (head && !m_spec.headScrolls)
+        column->addWidget(head);
 
     // The list's own parts go in this page: the tab itself, or the page that scrolls under the head.
     QWidget* page = this;
     m_listColumn = column;
-    if (m_spec.formSlot) {
+    if (scrolled) {
         auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(name + QStringLiteral("Scroll"));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         if (!m_spec.scrollsSideways)
@@ -48,11 +53,21 @@ ListPageBase::ListPageBase(ListSetup setup, bool emptyInvites, QWidget* parent) 
         m_scrollPage = new QWidget(scroll);
         m_scrollPage->setObjectName(name + QStringLiteral("Page"));
         m_listColumn = new QVBoxLayout(m_scrollPage);
-        m_listColumn->setContentsMargins(20, 8, 20, 16);
-        m_listColumn->setSpacing(12);
-        m_formSlot = new InlineFormSlot(m_strip ? static_cast<QWidget*>(m_strip->addButton()) : nullptr, m_scrollPage);
-        m_formSlot->setObjectName(name + QStringLiteral("FormSlot"));
-        m_listColumn->addWidget(m_formSlot);
+        if (m_spec.headScrolls) {
+            m_listColumn->setContentsMargins(m_spec.contentMargins);
+            m_listColumn->setSpacing(m_spec.spacing);
+            if (head)
+                m_listColumn->addWidget(head);
+        } else {
+            m_listColumn->setContentsMargins(20, 8, 20, 16);
+            m_listColumn->setSpacing(12);
+        }
+        if (m_spec.formSlot) {
+            m_formSlot =
+                new InlineFormSlot(m_strip ? static_cast<QWidget*>(m_strip->addButton()) : nullptr, m_scrollPage);
+            m_formSlot->setObjectName(name + QStringLiteral("FormSlot"));
+            m_listColumn->addWidget(m_formSlot);
+        }
         scroll->setWidget(m_scrollPage);
         column->addWidget(scroll, 1);
         page = m_scrollPage;
@@ -63,6 +78,9 @@ ListPageBase::ListPageBase(ListSetup setup, bool emptyInvites, QWidget* parent) 
     if (m_spec.formSlot) {
         contentColumn->setContentsMargins(0, 0, 0, 0);
         contentColumn->setSpacing(8);
+    } else if (m_spec.headScrolls) {
+        contentColumn->setContentsMargins(0, 0, 0, 0);
+        contentColumn->setSpacing(0);
     } else {
         contentColumn->setContentsMargins(m_spec.contentMargins);
         contentColumn->setSpacing(0);
@@ -86,7 +104,15 @@ ListPageBase::ListPageBase(ListSetup setup, bool emptyInvites, QWidget* parent) 
     QWidget* tableBox = m_table;
     if (m_spec.tableInCard)
         tableBox = new CardBox(m_table, 0, CardBox::kDefaultRadius, content); // the rows bring their own spacing
-    contentColumn->addWidget(tableBox, m_spec.formSlot ? 0 : 1);
+    contentColumn->addWidget(tableBox, scrolled ? 0 : 1);
+    if (noMatch) {
+        m_noMatch = plainLabel(QString(), theme::font(15), theme::textMuted, content);
+        m_noMatch->setObjectName(name + QStringLiteral("NoMatch"));
+        m_noMatch->setAlignment(Qt::AlignCenter);
+        m_noMatch->setContentsMargins(0, 60, 0, 60);
+        m_noMatch->hide();
+        contentColumn->addWidget(m_noMatch);
+    }
     if (!m_spec.formSlot && m_spec.gapOverPager > 0)
         contentColumn->addSpacing(m_spec.gapOverPager);
     m_pager = new Pager(m_spec.pagerForm, content);
@@ -105,7 +131,7 @@ ListPageBase::ListPageBase(ListSetup setup, bool emptyInvites, QWidget* parent) 
     if (emptyInvites && m_spec.onAdd && !m_spec.addLabel.isEmpty())
         m_state->setEmptyAction(new PrimaryButton(m_spec.addLabel, Icon::Add, [this] { m_spec.onAdd(); }, true));
     connect(m_state, &ListStateView::retryRequested, this, [this] { retryRequested(); });
-    if (m_spec.formSlot) {
+    if (scrolled) {
         m_listColumn->addWidget(m_state);
         m_listColumn->addStretch(1);
     } else {
@@ -118,6 +144,24 @@ void ListPageBase::addAbove(QWidget* widget, int stretch)
     m_listColumn->insertWidget(m_listColumn->indexOf(m_state), widget, stretch);
 }
 
+void ListPageBase::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!m_spec.releasedWhileHidden || event->spontaneous() || m_released)
+        return;
+    m_released = true;
+    released();
+}
+
+void ListPageBase::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_released)
+        return;
+    m_released = false;
+    resumed();
+}
+
 CountPlace ListPageBase::countPlace() const
 {
     if (m_spec.headingCount)
@@ -125,6 +169,6 @@ CountPlace ListPageBase::countPlace() const
     return m_spec.countOverRows ? CountPlace::OverRows : CountPlace::Strip;
 }
 
-ListParts ListPageBase::parts() const { return {m_state, m_table, m_pager, m_strip, m_count}; }
+ListParts ListPageBase::parts() const { return {m_state, m_table, m_pager, m_strip, m_count, m_noMatch}; }
 
 } // namespace orv

@@ -2,7 +2,8 @@
 // The skeleton of a server list tab: its head (a search strip, a header of the tab's own, or
 // none), an optional inline form slot, the count, the table inside the list states and the pager,
 // named after one name the tab gives ("<name>Table", "<name>Pager", "<name>Count", "<name>State",
-// "<name>Strip", "<name>FormSlot"). ListPage owns the list's paging and turns the table's action
+// "<name>Strip", "<name>FormSlot", "<name>NoMatch", and "<name>Scroll" around "<name>Page" for a
+// list that scrolls in a page). ListPage owns the list's paging and turns the table's action
 // icons into calls with the row's item; a tab keeps only its columns, cells, actions and forms.
 #include "theme/icons.h"
 #include "widgets/doc_table.h"
@@ -40,6 +41,11 @@ struct ListSetup {
     QWidget* header = nullptr;
     // An inline form over the list: the form and the list then scroll together under the head.
     bool formSlot = false;
+    // The head scrolls with the list, inside the scrolled page; contentMargins and spacing are
+    // then the page's.
+    bool headScrolls = false;
+    // Out of sight the list lets its query and rows go, and fetches the page again when it shows.
+    bool releasedWhileHidden = false;
     bool scrollsSideways = true; // false: the scrolled page always takes the tab's width
     // The count in a label over the rows, shown with them; without, in the strip.
     bool countOverRows = false;
@@ -62,6 +68,8 @@ public:
     SearchStrip* strip() const { return m_strip; }
     InlineFormSlot* formSlot() const { return m_formSlot; }
     QLabel* countLabel() const { return m_count; }
+    // The text in place of the table when the row filter leaves nothing; null unless the look has one.
+    QLabel* noMatchLabel() const { return m_noMatch; }
     DocTable* table() const { return m_table; }
     Pager* pager() const { return m_pager; }
     ListStateView* state() const { return m_state; }
@@ -74,7 +82,7 @@ public:
     void addAbove(QWidget* widget, int stretch = 0);
 
 protected:
-    ListPageBase(ListSetup setup, bool emptyInvites, QWidget* parent);
+    ListPageBase(ListSetup setup, bool emptyInvites, bool noMatch, QWidget* parent);
 
     CountPlace countPlace() const;
     ListParts parts() const;
@@ -83,14 +91,21 @@ protected:
     virtual void searchApplied(const QString& text) = 0;
     virtual void retryRequested() = 0;
     virtual void actionClicked(int row, int icon) = 0;
+    virtual void released() = 0;
+    virtual void resumed() = 0;
+
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     ListSetup m_spec;
+    bool m_released = false;
     int m_actionsColumn = -1;
     QVBoxLayout* m_listColumn = nullptr;
     SearchStrip* m_strip = nullptr;
     InlineFormSlot* m_formSlot = nullptr;
     QLabel* m_count = nullptr;
+    QLabel* m_noMatch = nullptr;
     DocTable* m_table = nullptr;
     Pager* m_pager = nullptr;
     ListStateView* m_state = nullptr;
@@ -107,7 +122,7 @@ public:
     // A list over a family keyed by page and search.
     ListPage(ListSetup setup, QueryFamily<PageSearch, Response>& family, Look look, Actions actions = {},
              QWidget* parent = nullptr)
-        : ListPageBase(std::move(setup), look.emptyInvites || bool(look.invitesNow), parent),
+        : ListPageBase(std::move(setup), look.emptyInvites || bool(look.invitesNow), bool(look.noMatchText), parent),
           m_actions(std::move(actions)), m_paging(family, withActions(std::move(look)))
     {
         m_paging.attach(parts(), this);
@@ -117,7 +132,7 @@ public:
     // given its own.
     ListPage(ListSetup setup, typename Paging::QueryOf queryOf, std::function<void()> retry, Look look,
              Actions actions = {}, QWidget* parent = nullptr)
-        : ListPageBase(std::move(setup), look.emptyInvites || bool(look.invitesNow), parent),
+        : ListPageBase(std::move(setup), look.emptyInvites || bool(look.invitesNow), bool(look.noMatchText), parent),
           m_actions(std::move(actions)), m_paging(std::move(queryOf), std::move(retry), withActions(std::move(look)))
     {
         m_paging.attach(parts(), this);
@@ -126,7 +141,7 @@ public:
     // A list over one query that watches the page held in `page`.
     ListPage(ListSetup setup, Query<Response> query, StateCell<int>& page, Look look, Actions actions = {},
              QWidget* parent = nullptr)
-        : ListPageBase(std::move(setup), look.emptyInvites || bool(look.invitesNow), parent),
+        : ListPageBase(std::move(setup), look.emptyInvites || bool(look.invitesNow), bool(look.noMatchText), parent),
           m_actions(std::move(actions)), m_paging(std::move(query), page, withActions(std::move(look)))
     {
         m_paging.attach(parts(), this);
@@ -157,6 +172,8 @@ protected:
     void pageRequested(std::int64_t page) override { m_paging.setPage(page); }
     void searchApplied(const QString& text) override { m_paging.applySearch(text); }
     void retryRequested() override { m_paging.retry(); }
+    void released() override { m_paging.release(); }
+    void resumed() override { m_paging.resume(); }
 
     void actionClicked(int row, int icon) override
     {

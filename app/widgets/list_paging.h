@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -42,13 +43,22 @@ enum class CountPlace {
     Heading,  // in a heading label for every reply: the look's loadingCount while loading, its failedCount after a failure
 };
 
-// The widgets a reply reaches; the strip and the count label are optional.
+// The widgets a reply reaches. Only the state is required: a list whose rows go to a view of its
+// own (Look::showRows) has no table, one with its pager among its rows no pager.
 struct ListParts {
     ListStateView* state = nullptr;
     DocTable* table = nullptr;
     Pager* pager = nullptr;
     SearchStrip* strip = nullptr;
     QLabel* count = nullptr;
+    QLabel* noMatch = nullptr; // in place of the table when the row filter leaves nothing
+};
+
+// Something besides the reply that the rows are read against (a second list), while it is
+// missing: still loading, or failed with its message.
+struct ListNeed {
+    bool failed = false;
+    QString message;
 };
 
 template <class Response, class Item>
@@ -80,6 +90,17 @@ public:
         bool newKeyWaits = false;
         // Where the key lives outside the list (in the application's state), the key as it is now.
         std::function<QString()> keyNow = {};
+        // When given, the text in place of the table when the row filter leaves nothing of a server
+        // page that has rows; the count and the pager stay.
+        std::function<QString()> noMatchText = {};
+        // When given, the rows shown go to a view of the tab's own instead of the table, with the
+        // page and the page count.
+        std::function<void(const std::vector<Item>& rows, std::int64_t page, std::int64_t pages)> showRows = {};
+        // When given, what the rows still miss; while it is missing a page with rows shows its
+        // loading or failure instead. An empty page needs nothing.
+        std::function<std::optional<ListNeed>()> missing = {};
+        // When given, called after each showing with the reply on screen, or null while none is.
+        std::function<void(const Response*)> onShown = {};
     };
 
     using QueryOf = std::function<Query<Response>(std::int64_t page, const QString& key)>;
@@ -103,6 +124,9 @@ public:
           m_look(std::move(look))
     {
     }
+
+    // A page with more rows than this becomes table rows over several turns.
+    static constexpr std::size_t kRowsPerTurn = 1000;
 
     ListPaging(const ListPaging&) = delete;
     ListPaging& operator=(const ListPaging&) = delete;
@@ -171,6 +195,7 @@ public:
     // Lets the query go while something else holds the tab; page and search changes wait for resume().
     void pause()
     {
+        m_build.reset();
         m_paused = true;
         m_subscription = Subscription();
         m_query.reset();
@@ -180,6 +205,21 @@ public:
     {
         m_paused = false;
         watch();
+    }
+
+    // As pause(), and the rows go too (a page may hold thousands): for a list out of sight.
+    // resume() fetches the page again.
+    void release()
+    {
+        pause();
+        m_shown.reset();
+        std::vector<Item>().swap(m_rows);
+        if (m_look.showRows)
+            m_look.showRows(m_rows, page(), 0);
+        else if (m_parts.table)
+            m_parts.table->setRows({});
+        if (m_parts.state)
+            m_parts.state->showLoading();
     }
 
     // Fetches the list again (the failure's Retry).
@@ -202,23 +242,18 @@ public:
             // What is on screen for this page and key stays until its reload lands.
             if (m_shown == now)
                 return;
-            m_shown.reset();
-            showCount(Phase::Loading, 0);
-            m_parts.state->showLoading();
+            showLoading();
             return;
         }
         m_shown = now;
+        m_build.reset(); // rows still being turned into table rows belong to what was there before
         if (value.hasError()) {
-            m_rows.clear();
-            showCount(Phase::Failed, 0);
-            m_parts.state->showError(m_look.errorText ? m_look.errorText(value.errorMessage()) : value.errorMessage());
+            showFailure(m_look.errorText ? m_look.errorText(value.errorMessage()) : value.errorMessage());
             return;
         }
         const Response* response = value.valueOrNull();
         if (!response || (value.isLoading() && !m_look.rowsWhileReloading)) {
-            m_shown.reset();
-            showCount(Phase::Loading, 0);
-            m_parts.state->showLoading();
+            showLoading();
             return;
         }
         const PagedReply<Item> reply = m_look.reply(*response);
@@ -226,29 +261,59 @@ public:
         if (const auto back = pageAfterEmptyReply(page(), std::int64_t(reply.rows->size()), pages)) {
             // Not from inside the query's notification: the next turn asks for the page.
             QTimer::singleShot(0, m_owner, [this, target = *back] { setPage(target); });
-            m_shown.reset();
-            showCount(Phase::Loading, 0);
-            m_parts.state->showLoading();
+            showLoading();
             return;
         }
-        m_rows.clear();
+        std::vector<Item> kept;
         for (const auto& item : *reply.rows)
             if (!m_look.keeps || m_look.keeps(item))
-                m_rows.push_back(item);
-        std::vector<DocRow> rows;
-        rows.reserve(m_rows.size());
-        for (const auto& item : m_rows)
-            rows.push_back(m_look.row(item));
-        m_parts.table->setRows(std::move(rows));
-        m_parts.pager->setPages(page(), pages);
-        if (m_rows.empty()) {
+                kept.push_back(item);
+        if (!kept.empty() && m_look.missing)
+            if (const std::optional<ListNeed> need = m_look.missing()) {
+                if (need->failed)
+                    showFailure(need->message);
+                else
+                    showLoading();
+                return;
+            }
+        if (!m_look.showRows && m_parts.table && kept.size() > kRowsPerTurn) {
+            // A long page becomes table rows a slice a turn, so the window keeps painting; what
+            // is on screen stays until the last slice is in.
+            m_build = Build{std::move(kept), {}, reply.total, pages};
+            m_build->rows.reserve(m_build->items.size());
+            buildSlice(++m_buildGeneration);
+            return;
+        }
+        m_rows = std::move(kept);
+        if (m_look.showRows) {
+            m_look.showRows(m_rows, page(), pages);
+        } else if (m_parts.table) {
+            std::vector<DocRow> rows;
+            rows.reserve(m_rows.size());
+            for (const auto& item : m_rows)
+                rows.push_back(m_look.row(item));
+            m_parts.table->setRows(std::move(rows));
+        }
+        if (m_parts.pager)
+            m_parts.pager->setPages(page(), pages);
+        const bool noMatch = m_rows.empty() && !reply.rows->empty() && m_look.noMatchText;
+        if (m_parts.noMatch) {
+            if (noMatch)
+                m_parts.noMatch->setText(m_look.noMatchText());
+            m_parts.noMatch->setVisible(noMatch);
+            if (m_parts.table)
+                m_parts.table->setVisible(!noMatch);
+        }
+        if (m_rows.empty() && !noMatch) {
             showCount(Phase::Empty, reply.total);
             const bool invites = m_look.invitesNow ? m_look.invitesNow() : m_look.emptyInvites && key().isEmpty();
             m_parts.state->showEmpty(m_look.emptyText(key()), invites);
+            shown(response);
             return;
         }
         showCount(Phase::Rows, reply.total);
         m_parts.state->showContent();
+        shown(response);
     }
 
 private:
@@ -256,6 +321,58 @@ private:
     using Shown = std::pair<std::int64_t, QString>;
 
     QString key() const { return m_look.keyNow ? m_look.keyNow() : m_key; }
+
+    // Turns the next slice of the page under way into table rows; the last one shows them.
+    void buildSlice(std::uint64_t generation)
+    {
+        if (!m_build || generation != m_buildGeneration)
+            return;
+        Build& build = *m_build;
+        const std::size_t end = std::min(build.items.size(), build.rows.size() + kRowsPerTurn);
+        for (std::size_t i = build.rows.size(); i < end; ++i)
+            build.rows.push_back(m_look.row(build.items[i]));
+        if (build.rows.size() < build.items.size()) {
+            QTimer::singleShot(0, m_owner, [this, generation] { buildSlice(generation); });
+            return;
+        }
+        Build done = std::move(build);
+        m_build.reset();
+        m_rows = std::move(done.items);
+        m_parts.table->setRows(std::move(done.rows));
+        if (m_parts.pager)
+            m_parts.pager->setPages(page(), done.pages);
+        if (m_parts.noMatch) {
+            m_parts.noMatch->hide();
+            m_parts.table->show();
+        }
+        showCount(Phase::Rows, done.total);
+        m_parts.state->showContent();
+        shown(m_query ? m_query->get().valueOrNull() : nullptr);
+    }
+
+    void showLoading()
+    {
+        m_build.reset();
+        m_shown.reset();
+        showCount(Phase::Loading, 0);
+        m_parts.state->showLoading();
+        shown(nullptr);
+    }
+
+    void showFailure(const QString& text)
+    {
+        m_build.reset();
+        m_rows.clear();
+        showCount(Phase::Failed, 0);
+        m_parts.state->showError(text);
+        shown(nullptr);
+    }
+
+    void shown(const Response* response)
+    {
+        if (m_look.onShown)
+            m_look.onShown(response);
+    }
 
     QString countText(std::int64_t total) const
     {
@@ -314,6 +431,15 @@ private:
     QString m_key;
     bool m_paused = false;
     std::vector<Item> m_rows;
+    // A long page on its way into the table.
+    struct Build {
+        std::vector<Item> items;
+        std::vector<DocRow> rows;
+        std::int64_t total = 0;
+        std::int64_t pages = 0;
+    };
+    std::optional<Build> m_build;
+    std::uint64_t m_buildGeneration = 0;
     std::optional<Shown> m_shown; // the page and key of the rows on screen
     std::optional<Query<Response>> m_query;
     Subscription m_subscription;

@@ -61,17 +61,19 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
     auto* screen = qobject_cast<InboxScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/inbox"))));
     ASSERT_NE(screen, nullptr);
     inbox::MessageList* list = screen->messageList();
-    ASSERT_TRUE(spinUntil([&] { return list->stateView()->state() == ListStateView::State::Content; }));
+    auto* state = named<ListStateView>(list, QStringLiteral("inboxState"));
+    inbox::MessageTiles* tiles = named<inbox::MessageTiles>(list, QStringLiteral("inboxTiles"));
+    ASSERT_TRUE(state && tiles);
+    ASSERT_TRUE(spinUntil([&] { return state->state() == ListStateView::State::Content; }));
     const std::size_t unreadBefore = unreadOnServer();
 
     int order = -1;
-    const std::vector<inbox::TileRow>& rows = list->tiles()->rows();
+    const std::vector<inbox::TileRow>& rows = tiles->rows();
     for (int i = 0; i < int(rows.size()); ++i)
         if (order < 0 && rows[std::size_t(i)].message.entityType == QStringLiteral("ORDER") && !rows[std::size_t(i)].message.readAt)
             order = i;
     ASSERT_GE(order, 0);
     const QString id = rows[std::size_t(order)].message.id;
-    inbox::MessageTiles* tiles = list->tiles();
     tiles->scrollTo(tiles->model()->index(order, 0));
     QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(order, 0)).center());
     inbox::MessageDetail* detail = screen->messageDetail();
@@ -80,7 +82,7 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
     EXPECT_EQ(detail->dataCard()->findChild<QLabel*>(QStringLiteral("dataCardTitle"))->text(), QStringLiteral("Order Details"));
     // The list comes back with the message read; the open message still says "Unread".
     ASSERT_TRUE(spinUntil([&] {
-        for (const inbox::TileRow& t : list->tiles()->rows())
+        for (const inbox::TileRow& t : tiles->rows())
             if (t.message.id == id)
                 return t.message.readAt.has_value();
         return false;

@@ -12,6 +12,7 @@
 #include "screens/users_screen.h"
 #include "shell/branch_stack.h"
 #include "support/async.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/busy_slot.h"
 #include "widgets/doc_table.h"
@@ -25,6 +26,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 namespace orv::test {
@@ -53,23 +55,32 @@ TEST_F(UsersEndToEnd, TheTeamAndANewPasswordForTheNextSignIn)
     ASSERT_NE(usersScreen(), nullptr);
     auto* team = qobject_cast<UsersTab*>(usersScreen()->currentTab());
     ASSERT_NE(team, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return team->stateView()->state() == ListStateView::State::Content; }));
-    EXPECT_EQ(team->countLabel()->text(), QStringLiteral("23 members"));
-    EXPECT_EQ(team->table()->rowCount(), 20);
-    ASSERT_TRUE(team->youCard()->member());
-    EXPECT_EQ(team->youCard()->member()->id, QStringLiteral("usr_01"));
-    EXPECT_TRUE(team->table()->cell(0, 0).tag);
+    auto* state = named<ListStateView>(team, QStringLiteral("usersState"));
+    auto* table = named<DocTable>(team, QStringLiteral("usersTable"));
+    auto* you = named<users::YouCard>(team, QStringLiteral("youCard"));
+    auto* search = named<QLineEdit>(team, QStringLiteral("usersSearch"));
+    ASSERT_TRUE(state && table && you && search);
+    ASSERT_TRUE(spinUntil([&] { return state->state() == ListStateView::State::Content; }));
+    EXPECT_EQ(named<QLabel>(team, QStringLiteral("usersCount"))->text(), QStringLiteral("23 members"));
+    EXPECT_EQ(table->rowCount(), 20);
+    ASSERT_TRUE(you->member());
+    EXPECT_EQ(you->member()->id, QStringLiteral("usr_01"));
+    EXPECT_TRUE(table->cell(0, 0).tag);
     shoot(root, QStringLiteral("users_team"));
 
-    team->searchField()->setText(QStringLiteral("wanjiru"));
+    search->setText(QStringLiteral("wanjiru"));
     shoot(root, QStringLiteral("users_team_filtered"));
-    team->searchField()->clear();
+    search->clear();
 
-    MemberDialog* dialog = team->showMember(team->shownMembers()[2]);
+    // The eye of the third row.
+    const QString email = table->cellText(2, 1);
+    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, table->iconRect(2, 4, 0).center());
+    auto* dialog = root.findChild<MemberDialog*>();
+    ASSERT_NE(dialog, nullptr);
     dialog->resendButton()->click();
     ASSERT_TRUE(spinUntil([&] { return !dialog->resendSlot()->isBusy(); }));
     EXPECT_TRUE(dialog->successBanner()->isVisible());
-    EXPECT_EQ(dialog->successBanner()->text(), QStringLiteral("Invitation email sent to ") + team->shownMembers()[2].email + ".");
+    EXPECT_EQ(dialog->successBanner()->text(), QStringLiteral("Invitation email sent to ") + email + ".");
     shoot(root, QStringLiteral("users_member_dialog"));
     dialog->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

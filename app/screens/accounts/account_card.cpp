@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace orv::accounts {
 
@@ -86,10 +87,20 @@ HeaderGeometry headerGeometry(const QRect& header, const ApiChartAccount& accoun
 
 int AccountCard::headerHeight()
 {
-    const int chip = BadgeChip::sizeFor(QStringLiteral("System"), BadgeChip::kFontPx).height();
-    const int pill = TintedPill::sizeFor(finance::accountTypeLook(QStringLiteral("asset"))).height();
-    const int text = std::max(QFontMetrics(codeFont()).height(), QFontMetrics(nameFont()).height());
-    return 2 * kPadY + std::max({kArrow, chip, pill, text});
+    // Every collapsed card asks for it: measured once for the fonts in force.
+    struct Measured {
+        QFont code, name;
+        int height = 0;
+    };
+    static std::optional<Measured> measured;
+    const QFont code = codeFont(), name = nameFont();
+    if (!measured || measured->code != code || measured->name != name) {
+        const int chip = BadgeChip::sizeFor(QStringLiteral("System"), BadgeChip::kFontPx).height();
+        const int pill = TintedPill::sizeFor(finance::accountTypeLook(QStringLiteral("asset"))).height();
+        const int text = std::max(QFontMetrics(code).height(), QFontMetrics(name).height());
+        measured = Measured{code, name, 2 * kPadY + std::max({kArrow, chip, pill, text})};
+    }
+    return measured->height;
 }
 
 void AccountCard::paintFrame(QPainter& p, const QRect& box, bool expanded, bool hover)

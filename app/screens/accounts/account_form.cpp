@@ -85,6 +85,9 @@ AccountForm::AccountForm(QWidget* parent) : QFrame(parent)
     auto* second = new QHBoxLayout;
     second->setSpacing(16);
     m_parent = box(QStringLiteral("accountParentField"), this);
+    // Sized by the layout, not by its items: a chart of thousands would measure each name.
+    m_parent->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_parent->setMinimumContentsLength(16);
     connect(m_parent, &QComboBox::activated, this, [this](int i) { m_parentId = m_parent->itemData(i).toString(); });
     second->addWidget(labelledField(finance::fieldCaption(QStringLiteral("Parent Account")), m_parent, FieldLook::Finance, this),
                       2, Qt::AlignTop);

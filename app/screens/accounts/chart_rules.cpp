@@ -41,6 +41,25 @@ std::optional<QString> parentName(const ApiChartAccount& account, const std::vec
     return kDash;
 }
 
+QHash<QString, QString> namesById(const std::vector<ApiChartAccount>& all)
+{
+    QHash<QString, QString> names;
+    names.reserve(qsizetype(all.size()));
+    // The first account of an id names it, as a search from the front would.
+    for (const ApiChartAccount& a : all)
+        if (!names.contains(a.id))
+            names.insert(a.id, a.name);
+    return names;
+}
+
+std::optional<QString> parentName(const ApiChartAccount& account, const QHash<QString, QString>& names)
+{
+    if (!account.parentAccountId)
+        return std::nullopt;
+    const auto it = names.constFind(*account.parentAccountId);
+    return it == names.cend() ? kDash : *it;
+}
+
 std::vector<ParentItem> parentItems(const std::vector<ApiChartAccount>& all, const std::optional<QString>& editedId)
 {
     std::vector<ParentItem> items{{QString(), kNoParent}};

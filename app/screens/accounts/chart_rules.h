@@ -4,6 +4,7 @@
 #include "core/json.h"
 #include "models/accounting_models.h"
 
+#include <QHash>
 #include <QString>
 
 #include <exception>
@@ -33,6 +34,9 @@ QString cardAccessibleText(const ApiChartAccount& account, bool expanded);
 // The name of the parent in the full list: none without a parent id, "—" when the id is not
 // among the accounts.
 std::optional<QString> parentName(const ApiChartAccount& account, const std::vector<ApiChartAccount>& all);
+// The same, from the names of all accounts by id (namesById), for a page read against one list.
+QHash<QString, QString> namesById(const std::vector<ApiChartAccount>& all);
+std::optional<QString> parentName(const ApiChartAccount& account, const QHash<QString, QString>& names);
 
 struct ParentItem {
     QString id; // empty: no parent

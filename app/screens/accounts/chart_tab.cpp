@@ -22,6 +22,7 @@
 #include "widgets/text_button.h"
 
 #include <QFrame>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,7 @@ ChartTab::ChartTab(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_strip = new SearchStrip(chart::kSearchHint, chart::kAddLabel, [this] { openAdd(); }, SearchStrip::kDelayMs, this);
+    m_strip->setObjectName(QStringLiteral("chartStrip"));
     connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { applySearch(text); });
     m_strip->setMinimumHeight(m_strip->sizeHint().height()); // the row keeps its height while the button is hidden
     column->addWidget(m_strip);
@@ -84,14 +86,14 @@ ChartTab::ChartTab(QWidget* parent) : QWidget(parent)
     m_accountsError->setWordWrap(true);
     failure->addWidget(m_accountsError);
     auto* failureActions = new QHBoxLayout;
-    m_accountsRetry = new TextButton(QStringLiteral("Retry"), Icon::Refresh, theme::primary,
-                                     [] { appState().allChartAccountsProvider.invalidate(); }, m_slotError);
-    m_accountsRetry->setObjectName(QStringLiteral("accountsRetry"));
-    failureActions->addWidget(m_accountsRetry);
-    m_accountsCancel = new TextButton(QStringLiteral("Cancel"), Icon::Blank, theme::textDarkGrey, [this] { closeForm(); },
-                                      m_slotError);
-    m_accountsCancel->setObjectName(QStringLiteral("accountsCancel"));
-    failureActions->addWidget(m_accountsCancel);
+    auto* accountsRetry = new TextButton(QStringLiteral("Retry"), Icon::Refresh, theme::primary,
+                                         [] { appState().allChartAccountsProvider.invalidate(); }, m_slotError);
+    accountsRetry->setObjectName(QStringLiteral("accountsRetry"));
+    failureActions->addWidget(accountsRetry);
+    auto* accountsCancel = new TextButton(QStringLiteral("Cancel"), Icon::Blank, theme::textDarkGrey,
+                                          [this] { closeForm(); }, m_slotError);
+    accountsCancel->setObjectName(QStringLiteral("accountsCancel"));
+    failureActions->addWidget(accountsCancel);
     failureActions->addStretch(1);
     failure->addLayout(failureActions);
     m_slotStack->addWidget(m_slotError);
@@ -107,61 +109,89 @@ ChartTab::ChartTab(QWidget* parent) : QWidget(parent)
                               [this](const ApiChartAccount& a) { deleteAccount(a); }, content);
     connect(m_cards, &AccountList::toggleRequested, this, [this](const QString& id) { toggle(id); });
     contentColumn->addWidget(m_cards);
-    m_pager = new Pager(Pager::Form::PageOf, content);
-    connect(m_pager, &Pager::pageRequested, this, [this](std::int64_t p) { setPage(p); });
-    contentColumn->addWidget(m_pager);
+    auto* pager = new Pager(Pager::Form::PageOf, content);
+    pager->setObjectName(QStringLiteral("chartPager"));
+    connect(pager, &Pager::pageRequested, this, [this](std::int64_t p) { m_paging->setPage(p); });
+    contentColumn->addWidget(pager);
     contentColumn->addStretch(1);
 
-    m_body = new ListStateView(content, page);
-    m_body->setFailureIcon(Icon::ErrorOutline, 40);
-    m_body->setFailureTone(finance::kRed, theme::fontSizeCaption);
-    m_body->setEmptyIcon(Icon::AccountTree);
-    connect(m_body, &ListStateView::retryRequested, this, [] {
-        // The failure shown may be the full list's: fetch again whichever failed.
-        if (appState().allChartAccountsProvider.get().hasError())
-            appState().allChartAccountsProvider.invalidate();
-        appState().chartOfAccountsFamily.invalidateAll();
-    });
-    pageColumn->addWidget(m_body, 1);
+    auto* body = new ListStateView(content, page);
+    body->setObjectName(QStringLiteral("chartState"));
+    body->setFailureIcon(Icon::ErrorOutline, 40);
+    body->setFailureTone(finance::kRed, theme::fontSizeCaption);
+    body->setEmptyIcon(Icon::AccountTree);
+    connect(body, &ListStateView::retryRequested, this, [this] { m_paging->retry(); });
+    pageColumn->addWidget(body, 1);
     scroll->setWidget(page);
     column->addWidget(scroll, 1);
 
-    m_allWatch = appState().allChartAccountsProvider.subscribe([this] {
-        refreshFormSlot();
-        refresh();
-    });
-    watch();
+    ListPaging<ApiChartAccountsResponse, ApiChartAccount>::Look look{
+        [](const ApiChartAccountsResponse& r) {
+            return PagedReply<ApiChartAccount>{0, 0, &r.accounts, r.totalPages};
+        },
+        nullptr, chart::emptyText, nullptr};
+    look.showRows = [this](const std::vector<ApiChartAccount>& shown, std::int64_t, std::int64_t) { showCards(shown); };
+    // The cards need the full list for their parents' names; its failure is no blank list.
+    look.missing = []() -> std::optional<ListNeed> {
+        const auto& all = appState().allChartAccountsProvider.get();
+        if (all.hasError())
+            return ListNeed{true, all.errorMessage()};
+        if (!all.valueOrNull())
+            return ListNeed{};
+        return std::nullopt;
+    };
+    AppState& s = appState();
+    m_paging = std::make_unique<ListPaging<ApiChartAccountsResponse, ApiChartAccount>>(
+        [&s](std::int64_t p, const QString& search) { return s.chartOfAccountsFamily(PageSearch{int(p), search}); },
+        [] {
+            // The failure shown may be the full list's: fetch again whichever failed.
+            if (appState().allChartAccountsProvider.get().hasError())
+                appState().allChartAccountsProvider.invalidate();
+            appState().chartOfAccountsFamily.invalidateAll();
+        },
+        std::move(look));
+
+    watchAll();
+    m_paging->attach(ListParts{body, nullptr, pager, m_strip}, this);
     refreshFormSlot();
 }
 
 ChartTab::~ChartTab() = default;
 
-void ChartTab::setPage(std::int64_t page)
+void ChartTab::watchAll()
 {
-    if (page == m_page)
+    m_allWatch = appState().allChartAccountsProvider.subscribe([this] {
+        refreshFormSlot();
+        refresh();
+    });
+}
+
+void ChartTab::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || m_released)
         return;
-    m_page = page;
-    watch();
+    m_released = true;
+    m_paging->release();
+    if (!m_session.isOpen()) {
+        m_allWatch.reset();
+        m_form->setAccounts({}); // the closed form's parent list goes with the full list
+    }
 }
 
-void ChartTab::applySearch(const QString& text)
+void ChartTab::showEvent(QShowEvent* event)
 {
-    const bool changed = text != m_query || m_page != 1;
-    m_query = text;
-    m_page = 1;
-    m_strip->setAppliedSearch(text);
-    if (changed)
-        watch();
+    QWidget::showEvent(event);
+    if (!m_released)
+        return;
+    m_released = false;
+    if (!m_allWatch.isActive())
+        watchAll();
+    refreshFormSlot();
+    m_paging->resume();
 }
 
-void ChartTab::watch()
-{
-    Query<ApiChartAccountsResponse> query = appState().chartOfAccountsFamily(PageSearch{int(m_page), m_query});
-    Subscription next = query.subscribe([this] { refresh(); });
-    m_list = query;
-    m_listWatch = std::move(next);
-    refresh();
-}
+void ChartTab::applySearch(const QString& text) { m_paging->applySearch(text); }
 
 std::vector<ApiChartAccount> ChartTab::shownAccounts() const
 {
@@ -173,46 +203,18 @@ std::vector<ApiChartAccount> ChartTab::shownAccounts() const
 
 AccountCard* ChartTab::expandedCard() const { return m_cards->expandedCard(); }
 
-void ChartTab::refresh()
+void ChartTab::refresh() { m_paging->refresh(); }
+
+void ChartTab::showCards(const std::vector<ApiChartAccount>& shown)
 {
-    if (!m_list)
-        return;
-    const auto& value = m_list->get();
-    if (value.hasError()) {
-        m_body->showError(value.errorMessage());
-        return;
-    }
-    const ApiChartAccountsResponse* reply = value.valueOrNull();
-    if (!reply) {
-        m_body->showLoading();
-        return;
-    }
-    if (const auto back = pageAfterEmptyReply(m_page, std::int64_t(reply->accounts.size()), reply->totalPages)) {
-        setPage(*back);
-        return;
-    }
-    if (reply->accounts.empty()) {
-        m_body->showEmpty(chart::emptyText(m_query));
-        return;
-    }
-    // The cards need the full list for their parents' names; its failure is no blank list.
-    const auto& all = appState().allChartAccountsProvider.get();
-    if (all.hasError()) {
-        m_body->showError(all.errorMessage());
-        return;
-    }
-    const std::vector<ApiChartAccount>* accounts = all.valueOrNull();
-    if (!accounts) {
-        m_body->showLoading();
-        return;
-    }
+    const std::vector<ApiChartAccount>* all = appState().allChartAccountsProvider.get().valueOrNull();
+    // One look-up table for the page: a search of the full list per card grows with both.
+    const QHash<QString, QString> names = all ? chart::namesById(*all) : QHash<QString, QString>();
     std::vector<AccountRow> rows;
-    rows.reserve(reply->accounts.size());
-    for (const ApiChartAccount& a : reply->accounts)
-        rows.push_back({a, chart::parentName(a, *accounts), m_expanded && *m_expanded == a.id});
+    rows.reserve(shown.size());
+    for (const ApiChartAccount& a : shown)
+        rows.push_back({a, chart::parentName(a, names), m_expanded && *m_expanded == a.id});
     m_cards->setRows(std::move(rows));
-    m_pager->setPages(m_page, reply->totalPages);
-    m_body->showContent();
 }
 
 void ChartTab::toggle(const QString& id)
@@ -231,8 +233,6 @@ ChartTab::SlotState ChartTab::slotState() const
         return SlotState::Form;
     return shown == m_slotError ? SlotState::Error : SlotState::Loading;
 }
-
-QString ChartTab::accountsErrorText() const { return m_accountsError->text(); }
 
 void ChartTab::refreshFormSlot()
 {

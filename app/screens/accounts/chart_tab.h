@@ -4,9 +4,9 @@
 // account list is watched all the time: it names the parents and fills the form's parent list.
 #include "core/json.h"
 #include "models/accounting_models.h"
-#include "state/query.h"
 #include "state/subscription.h"
 #include "widgets/form_session.h"
+#include "widgets/list_paging.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,6 +14,7 @@
 #include <QCoro/QCoroTask>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,10 +25,7 @@ class QVBoxLayout;
 namespace orv {
 
 class CardBox;
-class ListStateView;
-class Pager;
 class SearchStrip;
-class TextButton;
 
 namespace accounts {
 
@@ -41,9 +39,7 @@ public:
     explicit ChartTab(QWidget* parent = nullptr);
     ~ChartTab() override;
 
-    std::int64_t page() const { return m_page; }
-    QString query() const { return m_query; }
-    void setPage(std::int64_t page);
+    // A search goes back to page 1.
     void applySearch(const QString& text);
 
     void openAdd();
@@ -58,27 +54,25 @@ public:
     enum class SlotState { Form, Loading, Error };
     SlotState slotState() const;
 
-    SearchStrip* strip() const { return m_strip; }
-    AccountForm* form() const { return m_form; }
-    TextButton* accountsRetry() const { return m_accountsRetry; }
-    TextButton* accountsCancel() const { return m_accountsCancel; }
-    QString accountsErrorText() const;
-    ListStateView* body() const { return m_body; }
-    Pager* pager() const { return m_pager; }
     // The accounts of the page, in the order of their cards.
     std::vector<ApiChartAccount> shownAccounts() const;
     // The expanded card, or null.
     AccountCard* expandedCard() const;
 
+protected:
+    // Out of sight the page of cards and its query go (a page may hold thousands), and the full
+    // list too unless the form needs it; back in sight they are fetched anew.
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
-    void watch();
+    void watchAll();
     void refresh();
+    void showCards(const std::vector<ApiChartAccount>& shown);
     void refreshFormSlot();
     QCoro::Task<> send(QPointer<ChartTab> tab, QPointer<QWidget> window, std::uint64_t session, std::optional<QString> id,
                        Json body);
 
-    std::int64_t m_page = 1;
-    QString m_query;
     std::optional<QString> m_expanded;
     FormSession m_session;
     SearchStrip* m_strip;
@@ -88,14 +82,10 @@ private:
     QWidget* m_slotLoading;
     QWidget* m_slotError;
     QLabel* m_accountsError;
-    TextButton* m_accountsRetry;
-    TextButton* m_accountsCancel;
     AccountList* m_cards;
-    ListStateView* m_body;
-    Pager* m_pager;
-    std::optional<Query<ApiChartAccountsResponse>> m_list;
-    Subscription m_listWatch;
+    std::unique_ptr<ListPaging<ApiChartAccountsResponse, ApiChartAccount>> m_paging;
     Subscription m_allWatch;
+    bool m_released = false;
 };
 
 } // namespace accounts

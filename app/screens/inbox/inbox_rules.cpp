@@ -188,10 +188,15 @@ std::vector<ApiMessage> filtered(const std::vector<ApiMessage>& messages, const 
         return messages;
     std::vector<ApiMessage> out;
     for (const ApiMessage& m : messages)
-        if (m.subject.toLower().contains(search) || m.sender.toLower().contains(search) ||
-            m.body.toLower().contains(search))
+        if (matches(m, search))
             out.push_back(m);
     return out;
+}
+
+bool matches(const ApiMessage& message, const QString& search)
+{
+    return search.isEmpty() || message.subject.toLower().contains(search) || message.sender.toLower().contains(search) ||
+           message.body.toLower().contains(search);
 }
 
 } // namespace orv::inbox

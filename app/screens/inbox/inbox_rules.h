@@ -73,5 +73,7 @@ ProductSummary productSummary(const Json& data);
 // The messages of the page whose subject, sender or body, lower-cased, contains search (already
 // lower case); all of them for an empty search.
 std::vector<ApiMessage> filtered(const std::vector<ApiMessage>& messages, const QString& search);
+// Whether one message passes that search.
+bool matches(const ApiMessage& message, const QString& search);
 
 } // namespace orv::inbox

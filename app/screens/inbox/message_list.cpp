@@ -85,15 +85,15 @@ MessageList::MessageList(QWidget* parent) : QWidget(parent)
     auto* head = new QVBoxLayout;
     head->setContentsMargins(12, 12, 12, 0);
     head->setSpacing(10);
-    m_search = new DebouncedSearchField(kSearchDelayMs, QStringLiteral("Search messages…"), this);
-    m_search->setObjectName(QStringLiteral("inboxSearch"));
-    m_search->setProperty("stripField", true);
-    m_search->setProperty("dense", true);
-    connect(m_search, &DebouncedSearchField::searchRequested, this, [this](const QString& text) {
+    auto* search = new DebouncedSearchField(kSearchDelayMs, QStringLiteral("Search messages…"), this);
+    search->setObjectName(QStringLiteral("inboxSearch"));
+    search->setProperty("stripField", true);
+    search->setProperty("dense", true);
+    connect(search, &DebouncedSearchField::searchRequested, this, [this](const QString& text) {
         m_applied = text.toLower();
-        showPage();
+        m_paging->refresh();
     });
-    head->addWidget(m_search);
+    head->addWidget(search);
 
     auto* filters = new QHBoxLayout;
     filters->setSpacing(4);
@@ -115,28 +115,42 @@ MessageList::MessageList(QWidget* parent) : QWidget(parent)
     column->addWidget(new Rule(theme::border, this));
 
     m_tiles = new MessageTiles;
+    m_tiles->setObjectName(QStringLiteral("inboxTiles"));
     connect(m_tiles, &MessageTiles::messageTapped, this, [](const ApiMessage& m) { selectMessage(m); });
-    m_state = new ListStateView(m_tiles, this);
-    m_state->setObjectName(QStringLiteral("inboxState"));
-    m_state->setFailureIcon(Icon::CloudOff, 36);
-    m_state->setFailureTone(theme::textMuted, 12);
-    m_state->setEmptyIcon(Icon::Inbox, 40);
-    connect(m_state, &ListStateView::retryRequested, this, [] { appState().inboxMessagesProvider.invalidate(); });
-    column->addWidget(m_state, 1);
+    auto* state = new ListStateView(m_tiles, this);
+    state->setObjectName(QStringLiteral("inboxState"));
+    state->setFailureIcon(Icon::CloudOff, 36);
+    state->setFailureTone(theme::textMuted, 12);
+    state->setEmptyIcon(Icon::Inbox, 40);
+    column->addWidget(state, 1);
 
     column->addWidget(new Rule(theme::border, this));
-    m_refresh = new TextButton(QStringLiteral("Refresh"), Icon::Refresh, theme::textMuted,
-                               [] { appState().inboxMessagesProvider.invalidate(); }, this);
-    m_refresh->setObjectName(QStringLiteral("inboxRefresh"));
-    m_refresh->setFont(theme::font(12));
-    m_refresh->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* refresh = new TextButton(QStringLiteral("Refresh"), Icon::Refresh, theme::textMuted,
+                                   [] { appState().inboxMessagesProvider.invalidate(); }, this);
+    refresh->setObjectName(QStringLiteral("inboxRefresh"));
+    refresh->setFont(theme::font(12));
+    refresh->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(8, 4, 8, 4);
-    footer->addWidget(m_refresh);
+    footer->addWidget(refresh);
     column->addLayout(footer);
 
     AppState& s = appState();
-    m_list = s.inboxMessagesProvider.subscribe([this] { render(); });
+    ListPaging<ApiMessagesResponse, ApiMessage>::Look look{
+        [](const ApiMessagesResponse& r) { return PagedReply<ApiMessage>{r.count, r.per, &r.messages}; }, nullptr,
+        [](const QString&) { return QStringLiteral("No messages"); }, nullptr};
+    // The search keeps tiles of the loaded page only; the server is not asked again.
+    look.keeps = [this](const ApiMessage& m) { return matches(m, m_applied); };
+    look.showRows = [this](const std::vector<ApiMessage>& shown, std::int64_t page, std::int64_t pages) {
+        showTiles(shown, page, pages);
+    };
+    // Another filter or page waits behind loading; a refresh keeps the list shown.
+    look.newKeyWaits = true;
+    look.keyNow = [] { return appState().inboxFilterProvider.get(); };
+    m_paging = std::make_unique<ListPaging<ApiMessagesResponse, ApiMessage>>(s.inboxMessagesProvider, s.inboxPageProvider,
+                                                                            std::move(look));
+    connect(state, &ListStateView::retryRequested, this, [this] { m_paging->retry(); });
+
     m_filter = s.inboxFilterProvider.subscribe([this] {
         for (FilterTab* tab : m_tabs)
             tab->setSelected(tab->property("filterKey").toString() == appState().inboxFilterProvider.get());
@@ -144,8 +158,10 @@ MessageList::MessageList(QWidget* parent) : QWidget(parent)
     m_selection = s.selectedMessageProvider.subscribe([this] { markSelected(); });
     for (FilterTab* tab : m_tabs)
         tab->setSelected(tab->property("filterKey").toString() == s.inboxFilterProvider.get());
-    render();
+    m_paging->attach(ListParts{state}, this);
 }
+
+MessageList::~MessageList() = default;
 
 void MessageList::paintEvent(QPaintEvent*)
 {
@@ -153,68 +169,31 @@ void MessageList::paintEvent(QPaintEvent*)
     p.fillRect(rect(), kGround);
 }
 
-void MessageList::render()
+void MessageList::showTiles(const std::vector<ApiMessage>& shown, std::int64_t page, std::int64_t pages)
 {
-    AppState& s = appState();
-    const auto& value = s.inboxMessagesProvider.get();
-    const std::pair<QString, int> key{s.inboxFilterProvider.get(), s.inboxPageProvider.get()};
-    if (value.isLoading()) {
-        // Another filter or page waits behind the indicator; a refresh keeps the list shown.
-        if (m_shownKey != key) {
-            m_shownKey.reset();
-            m_reply.reset();
-            m_state->showLoading();
-        }
-        return;
-    }
-    m_shownKey = key;
-    if (value.hasError()) {
-        m_reply.reset();
-        m_state->showError(value.errorMessage());
-        return;
-    }
-    const ApiMessagesResponse& reply = value.value();
-    const std::int64_t pages = pageCount(reply.count, reply.per);
-    if (const auto back = pageAfterEmptyReply(key.second, std::int64_t(reply.messages.size()), pages)) {
-        s.inboxPageProvider.set(int(*back));
-        return;
-    }
-    m_reply = reply;
-    showPage();
-}
-
-void MessageList::showPage()
-{
-    if (!m_reply)
-        return;
-    const std::vector<ApiMessage> shown = filtered(m_reply->messages, m_applied);
-    m_pager = nullptr;
     if (shown.empty()) {
         m_tiles->setTiles({}, nullptr);
-        m_state->showEmpty(QStringLiteral("No messages"));
         return;
     }
-    AppState& s = appState();
-    const std::optional<ApiMessage>& selected = s.selectedMessageProvider.get();
+    const std::optional<ApiMessage>& selected = appState().selectedMessageProvider.get();
     const std::int64_t now = clock::nowMicros();
     std::vector<TileRow> rows;
     rows.reserve(shown.size());
     for (const ApiMessage& m : shown)
         rows.push_back({m, tileTime(sentCreatedAt(m), now), selected && selected->id == m.id});
+    // The pager is the item after the last tile.
     QWidget* item = nullptr;
-    const std::int64_t pages = pageCount(m_reply->count, m_reply->per);
     if (pages >= 2) {
         item = new QWidget;
         auto* itemLayout = new QVBoxLayout(item);
         itemLayout->setContentsMargins(0, 0, 0, 8); // the pager keeps 8 px above its buttons
-        m_pager = new Pager(Pager::Form::Centred, item);
-        m_pager->setObjectName(QStringLiteral("inboxPager"));
-        m_pager->setPages(s.inboxPageProvider.get(), pages);
-        connect(m_pager, &Pager::pageRequested, this, [](std::int64_t p) { appState().inboxPageProvider.set(int(p)); });
-        itemLayout->addWidget(m_pager);
+        auto* pager = new Pager(Pager::Form::Centred, item);
+        pager->setObjectName(QStringLiteral("inboxPager"));
+        pager->setPages(page, pages);
+        connect(pager, &Pager::pageRequested, this, [this](std::int64_t p) { m_paging->setPage(p); });
+        itemLayout->addWidget(pager);
     }
     m_tiles->setTiles(std::move(rows), item);
-    m_state->showContent();
 }
 
 void MessageList::markSelected()

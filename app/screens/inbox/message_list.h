@@ -4,20 +4,14 @@
 // (they outlive the pane); the search belongs to the pane.
 #include "models/administration_models.h"
 #include "state/subscription.h"
+#include "widgets/list_paging.h"
 
 #include <QWidget>
 
-#include <optional>
-#include <utility>
+#include <memory>
 #include <vector>
 
-
 namespace orv {
-
-class DebouncedSearchField;
-class ListStateView;
-class Pager;
-class TextButton;
 
 namespace inbox {
 
@@ -32,17 +26,10 @@ class MessageList : public QWidget {
     Q_OBJECT
 public:
     explicit MessageList(QWidget* parent = nullptr);
+    ~MessageList() override;
 
-    DebouncedSearchField* searchField() const { return m_search; }
     // The applied search: lower-cased, untrimmed.
     QString appliedSearch() const { return m_applied; }
-    const std::vector<FilterTab*>& filterTabs() const { return m_tabs; }
-    ListStateView* stateView() const { return m_state; }
-    // The tiles of the page, in order.
-    MessageTiles* tiles() const { return m_tiles; }
-    // The pager item after the last tile; null while it is left out.
-    Pager* pager() const { return m_pager; }
-    TextButton* refreshButton() const { return m_refresh; }
 
     static constexpr int kWidth = 320;
     static inline const QColor kGround{0xF4, 0xF7, 0xF5};
@@ -52,20 +39,13 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    void render();
-    void showPage();
+    void showTiles(const std::vector<ApiMessage>& shown, std::int64_t page, std::int64_t pages);
     void markSelected();
 
-    DebouncedSearchField* m_search = nullptr;
     std::vector<FilterTab*> m_tabs;
-    ListStateView* m_state = nullptr;
     MessageTiles* m_tiles = nullptr;
-    Pager* m_pager = nullptr;
-    TextButton* m_refresh = nullptr;
     QString m_applied;
-    std::optional<ApiMessagesResponse> m_reply;
-    std::optional<std::pair<QString, int>> m_shownKey; // filter and page on screen
-    Subscription m_list;
+    std::unique_ptr<ListPaging<ApiMessagesResponse, ApiMessage>> m_paging;
     Subscription m_filter;
     Subscription m_selection;
 };

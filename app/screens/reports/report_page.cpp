@@ -7,6 +7,7 @@
 #include "widgets/list_state_view.h"
 
 #include <QFrame>
+#include <QHideEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -59,6 +60,32 @@ void ReportPage::refresh()
     m_refreshing = true;
     if (m_invalidate)
         m_invalidate();
+}
+
+void ReportPage::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || !m_subscribe)
+        return;
+    m_released = true;
+    m_watch = Subscription();
+    m_refreshing = false;
+    if (m_report) {
+        m_column->removeWidget(m_report);
+        delete m_report;
+        m_report = nullptr;
+    }
+    m_body->showLoading();
+}
+
+void ReportPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_released)
+        return;
+    m_released = false;
+    m_subscribe();
+    m_update();
 }
 
 void ReportPage::showLoading()

@@ -50,9 +50,15 @@ protected:
             else
                 showReport(build(v.value()));
         };
-        m_watch = query.subscribe([this] { m_update(); });
+        m_subscribe = [this, query] { m_watch = query.subscribe([this] { m_update(); }); };
+        m_subscribe();
         m_update();
     }
+
+    // Out of sight the report and its query go (a report may hold thousands of lines); back in
+    // sight it is fetched anew.
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showLoading();
@@ -66,6 +72,8 @@ private:
     QWidget* m_report = nullptr;
     std::function<void()> m_invalidate;
     std::function<void()> m_update;
+    std::function<void()> m_subscribe;
+    bool m_released = false;
     bool m_refreshing = false;
     Subscription m_watch;
     Subscription m_period;

@@ -16,12 +16,19 @@ std::vector<ApiUserFull> filterMembers(const std::vector<ApiUserFull>& members, 
 {
     if (search.isEmpty())
         return members;
-    const QString needle = search.toLower();
     std::vector<ApiUserFull> out;
     for (const ApiUserFull& m : members)
-        if (m.fullName().toLower().contains(needle) || m.email.toLower().contains(needle))
+        if (memberMatches(m, search))
             out.push_back(m);
     return out;
+}
+
+bool memberMatches(const ApiUserFull& member, const QString& search)
+{
+    if (search.isEmpty())
+        return true;
+    const QString needle = search.toLower();
+    return member.fullName().toLower().contains(needle) || member.email.toLower().contains(needle);
 }
 
 std::optional<ApiUserFull> signedInMember(const std::vector<ApiUserFull>& members, const QString& signedInId)

@@ -19,6 +19,8 @@ QString memberCount(std::int64_t total);
 // The members of the loaded page whose lower-cased full name or e-mail contains the lower-cased
 // search as typed (blanks included); all of them for an empty search.
 std::vector<ApiUserFull> filterMembers(const std::vector<ApiUserFull>& members, const QString& search);
+// Whether one member passes that filter.
+bool memberMatches(const ApiUserFull& member, const QString& search);
 
 // The first member whose id is signedInId, from the unfiltered page; none for an empty id.
 std::optional<ApiUserFull> signedInMember(const std::vector<ApiUserFull>& members, const QString& signedInId);

@@ -7,6 +7,7 @@
 #include "screens/accounts/account_card.h"
 #include "screens/accounts/account_form.h"
 #include "screens/accounts/account_list.h"
+#include "support/find_named.h"
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/list_state_view.h"
@@ -35,6 +36,7 @@ namespace orv::test {
 namespace {
 
 using accounts::AccountCard;
+using accounts::AccountForm;
 using accounts::ChartTab;
 
 Json chartAccounts()
@@ -101,12 +103,12 @@ TEST_F(ChartTabTest, OneRequestAfterATypingBurstBlanksSentAndClearAtOnce)
 {
     open();
     const std::size_t before = requestsTo("GET", "/accounting/accounts").size();
-    QLineEdit* field = tab->strip()->field();
+    QLineEdit* field = named<SearchStrip>(tab, QStringLiteral("chartStrip"))->field();
     for (const char* text : {" ", " c", " ca", " cas "}) {
         field->setText(QString::fromUtf8(text));
         QTest::qWait(60);
     }
-    ASSERT_TRUE(spinUntil([&] { return tab->query() == QStringLiteral(" cas "); }));
+    ASSERT_TRUE(spinUntil([&] { return named<SearchStrip>(tab, QStringLiteral("chartStrip"))->appliedSearch() == QStringLiteral(" cas "); }));
     ASSERT_TRUE(spinUntil([&] { return requestsTo("GET", "/accounting/accounts").size() > before; }));
     QTest::qWait(100);
     const auto gets = requestsTo("GET", "/accounting/accounts");
@@ -114,9 +116,9 @@ TEST_F(ChartTabTest, OneRequestAfterATypingBurstBlanksSentAndClearAtOnce)
     EXPECT_EQ(queryValue(gets.back(), "search"), " cas ");
     EXPECT_EQ(queryValue(gets.back(), "page"), "1");
     EXPECT_EQ(queryValue(gets.back(), "per"), "20");
-    ASSERT_TRUE(tab->strip()->clearAction()->isVisible());
-    tab->strip()->clearAction()->trigger();
-    EXPECT_EQ(tab->query(), QString());
+    ASSERT_TRUE(named<SearchStrip>(tab, QStringLiteral("chartStrip"))->clearAction()->isVisible());
+    named<SearchStrip>(tab, QStringLiteral("chartStrip"))->clearAction()->trigger();
+    EXPECT_EQ(named<SearchStrip>(tab, QStringLiteral("chartStrip"))->appliedSearch(), QString());
     EXPECT_TRUE(spinUntil([&] { return requestsTo("GET", "/accounting/accounts").back().query.find("search") == std::string::npos; }));
 }
 
@@ -127,10 +129,10 @@ TEST_F(ChartTabTest, EmptyTexts)
         return Reply::json(Json{{"accounts", full ? chartAccounts() : Json::array()}, {"pagination", {{"count", 0}, {"per", 20}}}});
     });
     tab = showInWindow(new ChartTab);
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Empty; }));
-    EXPECT_EQ(tab->body()->message(), QStringLiteral("No accounts found."));
+    ASSERT_TRUE(spinUntil([&] { return named<ListStateView>(tab, QStringLiteral("chartState"))->state() == ListStateView::State::Empty; }));
+    EXPECT_EQ(named<ListStateView>(tab, QStringLiteral("chartState"))->message(), QStringLiteral("No accounts found."));
     tab->applySearch(QStringLiteral("zeta"));
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->message() == QStringLiteral("No results for \"zeta\""); }));
+    ASSERT_TRUE(spinUntil([&] { return named<ListStateView>(tab, QStringLiteral("chartState"))->message() == QStringLiteral("No results for \"zeta\""); }));
 }
 
 TEST_F(ChartTabTest, CardsShowTheirDetailsAndOnlyOneIsExpanded)
@@ -155,10 +157,10 @@ TEST_F(ChartTabTest, CardsShowTheirDetailsAndOnlyOneIsExpanded)
     toggle(2);
     EXPECT_FALSE(tab->expandedId().has_value());
     toggle(0);
-    tab->strip()->addButton()->click();
+    named<SearchStrip>(tab, QStringLiteral("chartStrip"))->addButton()->click();
     EXPECT_FALSE(tab->expandedId().has_value());
     EXPECT_TRUE(tab->isFormOpen());
-    EXPECT_TRUE(tab->strip()->addButton()->isHidden());
+    EXPECT_TRUE(named<SearchStrip>(tab, QStringLiteral("chartStrip"))->addButton()->isHidden());
 }
 
 TEST_F(ChartTabTest, ACreateSendsNeitherStatusNorParentAndInvalidatesInOrder)
@@ -169,7 +171,7 @@ TEST_F(ChartTabTest, ACreateSendsNeitherStatusNorParentAndInvalidatesInOrder)
     open();
     tab->openAdd();
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
-    accounts::AccountForm* form = tab->form();
+    accounts::AccountForm* form = named<AccountForm>(tab, QStringLiteral("accountForm"));
     EXPECT_EQ(form->title()->text(), QStringLiteral("New Account"));
     EXPECT_TRUE(form->statusCell()->isHidden());
     form->saveButton()->click();
@@ -196,7 +198,7 @@ TEST_F(ChartTabTest, TheSystemLockAndAnUpdateWithStatusAndParent)
     server.on("PUT", "/accounting/accounts/a2", Reply::json(Json::object()));
     open();
     tab->openEdit(account(0));
-    accounts::AccountForm* form = tab->form();
+    accounts::AccountForm* form = named<AccountForm>(tab, QStringLiteral("accountForm"));
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
     EXPECT_EQ(form->title()->text(), QStringLiteral("Edit Account"));
     EXPECT_FALSE(form->lockChip()->isHidden());
@@ -236,7 +238,7 @@ TEST_F(ChartTabTest, AnUnknownTypeAndAnUnlistedParentAreKept)
     ApiChartAccount odd = account(2);
     odd.accountType = QStringLiteral("contra");
     tab->openEdit(odd);
-    tab->form()->saveButton()->click();
+    named<AccountForm>(tab, QStringLiteral("accountForm"))->saveButton()->click();
     ASSERT_TRUE(spinUntil([&] { return !requestsTo("PUT", "/accounting/accounts/a3").empty(); }));
     const std::string body = requestsTo("PUT", "/accounting/accounts/a3").at(0).body;
     EXPECT_NE(body.find(R"("account_type":"contra")"), std::string::npos);
@@ -254,7 +256,7 @@ TEST_F(ChartTabTest, AnAccountWithoutATypeIsRenamedWithoutOne)
     ASSERT_TRUE(spinUntil([&] { return tab->shownAccounts().size() == 1; }));
     tab->openEdit(account(0));
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
-    accounts::AccountForm* form = tab->form();
+    accounts::AccountForm* form = named<AccountForm>(tab, QStringLiteral("accountForm"));
     EXPECT_EQ(form->typeBox()->currentText(), QStringLiteral("—"));
     form->nameField()->setText(QStringLiteral("Till Float"));
     form->saveButton()->click();
@@ -280,7 +282,7 @@ TEST_F(ChartTabTest, ANamePastedOnThreeLinesIsSentOnTheOneItShows)
     open();
     tab->openAdd();
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
-    accounts::AccountForm* form = tab->form();
+    accounts::AccountForm* form = named<AccountForm>(tab, QStringLiteral("accountForm"));
     form->codeField()->setText(QStringLiteral("1220"));
     QGuiApplication::clipboard()->setText(QStringLiteral("Petty\nCash\r\nFloat"));
     form->nameField()->setFocus();
@@ -298,22 +300,22 @@ TEST_F(ChartTabTest, FailedSavesShowInTheBannerAndALateOneLeavesTheNewForm)
     server.on("PUT", "/accounting/accounts/a2", Reply::json(Json{{"message", "Busy"}}, 422).after(400ms));
     open();
     tab->openAdd();
-    tab->form()->codeField()->setText(QStringLiteral("1000"));
-    tab->form()->nameField()->setText(QStringLiteral("Dup"));
-    tab->form()->saveButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return !tab->form()->error().isEmpty(); }));
-    EXPECT_EQ(tab->form()->error(), QStringLiteral("Code has already been taken"));
+    named<AccountForm>(tab, QStringLiteral("accountForm"))->codeField()->setText(QStringLiteral("1000"));
+    named<AccountForm>(tab, QStringLiteral("accountForm"))->nameField()->setText(QStringLiteral("Dup"));
+    named<AccountForm>(tab, QStringLiteral("accountForm"))->saveButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !named<AccountForm>(tab, QStringLiteral("accountForm"))->error().isEmpty(); }));
+    EXPECT_EQ(named<AccountForm>(tab, QStringLiteral("accountForm"))->error(), QStringLiteral("Code has already been taken"));
     EXPECT_TRUE(tab->isFormOpen());
 
     tab->openEdit(account(1));
-    tab->form()->saveButton()->click();
-    EXPECT_TRUE(tab->form()->isSaving());
+    named<AccountForm>(tab, QStringLiteral("accountForm"))->saveButton()->click();
+    EXPECT_TRUE(named<AccountForm>(tab, QStringLiteral("accountForm"))->isSaving());
     tab->openEdit(account(2)); // "Edit" on another card during the slow save
-    EXPECT_FALSE(tab->form()->isSaving());
+    EXPECT_FALSE(named<AccountForm>(tab, QStringLiteral("accountForm"))->isSaving());
     ASSERT_TRUE(spinUntil([&] { return barText() == QStringLiteral("Busy"); }, 3000ms));
     EXPECT_TRUE(tab->isFormOpen());
-    EXPECT_EQ(tab->form()->editing()->id, QStringLiteral("a3"));
-    EXPECT_EQ(tab->form()->error(), QString());
+    EXPECT_EQ(named<AccountForm>(tab, QStringLiteral("accountForm"))->editing()->id, QStringLiteral("a3"));
+    EXPECT_EQ(named<AccountForm>(tab, QStringLiteral("accountForm"))->error(), QString());
 }
 
 TEST_F(ChartTabTest, DeletingTheExpandedAccountCollapsesItAndNamesIt)
@@ -339,16 +341,16 @@ TEST_F(ChartTabTest, AFailedFullListIsNoDeadEnd)
         return Reply::json(Json{{"accounts", chartAccounts()}, {"pagination", {{"count", 3}, {"per", 20}}}});
     });
     tab = showInWindow(new ChartTab);
-    ASSERT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Error; }));
+    ASSERT_TRUE(spinUntil([&] { return named<ListStateView>(tab, QStringLiteral("chartState"))->state() == ListStateView::State::Error; }));
     EXPECT_TRUE(tab->shownAccounts().empty());
     tab->openAdd();
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Error; }));
-    EXPECT_TRUE(tab->accountsErrorText().contains(QStringLiteral("Accounts are down")));
-    tab->accountsCancel()->click();
+    EXPECT_TRUE(named<QLabel>(tab, QStringLiteral("accountsError"))->text().contains(QStringLiteral("Accounts are down")));
+    named<TextButton>(tab, QStringLiteral("accountsCancel"))->click();
     EXPECT_FALSE(tab->isFormOpen());
     server.on("GET", "/accounting/accounts",
               Reply::json(Json{{"accounts", chartAccounts()}, {"pagination", {{"count", 3}, {"per", 20}}}}));
-    tab->body()->retryButton()->click();
+    named<ListStateView>(tab, QStringLiteral("chartState"))->retryButton()->click();
     EXPECT_TRUE(spinUntil([&] { return tab->shownAccounts().size() == 3; }));
 }
 
@@ -405,6 +407,36 @@ TEST_F(ChartTabTest, ALongPageIsPaintedAndItsCardsToggleByClickAndKeyboard)
     ASSERT_TRUE(spinUntil([&] { return tab->shownAccounts().size() == 1; }));
     EXPECT_EQ(tab->findChild<QListView*>(QStringLiteral("accountList")), list);
     EXPECT_EQ(list->model(), model);
+}
+
+// A long page costs no widget per card: the collapsed cards are painted, and the parents are
+// named from one look-up of the full list.
+TEST_F(ChartTabTest, ALongPageAddsNoWidgetPerCard)
+{
+    open();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const qsizetype few = tab->findChildren<QWidget*>().size();
+    Json many = Json::array();
+    for (int i = 0; i < 2000; ++i) {
+        const std::string id = "b" + std::to_string(i), code = std::to_string(20000 + i), name = "Account " + std::to_string(i);
+        Json a = glAccount(id.c_str(), code.c_str(), name.c_str());
+        if (i > 0)
+            a["parent_account_id"] = "b0";
+        many.push_back(std::move(a));
+    }
+    server.on("GET", "/accounting/accounts",
+              Reply::json(Json{{"accounts", many}, {"pagination", {{"count", 2000}, {"page", 1}, {"per", 2000}}}}));
+    appState().chartOfAccountsFamily.invalidateAll();
+    appState().allChartAccountsProvider.invalidate();
+    auto* list = named<accounts::AccountList>(tab, QStringLiteral("accountList"));
+    ASSERT_NE(list, nullptr);
+    // The page and the full list each arrive in their own time.
+    ASSERT_TRUE(spinUntil([&] {
+        return list->rows().size() == 2000 && list->rows().back().parentName == QStringLiteral("Account 0");
+    }));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tab->findChildren<QWidget*>().size(), few);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "screens/accounts/journal_entries_tab.h"
 #include "screens/accounts/journal_entry_dialog.h"
 #include "screens/accounts/new_entry_form.h"
+#include "support/find_named.h"
 #include "support/write_replies.h"
 #include "widgets/busy_slot.h"
 #include "widgets/confirm_delete_dialog.h"
@@ -17,7 +18,6 @@
 #include "widgets/primary_button.h"
 #include "widgets/tap_button.h"
 #include "widgets/text_button.h"
-#include "support/find_named.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -147,13 +147,13 @@ protected:
             ASSERT_TRUE(spinUntil([tab] { return tab->shownAccounts().size() == 3; }));
             tab->openAdd();
             ASSERT_TRUE(spinUntil([tab] { return tab->slotState() == ChartTab::SlotState::Form; }));
-            tab->form()->codeField()->setText(QStringLiteral("1220"));
-            tab->form()->nameField()->setText(QStringLiteral("Petty Cash"));
+            named<AccountForm>(tab, QStringLiteral("accountForm"))->codeField()->setText(QStringLiteral("1220"));
+            named<AccountForm>(tab, QStringLiteral("accountForm"))->nameField()->setText(QStringLiteral("Petty Cash"));
         };
-        f.submit = [this] { chartTab()->form()->saveButton()->click(); };
+        f.submit = [this] { named<AccountForm>(chartTab(), QStringLiteral("accountForm"))->saveButton()->click(); };
         f.settled = [this] {
             ChartTab* tab = chartTab();
-            return !tab->isFormOpen() || !tab->form()->isSaving();
+            return !tab->isFormOpen() || !named<AccountForm>(tab, QStringLiteral("accountForm"))->isSaving();
         };
         f.expectSaved = [this] {
             EXPECT_FALSE(chartTab()->isFormOpen());
@@ -162,8 +162,8 @@ protected:
         f.expectKept = [this] {
             ChartTab* tab = chartTab();
             ASSERT_TRUE(tab->isFormOpen());
-            EXPECT_EQ(tab->form()->error(), kRefused);
-            EXPECT_EQ(tab->form()->nameField()->text(), QStringLiteral("Petty Cash"));
+            EXPECT_EQ(named<AccountForm>(tab, QStringLiteral("accountForm"))->error(), kRefused);
+            EXPECT_EQ(named<AccountForm>(tab, QStringLiteral("accountForm"))->nameField()->text(), QStringLiteral("Petty Cash"));
         };
         f.close = [this] { close(); };
         return f;

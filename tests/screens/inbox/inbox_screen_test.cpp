@@ -6,6 +6,7 @@
 #include "screens/inbox/message_detail.h"
 #include "screens/inbox/message_list.h"
 #include "screens/inbox/message_tile.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/list_state_view.h"
@@ -117,7 +118,19 @@ protected:
 
     inbox::MessageList* list() const { return screen->messageList(); }
     inbox::MessageDetail* detail() const { return screen->messageDetail(); }
-    ListStateView::State listState() const { return list()->stateView()->state(); }
+    ListStateView::State listState() const { return stateView()->state(); }
+    ListStateView* stateView() const { return named<ListStateView>(list(), QStringLiteral("inboxState")); }
+    inbox::MessageTiles* tiles() const { return named<inbox::MessageTiles>(list(), QStringLiteral("inboxTiles")); }
+    DebouncedSearchField* searchField() const { return named<DebouncedSearchField>(list(), QStringLiteral("inboxSearch")); }
+    TextButton* refreshButton() const { return named<TextButton>(list(), QStringLiteral("inboxRefresh")); }
+    QList<inbox::FilterTab*> filterTabs() const { return list()->findChildren<inbox::FilterTab*>(QStringLiteral("inboxFilterTab")); }
+    // The pager in the item after the last tile; null while the page has none.
+    Pager* pager() const
+    {
+        QAbstractItemModel* model = tiles()->model();
+        QWidget* item = model->rowCount() > 0 ? tiles()->indexWidget(model->index(model->rowCount() - 1, 0)) : nullptr;
+        return item ? item->findChild<Pager*>(QStringLiteral("inboxPager")) : nullptr;
+    }
 
     std::vector<RecordedRequest> requests(const std::string& method, const std::string& path) const
     {
@@ -145,27 +158,27 @@ protected:
     // The tile of a message on the page, or null.
     const inbox::TileRow* tile(const QString& id) const
     {
-        for (const inbox::TileRow& t : list()->tiles()->rows())
+        for (const inbox::TileRow& t : tiles()->rows())
             if (t.message.id == id)
                 return &t;
         return nullptr;
     }
-    const inbox::TileRow* tileAt(std::size_t i) const { return &list()->tiles()->rows().at(i); }
-    std::size_t tileCount() const { return list()->tiles()->rows().size(); }
+    const inbox::TileRow* tileAt(std::size_t i) const { return &tiles()->rows().at(i); }
+    std::size_t tileCount() const { return tiles()->rows().size(); }
     void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
     // A click in the middle of a tile.
     void tap(const inbox::TileRow* t)
     {
         ASSERT_NE(t, nullptr);
-        inbox::MessageTiles* tiles = list()->tiles();
+        inbox::MessageTiles* tiles = this->tiles();
         const QModelIndex index = tiles->model()->index(int(t - tiles->rows().data()), 0);
         tiles->scrollTo(index);
         QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(index).center());
     }
     void search(const QString& text)
     {
-        list()->searchField()->setText(text);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list()->searchField()->isPending(); }, 2000));
+        searchField()->setText(text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !searchField()->isPending(); }, 2000));
         settle();
     }
     // Waits until the list has been fetched n times in all.
@@ -194,7 +207,7 @@ TEST_F(InboxScreenTest, EachFilterTabSendsOneRequestAtPageOneAndKeepsTheSearch)
     } cases[] = {{1, "/messages/unread"}, {2, "/messages/read"}, {0, "/messages"}};
     for (const auto& c : cases) {
         server.clearRequests();
-        tap(list()->filterTabs()[std::size_t(c.tab)]);
+        tap(filterTabs()[qsizetype(c.tab)]);
         ASSERT_TRUE(fetched(1)) << c.path;
         spinFor(150ms); // a second request would have arrived by now
         ASSERT_EQ(messageGets(), 1) << c.path;
@@ -203,8 +216,8 @@ TEST_F(InboxScreenTest, EachFilterTabSendsOneRequestAtPageOneAndKeepsTheSearch)
         EXPECT_EQ(param(sent[0], "page"), "1");
         EXPECT_EQ(param(sent[0], "per"), "20");
         EXPECT_EQ(appState().inboxPageProvider.get(), 1);
-        EXPECT_TRUE(list()->filterTabs()[std::size_t(c.tab)]->isSelected());
-        EXPECT_EQ(list()->searchField()->text(), QStringLiteral("Order"));
+        EXPECT_TRUE(filterTabs()[qsizetype(c.tab)]->isSelected());
+        EXPECT_EQ(searchField()->text(), QStringLiteral("Order"));
         EXPECT_EQ(list()->appliedSearch(), QStringLiteral("order"));
         appState().inboxPageProvider.set(2); // the next tab starts away from page 1
         ASSERT_TRUE(fetched(2));
@@ -215,14 +228,14 @@ TEST_F(InboxScreenTest, SearchFiltersTheLoadedPageWithoutARequestAndHidesThePage
 {
     open();
     ASSERT_EQ(tileCount(), 20u);
-    ASSERT_NE(list()->pager(), nullptr);
-    EXPECT_EQ(list()->pager()->text(), QStringLiteral("1 / 2"));
+    ASSERT_NE(pager(), nullptr);
+    EXPECT_EQ(pager()->text(), QStringLiteral("1 / 2"));
     server.clearRequests();
 
     // Lower-cased, untrimmed, over subject, sender and body.
     search(QStringLiteral("STOCK MONITOR"));
     EXPECT_EQ(tileCount(), 10u);
-    EXPECT_NE(list()->pager(), nullptr);
+    EXPECT_NE(pager(), nullptr);
     search(QStringLiteral("message 7"));
     ASSERT_EQ(tileCount(), 1u);
     EXPECT_EQ(tileAt(0)->message.id, QStringLiteral("msg_7"));
@@ -233,15 +246,15 @@ TEST_F(InboxScreenTest, SearchFiltersTheLoadedPageWithoutARequestAndHidesThePage
 
     search(QStringLiteral("nothing like this"));
     EXPECT_EQ(listState(), ListStateView::State::Empty);
-    EXPECT_EQ(list()->stateView()->message(), QStringLiteral("No messages"));
-    EXPECT_EQ(list()->pager(), nullptr);
+    EXPECT_EQ(stateView()->message(), QStringLiteral("No messages"));
+    EXPECT_EQ(pager(), nullptr);
     EXPECT_EQ(appState().inboxPageProvider.get(), 1);
     spinFor(100ms);
     EXPECT_EQ(server.requestCount(), 0);
 
     search(QString());
     EXPECT_EQ(tileCount(), 20u);
-    EXPECT_NE(list()->pager(), nullptr);
+    EXPECT_NE(pager(), nullptr);
 }
 
 TEST_F(InboxScreenTest, OpeningAnUnreadMessagePutsOnceThenRefetchesWhileTheDetailStaysAsTapped)
@@ -340,12 +353,12 @@ TEST_F(InboxScreenTest, TheSelectionSurvivesLeavingTheInbox)
     EXPECT_EQ(detail()->subjectLabel()->text(), QStringLiteral("Order #1014 placed"));
     ASSERT_NE(tile(QStringLiteral("msg_14")), nullptr);
     EXPECT_TRUE(tile(QStringLiteral("msg_14"))->selected);
-    EXPECT_TRUE(list()->filterTabs()[2]->isSelected());
+    EXPECT_TRUE(filterTabs()[2]->isSelected());
     // Another filter no longer lists it; it stays open with no tile marked.
-    tap(list()->filterTabs()[1]);
+    tap(filterTabs()[1]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tile(QStringLiteral("msg_1")) != nullptr; }, 5000));
     EXPECT_EQ(detail()->shown()->id, QStringLiteral("msg_14"));
-    for (const inbox::TileRow& t : list()->tiles()->rows())
+    for (const inbox::TileRow& t : tiles()->rows())
         EXPECT_FALSE(t.selected);
 }
 
@@ -357,8 +370,8 @@ TEST_F(InboxScreenTest, AnUnreadPageEmptiedByReadingStepsBack)
     appState().inboxPageProvider.set(2);
     open();
     ASSERT_EQ(tileCount(), 1u);
-    ASSERT_NE(list()->pager(), nullptr);
-    EXPECT_EQ(list()->pager()->text(), QStringLiteral("2 / 2"));
+    ASSERT_NE(pager(), nullptr);
+    EXPECT_EQ(pager()->text(), QStringLiteral("2 / 2"));
     server.clearRequests();
     tap(tileAt(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return appState().inboxPageProvider.get() == 1 && tileCount() == 20u; }, 5000));
@@ -366,7 +379,7 @@ TEST_F(InboxScreenTest, AnUnreadPageEmptiedByReadingStepsBack)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(param(sent[0], "page"), "2");
     EXPECT_EQ(param(sent[1], "page"), "1");
-    EXPECT_EQ(list()->pager(), nullptr); // 20 unread left: one page
+    EXPECT_EQ(pager(), nullptr); // 20 unread left: one page
 }
 
 TEST_F(InboxScreenTest, TheOpenMessageShowsItsStampPlainBodyAndDataCard)
@@ -441,13 +454,13 @@ TEST_F(InboxScreenTest, RetryAndRefreshFetchAgain)
     server.on("GET", "/messages", Reply::json(Json{{"message", "Inbox unavailable"}}, 500));
     open();
     ASSERT_EQ(listState(), ListStateView::State::Error);
-    EXPECT_EQ(list()->stateView()->message(), QStringLiteral("Inbox unavailable"));
+    EXPECT_EQ(stateView()->message(), QStringLiteral("Inbox unavailable"));
     server.clearRequests();
-    tap(list()->stateView()->retryButton());
+    tap(stateView()->retryButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() >= 1; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return listState() == ListStateView::State::Error; }, 5000));
     server.clearRequests();
-    tap(list()->refreshButton());
+    tap(refreshButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() >= 1; }, 5000));
     spinFor(100ms);
     EXPECT_EQ(requests("GET", "/messages").size(), 1u);
@@ -478,16 +491,16 @@ TEST_F(InboxScreenTest, ALongReplyIsPaintedAndASearchKeepsItsModel)
     });
     open();
     ASSERT_EQ(listState(), ListStateView::State::Content);
-    inbox::MessageTiles* tiles = list()->tiles();
+    inbox::MessageTiles* tiles = this->tiles();
     QAbstractItemModel* model = tiles->model();
     // Every change the list makes from here on keeps the model's contract.
     QAbstractItemModelTester modelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(tileCount(), 2000u);
     EXPECT_EQ(model->rowCount(), 2001); // the pager is the last item
-    ASSERT_NE(list()->pager(), nullptr);
+    ASSERT_NE(pager(), nullptr);
     const auto children = tiles->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(children.size(), 1);
-    EXPECT_TRUE(children[0]->isAncestorOf(list()->pager()));
+    EXPECT_TRUE(children[0]->isAncestorOf(pager()));
     EXPECT_EQ(model->index(0, 0).data(Qt::AccessibleTextRole).toString(),
               QStringLiteral("Online Store, Order #1001 placed, %1, %2, unread")
                   .arg(tileAt(0)->time, inbox::topicBadgeLook(QStringLiteral("CUSTOMER_ORDER")).label));
@@ -502,7 +515,7 @@ TEST_F(InboxScreenTest, ALongReplyIsPaintedAndASearchKeepsItsModel)
     // The search filters into the same list and model.
     search(QStringLiteral("order #2999"));
     ASSERT_EQ(tileCount(), 1u);
-    EXPECT_EQ(list()->tiles(), tiles);
+    EXPECT_EQ(this->tiles(), tiles);
     EXPECT_EQ(tiles->model(), model);
     EXPECT_EQ(tileAt(0)->message.id, QStringLiteral("msg_1999"));
 }
