@@ -36,6 +36,15 @@ std::vector<ApiCustomer> pageOf50(int offset)
     return page;
 }
 
+std::vector<DocRow> rowsOf(const std::vector<ApiCustomer>& page)
+{
+    std::vector<DocRow> rows;
+    rows.reserve(page.size());
+    for (const ApiCustomer& c : page)
+        rows.push_back(customers::listRow(c));
+    return rows;
+}
+
 void BM_CustomersPage50(benchmark::State& state)
 {
     AppTheme::light(*qApp);
@@ -47,11 +56,11 @@ void BM_CustomersPage50(benchmark::State& state)
     window.resize(1280, 720);
     window.show();
     const std::vector<ApiCustomer> pages[2] = {pageOf50(0), pageOf50(50)};
-    table->setRows(customers::listRows(pages[1]));
+    table->setRows(rowsOf(pages[1]));
     QCoreApplication::processEvents();
     int i = 0;
     for (auto _ : state) {
-        table->setRows(customers::listRows(pages[i++ % 2]));
+        table->setRows(rowsOf(pages[i++ % 2]));
         benchmark::DoNotOptimize(window.grab());
     }
 }
