@@ -2,7 +2,6 @@
 
 #include "first_frame_probe.h"
 #include "host_identity.h"
-#include "large_page_heap.h"
 #include "native_services.h"
 #include "run_host.h"
 #include "text_conversion.h"
@@ -223,7 +222,6 @@ int runLinuxHost(int argc, char* argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    preferLargeHeapPages();
     // Reading the font configuration is the largest single cost before the first text; it runs
     // beside making the application object, the window and the session. The first reader's
     // configuration becomes the process's, so Qt finds it made.
