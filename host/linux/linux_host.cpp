@@ -10,6 +10,7 @@
 #include "core/shutdown.h"
 #include "main.h"
 #include "orvanta_erp_app.h"
+#include "platform/cups_api.h"
 #include "platform/cups_printing_service.h"
 #include "platform/desktop_file_opener.h"
 #include "platform/platform_registry.h"
@@ -23,6 +24,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSettings>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
@@ -132,6 +134,18 @@ private:
     std::shared_ptr<QtWindowController> m_window;
 };
 
+// CUPS is opened after the first frame rather than with the program (platform/cups_api.h), on a
+// pool thread: a broken install is named now, and the printers panel shows the same reason as
+// soon as it opens, instead of the first print finding out.
+void checkPrintingLibrary()
+{
+    QThreadPool::globalInstance()->start([] {
+        const QString failure = cupsLibraryFailure();
+        if (!failure.isEmpty())
+            qWarning().noquote() << "Printing is unavailable:" << failure;
+    });
+}
+
 QCoro::Task<void> startApplication()
 {
     try {
@@ -174,7 +188,10 @@ public:
             return false;
         }
         // The first frame does not wait for the icon: the title bar in the window draws its own mark.
-        new AfterFirstFrame(widget, [widget] { widget->setWindowIcon(productIcon()); });
+        new AfterFirstFrame(widget, [widget] {
+            widget->setWindowIcon(productIcon());
+            checkPrintingLibrary();
+        });
         if (FirstFrameProbe::requested()) {
             auto* probe = new FirstFrameProbe(widget, m_sinceMain);
             probe->setDetails([widget] { return details(widget); });
