@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -204,6 +205,7 @@ struct Series {
 // load falls on all alike. ORVANTA_BENCH_BEFORE names another build of the application, which
 // then takes its turn in every round too. "ratio" is the median of the rounds' own ratios,
 // which a machine whose speed drifts during the run moves far less than a ratio of medians.
+// The threads are those alive at the first frame; RSS is read then too.
 // The time reported per iteration is the application's offscreen.
 void BM_StartupApplicationAgainstLabelWindow(benchmark::State& state)
 {
@@ -232,10 +234,14 @@ void BM_StartupApplicationAgainstLabelWindow(benchmark::State& state)
 
     std::map<std::string, Series> series; // "<target>_<program>"
     const double loadStart = loadAverage();
+    std::size_t roundNumber = 0;
     for (auto _ : state) {
+        // Each round starts with the next program, so none is always the first after a pause.
+        std::vector<Program> order = programs;
+        std::rotate(order.begin(), order.begin() + std::ptrdiff_t(roundNumber++ % order.size()), order.end());
         for (const Target& target : targets) {
             std::map<std::string, Run> round;
-            for (const Program& p : programs) {
+            for (const Program& p : order) {
                 round[p.name] = launch(p.path, p.arguments, home.path(), target);
                 if (!round[p.name].ok) {
                     state.SkipWithError(("the program " + p.name + " did not report its first frame under " +
