@@ -1,10 +1,12 @@
 #pragma once
 // Start-up measurement: with ORVANTA_EXIT_AFTER_FIRST_FRAME=1 the program prints one line once
 // the first frame of its main window has been painted and flushed, then quits:
-//   first-frame rss_kb=<resident memory> since_main_ms=<time since main() began> [details]
+//   first-frame rss_kb=<resident memory> since_main_ms=<time since main() began>
+//               threads=<count> thread_names=<name|name|...> [details]
 // The start-up benchmark launches the program and measures up to that line. With
 // ORVANTA_EXIT_AFTER_FIRST_FRAME=close the window is closed instead, as a user would.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -48,6 +50,18 @@ public:
         return -1;
     }
 
+    // The process's threads by name, as the kernel lists them; "?" for one that ended meanwhile.
+    static QList<QByteArray> threadNames()
+    {
+        QList<QByteArray> names;
+        const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& task : tasks) {
+            QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+            names << (comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed().replace(' ', '_') : QByteArray("?"));
+        }
+        return names;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -58,8 +72,11 @@ protected:
             auto* window = static_cast<QWidget*>(watched);
             const QByteArray details = m_details ? " " + m_details() : QByteArray();
             QTimer::singleShot(0, this, [this, window, details] {
-                std::printf("first-frame rss_kb=%ld since_main_ms=%lld%s\n", residentKb(),
-                            static_cast<long long>(m_sinceMain.elapsed()), details.constData());
+                const long long sinceMainMs = m_sinceMain.elapsed();
+                const QList<QByteArray> threads = threadNames();
+                std::printf("first-frame rss_kb=%ld since_main_ms=%lld threads=%lld thread_names=%s%s\n", residentKb(),
+                            sinceMainMs, static_cast<long long>(threads.size()),
+                            threads.join('|').constData(), details.constData());
                 std::fflush(stdout);
                 if (closeRequested())
                     window->close();

@@ -15,8 +15,9 @@ PACKAGES=(
   fonts-material-design-icons-iconfont fonts-dejavu-core
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  # headless display, credential store, document and printing checks
-  xvfb xauth x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
+  # headless display (openbox: the start-up benchmark's window manager), credential store,
+  # document and printing checks
+  xvfb xauth x11-utils openbox dbus dbus-x11 gnome-keyring libsecret-tools
   poppler-utils zbar-tools imagemagick cups cups-client cups-daemon
   # the Windows host: cross-built with mingw-w64, tested under wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64

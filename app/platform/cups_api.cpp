@@ -5,7 +5,6 @@
 #include <QLibrary>
 #include <QString>
 
-
 namespace orv {
 
 namespace {
@@ -53,14 +52,21 @@ Loaded load()
     return loaded;
 }
 
+const Loaded& loaded()
+{
+    static const Loaded once = load(); // thread-safe
+    return once;
+}
+
 } // namespace
 
 const CupsApi& cupsApi()
 {
-    static const Loaded loaded = load(); // thread-safe, once
-    if (!loaded.failure.isEmpty())
-        throw PlatformError(loaded.failure);
-    return loaded.api;
+    if (!loaded().failure.isEmpty())
+        throw PlatformError(loaded().failure);
+    return loaded().api;
 }
+
+QString cupsLibraryFailure() { return loaded().failure; }
 
 } // namespace orv

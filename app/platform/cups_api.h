@@ -1,7 +1,10 @@
 #pragma once
-// The CUPS client library, opened on the first print or printer listing rather than at
-// process start: loading it pulls in TLS, Kerberos and Avahi, whose set-up every start
-// would otherwise pay before the first frame.
+// The CUPS client library, opened after the first frame (the host checks it then) or by the
+// first printer listing, rather than with the program: it brings eleven libraries of its own
+// (GnuTLS and its helpers, Avahi), whose loading and set-up measured 11 ms before main() in
+// a start-up of about 130 ms, and 3 MB of resident memory.
+#include <QString>
+
 #include <cups/cups.h>
 
 namespace orv {
@@ -28,5 +31,8 @@ struct CupsApi {
 // The library's functions, resolved once from any thread. Throws PlatformError when the
 // library or one of its functions is missing.
 const CupsApi& cupsApi();
+
+// Opens the library if it is not open yet: what is missing of it, or nothing.
+QString cupsLibraryFailure();
 
 } // namespace orv

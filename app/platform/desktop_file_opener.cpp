@@ -83,6 +83,10 @@ QCoro::Task<void> DesktopFileOpener::run(QString argument)
     }
     if (process->exitStatus() == QProcess::CrashExit)
         throw PlatformError(QStringLiteral("%1 stopped unexpectedly").arg(program));
+    // xdg-open's code for "no application found" (the desktop has none set for the type).
+    constexpr int kNoApplication = 3;
+    if (process->exitCode() == kNoApplication)
+        throw NoApplicationError(QStringLiteral("No application is set to open %1").arg(argument));
     if (process->exitCode() != 0)
         throw PlatformError(QStringLiteral("%1 failed with exit code %2").arg(program).arg(process->exitCode()));
 }

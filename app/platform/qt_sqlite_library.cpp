@@ -2,9 +2,13 @@
 
 #include "platform/platform_error.h"
 
+#include <QThreadPool>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+
+#include <exception>
+#include <memory>
 
 namespace orv {
 
@@ -16,8 +20,20 @@ QtSqliteLibrary::~QtSqliteLibrary()
 
 void QtSqliteLibrary::beginCheck()
 {
-    if (!m_check.valid())
-        m_check = std::async(std::launch::async, [this] { check(); });
+    if (m_check.valid())
+        return;
+    auto done = std::make_shared<std::promise<void>>();
+    m_check = done->get_future();
+    // On the pool, not a thread of its own: the check is over long before the first frame, and
+    // its thread then makes the receipts folder and the sign-in card's shadow.
+    QThreadPool::globalInstance()->start([this, done] {
+        try {
+            check();
+            done->set_value();
+        } catch (...) {
+            done->set_exception(std::current_exception());
+        }
+    });
 }
 
 void QtSqliteLibrary::ensureAvailable()

@@ -1,15 +1,11 @@
 #include "services/credential_store.h"
 
-#include "platform/runtime_library.h"
-#include "services/keychain_module.h"
+#include <qt6keychain/keychain.h>
 
-#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFuture>
 #include <QPromise>
+#include <QTimer>
 
 #include <memory>
 #include <utility>
@@ -18,47 +14,68 @@ namespace orv {
 
 namespace {
 
-using keychain_module::Operation;
-using keychain_module::Outcome;
+enum class Operation { Read, Write, Remove };
 
-// The module sits in lib/ beside the program's folder (bin/ and lib/ once installed, host/ and
-// lib/ in the build tree), or beside the program.
-std::string modulePath()
+struct Outcome {
+    enum class Status { Done, NotFound, Failed };
+    Status status = Status::Failed;
+    bool unavailable = false; // failed because there is no credential store to talk to
+    QString text;             // the secret read, or what went wrong
+};
+
+QKeychain::Job* makeJob(Operation operation, const QString& service, const QString& secret)
 {
-    const QDir dir(QCoreApplication::applicationDirPath());
-    const QString name = QStringLiteral(ORVANTA_KEYCHAIN_MODULE);
-    const QString inLib = QDir::cleanPath(dir.filePath(QStringLiteral("../lib/") + name));
-    const QString beside = dir.filePath(name);
-    return QFile::encodeName(QFileInfo::exists(inLib) || !QFileInfo::exists(beside) ? inLib : beside).toStdString();
+    switch (operation) {
+    case Operation::Read: return new QKeychain::ReadPasswordJob(service);
+    case Operation::Write: {
+        auto* job = new QKeychain::WritePasswordJob(service);
+        job->setTextData(secret);
+        return job;
+    }
+    case Operation::Remove: return new QKeychain::DeletePasswordJob(service);
+    }
+    return nullptr;
 }
 
-keychain_module::Run moduleRun()
+bool isUnavailable(QKeychain::Error e)
 {
-    // Opened with the first secret; a failed open throws out of the initialisation, so the next
-    // call tries again.
-    static const keychain_module::Run run = [] {
-        static const RuntimeLibrary module(modulePath());
-        return module.function<keychain_module::Run>(keychain_module::kRunSymbol);
-    }();
-    return run;
+    // Without a running Secret Service the Linux backend reports one of these.
+    return e == QKeychain::NoBackendAvailable || e == QKeychain::NotImplemented || e == QKeychain::OtherError;
+}
+
+Outcome outcomeOf(Operation operation, QKeychain::Job& job)
+{
+    Outcome outcome;
+    if (job.error() == QKeychain::NoError) {
+        outcome.status = Outcome::Status::Done;
+        if (operation == Operation::Read)
+            outcome.text = static_cast<QKeychain::ReadPasswordJob&>(job).textData();
+    } else if (job.error() == QKeychain::EntryNotFound) {
+        outcome.status = Outcome::Status::NotFound;
+    } else {
+        // The backend's error text names no secret, only what went wrong.
+        outcome.unavailable = isUnavailable(job.error());
+        outcome.text = job.errorString();
+    }
+    return outcome;
 }
 
 // By value: a coroutine's reference parameters would outlive what they refer to.
 QCoro::Task<Outcome> runJob(Operation operation, QString service, QString key, QString secret = QString())
 {
-    keychain_module::Run run = nullptr;
-    try {
-        run = moduleRun();
-    } catch (const RuntimeLibraryError& e) {
-        throw CredentialStoreError(true, std::string("credential store unavailable: ") + e.what());
-    }
     auto promise = std::make_shared<QPromise<Outcome>>();
     QFuture<Outcome> done = promise->future();
     promise->start();
-    run(operation, service, key, secret, [promise](Outcome outcome) {
-        promise->addResult(std::move(outcome));
+    QKeychain::Job* job = makeJob(operation, service, secret);
+    job->setAutoDelete(true); // once finished has been handled
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    QObject::connect(job, &QKeychain::Job::finished, job, [operation, promise](QKeychain::Job* finished) {
+        promise->addResult(outcomeOf(operation, *finished));
         promise->finish();
     });
+    // Started on the next turn of the loop, so the job never finishes before it is awaited.
+    QTimer::singleShot(0, job, &QKeychain::Job::start);
     co_return co_await done;
 }
 

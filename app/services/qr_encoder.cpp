@@ -1,42 +1,18 @@
 #include "services/qr_encoder.h"
 
-#include "platform/runtime_library.h"
-
 #include <qrencode.h>
 
 #include <memory>
 
 namespace orv {
 
-namespace {
-
-struct QrLibrary {
-    decltype(&::QRcode_encodeData) encodeData;
-    decltype(&::QRcode_free) free;
-};
-
-const QrLibrary& qrLibrary()
-{
-    // Loaded with the first code; a failed load throws out of the initialisation, so the next
-    // call tries again.
-    static const QrLibrary functions = [] {
-        static const RuntimeLibrary library(ORVANTA_QRENCODE_SONAME);
-        return QrLibrary{library.function<decltype(&::QRcode_encodeData)>("QRcode_encodeData"),
-                         library.function<decltype(&::QRcode_free)>("QRcode_free")};
-    }();
-    return functions;
-}
-
-} // namespace
-
 std::optional<QrMatrix> encodeQr(const QByteArray& utf8)
 {
     if (utf8.isEmpty())
         return std::nullopt;
-    const QrLibrary& qr = qrLibrary();
-    std::unique_ptr<QRcode, decltype(qr.free)> code(
-        qr.encodeData(int(utf8.size()), reinterpret_cast<const unsigned char*>(utf8.constData()), 0, QR_ECLEVEL_L),
-        qr.free);
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
+        QRcode_encodeData(int(utf8.size()), reinterpret_cast<const unsigned char*>(utf8.constData()), 0, QR_ECLEVEL_L),
+        &QRcode_free);
     if (!code || code->width <= 0)
         return std::nullopt;
     QrMatrix m;

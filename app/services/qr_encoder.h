@@ -20,8 +20,7 @@ struct QrMatrix {
     }
 };
 
-// Nothing for an empty text or one too long for any QR version. Throws RuntimeLibraryError
-// when the QR library is not installed.
+// Nothing for an empty text or one too long for any QR version.
 std::optional<QrMatrix> encodeQr(const QByteArray& utf8);
 
 } // namespace orv

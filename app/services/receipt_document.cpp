@@ -2,9 +2,9 @@
 
 #include "core/formatting.h"
 #include "platform/background_task.h"
-#include "platform/runtime_library.h"
-#include "services/pdf_library.h"
 #include "services/qr_encoder.h"
+
+#include <hpdf.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -116,7 +116,7 @@ void onHpdfError(HPDF_STATUS error, HPDF_STATUS detail, void* user)
 }
 
 struct DocFree {
-    void operator()(HPDF_Doc doc) const { pdfLibrary().HPDF_Free(doc); }
+    void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
 };
 
 bool present(const std::optional<QString>& v) { return v.has_value(); }
@@ -129,8 +129,8 @@ public:
     {
         for (int i = 0; i < 3; ++i) {
             m_fonts[i] = fonts[i];
-            m_ascent[i] = pdfLibrary().HPDF_Font_GetAscent(fonts[i]) / 1000.0;
-            m_descent[i] = pdfLibrary().HPDF_Font_GetDescent(fonts[i]) / 1000.0;
+            m_ascent[i] = HPDF_Font_GetAscent(fonts[i]) / 1000.0;
+            m_descent[i] = HPDF_Font_GetDescent(fonts[i]) / 1000.0;
         }
     }
 
@@ -148,7 +148,7 @@ public:
     {
         if (text.empty())
             return 0;
-        const HPDF_TextWidth tw = pdfLibrary().HPDF_Font_TextWidth(m_fonts[s.face], reinterpret_cast<const HPDF_BYTE*>(text.data()),
+        const HPDF_TextWidth tw = HPDF_Font_TextWidth(m_fonts[s.face], reinterpret_cast<const HPDF_BYTE*>(text.data()),
                                                       HPDF_UINT(text.size()));
         return tw.width * s.size / 1000.0 + double(text.size()) * s.spacing;
     }
@@ -376,12 +376,7 @@ void etimsSection(Composer& c, const ReceiptData& d)
 
 void qrSection(Composer& c, const QString& url, const ReceiptDocumentOptions& options)
 {
-    std::optional<QrMatrix> code;
-    try {
-        code = encodeQr(url.toUtf8());
-    } catch (const RuntimeLibraryError& e) {
-        throw ReceiptDocumentError(std::string("The QR encoder is not installed: ") + e.what());
-    }
+    std::optional<QrMatrix> code = encodeQr(url.toUtf8());
     if (!code)
         throw ReceiptDocumentError("The verification link does not fit in a QR code");
     QrOp op{(kWidth - kQrSize) / 2, c.y, code->modules, std::move(code->dark)};
@@ -443,38 +438,38 @@ public:
     {
         const double k = 0.5523 * r;
         const double l = px(x), rt = px(x + w), t = py(y), b = py(y + h);
-        m_pdf.HPDF_Page_MoveTo(m_page, l + r, b);
-        m_pdf.HPDF_Page_LineTo(m_page, rt - r, b);
-        m_pdf.HPDF_Page_CurveTo(m_page, rt - r + k, b, rt, b + r - k, rt, b + r);
-        m_pdf.HPDF_Page_LineTo(m_page, rt, t - r);
-        m_pdf.HPDF_Page_CurveTo(m_page, rt, t - r + k, rt - r + k, t, rt - r, t);
-        m_pdf.HPDF_Page_LineTo(m_page, l + r, t);
-        m_pdf.HPDF_Page_CurveTo(m_page, l + r - k, t, l, t - r + k, l, t - r);
-        m_pdf.HPDF_Page_LineTo(m_page, l, b + r);
-        m_pdf.HPDF_Page_CurveTo(m_page, l, b + r - k, l + r - k, b, l + r, b);
-        m_pdf.HPDF_Page_ClosePath(m_page);
+        HPDF_Page_MoveTo(m_page, l + r, b);
+        HPDF_Page_LineTo(m_page, rt - r, b);
+        HPDF_Page_CurveTo(m_page, rt - r + k, b, rt, b + r - k, rt, b + r);
+        HPDF_Page_LineTo(m_page, rt, t - r);
+        HPDF_Page_CurveTo(m_page, rt, t - r + k, rt - r + k, t, rt - r, t);
+        HPDF_Page_LineTo(m_page, l + r, t);
+        HPDF_Page_CurveTo(m_page, l + r - k, t, l, t - r + k, l, t - r);
+        HPDF_Page_LineTo(m_page, l, b + r);
+        HPDF_Page_CurveTo(m_page, l, b + r - k, l + r - k, b, l + r, b);
+        HPDF_Page_ClosePath(m_page);
     }
 
-    void fill(Rgb c) const { m_pdf.HPDF_Page_SetRGBFill(m_page, c.r, c.g, c.b); }
-    void stroke(Rgb c) const { m_pdf.HPDF_Page_SetRGBStroke(m_page, c.r, c.g, c.b); }
+    void fill(Rgb c) const { HPDF_Page_SetRGBFill(m_page, c.r, c.g, c.b); }
+    void stroke(Rgb c) const { HPDF_Page_SetRGBStroke(m_page, c.r, c.g, c.b); }
 
     void box(const BoxOp& b) const
     {
         if (!b.gradient) {
             fill(kTotalFill);
             stroke(kTotalBorder);
-            m_pdf.HPDF_Page_SetLineWidth(m_page, 0.5);
-            m_pdf.HPDF_Page_SetDash(m_page, nullptr, 0, 0);
+            HPDF_Page_SetLineWidth(m_page, 0.5);
+            HPDF_Page_SetDash(m_page, nullptr, 0, 0);
             roundedRect(b.x, b.y, b.w, b.h, b.radius);
-            m_pdf.HPDF_Page_FillStroke(m_page);
+            HPDF_Page_FillStroke(m_page);
             return;
         }
         // A linear gradient from the top-left to the bottom-right corner, drawn as thin
         // diagonal bands inside the rounded outline.
-        m_pdf.HPDF_Page_GSave(m_page);
+        HPDF_Page_GSave(m_page);
         roundedRect(b.x, b.y, b.w, b.h, b.radius);
-        m_pdf.HPDF_Page_Clip(m_page);
-        m_pdf.HPDF_Page_EndPath(m_page);
+        HPDF_Page_Clip(m_page);
+        HPDF_Page_EndPath(m_page);
         constexpr int kBands = 48;
         const double span = b.w + b.h;
         const double far = span;
@@ -487,29 +482,29 @@ public:
             // Points (u, v) of the band s0 <= u + v <= s1, v measured downwards.
             auto to = [&](double u, double v) { return std::pair{px(b.x + u), py(b.y + v)}; };
             const auto a = to(s0 + far, -far), bb = to(s1 + far, -far), cc = to(-far, s1 + far), dd = to(-far, s0 + far);
-            m_pdf.HPDF_Page_MoveTo(m_page, a.first, a.second);
-            m_pdf.HPDF_Page_LineTo(m_page, bb.first, bb.second);
-            m_pdf.HPDF_Page_LineTo(m_page, cc.first, cc.second);
-            m_pdf.HPDF_Page_LineTo(m_page, dd.first, dd.second);
-            m_pdf.HPDF_Page_ClosePath(m_page);
-            m_pdf.HPDF_Page_Fill(m_page);
+            HPDF_Page_MoveTo(m_page, a.first, a.second);
+            HPDF_Page_LineTo(m_page, bb.first, bb.second);
+            HPDF_Page_LineTo(m_page, cc.first, cc.second);
+            HPDF_Page_LineTo(m_page, dd.first, dd.second);
+            HPDF_Page_ClosePath(m_page);
+            HPDF_Page_Fill(m_page);
         }
-        m_pdf.HPDF_Page_GRestore(m_page);
+        HPDF_Page_GRestore(m_page);
     }
 
     void rule(const RuleOp& r) const
     {
         stroke(r.color);
-        m_pdf.HPDF_Page_SetLineWidth(m_page, HPDF_REAL(r.width));
+        HPDF_Page_SetLineWidth(m_page, HPDF_REAL(r.width));
         if (r.dashed) {
             const HPDF_UINT16 pattern[] = {3};
-            m_pdf.HPDF_Page_SetDash(m_page, pattern, 1, 0);
+            HPDF_Page_SetDash(m_page, pattern, 1, 0);
         } else {
-            m_pdf.HPDF_Page_SetDash(m_page, nullptr, 0, 0);
+            HPDF_Page_SetDash(m_page, nullptr, 0, 0);
         }
-        m_pdf.HPDF_Page_MoveTo(m_page, px(0), py(r.y));
-        m_pdf.HPDF_Page_LineTo(m_page, px(kWidth), py(r.y));
-        m_pdf.HPDF_Page_Stroke(m_page);
+        HPDF_Page_MoveTo(m_page, px(0), py(r.y));
+        HPDF_Page_LineTo(m_page, px(kWidth), py(r.y));
+        HPDF_Page_Stroke(m_page);
     }
 
     void qr(const QrOp& q) const
@@ -526,27 +521,26 @@ public:
                 const int start = col;
                 while (col < q.modules && q.dark[std::size_t(row) * std::size_t(q.modules) + std::size_t(col)])
                     ++col;
-                m_pdf.HPDF_Page_Rectangle(m_page, px(q.x + start * module), py(q.y + (row + 1) * module),
+                HPDF_Page_Rectangle(m_page, px(q.x + start * module), py(q.y + (row + 1) * module),
                                     HPDF_REAL((col - start) * module), HPDF_REAL(module));
             }
         }
-        m_pdf.HPDF_Page_Fill(m_page);
+        HPDF_Page_Fill(m_page);
     }
 
     void texts(const std::vector<TextOp>& ops, const HPDF_Font (&fonts)[3]) const
     {
-        m_pdf.HPDF_Page_BeginText(m_page);
+        HPDF_Page_BeginText(m_page);
         for (const TextOp& t : ops) {
-            m_pdf.HPDF_Page_SetFontAndSize(m_page, fonts[t.style.face], HPDF_REAL(t.style.size));
-            m_pdf.HPDF_Page_SetCharSpace(m_page, HPDF_REAL(t.style.spacing));
+            HPDF_Page_SetFontAndSize(m_page, fonts[t.style.face], HPDF_REAL(t.style.size));
+            HPDF_Page_SetCharSpace(m_page, HPDF_REAL(t.style.spacing));
             fill(t.style.color);
-            m_pdf.HPDF_Page_TextOut(m_page, HPDF_REAL(px(t.x)), HPDF_REAL(py(t.baseline)), t.text.c_str());
+            HPDF_Page_TextOut(m_page, HPDF_REAL(px(t.x)), HPDF_REAL(py(t.baseline)), t.text.c_str());
         }
-        m_pdf.HPDF_Page_EndText(m_page);
+        HPDF_Page_EndText(m_page);
     }
 
 private:
-    const PdfLibrary& m_pdf = pdfLibrary();
     HPDF_Page m_page;
     double m_pageHeight;
 };
@@ -555,21 +549,16 @@ private:
 
 QByteArray buildReceiptPdf(const ReceiptData& data, const ReceiptDocumentOptions& options)
 {
-    try {
-        pdfLibrary();
-    } catch (const RuntimeLibraryError& e) {
-        throw ReceiptDocumentError(std::string("The PDF writer is not installed: ") + e.what());
-    }
     HpdfErrors errors;
-    std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocFree> doc(pdfLibrary().HPDF_New(&onHpdfError, &errors));
+    std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocFree> doc(HPDF_New(&onHpdfError, &errors));
     if (!doc)
         throw ReceiptDocumentError("The PDF writer could not start");
     HPDF_Doc pdf = doc.get();
-    pdfLibrary().HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
+    HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
     const HPDF_Font fonts[3] = {
-        pdfLibrary().HPDF_GetFont(pdf, "Courier", "WinAnsiEncoding"),
-        pdfLibrary().HPDF_GetFont(pdf, "Courier-Bold", "WinAnsiEncoding"),
-        pdfLibrary().HPDF_GetFont(pdf, "Helvetica-Bold", "WinAnsiEncoding"),
+        HPDF_GetFont(pdf, "Courier", "WinAnsiEncoding"),
+        HPDF_GetFont(pdf, "Courier-Bold", "WinAnsiEncoding"),
+        HPDF_GetFont(pdf, "Helvetica-Bold", "WinAnsiEncoding"),
     };
     if (errors.error != HPDF_OK || !fonts[0] || !fonts[1] || !fonts[2])
         throw ReceiptDocumentError("The receipt fonts are not available");
@@ -580,9 +569,9 @@ QByteArray buildReceiptPdf(const ReceiptData& data, const ReceiptDocumentOptions
     if (pageHeight > kMaxPageHeight)
         throw ReceiptDocumentError("The receipt is too long for one page");
 
-    HPDF_Page page = pdfLibrary().HPDF_AddPage(pdf);
-    pdfLibrary().HPDF_Page_SetWidth(page, HPDF_REAL(kPageWidth));
-    pdfLibrary().HPDF_Page_SetHeight(page, HPDF_REAL(pageHeight));
+    HPDF_Page page = HPDF_AddPage(pdf);
+    HPDF_Page_SetWidth(page, HPDF_REAL(kPageWidth));
+    HPDF_Page_SetHeight(page, HPDF_REAL(pageHeight));
     Painter painter(page, pageHeight);
     for (const BoxOp& b : composer.boxes)
         painter.box(b);
@@ -592,11 +581,11 @@ QByteArray buildReceiptPdf(const ReceiptData& data, const ReceiptDocumentOptions
         painter.qr(q);
     painter.texts(composer.texts, fonts);
 
-    pdfLibrary().HPDF_SaveToStream(pdf);
-    HPDF_UINT32 size = pdfLibrary().HPDF_GetStreamSize(pdf);
+    HPDF_SaveToStream(pdf);
+    HPDF_UINT32 size = HPDF_GetStreamSize(pdf);
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    pdfLibrary().HPDF_ResetStream(pdf);
-    const HPDF_STATUS read = pdfLibrary().HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
+    HPDF_ResetStream(pdf);
+    const HPDF_STATUS read = HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
     if (errors.error != HPDF_OK || (read != HPDF_OK && read != HPDF_STREAM_EOF))
         throw ReceiptDocumentError("The receipt PDF could not be written (error " + std::to_string(errors.error) + ")");
     bytes.resize(qsizetype(size));

@@ -117,7 +117,15 @@ QCoro::Task<QString> print(std::shared_ptr<const ReceiptService::Config> config,
         if (!config->opener)
             throw PlatformError(QStringLiteral("No program is available to open the receipt"));
         auto opening = config->opener->openFile(path);
-        co_await std::move(opening);
+        try {
+            co_await std::move(opening);
+        } catch (const NoApplicationError&) {
+            // What the cashier can do about it, beside where the saved receipt is.
+            throw PlatformError(QStringLiteral("no application is set to open PDF files, so the receipt could not be "
+                                               "shown. It is saved as %1. To print receipts directly, choose a "
+                                               "printer in Settings, under Printers.")
+                                    .arg(QDir::toNativeSeparators(path)));
+        }
     }
     co_return path;
 }

@@ -1,6 +1,5 @@
 #include "widgets/qr_image.h"
 
-#include "platform/runtime_library.h"
 #include "services/qr_encoder.h"
 
 #include <QPainter>
@@ -8,20 +7,6 @@
 #include <cmath>
 
 namespace orv {
-
-namespace {
-
-// Without the QR library the image stays empty, as for a link no code can hold.
-std::optional<QrMatrix> codeFor(const QString& link)
-{
-    try {
-        return encodeQr(link.toUtf8());
-    } catch (const RuntimeLibraryError&) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 QrImage::QrImage(const QString& link, QWidget* parent) : QWidget(parent)
 {
@@ -33,7 +18,7 @@ QrImage::QrImage(const QString& link, QWidget* parent) : QWidget(parent)
 void QrImage::setLink(const QString& link)
 {
     m_link = link;
-    const std::optional<QrMatrix> code = codeFor(link);
+    const std::optional<QrMatrix> code = encodeQr(link.toUtf8());
     m_modules = code ? std::optional<int>(code->modules) : std::nullopt;
     m_image = image(link);
     setAccessibleName(code ? QStringLiteral("QR code") : QString());
@@ -44,7 +29,7 @@ std::optional<int> QrImage::modules() const { return m_modules; }
 
 QImage QrImage::image(const QString& link, int size, int margin)
 {
-    const std::optional<QrMatrix> code = codeFor(link);
+    const std::optional<QrMatrix> code = encodeQr(link.toUtf8());
     if (!code || size <= 2 * margin)
         return {};
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);

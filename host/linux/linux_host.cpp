@@ -2,7 +2,6 @@
 
 #include "first_frame_probe.h"
 #include "host_identity.h"
-#include "large_page_heap.h"
 #include "native_services.h"
 #include "run_host.h"
 #include "text_conversion.h"
@@ -11,6 +10,7 @@
 #include "core/shutdown.h"
 #include "main.h"
 #include "orvanta_erp_app.h"
+#include "platform/cups_api.h"
 #include "platform/cups_printing_service.h"
 #include "platform/desktop_file_opener.h"
 #include "platform/platform_registry.h"
@@ -24,6 +24,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSettings>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
@@ -133,6 +134,18 @@ private:
     std::shared_ptr<QtWindowController> m_window;
 };
 
+// CUPS is opened after the first frame rather than with the program (platform/cups_api.h), on a
+// pool thread: a broken install is named now, and the printers panel shows the same reason as
+// soon as it opens, instead of the first print finding out.
+void checkPrintingLibrary()
+{
+    QThreadPool::globalInstance()->start([] {
+        const QString failure = cupsLibraryFailure();
+        if (!failure.isEmpty())
+            qWarning().noquote() << "Printing is unavailable:" << failure;
+    });
+}
+
 QCoro::Task<void> startApplication()
 {
     try {
@@ -175,7 +188,10 @@ public:
             return false;
         }
         // The first frame does not wait for the icon: the title bar in the window draws its own mark.
-        new AfterFirstFrame(widget, [widget] { widget->setWindowIcon(productIcon()); });
+        new AfterFirstFrame(widget, [widget] {
+            widget->setWindowIcon(productIcon());
+            checkPrintingLibrary();
+        });
         if (FirstFrameProbe::requested()) {
             auto* probe = new FirstFrameProbe(widget, m_sinceMain);
             probe->setDetails([widget] { return details(widget); });
@@ -223,7 +239,6 @@ int runLinuxHost(int argc, char* argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    preferLargeHeapPages();
     // Reading the font configuration is the largest single cost before the first text; it runs
     // beside making the application object, the window and the session. The first reader's
     // configuration becomes the process's, so Qt finds it made.

@@ -122,7 +122,7 @@ TEST_F(DesktopFileOpenerTest, OpenerFailuresAreReported)
         const char* reason;
     };
     const Row rows[] = {
-        {QStringLiteral("failing-opener"), "exit code 3"},
+        {QStringLiteral("failing-opener"), "No application is set to open"},
         {QStringLiteral("no-such-opener-anywhere"), "Cannot start no-such-opener-anywhere"},
     };
     for (const Row& row : rows) {
@@ -131,6 +131,15 @@ TEST_F(DesktopFileOpenerTest, OpenerFailuresAreReported)
         ASSERT_TRUE(failure.has_value()) << row.program.toStdString();
         EXPECT_NE(failure->find(row.reason), std::string::npos) << *failure;
     }
+}
+
+TEST_F(DesktopFileOpenerTest, NoApplicationForTheTypeIsItsOwnError)
+{
+    DesktopFileOpener opener(QStringLiteral("failing-opener")); // exits with xdg-open's code 3
+    auto opening = opener.openFile(m_dir.path() + QStringLiteral("/r.pdf"));
+    const std::exception_ptr failure = test::awaitFailure(std::move(opening));
+    ASSERT_TRUE(failure);
+    EXPECT_THROW(std::rethrow_exception(failure), NoApplicationError);
 }
 
 TEST_F(DesktopFileOpenerTest, OpenerStillRunningAfterTheSettleTimeCountsAsOpened)

@@ -7,12 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QUuid>
 
 #include <cstdio>
@@ -138,26 +134,6 @@ TEST(KeychainCredentialStoreTest, NoSecretServiceIsReportedAsUnavailable)
     ASSERT_TRUE(child.waitForFinished(60000)) << "the store hung without a Secret Service";
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
-}
-
-// A program whose credential-store module is not where it looks (a copy of this test, alone
-// in a folder of its own) reports the store as unavailable and names the module.
-TEST(KeychainCredentialStoreTest, MissingModuleIsReportedAsUnavailable)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString copy = dir.filePath(QStringLiteral("bin/credential_store_test"));
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
-    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ORVANTA_CREDENTIAL_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.start(copy, {QStringLiteral("--gtest_filter=KeychainCredentialStoreTest.ChildWithoutSecretService")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_EQ(out.count(QRegularExpression(QStringLiteral("call \\d: [^\\n]*liborvanta_keychain"))), 3) << out.toStdString();
 }
 
 TEST(InMemoryCredentialStoreTest, WriteReadOverwriteDelete)

@@ -2,7 +2,6 @@
 // QR code decoded from a rendered page.
 #include "services/receipt_document.h"
 
-#include "platform/runtime_library.h"
 #include "support/async.h"
 
 #include <gtest/gtest.h>
@@ -232,17 +231,6 @@ std::vector<Case> cases()
     out.push_back({"integral and fractional quantities", quantities, {}, {"2.00"},
                    {"Bread 2 130.00", "Milk 1.50 1,234.50", "@ 823.00 ea Disc 0.00 \u00B7 VAT 0.00"}, std::nullopt});
     return out;
-}
-
-// First in the file, so that also in one process running every case nothing has loaded the
-// libraries before it.
-TEST(ReceiptLibraries, PdfAndQrLibrariesAreLoadedByTheFirstReceiptNotBefore)
-{
-    EXPECT_FALSE(RuntimeLibrary::isLoaded(ORVANTA_HPDF_SONAME));
-    EXPECT_FALSE(RuntimeLibrary::isLoaded(ORVANTA_QRENCODE_SONAME));
-    EXPECT_FALSE(buildReceiptPdf(fullSale()).isEmpty());
-    EXPECT_TRUE(RuntimeLibrary::isLoaded(ORVANTA_HPDF_SONAME));
-    EXPECT_TRUE(RuntimeLibrary::isLoaded(ORVANTA_QRENCODE_SONAME));
 }
 
 class ReceiptDocumentTest : public testing::Test {

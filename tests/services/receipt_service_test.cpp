@@ -214,6 +214,7 @@ protected:
         QDir().mkpath(m_bin);
         writeScript(QStringLiteral("xdg-open"), "printf '%s\\0' \"$@\" >> '" + m_record.toUtf8() + "'\nexit 0\n");
         writeScript(QStringLiteral("broken-opener"), "exit 4\n");
+        writeScript(QStringLiteral("no-pdf-application"), "exit 3\n");
         m_oldPath = qgetenv("PATH");
         qputenv("PATH", m_bin.toUtf8() + ':' + m_oldPath);
     }
@@ -307,6 +308,8 @@ TEST_F(ReceiptPrintingTest, RefusedJobsAndBrokenOpenersAreReportedAsPrintErrors)
         {"printer not accepting jobs", QStringLiteral("Closed"), QStringLiteral("xdg-open"), "not accepting jobs"},
         {"opener exits with an error", std::nullopt, QStringLiteral("broken-opener"), "exit code 4"},
         {"opener missing", std::nullopt, QStringLiteral("no-opener-installed"), "Cannot start"},
+        {"no application for PDF files", std::nullopt, QStringLiteral("no-pdf-application"),
+         "no application is set to open PDF files"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -322,6 +325,26 @@ TEST_F(ReceiptPrintingTest, RefusedJobsAndBrokenOpenersAreReportedAsPrintErrors)
         }
         // The receipt was saved before printing failed.
         EXPECT_TRUE(QFileInfo(m_documents + QStringLiteral("/Orvanta_ERP_Documents/Receipts/receipt-77.pdf")).isFile());
+    }
+}
+
+TEST_F(ReceiptPrintingTest, WithoutAnApplicationForPdfFilesTheMessageSaysWhatToDo)
+{
+    const ReceiptService s = service(std::nullopt, QStringLiteral("no-pdf-application"));
+    const std::exception_ptr failure = test::awaitFailure(s.printReceipt(sale(78)));
+    ASSERT_TRUE(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        const QString message = printErrorMessage(e);
+        const QString path = m_documents + QStringLiteral("/Orvanta_ERP_Documents/Receipts/receipt-78.pdf");
+        EXPECT_EQ(message, QStringLiteral("Print error: no application is set to open PDF files, so the receipt could "
+                                          "not be shown. It is saved as %1. To print receipts directly, choose a "
+                                          "printer in Settings, under Printers.")
+                               .arg(path))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("exit code"))) << message.toStdString();
+        EXPECT_TRUE(QFileInfo(path).isFile());
     }
 }
 
