@@ -1,7 +1,7 @@
 // The module screens: each follows its section holder, titles itself after the tab shown and
 // falls back to its default tab under the module's title for a value that names no tab.
 #include "app_test_env.h"
-#include "screens/accounts_screen.h"
+#include "screens/accounts/accounts_screen.h"
 #include "screens/customers/customers_screen.h"
 #include "screens/expenses/expenses_screen.h"
 #include "screens/inventory/inventory_screen.h"
@@ -9,7 +9,7 @@
 #include "screens/reports/reports_screen.h"
 #include "screens/sales/sales_screen.h"
 #include "screens/settings/settings_screen.h"
-#include "screens/users_screen.h"
+#include "screens/users/users_screen.h"
 #include "widgets/badge_chip.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 #include "screens/settings/settings_screen.h"
 #include "screens/users/my_account_tab.h"
 #include "screens/users/users_tab.h"
-#include "screens/users_screen.h"
+#include "screens/users/users_screen.h"
 #include "shell/app_shell.h"
 #include "state/change_notifier.h"
 

@@ -9,7 +9,7 @@
 #include "screens/inbox/message_detail.h"
 #include "screens/inbox/message_list.h"
 #include "screens/inbox/message_tile.h"
-#include "screens/inbox_screen.h"
+#include "screens/inbox/inbox_screen.h"
 #include "screens/login_screen.h"
 #include "services/api_client.h"
 #include "services/api_config.h"

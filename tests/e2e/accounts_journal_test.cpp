@@ -8,7 +8,7 @@
 #include "screens/accounts/journal_entries_tab.h"
 #include "screens/accounts/journal_entry_dialog.h"
 #include "screens/accounts/new_entry_form.h"
-#include "screens/accounts_screen.h"
+#include "screens/accounts/accounts_screen.h"
 #include "support/ui_fixture.h"
 #include "widgets/busy_slot.h"
 #include "widgets/confirm_delete_dialog.h"

@@ -9,7 +9,7 @@
 #include "screens/inbox/message_detail.h"
 #include "screens/inbox/message_list.h"
 #include "screens/inbox/message_tile.h"
-#include "screens/inbox_screen.h"
+#include "screens/inbox/inbox_screen.h"
 #include "services/api_client.h"
 #include "shell/app_shell.h"
 #include "shell/branch_stack.h"

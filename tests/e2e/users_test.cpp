@@ -9,7 +9,7 @@
 #include "screens/users/member_parts.h"
 #include "screens/users/my_account_tab.h"
 #include "screens/users/users_tab.h"
-#include "screens/users_screen.h"
+#include "screens/users/users_screen.h"
 #include "shell/branch_stack.h"
 #include "support/async.h"
 #include "support/find_named.h"

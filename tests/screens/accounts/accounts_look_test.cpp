@@ -6,7 +6,7 @@
 #include "screens/accounts/journal_entries_tab.h"
 #include "screens/accounts/journal_entry_dialog.h"
 #include "screens/accounts/new_entry_form.h"
-#include "screens/accounts_screen.h"
+#include "screens/accounts/accounts_screen.h"
 #include "widgets/doc_table.h"
 #include "widgets/id_combo_box.h"
 #include "widgets/line_rows.h"

@@ -5,7 +5,7 @@
 #include "accounts_fixture.h"
 #include "providers/app_state.h"
 #include "screens/accounts/new_entry_form.h"
-#include "screens/accounts_screen.h"
+#include "screens/accounts/accounts_screen.h"
 #include "widgets/busy_slot.h"
 #include "widgets/date_field.h"
 #include "widgets/doc_table.h"

@@ -1,7 +1,7 @@
 // The inbox against the loopback service: what the filters, the search and the pager send, the
 // mark-read on opening an unread message (and its silent failure), the selection that outlives
 // the screen, and the open message's card.
-#include "screens/inbox_screen.h"
+#include "screens/inbox/inbox_screen.h"
 
 #include "screens/inbox/message_detail.h"
 #include "screens/inbox/message_list.h"

@@ -3,7 +3,7 @@
 #include "users_fixture.h"
 
 #include "screens/users/my_account_tab.h"
-#include "screens/users_screen.h"
+#include "screens/users/users_screen.h"
 #include "support/log_capture.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"

@@ -1,4 +1,4 @@
-#include "screens/users_screen.h"
+#include "screens/users/users_screen.h"
 
 #include "screens/settings/settings_nav_button.h"
 #include "screens/users/my_account_tab.h"

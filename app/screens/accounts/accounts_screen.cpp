@@ -1,4 +1,4 @@
-#include "screens/accounts_screen.h"
+#include "screens/accounts/accounts_screen.h"
 
 #include "providers/app_state.h"
 #include "screens/accounts/chart_tab.h"

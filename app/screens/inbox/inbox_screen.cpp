@@ -1,4 +1,4 @@
-#include "screens/inbox_screen.h"
+#include "screens/inbox/inbox_screen.h"
 
 #include "screens/inbox/message_detail.h"
 #include "screens/inbox/message_list.h"
