@@ -2,6 +2,7 @@
 // inbox, the customer list and the invoices start afresh, and a save the server refuses with 401
 // leaves the sign-in screen saying why, with no dialog of the old session over it.
 #include "app_test_env.h"
+#include "support/find_named.h"
 #include "orvanta_erp_app.h"
 #include "router.h"
 #include "screens/customers/customer_dialog.h"
@@ -170,8 +171,8 @@ TEST_F(SessionEndTest, TheNextOrganisationStartsOnEmptyScreens)
     ASSERT_NE(inbox, nullptr);
     appState().inboxPageProvider.set(2);
     ASSERT_TRUE(waitForList("/messages", 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !inbox->messageList()->tiles()->rows().empty(); }, 5000));
-    inbox::MessageTiles* tiles = inbox->messageList()->tiles();
+    inbox::MessageTiles* tiles = test::named<inbox::MessageTiles>(inbox, "inboxTiles");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tiles->rows().empty(); }, 5000));
     QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(0, 0)).center());
     ASSERT_TRUE(inbox->messageDetail()->shown());
 

@@ -295,9 +295,13 @@ TEST_F(DefaultSettingsPanelTest, LongPickerListsPaintTheirRowsAndASearchOnlyFilt
     EXPECT_EQ(filter->index(8, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Customer 7, c7@mail.ke, current"));
     EXPECT_EQ(list->accessibleName(), settings::CustomerPickerDialog::kTitle);
     QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    // Typing repaints the rows it keeps; it makes no widget.
+    const qsizetype childrenBefore = dialog->findChildren<QObject*>().size();
 
     QTest::keyClicks(test::named<QLineEdit>(dialog, "pickerSearch"), QStringLiteral("c1999@"));
     ASSERT_TRUE(spinUntil([&] { return dialog->appliedQuery() == QStringLiteral("c1999@"); }));
+    list->viewport()->repaint();
+    EXPECT_EQ(dialog->findChildren<QObject*>().size(), childrenBefore);
     EXPECT_EQ(dialog->rowTitles(), QStringList{QStringLiteral("Customer 1999")});
     EXPECT_EQ(list->model(), filter);
     EXPECT_EQ(filter->sourceModel(), rows);
