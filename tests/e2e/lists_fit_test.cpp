@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -94,6 +95,11 @@ void expectFits(DocTable& table, const QString& where)
     SCOPED_TRACE(where.toStdString());
     QTableView* view = table.view();
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "the rows scroll sideways";
+    // Nor may a page the table stands in scroll sideways, taking the actions out of the window.
+    for (QWidget* w = view->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "the page " << area->objectName().toStdString()
+                                                                 << " scrolls sideways";
     const int columns = table.model()->columnCount();
     int sum = 0;
     std::string widths;

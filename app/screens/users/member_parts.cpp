@@ -3,6 +3,7 @@
 #include "screens/users/users_rules.h"
 #include "theme/app_theme.h"
 #include "widgets/initials_avatar.h"
+#include "widgets/elided_text.h"
 #include "widgets/labels.h"
 #include "widgets/tinted_pill.h"
 
@@ -66,8 +67,11 @@ void YouCard::rebuild()
     texts->setSpacing(2);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
-    auto* name = plainLabel(m.fullName(), theme::font(15, QFont::Bold), theme::onSurface, m_content);
+    // A long name is cut rather than widening the page the card stands in.
+    auto* name = new ElidedText(m.fullName(), theme::font(15, QFont::Bold), theme::onSurface, m_content);
     name->setObjectName(QStringLiteral("youCardName"));
+    // Its whole width while there is room, the chip just after it.
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     nameRow->addWidget(name);
     auto* chip = new TintedPill(youChipLook(11), m_content);
     chip->setObjectName(QStringLiteral("youChip"));

@@ -9,6 +9,7 @@
 #include "services/auth_storage.h"
 #include "support/async.h"
 #include "support/find_named.h"
+#include "widgets/elided_text.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
 #include "widgets/pager.h"
@@ -135,7 +136,7 @@ TEST_F(UsersTabTest, TheSignedInMemberHasACardAndAMarkedRow)
     ASSERT_TRUE(youCard()->member());
     EXPECT_EQ(youCard()->member()->id, QStringLiteral("u-1"));
     EXPECT_TRUE(youCard()->isVisible());
-    EXPECT_EQ(youCard()->findChild<QLabel*>(QStringLiteral("youCardName"))->text(), QStringLiteral("First3 Last3"));
+    EXPECT_EQ(youCard()->findChild<ElidedText*>(QStringLiteral("youCardName"))->text(), QStringLiteral("First3 Last3"));
     EXPECT_NE(youCard()->findChild<QWidget*>(QStringLiteral("youChip")), nullptr);
     EXPECT_NE(youCard()->findChild<QLabel*>(QStringLiteral("youCardPhone")), nullptr) << "member 3 has a phone";
     for (int row = 0; row < table()->rowCount(); ++row) {
