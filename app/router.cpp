@@ -53,7 +53,7 @@ Router::Routes Router::applicationRoutes()
         [](const Location&) -> QWidget* { return new sales::SalesScreen; },
         [](const Location&) -> QWidget* { return new customers::CustomersScreen; },
         [](const Location&) -> QWidget* { return new expenses::ExpensesScreen; },
-        [](const Location&) -> QWidget* { return new AccountsScreen; },
+        [](const Location&) -> QWidget* { return new accounts::AccountsScreen; },
         [](const Location&) -> QWidget* { return new InboxScreen; },
         [](const Location&) -> QWidget* { return new reports::ReportsScreen; },
         [](const Location& l) -> QWidget* { return new UsersScreen(usersTab(l)); },

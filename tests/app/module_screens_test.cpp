@@ -38,7 +38,7 @@ std::vector<ScreenCase> screenCases()
          {{"products", "Products"}, {"categories", "Categories"}, {"colors", "Colors"}, {"stock", "Stock Management"},
           {"suppliers", "Suppliers"}, {"purchases", "Purchases"}, {"stock-movements", "Stock Movements"}},
          "products", "Inventory"},
-        {"accounts", [&]() -> StateCell<QString>& { return s.accountsSectionProvider; }, [] { return new AccountsScreen; },
+        {"accounts", [&]() -> StateCell<QString>& { return s.accountsSectionProvider; }, [] { return new accounts::AccountsScreen; },
          {{"journal-entries", "Journal Entries"}, {"trial-balance", "Trial Balance"}, {"profit-loss", "Profit & Loss"},
           {"balance-sheet", "Balance Sheet"}, {"chart", "Chart of Accounts"}},
          "journal-entries", "Accounts"},
