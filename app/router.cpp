@@ -54,7 +54,7 @@ Router::Routes Router::applicationRoutes()
         [](const Location&) -> QWidget* { return new customers::CustomersScreen; },
         [](const Location&) -> QWidget* { return new expenses::ExpensesScreen; },
         [](const Location&) -> QWidget* { return new accounts::AccountsScreen; },
-        [](const Location&) -> QWidget* { return new InboxScreen; },
+        [](const Location&) -> QWidget* { return new inbox::InboxScreen; },
         [](const Location&) -> QWidget* { return new reports::ReportsScreen; },
         [](const Location& l) -> QWidget* { return new UsersScreen(usersTab(l)); },
         [](const Location&) -> QWidget* { return new settings::SettingsScreen; },
