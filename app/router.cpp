@@ -56,7 +56,7 @@ Router::Routes Router::applicationRoutes()
         [](const Location&) -> QWidget* { return new accounts::AccountsScreen; },
         [](const Location&) -> QWidget* { return new inbox::InboxScreen; },
         [](const Location&) -> QWidget* { return new reports::ReportsScreen; },
-        [](const Location& l) -> QWidget* { return new UsersScreen(usersTab(l)); },
+        [](const Location& l) -> QWidget* { return new users::UsersScreen(usersTab(l)); },
         [](const Location&) -> QWidget* { return new settings::SettingsScreen; },
     };
     routes.shell = [](Navigation& navigation, BranchStack* branches) { return new AppShell(navigation, branches); };

@@ -129,7 +129,7 @@ TEST_F(ModuleScreensTest, UsersScreenTabs)
 {
     const std::pair<int, QString> cases[] = {{1, "My Account"}, {0, "Users"}, {2, "Users"}, {-1, "Users"}};
     for (const auto& [tab, title] : cases) {
-        UsersScreen screen(tab);
+        users::UsersScreen screen(tab);
         EXPECT_EQ(screen.tabTitle(), title) << tab;
         EXPECT_EQ(screen.title(), QStringLiteral("Users"));
     }
