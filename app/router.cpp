@@ -53,10 +53,10 @@ Router::Routes Router::applicationRoutes()
         [](const Location&) -> QWidget* { return new sales::SalesScreen; },
         [](const Location&) -> QWidget* { return new customers::CustomersScreen; },
         [](const Location&) -> QWidget* { return new expenses::ExpensesScreen; },
-        [](const Location&) -> QWidget* { return new AccountsScreen; },
-        [](const Location&) -> QWidget* { return new InboxScreen; },
+        [](const Location&) -> QWidget* { return new accounts::AccountsScreen; },
+        [](const Location&) -> QWidget* { return new inbox::InboxScreen; },
         [](const Location&) -> QWidget* { return new reports::ReportsScreen; },
-        [](const Location& l) -> QWidget* { return new UsersScreen(usersTab(l)); },
+        [](const Location& l) -> QWidget* { return new users::UsersScreen(usersTab(l)); },
         [](const Location&) -> QWidget* { return new settings::SettingsScreen; },
     };
     routes.shell = [](Navigation& navigation, BranchStack* branches) { return new AppShell(navigation, branches); };

@@ -38,7 +38,7 @@ std::vector<ScreenCase> screenCases()
          {{"products", "Products"}, {"categories", "Categories"}, {"colors", "Colors"}, {"stock", "Stock Management"},
           {"suppliers", "Suppliers"}, {"purchases", "Purchases"}, {"stock-movements", "Stock Movements"}},
          "products", "Inventory"},
-        {"accounts", [&]() -> StateCell<QString>& { return s.accountsSectionProvider; }, [] { return new AccountsScreen; },
+        {"accounts", [&]() -> StateCell<QString>& { return s.accountsSectionProvider; }, [] { return new accounts::AccountsScreen; },
          {{"journal-entries", "Journal Entries"}, {"trial-balance", "Trial Balance"}, {"profit-loss", "Profit & Loss"},
           {"balance-sheet", "Balance Sheet"}, {"chart", "Chart of Accounts"}},
          "journal-entries", "Accounts"},
@@ -129,7 +129,7 @@ TEST_F(ModuleScreensTest, UsersScreenTabs)
 {
     const std::pair<int, QString> cases[] = {{1, "My Account"}, {0, "Users"}, {2, "Users"}, {-1, "Users"}};
     for (const auto& [tab, title] : cases) {
-        UsersScreen screen(tab);
+        users::UsersScreen screen(tab);
         EXPECT_EQ(screen.tabTitle(), title) << tab;
         EXPECT_EQ(screen.title(), QStringLiteral("Users"));
     }

@@ -146,7 +146,7 @@ TEST_F(RouterTest, UsersScreenOpensOnTheTabOfItsLocation)
 {
     signedIn = true;
     auto router = makeRouter();
-    auto usersScreen = [&] { return qobject_cast<UsersScreen*>(router->branches()->branch(Router::kUsersBranch)); };
+    auto usersScreen = [&] { return qobject_cast<users::UsersScreen*>(router->branches()->branch(Router::kUsersBranch)); };
     struct Step {
         const char* location;
         QString tabTitle;
@@ -166,18 +166,18 @@ TEST_F(RouterTest, UsersScreenOpensOnTheTabOfItsLocation)
         EXPECT_EQ(usersScreen()->tabTitle(), s.tabTitle) << s.location;
         EXPECT_EQ(usersScreen()->title(), QStringLiteral("Users"));
         EXPECT_EQ(usersScreen()->selectedPill(), s.pill) << s.location;
-        const bool account = s.pill == UsersScreen::kMyAccountTab;
-        EXPECT_EQ(qobject_cast<MyAccountTab*>(usersScreen()->currentTab()) != nullptr, account) << s.location;
-        EXPECT_EQ(qobject_cast<UsersTab*>(usersScreen()->currentTab()) != nullptr, !account) << s.location;
+        const bool account = s.pill == users::UsersScreen::kMyAccountTab;
+        EXPECT_EQ(qobject_cast<users::MyAccountTab*>(usersScreen()->currentTab()) != nullptr, account) << s.location;
+        EXPECT_EQ(qobject_cast<users::UsersTab*>(usersScreen()->currentTab()) != nullptr, !account) << s.location;
     }
     // A pill changes the tab, never the location.
     usersScreen()->pill(0)->click();
-    EXPECT_NE(qobject_cast<UsersTab*>(usersScreen()->currentTab()), nullptr);
+    EXPECT_NE(qobject_cast<users::UsersTab*>(usersScreen()->currentTab()), nullptr);
     EXPECT_EQ(usersScreen()->selectedPill(), 0);
     EXPECT_EQ(router->location(), QStringLiteral("/users?tab=1"));
     usersScreen()->pill(1)->click();
     // Switching back by index shows the branch at its last location, as it was left.
-    UsersScreen* left = usersScreen();
+    users::UsersScreen* left = usersScreen();
     router->goBranch(0);
     router->goBranch(Router::kUsersBranch);
     EXPECT_EQ(router->location(), QStringLiteral("/users?tab=1"));

@@ -167,7 +167,7 @@ TEST_F(SessionEndTest, TheNextOrganisationStartsOnEmptyScreens)
 
     // The first session opens a message on the inbox's second page, searches the customers and
     // pages to the third page of invoices.
-    auto* inbox = visit<InboxScreen>("/inbox");
+    auto* inbox = visit<inbox::InboxScreen>("/inbox");
     ASSERT_NE(inbox, nullptr);
     appState().inboxPageProvider.set(2);
     ASSERT_TRUE(waitForList("/messages", 2));
@@ -199,7 +199,7 @@ TEST_F(SessionEndTest, TheNextOrganisationStartsOnEmptyScreens)
     ASSERT_EQ(appState().auth.state()->organization.name, QStringLiteral("Juma Stores"));
     ASSERT_EQ(bearer(), "Bearer tok-2");
 
-    inbox = visit<InboxScreen>("/inbox");
+    inbox = visit<inbox::InboxScreen>("/inbox");
     ASSERT_NE(inbox, nullptr);
     const auto messages = waitForList("/messages", 1);
     ASSERT_TRUE(messages);

@@ -67,7 +67,7 @@ TEST_F(AccountsJournalTest, PostABalancedEntryFindItOpenItAndVoidIt)
     Router& router = root.router();
     appState().accountsSectionProvider.set(QStringLiteral("journal-entries"));
     router.go(QStringLiteral("/accounts"));
-    auto* screen = qobject_cast<AccountsScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/accounts"))));
+    auto* screen = qobject_cast<accounts::AccountsScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/accounts"))));
     ASSERT_NE(screen, nullptr);
     auto* tab = qobject_cast<accounts::JournalEntriesTab*>(screen->currentTab());
     ASSERT_NE(tab, nullptr);

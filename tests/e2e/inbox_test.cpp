@@ -58,7 +58,7 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
     ASSERT_TRUE(showAndSignIn(root));
     Router& router = root.router();
     router.go(QStringLiteral("/inbox"));
-    auto* screen = qobject_cast<InboxScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/inbox"))));
+    auto* screen = qobject_cast<inbox::InboxScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/inbox"))));
     ASSERT_NE(screen, nullptr);
     inbox::MessageList* list = screen->messageList();
     auto* state = named<ListStateView>(list, QStringLiteral("inboxState"));

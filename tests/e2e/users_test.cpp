@@ -32,6 +32,11 @@
 namespace orv::test {
 namespace {
 
+using users::MemberDialog;
+using users::MyAccountTab;
+using users::UsersScreen;
+using users::UsersTab;
+
 class UsersEndToEnd : public UiTest {
 protected:
     void SetUp() override

@@ -200,7 +200,7 @@ AccountCard::AccountCard(ApiChartAccount account, std::optional<QString> parentN
 
     m_header = new AccountHeader(m_account, m_expanded, this);
     m_header->setObjectName(QStringLiteral("accountCardHeader"));
-    m_header->setAccessibleName(chart::cardAccessibleText(m_account, m_expanded));
+    m_header->setAccessibleName(cardAccessibleText(m_account, m_expanded));
     m_header->setCursor(Qt::PointingHandCursor);
     m_header->setAttribute(Qt::WA_Hover);
     m_header->installEventFilter(this);
@@ -224,8 +224,8 @@ AccountCard::AccountCard(ApiChartAccount account, std::optional<QString> parentN
             ++at;
         };
         add(QStringLiteral("Code"), m_account.code);
-        add(QStringLiteral("Type"), chart::typeLabel(m_account.accountType));
-        add(QStringLiteral("Parent"), parentName.value_or(chart::kDash));
+        add(QStringLiteral("Type"), accountTypeLabel(m_account.accountType));
+        add(QStringLiteral("Parent"), parentName.value_or(kDash));
         add(QStringLiteral("Status"), m_account.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"));
         if (!m_account.description.isEmpty())
             add(QStringLiteral("Description"), m_account.description);

@@ -58,7 +58,7 @@ AccountForm::AccountForm(QWidget* parent) : QFrame(parent)
     lockRow->setContentsMargins(0, 0, 0, 0);
     lockRow->setSpacing(4);
     lockRow->addWidget(new IconLabel(Icon::Lock, 13, theme::textMuted, m_lock));
-    lockRow->addWidget(new BadgeChip(chart::kSystemLock, BadgeVariant::neutral, m_lock));
+    lockRow->addWidget(new BadgeChip(kSystemAccountLock, BadgeVariant::neutral, m_lock));
     head->addWidget(m_lock);
     column->addLayout(head);
 
@@ -131,12 +131,12 @@ void AccountForm::open(const std::optional<ApiChartAccount>& editing)
 
     const QString type = edit ? m_editing->accountType : QStringLiteral("asset");
     m_type->clear();
-    for (const QString& t : chart::accountTypes())
-        m_type->addItem(chart::typeLabel(t), t);
+    for (const QString& t : accountTypes())
+        m_type->addItem(accountTypeLabel(t), t);
     // A type the list does not know stays as it is, and is sent back unchanged; a missing one
     // shows as a dash and stays missing.
     if (m_type->findData(type) < 0)
-        m_type->addItem(chart::typeLabel(type), type);
+        m_type->addItem(accountTypeLabel(type), type);
     m_type->setCurrentIndex(m_type->findData(type));
 
     m_statusCell->setVisible(edit);
@@ -154,7 +154,7 @@ void AccountForm::setAccounts(const std::vector<ApiChartAccount>& all)
     m_all = all;
     m_parent->clear();
     const std::optional<QString> editedId = m_editing ? std::optional<QString>(m_editing->id) : std::nullopt;
-    for (const chart::ParentItem& item : chart::parentItems(m_all, editedId))
+    for (const ParentItem& item : parentItems(m_all, editedId))
         m_parent->addItem(item.label, item.id);
     setParentId(m_parentId);
 }
@@ -173,16 +173,16 @@ void AccountForm::setParentId(const QString& id)
 
 bool AccountForm::validate()
 {
-    const QString code = chart::requiredError(m_code->text());
-    const QString name = chart::requiredError(m_name->text());
+    const QString code = requiredError(m_code->text());
+    const QString name = requiredError(m_name->text());
     setFieldError(m_codeCell, code);
     setFieldError(m_nameCell, name);
     return code.isEmpty() && name.isEmpty();
 }
 
-chart::Input AccountForm::input() const
+AccountInput AccountForm::input() const
 {
-    chart::Input in;
+    AccountInput in;
     in.code = m_code->text();
     in.name = m_name->text();
     // An account the server sent without a type keeps it unless one is chosen: none is sent.

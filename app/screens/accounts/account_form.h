@@ -35,7 +35,7 @@ public:
 
     // Shows "Required" under a blank code or name; true when both are filled.
     bool validate();
-    chart::Input input() const;
+    AccountInput input() const;
     const std::optional<ApiChartAccount>& editing() const { return m_editing; }
 
     void setError(const QString& text);

@@ -32,7 +32,7 @@ public:
         case Qt::DisplayRole:
             return r.account.name;
         case Qt::AccessibleTextRole:
-            return chart::cardAccessibleText(r.account, r.expanded);
+            return cardAccessibleText(r.account, r.expanded);
         case AccountList::IdRole:
             return r.account.id;
         case AccountList::ExpandedRole:

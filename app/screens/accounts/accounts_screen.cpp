@@ -5,7 +5,7 @@
 #include "screens/accounts/journal_entries_tab.h"
 #include "screens/accounts/statement_tabs.h"
 
-namespace orv {
+namespace orv::accounts {
 
 const std::vector<SectionTab>& AccountsScreen::sectionTabs()
 {
@@ -30,16 +30,16 @@ QWidget* AccountsScreen::buildTab(const SectionTab& tab)
 {
     // Each tab is built afresh: one shown again starts with its form closed.
     if (tab.slug == QLatin1String("journal-entries"))
-        return new accounts::JournalEntriesTab;
+        return new JournalEntriesTab;
     if (tab.slug == QLatin1String("chart"))
-        return new accounts::ChartTab;
+        return new ChartTab;
     if (tab.slug == QLatin1String("trial-balance"))
-        return new accounts::TrialBalanceTab;
+        return new TrialBalanceTab;
     if (tab.slug == QLatin1String("profit-loss"))
-        return new accounts::ProfitAndLossTab;
+        return new ProfitAndLossTab;
     if (tab.slug == QLatin1String("balance-sheet"))
-        return new accounts::BalanceSheetTab;
+        return new BalanceSheetTab;
     return SectionedScreen::buildTab(tab);
 }
 
-} // namespace orv
+} // namespace orv::accounts

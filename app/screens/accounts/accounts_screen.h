@@ -2,7 +2,7 @@
 // The accounting screen: the tab chosen by its section holder, under the tab's title.
 #include "screens/sectioned_screen.h"
 
-namespace orv {
+namespace orv::accounts {
 
 class AccountsScreen : public SectionedScreen {
     Q_OBJECT
@@ -15,4 +15,4 @@ protected:
     QWidget* buildTab(const SectionTab& tab) override;
 };
 
-} // namespace orv
+} // namespace orv::accounts

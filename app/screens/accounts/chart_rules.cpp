@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-namespace orv::chart {
+namespace orv::accounts {
 
 const std::vector<QString>& accountTypes()
 {
@@ -13,7 +13,7 @@ const std::vector<QString>& accountTypes()
     return types;
 }
 
-QString typeLabel(const QString& type)
+QString accountTypeLabel(const QString& type)
 {
     if (type.isEmpty())
         return kDash;
@@ -27,7 +27,7 @@ QString cardAccessibleText(const ApiChartAccount& account, bool expanded)
         parts << QStringLiteral("System");
     if (!account.isActive)
         parts << QStringLiteral("Inactive");
-    parts << typeLabel(account.accountType) << (expanded ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
+    parts << accountTypeLabel(account.accountType) << (expanded ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -41,7 +41,7 @@ std::optional<QString> parentName(const ApiChartAccount& account, const std::vec
     return kDash;
 }
 
-QHash<QString, QString> namesById(const std::vector<ApiChartAccount>& all)
+QHash<QString, QString> accountNamesById(const std::vector<ApiChartAccount>& all)
 {
     QHash<QString, QString> names;
     names.reserve(qsizetype(all.size()));
@@ -62,7 +62,7 @@ std::optional<QString> parentName(const ApiChartAccount& account, const QHash<QS
 
 std::vector<ParentItem> parentItems(const std::vector<ApiChartAccount>& all, const std::optional<QString>& editedId)
 {
-    std::vector<ParentItem> items{{QString(), kNoParent}};
+    std::vector<ParentItem> items{{QString(), kNoParentAccount}};
     items.reserve(all.size() + 1);
     for (const ApiChartAccount& a : all)
         if (!editedId || a.id != *editedId)
@@ -70,24 +70,24 @@ std::vector<ParentItem> parentItems(const std::vector<ApiChartAccount>& all, con
     return items;
 }
 
-QString emptyText(const QString& query)
+QString chartEmptyText(const QString& query)
 {
     if (query.isEmpty())
         return QStringLiteral("No accounts found.");
     return QStringLiteral("No results for \"") + query + QStringLiteral("\"");
 }
 
-QString deleteSentence(const ApiChartAccount& account)
+QString accountDeleteSentence(const ApiChartAccount& account)
 {
     return QStringLiteral("Delete \"") + account.code + QStringLiteral(" — ") + account.name +
            QStringLiteral("\"? This cannot be undone.");
 }
 
-QString deletedText(const ApiChartAccount& account) { return account.name + QStringLiteral(" deleted"); }
+QString accountDeletedText(const ApiChartAccount& account) { return account.name + QStringLiteral(" deleted"); }
 
 QString requiredError(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("Required") : QString(); }
 
-Json body(const Input& input)
+Json accountBody(const AccountInput& input)
 {
     Json j = Json::object();
     j["code"] = input.code.trimmed().toStdString();
@@ -102,9 +102,9 @@ Json body(const Input& input)
     return j;
 }
 
-QString saveFailureText(const std::exception_ptr& failure)
+QString accountSaveFailureText(const std::exception_ptr& failure)
 {
-    return apiMessageOr(failure, kSaveFailed);
+    return apiMessageOr(failure, kAccountSaveFailed);
 }
 
-} // namespace orv::chart
+} // namespace orv::accounts

@@ -11,21 +11,21 @@
 #include <optional>
 #include <vector>
 
-namespace orv::chart {
+namespace orv::accounts {
 
-inline const QString kSearchHint = QStringLiteral("Search by name or code…");
-inline const QString kAddLabel = QStringLiteral("Add Account");
-inline const QString kSaveFailed = QStringLiteral("Failed to save account.");
-inline const QString kCreated = QStringLiteral("Account created");
-inline const QString kUpdated = QStringLiteral("Account updated");
-inline const QString kSystemLock = QStringLiteral("System account — code & type are fixed");
-inline const QString kNoParent = QStringLiteral("No parent (top-level)");
+inline const QString kChartSearchHint = QStringLiteral("Search by name or code…");
+inline const QString kAddAccountLabel = QStringLiteral("Add Account");
+inline const QString kAccountSaveFailed = QStringLiteral("Failed to save account.");
+inline const QString kAccountCreated = QStringLiteral("Account created");
+inline const QString kAccountUpdated = QStringLiteral("Account updated");
+inline const QString kSystemAccountLock = QStringLiteral("System account — code & type are fixed");
+inline const QString kNoParentAccount = QStringLiteral("No parent (top-level)");
 inline const QString kDash = QStringLiteral("—");
 
 // In the order of the type drop-down.
 const std::vector<QString>& accountTypes();
 // The type with its first letter upper-cased; "—" for an empty type.
-QString typeLabel(const QString& type);
+QString accountTypeLabel(const QString& type);
 
 // What a screen reader says for an account's card: "code name", its chips, its type, and
 // whether it is expanded.
@@ -34,8 +34,8 @@ QString cardAccessibleText(const ApiChartAccount& account, bool expanded);
 // The name of the parent in the full list: none without a parent id, "—" when the id is not
 // among the accounts.
 std::optional<QString> parentName(const ApiChartAccount& account, const std::vector<ApiChartAccount>& all);
-// The same, from the names of all accounts by id (namesById), for a page read against one list.
-QHash<QString, QString> namesById(const std::vector<ApiChartAccount>& all);
+// The same, from the names of all accounts by id (accountNamesById), for a page read against one list.
+QHash<QString, QString> accountNamesById(const std::vector<ApiChartAccount>& all);
 std::optional<QString> parentName(const ApiChartAccount& account, const QHash<QString, QString>& names);
 
 struct ParentItem {
@@ -46,11 +46,11 @@ struct ParentItem {
 std::vector<ParentItem> parentItems(const std::vector<ApiChartAccount>& all, const std::optional<QString>& editedId);
 
 // No results for "q" under a search, else "No accounts found.".
-QString emptyText(const QString& query);
-QString deleteSentence(const ApiChartAccount& account);
-QString deletedText(const ApiChartAccount& account);
+QString chartEmptyText(const QString& query);
+QString accountDeleteSentence(const ApiChartAccount& account);
+QString accountDeletedText(const ApiChartAccount& account);
 
-struct Input {
+struct AccountInput {
     QString code; // as typed
     QString name;
     QString accountType; // empty: not sent (an account that came without one keeps it so)
@@ -62,8 +62,8 @@ struct Input {
 QString requiredError(const QString& text);
 // Keys in the order the service reads them; "description" always, the parent only when chosen,
 // the type only when there is one.
-Json body(const Input& input);
+Json accountBody(const AccountInput& input);
 // The service's message, else "Failed to save account.".
-QString saveFailureText(const std::exception_ptr& failure);
+QString accountSaveFailureText(const std::exception_ptr& failure);
 
-} // namespace orv::chart
+} // namespace orv::accounts

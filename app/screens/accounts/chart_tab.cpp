@@ -53,7 +53,7 @@ ChartTab::ChartTab(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_strip = new SearchStrip(chart::kSearchHint, chart::kAddLabel, [this] { openAdd(); }, SearchStrip::kDelayMs, this);
+    m_strip = new SearchStrip(kChartSearchHint, kAddAccountLabel, [this] { openAdd(); }, SearchStrip::kDelayMs, this);
     m_strip->setObjectName(QStringLiteral("chartStrip"));
     connect(m_strip, &SearchStrip::searchApplied, this, [this](const QString& text) { applySearch(text); });
     m_strip->setMinimumHeight(m_strip->sizeHint().height()); // the row keeps its height while the button is hidden
@@ -129,7 +129,7 @@ ChartTab::ChartTab(QWidget* parent) : QWidget(parent)
         [](const ApiChartAccountsResponse& r) {
             return PagedReply<ApiChartAccount>{0, 0, &r.accounts, r.totalPages};
         },
-        nullptr, chart::emptyText, nullptr};
+        nullptr, chartEmptyText, nullptr};
     look.showRows = [this](const std::vector<ApiChartAccount>& shown, std::int64_t, std::int64_t) { showCards(shown); };
     // The cards need the full list for their parents' names; its failure is no blank list.
     look.missing = []() -> std::optional<ListNeed> {
@@ -209,11 +209,11 @@ void ChartTab::showCards(const std::vector<ApiChartAccount>& shown)
 {
     const std::vector<ApiChartAccount>* all = appState().allChartAccountsProvider.get().valueOrNull();
     // One look-up table for the page: a search of the full list per card grows with both.
-    const QHash<QString, QString> names = all ? chart::namesById(*all) : QHash<QString, QString>();
+    const QHash<QString, QString> names = all ? accountNamesById(*all) : QHash<QString, QString>();
     std::vector<AccountRow> rows;
     rows.reserve(shown.size());
     for (const ApiChartAccount& a : shown)
-        rows.push_back({a, chart::parentName(a, names), m_expanded && *m_expanded == a.id});
+        rows.push_back({a, parentName(a, names), m_expanded && *m_expanded == a.id});
     m_cards->setRows(std::move(rows));
 }
 
@@ -290,7 +290,7 @@ void ChartTab::save()
     m_form->setError({});
     const auto& editing = m_form->editing();
     send(QPointer<ChartTab>(this), QPointer<QWidget>(window()), m_session.current(),
-         editing ? std::optional<QString>(editing->id) : std::nullopt, chart::body(m_form->input()));
+         editing ? std::optional<QString>(editing->id) : std::nullopt, accountBody(m_form->input()));
 }
 
 QCoro::Task<> ChartTab::send(QPointer<ChartTab> tab, QPointer<QWidget> window, std::uint64_t session,
@@ -312,10 +312,10 @@ QCoro::Task<> ChartTab::send(QPointer<ChartTab> tab, QPointer<QWidget> window, s
         if (same)
             tab->closeForm();
         if (tab && tab->isVisible())
-            MessageBar::success(tab, id ? chart::kUpdated : chart::kCreated);
+            MessageBar::success(tab, id ? kAccountUpdated : kAccountCreated);
         co_return;
     }
-    const QString text = chart::saveFailureText(failure);
+    const QString text = accountSaveFailureText(failure);
     if (same) {
         tab->m_form->setSaving(false);
         tab->m_form->setError(text);
@@ -331,10 +331,10 @@ QCoro::Task<> ChartTab::deleteAccount(ApiChartAccount account)
     QPointer<ChartTab> self(this);
     DeleteRequest request;
     request.title = QStringLiteral("Delete Account");
-    request.sentence = chart::deleteSentence(account);
+    request.sentence = accountDeleteSentence(account);
     request.prefix = kAccountsPath;
     request.id = account.id;
-    request.deletedMessage = chart::deletedText(account);
+    request.deletedMessage = accountDeletedText(account);
     request.serviceMessageAlone = true;
     auto deleting = deleteWithConfirmation(this, std::move(request), [] { invalidateAccounts(); });
     const bool deleted = co_await std::move(deleting);

@@ -50,10 +50,10 @@ std::vector<DocColumn> listColumns()
 DocRow rowOf(const ApiJournalEntry& e)
 {
     return {
-        DocCell::plain(journal::dateText(e.entryDate)),
-        DocCell::plain(journal::memoText(e.memo)),
+        DocCell::plain(entryDateText(e.entryDate)),
+        DocCell::plain(entryMemoText(e.memo)),
         DocCell::tinted(finance::journalSourceLook(e.sourceType)),
-        DocCell::tinted(journal::statusLook(e.status)),
+        DocCell::tinted(entryStatusLook(e.status)),
     };
 }
 
@@ -63,7 +63,7 @@ ListPage<ApiJournalEntriesResponse, ApiJournalEntry>::Look look()
         [](const ApiJournalEntriesResponse& r) {
             return PagedReply<ApiJournalEntry>{r.count, 0, &r.journalEntries, r.totalPages};
         },
-        journal::countText, journal::emptyText, rowOf};
+        entryCountText, entryEmptyText, rowOf};
     // The count clears while a page loads and after a failure.
     look.loadingCount = QString();
     return look;
@@ -84,7 +84,7 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
     toolRow->setSpacing(12);
     m_statusBox = new QComboBox(tools);
     m_statusBox->setObjectName(QStringLiteral("journalStatusFilter"));
-    for (const journal::StatusItem& item : journal::statusItems())
+    for (const EntryStatusItem& item : entryStatusItems())
         m_statusBox->addItem(item.label, item.value);
     AppTheme::setFieldLook(m_statusBox, FieldLook::Finance);
     m_statusBox->setMinimumWidth(160);
@@ -133,7 +133,7 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
     connect(m_form, &NewEntryForm::cancelRequested, this, &JournalEntriesTab::closeForm);
     connect(m_form, &NewEntryForm::posted, this, [this] {
         closeForm();
-        MessageBar::success(this, journal::kPosted);
+        MessageBar::success(this, kEntryPosted);
     });
     m_slotStack->addWidget(m_form);
     m_slotLoading = new QWidget(m_formSlot);

@@ -146,7 +146,7 @@ QWidget* JournalEntryDialog::detailView(const ApiJournalEntry& e)
 
     auto* facts = new QHBoxLayout;
     facts->setSpacing(24);
-    facts->addWidget(finance::keyValueLine(QStringLiteral("Date"), journal::dateText(e.entryDate), view));
+    facts->addWidget(finance::keyValueLine(QStringLiteral("Date"), entryDateText(e.entryDate), view));
     facts->addWidget(finance::keyValueLine(QStringLiteral("Status"), e.status.toUpper(), view));
     facts->addWidget(finance::keyValueLine(QStringLiteral("Source"), e.sourceType, view));
     facts->addStretch(1);
@@ -164,13 +164,13 @@ QWidget* JournalEntryDialog::detailView(const ApiJournalEntry& e)
     m_lines->setFitToRows(true);
     std::vector<DocRow> rows;
     for (const ApiJournalEntryLine& line : e.lines)
-        rows.push_back({DocCell::plain(journal::lineAccountText(line)), DocCell::plain(journal::amountCell(line.debit)),
-                        DocCell::plain(journal::amountCell(line.credit)), DocCell::muted(line.description)});
+        rows.push_back({DocCell::plain(lineAccountText(line)), DocCell::plain(amountCellText(line.debit)),
+                        DocCell::plain(amountCellText(line.credit)), DocCell::muted(line.description)});
     m_lines->setRows(std::move(rows));
     column->addWidget(m_lines);
 
     // The totals under their columns, added up here from the lines shown.
-    const journal::Totals sums = journal::totals(e.lines);
+    const EntryTotals sums = entryTotals(e.lines);
     auto* totals = new QHBoxLayout;
     totals->setContentsMargins(1, 0, 1, 0); // the table's edge
     totals->setSpacing(0);
@@ -190,7 +190,7 @@ QWidget* JournalEntryDialog::detailView(const ApiJournalEntry& e)
     totals->addStretch(kShares[3]);
     column->addLayout(totals);
 
-    if (journal::isVoidable(e)) {
+    if (isVoidable(e)) {
         QPointer<JournalEntryDialog> self(this);
         auto* button = new PrimaryButton(QStringLiteral("Void Entry"), Icon::Block, [self] {
             if (self)
@@ -210,7 +210,7 @@ QCoro::Task<> JournalEntryDialog::voidEntry()
         co_return;
     QPointer<JournalEntryDialog> self(this);
     QPointer<QWidget> window(this->window());
-    QCoro::Task<bool> asking = ConfirmDeleteDialog::confirm(this, journal::kVoidTitle, journal::kVoidSentence,
+    QCoro::Task<bool> asking = ConfirmDeleteDialog::confirm(this, kVoidTitle, kVoidSentence,
                                                             QStringLiteral("Void"));
     const bool yes = co_await std::move(asking);
     if (!yes || !self || self->isAnswered() || !self->m_void || !self->m_void->begin())
@@ -237,7 +237,7 @@ QCoro::Task<> JournalEntryDialog::voidEntry()
     }
     if (slot)
         slot->end();
-    const QString text = refused ? errorMessage(failure) : journal::kVoidFailedPrefix + errorMessage(failure);
+    const QString text = refused ? errorMessage(failure) : kVoidFailedPrefix + errorMessage(failure);
     if (window)
         MessageBar::error(window, text);
 }

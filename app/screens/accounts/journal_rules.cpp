@@ -4,7 +4,7 @@
 #include "core/formatting.h"
 #include "widgets/finance_kit.h"
 
-namespace orv::journal {
+namespace orv::accounts {
 
 namespace {
 
@@ -17,13 +17,13 @@ std::optional<double> positiveAmount(const QString& text)
     return value;
 }
 
-bool complete(const FormLine& line) { return !line.accountId.isEmpty() && positiveAmount(line.amountText); }
+bool complete(const EntryFormLine& line) { return !line.accountId.isEmpty() && positiveAmount(line.amountText); }
 
 } // namespace
 
-const std::vector<StatusItem>& statusItems()
+const std::vector<EntryStatusItem>& entryStatusItems()
 {
-    static const std::vector<StatusItem> items{
+    static const std::vector<EntryStatusItem> items{
         {QStringLiteral("All Entries"), QString()},
         {QStringLiteral("Posted"), QStringLiteral("posted")},
         {QStringLiteral("Voided"), QStringLiteral("voided")},
@@ -31,23 +31,23 @@ const std::vector<StatusItem>& statusItems()
     return items;
 }
 
-QString countText(std::int64_t count) { return QString::number(count) + QStringLiteral(" entries"); }
+QString entryCountText(std::int64_t count) { return QString::number(count) + QStringLiteral(" entries"); }
 
-QString emptyText(const QString& filter)
+QString entryEmptyText(const QString& filter)
 {
     if (filter.isEmpty())
         return QStringLiteral("No journal entries yet.");
     return QStringLiteral("No ") + filter + QStringLiteral(" entries.");
 }
 
-QString dateText(const QString& entryDate)
+QString entryDateText(const QString& entryDate)
 {
     return format::asParsed(std::optional<QString>(entryDate), format::AsParsed::DayMonthYear);
 }
 
-QString memoText(const QString& memo) { return memo.isEmpty() ? format::kMissing : memo; }
+QString entryMemoText(const QString& memo) { return memo.isEmpty() ? format::kMissing : memo; }
 
-PillLook statusLook(const QString& status)
+PillLook entryStatusLook(const QString& status)
 {
     if (status == QLatin1String("posted"))
         return finance::roundPill(status, QColor(0xF0, 0xFD, 0xF4), QColor(0x16, 0x65, 0x34));
@@ -63,11 +63,11 @@ QString lineAccountText(const ApiJournalEntryLine& line)
     return line.glAccountId;
 }
 
-QString amountCell(double amount) { return amount > 0 ? format::money(amount) : QString(); }
+QString amountCellText(double amount) { return amount > 0 ? format::money(amount) : QString(); }
 
-Totals totals(const std::vector<ApiJournalEntryLine>& lines)
+EntryTotals entryTotals(const std::vector<ApiJournalEntryLine>& lines)
 {
-    Totals t;
+    EntryTotals t;
     for (const ApiJournalEntryLine& line : lines) {
         t.debit += line.debit;
         t.credit += line.credit;
@@ -75,27 +75,27 @@ Totals totals(const std::vector<ApiJournalEntryLine>& lines)
     return t;
 }
 
-std::optional<QString> dateError(const QString& date)
+std::optional<QString> entryDateError(const QString& date)
 {
     return date.trimmed().isEmpty() ? std::optional<QString>(kRequired) : std::nullopt;
 }
 
-std::optional<QString> accountError(const QString& accountId)
+std::optional<QString> lineAccountError(const QString& accountId)
 {
     return accountId.isEmpty() ? std::optional<QString>(kRequired) : std::nullopt;
 }
 
-std::optional<QString> amountError(const QString& amountText)
+std::optional<QString> lineAmountError(const QString& amountText)
 {
     return positiveAmount(amountText) ? std::nullopt : std::optional<QString>(kInvalid);
 }
 
-std::optional<QString> refusal(const std::vector<FormLine>& lines)
+std::optional<QString> entryRefusal(const std::vector<EntryFormLine>& lines)
 {
     // Each amount read from its text straight into cents, so 15 whole digits balance exactly.
     std::optional<std::int64_t> debitCents = 0, creditCents = 0;
     int counted = 0;
-    for (const FormLine& line : lines) {
+    for (const EntryFormLine& line : lines) {
         if (!complete(line))
             continue;
         ++counted;
@@ -115,14 +115,14 @@ std::optional<QString> refusal(const std::vector<FormLine>& lines)
     return std::nullopt;
 }
 
-Json body(const QString& entryDate, const QString& memo, const std::vector<FormLine>& lines)
+Json entryBody(const QString& entryDate, const QString& memo, const std::vector<EntryFormLine>& lines)
 {
     Json out = Json::object();
     out["entry_date"] = entryDate.trimmed().toStdString();
     if (!memo.isEmpty())
         out["memo"] = memo.trimmed().toStdString();
     Json rows = Json::array();
-    for (const FormLine& line : lines) {
+    for (const EntryFormLine& line : lines) {
         if (!complete(line))
             continue;
         Json row = Json::object();
@@ -136,4 +136,4 @@ Json body(const QString& entryDate, const QString& memo, const std::vector<FormL
     return out;
 }
 
-} // namespace orv::journal
+} // namespace orv::accounts

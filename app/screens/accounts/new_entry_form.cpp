@@ -74,7 +74,7 @@ EntryLineRow::EntryLineRow(QWidget* parent) : QWidget(parent)
     connect(m_amount, &QLineEdit::textEdited, this, [this] { setFieldError(m_amountCell, {}); });
 }
 
-journal::FormLine EntryLineRow::line() const
+EntryFormLine EntryLineRow::line() const
 {
     return {m_account->chosenId().value_or(QString()), m_type->currentData().toBool(), m_amount->text(),
             m_description->text()};
@@ -92,9 +92,9 @@ void EntryLineRow::setAccounts(const std::vector<ApiChartAccount>& accounts)
 
 bool EntryLineRow::validate()
 {
-    const journal::FormLine l = line();
-    const auto account = journal::accountError(l.accountId);
-    const auto amount = journal::amountError(l.amountText);
+    const EntryFormLine l = line();
+    const auto account = lineAccountError(l.accountId);
+    const auto amount = lineAmountError(l.amountText);
     setFieldError(m_accountCell, account.value_or(QString()));
     setFieldError(m_amountCell, amount.value_or(QString()));
     return !account && !amount;
@@ -217,23 +217,23 @@ void NewEntryForm::submit()
     if (isSaving())
         return;
     bool valid = true;
-    const auto dateProblem = journal::dateError(m_date->date() ? m_date->text() : QString());
+    const auto dateProblem = entryDateError(m_date->date() ? m_date->text() : QString());
     setFieldError(m_dateCell, dateProblem.value_or(QString()));
     valid = !dateProblem;
-    std::vector<journal::FormLine> lines;
+    std::vector<EntryFormLine> lines;
     for (int i = 0; i < lineCount(); ++i) {
         valid = line(i)->validate() && valid;
         lines.push_back(line(i)->line());
     }
     if (!valid)
         return;
-    if (const auto refused = journal::refusal(lines)) {
+    if (const auto refused = entryRefusal(lines)) {
         setError(*refused);
         return;
     }
     setSaving(true);
     setError({});
-    send(journal::body(m_date->text(), m_memo->text(), lines), m_session.current());
+    send(entryBody(m_date->text(), m_memo->text(), lines), m_session.current());
 }
 
 QCoro::Task<> NewEntryForm::send(Json body, std::uint64_t session)
@@ -261,10 +261,10 @@ QCoro::Task<> NewEntryForm::send(Json body, std::uint64_t session)
         if (current)
             emit self->posted();
         else if (window)
-            MessageBar::success(window, journal::kPosted);
+            MessageBar::success(window, kEntryPosted);
         co_return;
     }
-    const QString text = refused ? errorMessage(failure) : journal::kPostFailed;
+    const QString text = refused ? errorMessage(failure) : kEntryPostFailed;
     if (current)
         self->setError(text);
     else if (window)

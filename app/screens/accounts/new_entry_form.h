@@ -35,7 +35,7 @@ class EntryLineRow : public QWidget {
 public:
     explicit EntryLineRow(QWidget* parent = nullptr);
 
-    journal::FormLine line() const;
+    EntryFormLine line() const;
     void setAccounts(const std::vector<ApiChartAccount>& accounts);
     // Shows each field's message; true when all pass.
     bool validate();

@@ -107,8 +107,8 @@ QWidget* trialBalance(const ApiTrialBalance& tb)
         for (const ApiTrialBalanceRow& r : tb.rows)
             lines.push_back({LineCell::plain(r.code, mono, theme::textMuted), LineCell::plain(r.name, body, theme::onSurface),
                              LineCell::pilled(finance::accountTypeLook(r.accountType)),
-                             LineCell::plain(journal::amountCell(r.debit), body, theme::onSurface, Qt::AlignRight),
-                             LineCell::plain(journal::amountCell(r.credit), body, theme::onSurface, Qt::AlignRight)});
+                             LineCell::plain(amountCellText(r.debit), body, theme::onSurface, Qt::AlignRight),
+                             LineCell::plain(amountCellText(r.credit), body, theme::onSurface, Qt::AlignRight)});
         auto* list = new StatementLines(head, std::move(lines), inner);
         list->setObjectName(QStringLiteral("trialLines"));
         list->setAccessibleName(QStringLiteral("Trial balance"));

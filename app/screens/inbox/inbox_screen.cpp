@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::inbox {
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), inbox::MessageList::kRule);
+        p.fillRect(rect(), MessageList::kRule);
     }
 };
 
@@ -36,12 +36,12 @@ InboxScreen::InboxScreen(QWidget* parent) : QWidget(parent)
     layout->addWidget(new AppTopBar(kTitle, this));
     auto* panes = new QHBoxLayout;
     panes->setSpacing(0);
-    m_list = new inbox::MessageList(this);
+    m_list = new MessageList(this);
     panes->addWidget(m_list);
     panes->addWidget(new PaneDivider(this));
-    m_detail = new inbox::MessageDetail(this);
+    m_detail = new MessageDetail(this);
     panes->addWidget(m_detail, 1);
     layout->addLayout(panes, 1);
 }
 
-} // namespace orv
+} // namespace orv::inbox

@@ -2,12 +2,10 @@
 // The inbox: the message list beside the selected message.
 #include <QWidget>
 
-namespace orv {
+namespace orv::inbox {
 
-namespace inbox {
 class MessageDetail;
 class MessageList;
-} // namespace inbox
 
 class InboxScreen : public QWidget {
     Q_OBJECT
@@ -17,12 +15,12 @@ public:
     static inline const QString kTitle = QStringLiteral("Inbox");
     QString title() const { return kTitle; }
 
-    inbox::MessageList* messageList() const { return m_list; }
-    inbox::MessageDetail* messageDetail() const { return m_detail; }
+    MessageList* messageList() const { return m_list; }
+    MessageDetail* messageDetail() const { return m_detail; }
 
 private:
-    inbox::MessageList* m_list = nullptr;
-    inbox::MessageDetail* m_detail = nullptr;
+    MessageList* m_list = nullptr;
+    MessageDetail* m_detail = nullptr;
 };
 
-} // namespace orv
+} // namespace orv::inbox

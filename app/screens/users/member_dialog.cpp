@@ -21,9 +21,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace users;
+namespace orv::users {
 
 namespace {
 
@@ -216,4 +214,4 @@ QCoro::Task<> MemberDialog::send(QPointer<MemberDialog> self, QPointer<QWidget> 
         self->setBanners(request.sent, self->m_errorText);
 }
 
-} // namespace orv
+} // namespace orv::users

@@ -20,6 +20,8 @@ class FormBanner;
 class SecondaryButton;
 class TapButton;
 
+namespace users {
+
 class MemberDialog : public OverlayDialog {
     Q_OBJECT
 public:
@@ -70,4 +72,5 @@ private:
     std::optional<QString> m_errorText;
 };
 
+} // namespace users
 } // namespace orv

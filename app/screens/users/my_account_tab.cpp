@@ -22,9 +22,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace users;
+namespace orv::users {
 
 namespace {
 
@@ -258,4 +256,4 @@ QCoro::Task<> MyAccountTab::send(QPointer<MyAccountTab> self, QPointer<QWidget> 
     self->setBanners(kPasswordChanged, std::nullopt);
 }
 
-} // namespace orv
+} // namespace orv::users

@@ -21,6 +21,8 @@ class InitialsAvatar;
 class PasswordField;
 class PrimaryButton;
 
+namespace users {
+
 class MyAccountTab : public QWidget {
     Q_OBJECT
 public:
@@ -72,4 +74,5 @@ private:
     Subscription m_auth;
 };
 
+} // namespace users
 } // namespace orv

@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace orv {
+namespace orv::users {
 
 UsersScreen::UsersScreen(int tab, QWidget* parent) : QWidget(parent), m_tab(tab)
 {
@@ -86,4 +86,4 @@ void UsersScreen::buildBody()
     m_body->show();
 }
 
-} // namespace orv
+} // namespace orv::users

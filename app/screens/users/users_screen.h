@@ -9,7 +9,7 @@
 class QAbstractButton;
 class QVBoxLayout;
 
-namespace orv {
+namespace orv::users {
 
 class UsersScreen : public QWidget {
     Q_OBJECT
@@ -44,4 +44,4 @@ private:
     QWidget* m_body = nullptr;
 };
 
-} // namespace orv
+} // namespace orv::users

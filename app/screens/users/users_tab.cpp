@@ -17,9 +17,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace orv {
-
-using namespace users;
+namespace orv::users {
 
 namespace {
 
@@ -147,4 +145,4 @@ MemberDialog* UsersTab::showMember(const ApiUserFull& member)
     return MemberDialog::open(this, member);
 }
 
-} // namespace orv
+} // namespace orv::users

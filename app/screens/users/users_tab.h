@@ -10,13 +10,10 @@
 
 class QLineEdit;
 
-namespace orv {
+namespace orv::users {
 
 class MemberDialog;
-
-namespace users {
 class YouCard;
-}
 
 class UsersTab : public QWidget {
     Q_OBJECT
@@ -31,9 +28,9 @@ public:
 private:
     QLineEdit* m_search;
     QWidget* m_youSlot;
-    users::YouCard* m_youCard;
+    YouCard* m_youCard;
     ListPage<UsersListResponse, ApiUserFull>* m_list;
     Subscription m_auth;
 };
 
-} // namespace orv
+} // namespace orv::users

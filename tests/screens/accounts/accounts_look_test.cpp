@@ -51,7 +51,7 @@ TEST_F(AccountsLookTest, ListDialogAndFormFitTheContentAreaAtBothSizes)
         // The window at its full size, the screen where the frame puts it: dialogs cover the window.
         window.resize(size + QSize(256, 66));
         appState().accountsSectionProvider.set(QStringLiteral("journal-entries"));
-        auto* screen = showInWindow(new AccountsScreen);
+        auto* screen = showInWindow(new accounts::AccountsScreen);
         screen->setGeometry(QRect(QPoint(256, 38), size));
         auto* tab = qobject_cast<accounts::JournalEntriesTab*>(screen->currentTab());
         ASSERT_NE(tab, nullptr);

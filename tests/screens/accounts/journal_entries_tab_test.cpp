@@ -69,7 +69,7 @@ protected:
 TEST_F(JournalEntriesTabTest, SectionsChooseTheTabAndALeftFormComesBackClosed)
 {
     appState().accountsSectionProvider.set(QStringLiteral("chart"));
-    auto* screen = showInWindow(new AccountsScreen);
+    auto* screen = showInWindow(new accounts::AccountsScreen);
     EXPECT_EQ(screen->title(), QStringLiteral("Chart of Accounts"));
     appState().accountsSectionProvider.set(QStringLiteral("ledger"));
     settle();

@@ -7,14 +7,14 @@
 namespace orv::test {
 namespace {
 
-using journal::FormLine;
+using accounts::EntryFormLine;
 
-FormLine debit(const char* account, const char* amount, const char* description = "")
+EntryFormLine debit(const char* account, const char* amount, const char* description = "")
 {
     return {QString::fromUtf8(account), true, QString::fromUtf8(amount), QString::fromUtf8(description)};
 }
 
-FormLine credit(const char* account, const char* amount, const char* description = "")
+EntryFormLine credit(const char* account, const char* amount, const char* description = "")
 {
     return {QString::fromUtf8(account), false, QString::fromUtf8(amount), QString::fromUtf8(description)};
 }
@@ -22,7 +22,7 @@ FormLine credit(const char* account, const char* amount, const char* description
 TEST(JournalRules, BalanceIsCheckedInCents)
 {
     const struct {
-        std::vector<FormLine> lines;
+        std::vector<EntryFormLine> lines;
         const char* refusal; // empty: posts
     } cases[] = {
         {{debit("a1", "10"), credit("a2", "9.99")}, ""},
@@ -48,44 +48,44 @@ TEST(JournalRules, BalanceIsCheckedInCents)
         {{debit("a1", "1000000000000000"), credit("a2", "0.01")}, "At least 2 valid lines are required."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(journal::refusal(c.lines).value_or(QString()).toStdString(), c.refusal) << c.refusal;
+        EXPECT_EQ(accounts::entryRefusal(c.lines).value_or(QString()).toStdString(), c.refusal) << c.refusal;
 }
 
 TEST(JournalRules, SumsPastSixtyFourBitsOfCentsAreRefused)
 {
     // 93 lines of the largest amount pass 2^63 cents.
-    std::vector<FormLine> lines(93, debit("a1", "999999999999999.99"));
+    std::vector<EntryFormLine> lines(93, debit("a1", "999999999999999.99"));
     lines.push_back(credit("a2", "1"));
-    EXPECT_EQ(journal::refusal(lines), journal::kTotalsTooLarge);
+    EXPECT_EQ(accounts::entryRefusal(lines), accounts::kTotalsTooLarge);
     lines.resize(92);
     lines.push_back(credit("a2", "1"));
-    EXPECT_NE(journal::refusal(lines), journal::kTotalsTooLarge);
+    EXPECT_NE(accounts::entryRefusal(lines), accounts::kTotalsTooLarge);
 }
 
 TEST(JournalRules, AmountsMustBePlainDecimalsAboveZero)
 {
     for (const char* bad : {"", "0", "0.00", "-5", "abc", "1e3", "nan", "inf", "0x10", "1,000", "1.2.3"})
-        EXPECT_EQ(journal::amountError(QString::fromUtf8(bad)), journal::kInvalid) << bad;
+        EXPECT_EQ(accounts::lineAmountError(QString::fromUtf8(bad)), accounts::kInvalid) << bad;
     for (const char* bad : {"1000000000000000", "99999999999999999999.5"})
-        EXPECT_EQ(journal::amountError(QString::fromUtf8(bad)), journal::kInvalid) << bad;
+        EXPECT_EQ(accounts::lineAmountError(QString::fromUtf8(bad)), accounts::kInvalid) << bad;
     for (const char* good : {"1", " 2.50 ", ".5", "100000", "999999999999999.99"})
-        EXPECT_EQ(journal::amountError(QString::fromUtf8(good)), std::nullopt) << good;
-    EXPECT_EQ(journal::accountError(QString()), journal::kRequired);
-    EXPECT_EQ(journal::dateError(QString()), journal::kRequired);
-    EXPECT_EQ(journal::dateError(QStringLiteral("2026-03-15")), std::nullopt);
+        EXPECT_EQ(accounts::lineAmountError(QString::fromUtf8(good)), std::nullopt) << good;
+    EXPECT_EQ(accounts::lineAccountError(QString()), accounts::kRequired);
+    EXPECT_EQ(accounts::entryDateError(QString()), accounts::kRequired);
+    EXPECT_EQ(accounts::entryDateError(QStringLiteral("2026-03-15")), std::nullopt);
 }
 
 TEST(JournalRules, BodyKeepsOnlyCompleteLinesAndTrimsWhatWasTyped)
 {
-    const std::vector<FormLine> lines{debit("a1", "100"), credit("a2", "100", "   "), debit("", "5"), credit("a3", "")};
-    EXPECT_EQ(journal::body(QStringLiteral(" 2026-03-15 "), QStringLiteral("   "), lines).dump(),
+    const std::vector<EntryFormLine> lines{debit("a1", "100"), credit("a2", "100", "   "), debit("", "5"), credit("a3", "")};
+    EXPECT_EQ(accounts::entryBody(QStringLiteral(" 2026-03-15 "), QStringLiteral("   "), lines).dump(),
               R"({"entry_date":"2026-03-15","memo":"","lines":[{"gl_account_id":"a1","debit":100.0},)"
               R"({"gl_account_id":"a2","credit":100.0,"description":""}]})");
-    const Json typed = journal::body(QStringLiteral("2026-03-15"), QStringLiteral(" Capital "),
+    const Json typed = accounts::entryBody(QStringLiteral("2026-03-15"), QStringLiteral(" Capital "),
                                      {debit("a1", "12.5", " Till "), credit("a2", "12.5")});
     EXPECT_EQ(typed.dump(), R"({"entry_date":"2026-03-15","memo":"Capital","lines":[{"gl_account_id":"a1","debit":12.5,)"
                             R"("description":"Till"},{"gl_account_id":"a2","credit":12.5}]})");
-    EXPECT_FALSE(journal::body(QStringLiteral("2026-03-15"), QString(), lines).contains("memo"));
+    EXPECT_FALSE(accounts::entryBody(QStringLiteral("2026-03-15"), QString(), lines).contains("memo"));
 }
 
 TEST(JournalRules, DatesShowAsWrittenNeverToday)
@@ -100,19 +100,19 @@ TEST(JournalRules, DatesShowAsWrittenNeverToday)
         {"garbage", "garbage"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(journal::dateText(QString::fromUtf8(c.wire)).toStdString(), c.shown) << c.wire;
+        EXPECT_EQ(accounts::entryDateText(QString::fromUtf8(c.wire)).toStdString(), c.shown) << c.wire;
 }
 
 TEST(JournalRules, ListTextsAndTheLooksOfStatusAndLines)
 {
-    EXPECT_EQ(journal::countText(21), QStringLiteral("21 entries"));
-    EXPECT_EQ(journal::emptyText(QStringLiteral("voided")), QStringLiteral("No voided entries."));
-    EXPECT_EQ(journal::emptyText(QString()), QStringLiteral("No journal entries yet."));
-    EXPECT_EQ(journal::memoText(QString()), QStringLiteral("—"));
-    EXPECT_EQ(journal::statusLook(QStringLiteral("posted")).text, QColor(0x16, 0x65, 0x34));
-    EXPECT_EQ(journal::statusLook(QStringLiteral("Posted")).text, QColor(0xE1, 0x1D, 0x48));
-    EXPECT_EQ(journal::statusLook(QStringLiteral("Posted")).background, QColor(0xFE, 0xF2, 0xF2));
-    EXPECT_EQ(journal::statusLook(QStringLiteral("Posted")).label, QStringLiteral("Posted"));
+    EXPECT_EQ(accounts::entryCountText(21), QStringLiteral("21 entries"));
+    EXPECT_EQ(accounts::entryEmptyText(QStringLiteral("voided")), QStringLiteral("No voided entries."));
+    EXPECT_EQ(accounts::entryEmptyText(QString()), QStringLiteral("No journal entries yet."));
+    EXPECT_EQ(accounts::entryMemoText(QString()), QStringLiteral("—"));
+    EXPECT_EQ(accounts::entryStatusLook(QStringLiteral("posted")).text, QColor(0x16, 0x65, 0x34));
+    EXPECT_EQ(accounts::entryStatusLook(QStringLiteral("Posted")).text, QColor(0xE1, 0x1D, 0x48));
+    EXPECT_EQ(accounts::entryStatusLook(QStringLiteral("Posted")).background, QColor(0xFE, 0xF2, 0xF2));
+    EXPECT_EQ(accounts::entryStatusLook(QStringLiteral("Posted")).label, QStringLiteral("Posted"));
 
     ApiJournalEntryLine withAccount;
     withAccount.glAccountId = QStringLiteral("a1");
@@ -120,11 +120,11 @@ TEST(JournalRules, ListTextsAndTheLooksOfStatusAndLines)
     withAccount.debit = 250;
     ApiJournalEntryLine bare;
     bare.glAccountId = QStringLiteral("a9");
-    EXPECT_EQ(journal::lineAccountText(withAccount), QStringLiteral("1000 — Cash"));
-    EXPECT_EQ(journal::lineAccountText(bare), QStringLiteral("a9"));
-    EXPECT_EQ(journal::amountCell(250), QStringLiteral("Ksh 250.00"));
-    EXPECT_EQ(journal::amountCell(0), QString());
-    const journal::Totals t = journal::totals({withAccount, bare});
+    EXPECT_EQ(accounts::lineAccountText(withAccount), QStringLiteral("1000 — Cash"));
+    EXPECT_EQ(accounts::lineAccountText(bare), QStringLiteral("a9"));
+    EXPECT_EQ(accounts::amountCellText(250), QStringLiteral("Ksh 250.00"));
+    EXPECT_EQ(accounts::amountCellText(0), QString());
+    const accounts::EntryTotals t = accounts::entryTotals({withAccount, bare});
     EXPECT_EQ(t.debit, 250);
     EXPECT_EQ(t.credit, 0);
 }

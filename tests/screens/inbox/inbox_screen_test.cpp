@@ -31,6 +31,8 @@ using namespace std::chrono_literals;
 namespace orv::test {
 namespace {
 
+using inbox::InboxScreen;
+
 Json messageJson(int n, bool read)
 {
     Json m{{"id", "msg_" + std::to_string(n)},

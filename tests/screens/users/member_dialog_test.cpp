@@ -19,6 +19,8 @@ using namespace std::chrono_literals;
 namespace orv::test {
 namespace {
 
+using users::MemberDialog;
+
 class MemberDialogTest : public UsersTest {
 protected:
     MemberDialog* openDialog(std::optional<QString> phone = std::nullopt)

@@ -24,6 +24,9 @@ using namespace std::chrono_literals;
 namespace orv::test {
 namespace {
 
+using users::MyAccountTab;
+using users::UsersScreen;
+
 class MyAccountTest : public UsersTest {
 protected:
     MyAccountTab* openTab()

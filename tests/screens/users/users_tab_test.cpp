@@ -26,6 +26,9 @@
 namespace orv::test {
 namespace {
 
+using users::MemberDialog;
+using users::UsersTab;
+
 class UsersTabTest : public UsersTest {
 protected:
     UsersTab* openTab()

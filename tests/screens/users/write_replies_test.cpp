@@ -15,6 +15,9 @@
 namespace orv::test {
 namespace {
 
+using users::MemberDialog;
+using users::MyAccountTab;
+
 const QString kRefused = QStringLiteral("Request failed (500)");
 
 class UsersWriteRepliesTest : public WriteRepliesTest<UsersTest> {
