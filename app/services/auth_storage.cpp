@@ -129,6 +129,8 @@ QCoro::Task<std::optional<QString>> readTokenWithin(std::chrono::milliseconds li
     };
     auto race = std::make_shared<Race>();
     race->limit.setSingleShot(true);
+    // A coarse timer may fire 5% early; the store gets all of its time.
+    race->limit.setTimerType(Qt::PreciseTimer);
     QObject::connect(&race->limit, &QTimer::timeout, [r = race.get()] { r->wake(); });
     [](std::shared_ptr<Race> r) -> QCoro::Task<void> {
         try {
