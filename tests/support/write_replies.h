@@ -83,7 +83,9 @@ private:
         Fixture::spinFor(std::chrono::milliseconds(50));
         std::map<std::string, int> listGets;
         for (const std::string& list : form.lists) {
-            ASSERT_GT(server.requestCount("GET", list), 0) << list << " is not watched";
+            // On a busy machine the watch's first fetch may take longer than that.
+            ASSERT_TRUE(Fixture::spinUntil([&] { return server.requestCount("GET", list) > 0; }))
+                << list << " is not watched";
             listGets[list] = server.requestCount("GET", list);
         }
         const int writes = server.requestCount(form.method, form.path);
