@@ -1,4 +1,5 @@
 // The logins tab and the credentials dialog against the loopback service.
+#include "credentials_lookups.h"
 #include "customers_fixture.h"
 
 #include "support/log_capture.h"
@@ -41,45 +42,9 @@ TapButton* clearButton(customers::CustomerLoginsTab* w)
 {
     return named<TapButton>(w, QStringLiteral("loginsSearchClear"));
 }
-QLineEdit* emailEdit(customers::LoginCredentialsDialog* w)
-{
-    return named<QLineEdit>(w, QStringLiteral("credentialsEmail"));
-}
-QLabel* emailError(customers::LoginCredentialsDialog* w)
-{
-    return named<QLabel>(w, QStringLiteral("credentialsEmailError"));
-}
-FormBanner* errorBanner(customers::LoginCredentialsDialog* w)
-{
-    return named<FormBanner>(w, QStringLiteral("credentialsError"));
-}
-customers::DialogHeader* header(customers::LoginCredentialsDialog* w)
-{
-    return named<customers::DialogHeader>(w, QStringLiteral("dialogHeader"));
-}
-PasswordField* passwordEdit(customers::LoginCredentialsDialog* w)
-{
-    return named<PasswordField>(w, QStringLiteral("credentialsPassword"));
-}
-QLabel* passwordError(customers::LoginCredentialsDialog* w)
-{
-    return named<QLabel>(w, QStringLiteral("credentialsPasswordError"));
-}
 DebouncedSearchField* searchField(customers::CustomerLoginsTab* w)
 {
     return named<DebouncedSearchField>(w, QStringLiteral("loginsSearch"));
-}
-PrimaryButton* submitButton(customers::LoginCredentialsDialog* w)
-{
-    return named<PrimaryButton>(w, QStringLiteral("credentialsSubmit"));
-}
-BusySlot* submitSlot(customers::LoginCredentialsDialog* w)
-{
-    return named<BusySlot>(w, QStringLiteral("credentialsSubmitSlot"));
-}
-FormBanner* successBanner(customers::LoginCredentialsDialog* w)
-{
-    return named<FormBanner>(w, QStringLiteral("credentialsSuccess"));
 }
 
 // The list's parts, found by the names the list kit gives them.

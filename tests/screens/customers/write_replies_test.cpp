@@ -1,6 +1,7 @@
 // Every customers form at the loopback server with a reply it cannot read: the add tab, the edit
 // dialog and a customer's login credentials take a 2xx as saved and a 500 as a failure that keeps
 // the form.
+#include "credentials_lookups.h"
 #include "customers_fixture.h"
 
 #include "screens/customers/add_customer_tab.h"
@@ -32,10 +33,6 @@ PrimaryButton* addButton(customers::AddCustomerTab* w)
 BusySlot* addSlot(customers::AddCustomerTab* w) { return named<BusySlot>(w, QStringLiteral("addCustomerSlot")); }
 FormBanner* banner(customers::AddCustomerTab* w) { return named<FormBanner>(w, QStringLiteral("addCustomerError")); }
 FormBanner* banner(customers::CustomerDialog* w) { return named<FormBanner>(w, QStringLiteral("customerDialogError")); }
-FormBanner* errorBanner(customers::LoginCredentialsDialog* w)
-{
-    return named<FormBanner>(w, QStringLiteral("credentialsError"));
-}
 customers::CustomerForm* form(customers::AddCustomerTab* w)
 {
     return named<customers::CustomerForm>(w, QStringLiteral("customerForm"));
@@ -44,10 +41,6 @@ customers::CustomerForm* form(customers::CustomerDialog* w)
 {
     return named<customers::CustomerForm>(w, QStringLiteral("customerForm"));
 }
-PasswordField* passwordEdit(customers::LoginCredentialsDialog* w)
-{
-    return named<PasswordField>(w, QStringLiteral("credentialsPassword"));
-}
 PrimaryButton* saveButton(customers::CustomerDialog* w)
 {
     return named<PrimaryButton>(w, QStringLiteral("customerDialogSave"));
@@ -55,18 +48,6 @@ PrimaryButton* saveButton(customers::CustomerDialog* w)
 BusySlot* saveSlot(customers::CustomerDialog* w)
 {
     return named<BusySlot>(w, QStringLiteral("customerDialogSaveSlot"));
-}
-PrimaryButton* submitButton(customers::LoginCredentialsDialog* w)
-{
-    return named<PrimaryButton>(w, QStringLiteral("credentialsSubmit"));
-}
-BusySlot* submitSlot(customers::LoginCredentialsDialog* w)
-{
-    return named<BusySlot>(w, QStringLiteral("credentialsSubmitSlot"));
-}
-FormBanner* successBanner(customers::LoginCredentialsDialog* w)
-{
-    return named<FormBanner>(w, QStringLiteral("credentialsSuccess"));
 }
 
 const QString kRefused = QStringLiteral("Request failed (500)");
