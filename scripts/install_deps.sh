@@ -19,6 +19,8 @@ PACKAGES=(
   # document and printing checks
   xvfb xauth x11-utils openbox dbus dbus-x11 gnome-keyring libsecret-tools
   poppler-utils zbar-tools imagemagick cups cups-client cups-daemon
+  # the stacks of a test program that hangs at exit
+  gdb
   # the Windows host: cross-built with mingw-w64, tested under wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
 )

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -214,7 +215,24 @@ struct ChildRun {
     bool finished = false;
     bool killed = false;
     qint64 exitMs = -1;
+    QString stacks;
 };
+
+// Every thread's stack of a child that did not end in time, so a hang names where it waits.
+// Needs gdb; without it the run says so.
+QString stacksOf(qint64 pid)
+{
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty())
+        return QStringLiteral("(no gdb on this machine: no stacks)\n");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(gdb, {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"), QStringLiteral("-nx"),
+                  QStringLiteral("-ex"), QStringLiteral("thread apply all bt 40")});
+    if (!p.waitForFinished(60000))
+        p.kill();
+    return QString::fromLocal8Bit(p.readAll());
+}
 
 QProcessEnvironment childEnvironment(const ChildRun& run, const QString& baseUrl)
 {
@@ -276,6 +294,7 @@ TEST(CleanExitTest, SignInVisitEveryModuleAndCloseEndsByItselfWithZero)
             const bool late = run->sinceClose.isValid() ? run->sinceClose.hasExpired(5000) : run->sinceStart.hasExpired(60000);
             if (late) {
                 run->killed = true;
+                run->stacks = stacksOf(p.processId());
                 p.kill();
                 p.waitForFinished();
                 run->finished = true;
@@ -292,7 +311,8 @@ TEST(CleanExitTest, SignInVisitEveryModuleAndCloseEndsByItselfWithZero)
         const QString err = QString::fromUtf8(p.readAllStandardError());
         const std::string about = "run " + std::to_string(run->index) + ": " + run->out.toStdString() + err.toStdString();
         EXPECT_TRUE(run->out.contains(QStringLiteral("closing\n"))) << about;
-        EXPECT_FALSE(run->killed) << "did not end by itself within 5 s of the close; " << about;
+        EXPECT_FALSE(run->killed) << "did not end by itself within 5 s of the close; " << about << "\n"
+                                  << run->stacks.toStdString();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << about;
         EXPECT_EQ(p.exitCode(), 0) << about;
         if (!run->killed && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && run->exitMs >= 0)
