@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QStringList>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -148,6 +149,19 @@ private:
             next(Step::Done);
             m_timer.stop();
             bar->closeButton()->click();
+            // Still turning long after the close: the loop was never asked to end. Name what
+            // keeps it going, for the failure message.
+            QTimer::singleShot(3000, this, [] {
+                QStringList shown;
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (top->isVisible())
+                        shown << QString::fromLatin1(top->metaObject()->className()) + QLatin1Char(' ') +
+                                     top->objectName();
+                }
+                std::fprintf(stderr, "driver: the loop still runs 3 s after the close; shown: %s\n",
+                             shown.join(QStringLiteral(", ")).toLocal8Bit().constData());
+                std::fflush(stderr);
+            });
             return;
         }
         case Step::Done: return;
