@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <chrono>
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +34,14 @@ private:
     std::string m_detail;
 };
 
+// A read that reached the time it had to end by (the request's limit) before the text ended.
+class JsonReadTimeout : public std::runtime_error {
+public:
+    JsonReadTimeout() : std::runtime_error("the reply was still being read at its time limit") {}
+};
+
+using ReadDeadline = std::optional<std::chrono::steady_clock::time_point>;
+
 inline QString toQString(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 inline std::string toStd(const QString& s) { return s.toStdString(); }
 
@@ -38,7 +49,13 @@ inline std::string toStd(const QString& s) { return s.toStdString(); }
 // decimal that reads back the same, never in exponent form, with a digit after the point.
 std::string dumpCompact(const Json& j);
 
-// Parses JSON text; malformed text, and a number too large to hold, are format errors.
-Json parseJson(const std::string& text);
+// No reply the client reads nests deeper or holds more keys in one object; past these a text
+// is refused, so nothing that walks a parsed value can run out of stack or time.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+inline constexpr std::size_t kMaxJsonObjectKeys = 10000;
+
+// Parses JSON text in time linear in its length; malformed text, a number too large to hold,
+// and text past the limits above are format errors. Past the deadline it throws JsonReadTimeout.
+Json parseJson(const std::string& text, ReadDeadline deadline = std::nullopt);
 
 } // namespace orv

@@ -80,9 +80,9 @@ bool isValidUtf8(const unsigned char* p, size_t n)
 
 [[noreturn]] void formatError(const char* what) { throw ReplyShapeError(ReplyShapeError::Kind::Format, what); }
 
-Json parseBody(const QByteArray& body, const std::optional<QByteArray>& contentType)
+Json parseBody(const QByteArray& body, const std::optional<QByteArray>& contentType, ReadDeadline deadline)
 {
-    return parseJson(decodeText(body, charsetOf(contentType)));
+    return parseJson(decodeText(body, charsetOf(contentType)), deadline);
 }
 
 // "error_message", else "message"; each must be text when present and not null.
@@ -168,18 +168,19 @@ std::string decodeText(const QByteArray& body, Charset charset)
     return {};
 }
 
-Json handle(int status, const QByteArray& body, const std::optional<QByteArray>& contentType)
+Json handle(int status, const QByteArray& body, const std::optional<QByteArray>& contentType, ReadDeadline deadline)
 {
-    return handleObject(status, body, contentType).value_or(Json::object());
+    return handleObject(status, body, contentType, deadline).value_or(Json::object());
 }
 
-std::optional<Json> handleObject(int status, const QByteArray& body, const std::optional<QByteArray>& contentType)
+std::optional<Json> handleObject(int status, const QByteArray& body, const std::optional<QByteArray>& contentType,
+                                 ReadDeadline deadline)
 {
     if (status >= 200 && status <= 299) {
         const std::string text = decodeText(body, charsetOf(contentType));
         if (text.empty())
             return std::nullopt;
-        Json value = parseJson(text);
+        Json value = parseJson(text, deadline);
         if (!value.is_object())
             return std::nullopt;
         return value;
@@ -187,7 +188,7 @@ std::optional<Json> handleObject(int status, const QByteArray& body, const std::
 
     Json object;
     try {
-        object = parseBody(body, contentType);
+        object = parseBody(body, contentType, deadline);
     } catch (const ReplyShapeError&) {
         throw ApiException(failed("Request", status));
     }
@@ -196,14 +197,15 @@ std::optional<Json> handleObject(int status, const QByteArray& body, const std::
     throw ApiException(serverMessage(object).value_or(failed("Request", status)));
 }
 
-void handleDelete(int status, const QByteArray& body, const std::optional<QByteArray>& contentType)
+void handleDelete(int status, const QByteArray& body, const std::optional<QByteArray>& contentType,
+                  ReadDeadline deadline)
 {
     if (status >= 200 && status <= 299)
         return;
 
     Json object;
     try {
-        object = parseBody(body, contentType);
+        object = parseBody(body, contentType, deadline);
     } catch (const ReplyShapeError&) {
         throw ApiException(failed("Delete", status));
     }

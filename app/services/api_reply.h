@@ -24,14 +24,18 @@ std::string decodeText(const QByteArray& body, Charset charset);
 // The result of a get, post or put whose status is not a session expiry: 2xx gives an object
 // (empty for an empty or non-object body; text that is not JSON is a format error); any other
 // status throws ApiException with the server's message or "Request failed (<status>)".
-Json handle(int status, const QByteArray& body, const std::optional<QByteArray>& contentType);
+// A read still going at `deadline` throws JsonReadTimeout.
+Json handle(int status, const QByteArray& body, const std::optional<QByteArray>& contentType,
+            ReadDeadline deadline = std::nullopt);
 
 // As handle, but nothing for a 2xx body that is not a JSON object on the wire (empty, an
 // array, a scalar), for callers that must not take such a reply for data.
-std::optional<Json> handleObject(int status, const QByteArray& body, const std::optional<QByteArray>& contentType);
+std::optional<Json> handleObject(int status, const QByteArray& body, const std::optional<QByteArray>& contentType,
+                                 ReadDeadline deadline = std::nullopt);
 
 // The result of a delete: 2xx is done; any other status throws ApiException with the server's
 // message or "Delete failed (<status>)", also when the body is empty, not JSON or not an object.
-void handleDelete(int status, const QByteArray& body, const std::optional<QByteArray>& contentType);
+void handleDelete(int status, const QByteArray& body, const std::optional<QByteArray>& contentType,
+                  ReadDeadline deadline = std::nullopt);
 
 } // namespace orv::api_reply
