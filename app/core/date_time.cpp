@@ -29,6 +29,8 @@ bool digits(std::string_view s, size_t& pos, int n, int& out)
     return true;
 }
 
+bool heldYear(int year) { return year >= 1 && year <= 9999; }
+
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 {
     std::int64_t q = a / b;
@@ -136,8 +138,12 @@ std::optional<DateTime> DateTime::parse(std::string_view s)
     }
 
     DateTime dt(y, mo, d, h, mi, se, micro, utc);
-    if (utc && offsetSeconds != 0)
+    if (utc && offsetSeconds != 0) {
         dt = fromMicrosSinceEpoch(dt.toMicrosSinceEpoch() - offsetSeconds * kMicrosPerSecond, true);
+        // The instant is kept (order, age); four digits of year cannot write it back.
+        if (!heldYear(dt.m_year))
+            dt.m_received = QString::fromUtf8(s.data(), qsizetype(s.size()));
+    }
     return dt;
 }
 
@@ -163,11 +169,26 @@ QDateTime DateTime::toQDateTime() const
                      m_utc ? Qt::UTC : Qt::LocalTime);
 }
 
-DateTime DateTime::toLocal() const { return m_utc ? fromMicrosSinceEpoch(toMicrosSinceEpoch(), false) : *this; }
-DateTime DateTime::toUtc() const { return m_utc ? *this : fromMicrosSinceEpoch(toMicrosSinceEpoch(), true); }
+DateTime DateTime::toLocal() const
+{
+    if (!m_utc || m_received)
+        return *this;
+    const DateTime local = fromMicrosSinceEpoch(toMicrosSinceEpoch(), false);
+    return heldYear(local.m_year) ? local : *this;
+}
+
+DateTime DateTime::toUtc() const
+{
+    if (m_utc)
+        return *this;
+    const DateTime utc = fromMicrosSinceEpoch(toMicrosSinceEpoch(), true);
+    return heldYear(utc.m_year) ? utc : *this;
+}
 
 QString DateTime::toIsoString() const
 {
+    if (m_received)
+        return *m_received;
     QString s = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%06d", m_year, m_month, m_day, m_hour, m_minute,
                                   m_second, m_micro);
     if (m_utc)
@@ -177,6 +198,8 @@ QString DateTime::toIsoString() const
 
 QString DateTime::toIsoStringMillis() const
 {
+    if (m_received)
+        return *m_received;
     QString s = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", m_year, m_month, m_day, m_hour, m_minute,
                                   m_second, m_micro / 1000);
     if (m_micro % 1000 != 0)

@@ -137,6 +137,8 @@ QString monthName(int month)
 
 QString longDate(const DateTime& value)
 {
+    if (value.received())
+        return *value.received();
     const DateTime local = value.toLocal();
     return QString::number(local.day()) + QLatin1Char(' ') + monthName(local.month()) + QLatin1Char(' ')
         + QString::number(local.year());
@@ -154,6 +156,8 @@ QString date(const QDate& value)
 
 QString date(const DateTime& value)
 {
+    if (value.received())
+        return *value.received();
     const DateTime local = value.toLocal();
     return QString::number(local.day()) + QLatin1Char(' ') + monthAbbrev(local.month()) + QLatin1Char(' ')
         + QString::number(local.year());
@@ -172,6 +176,8 @@ QString date(const std::optional<DateTime>& value, const std::optional<QString>&
 
 QString dateTime(const DateTime& value)
 {
+    if (value.received())
+        return *value.received();
     const DateTime local = value.toLocal();
     return date(local) + QStringLiteral(", ") + twoDigits(local.hour()) + QLatin1Char(':')
         + twoDigits(local.minute());
@@ -181,6 +187,8 @@ QString dateTime(const std::optional<DateTime>& value) { return value ? dateTime
 
 QString asParsed(const DateTime& value, AsParsed pattern)
 {
+    if (value.received())
+        return *value.received();
     const QString month = monthAbbrev(value.month());
     const QString day = QString::number(value.day());
     const QString year = QString::number(value.year());

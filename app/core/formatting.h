@@ -52,7 +52,8 @@ QString monthAbbrev(int month);
 // English month name for 1..12 ("January" ... "December"), empty otherwise.
 QString monthName(int month);
 
-// "d MMM yyyy", e.g. "3 Mar 2026". A DateTime is first converted to local time.
+// "d MMM yyyy", e.g. "3 Mar 2026". A DateTime is first converted to local time. Here and below,
+// a stamp kept as received (DateTime::received) shows that text.
 QString date(const DateTime& value);
 QString date(const std::optional<DateTime>& value);
 QString date(const QDate& value); // date-only values ("yyyy-MM-dd" on the wire)

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "core/date_time.h"
+#include "core/formatting.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +71,42 @@ TEST(Clock, InjectedSource)
     EXPECT_EQ(orv::clock::nowLocal().toMicrosSinceEpoch(), 1'000'000);
     orv::clock::setSource(nullptr);
     EXPECT_GT(orv::clock::nowMicros(), 1'700'000'000'000'000);
+}
+
+// A stamp whose UTC instant falls outside the four-digit years keeps its text: it is written back
+// and shown as received, and its instant still orders it.
+TEST(DateTime, StampsOutsideTheHeldYearsKeepTheirText)
+{
+    struct Case {
+        const char* text;
+        std::int64_t utcSeconds;
+    };
+    const Case cases[] = {
+        {"9999-12-31T23:30:00-01:00", 253402300800 + 1800},
+        {"0001-01-01T00:30:00+01:00", -62135596800 - 1800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = DateTime::parse(c.text);
+        ASSERT_TRUE(parsed);
+        ASSERT_TRUE(parsed->received());
+        EXPECT_EQ(*parsed->received(), QString::fromLatin1(c.text));
+        EXPECT_EQ(parsed->toMicrosSinceEpoch(), c.utcSeconds * 1000000);
+        EXPECT_EQ(parsed->toIsoStringMillis(), QString::fromLatin1(c.text));
+        EXPECT_EQ(parsed->toIsoString(), QString::fromLatin1(c.text));
+        EXPECT_EQ(DateTime::parse(parsed->toIsoStringMillis().toStdString()), parsed) << "reads back the same";
+        EXPECT_EQ(parsed->toLocal(), *parsed);
+        EXPECT_EQ(orv::format::date(*parsed), QString::fromLatin1(c.text));
+        EXPECT_EQ(orv::format::dateTime(*parsed), QString::fromLatin1(c.text));
+        EXPECT_EQ(orv::format::asParsed(*parsed, orv::format::AsParsed::DayMonthYear), QString::fromLatin1(c.text));
+    }
+    // The last and first minutes that the UTC text can hold are converted as usual.
+    for (const char* text : {"9999-12-31T22:30:00-01:00", "0001-01-01T01:30:00+01:00"}) {
+        SCOPED_TRACE(text);
+        const auto parsed = DateTime::parse(text);
+        ASSERT_TRUE(parsed);
+        EXPECT_FALSE(parsed->received());
+        EXPECT_TRUE(parsed->toIsoStringMillis().endsWith(QLatin1String(":30:00.000Z")));
+        EXPECT_EQ(DateTime::parse(parsed->toIsoStringMillis().toStdString()), parsed);
+    }
 }

@@ -3,6 +3,7 @@
 #include "provider_fixture.h"
 
 #include "core/clock.h"
+#include "core/formatting.h"
 
 #include <algorithm>
 #include <chrono>
@@ -268,6 +269,31 @@ TEST_F(QueryBehaviourTest, SalesListFallsBackOnTheFirstPageWithoutSearchOnly)
             EXPECT_EQ(e.message(), "Offline");
         }
     }
+}
+
+// A sale stamped at a moment the client cannot write back as UTC is cached with the stamp as it
+// came, so the fallback still reads every cached sale.
+TEST_F(QueryBehaviourTest, ASaleStampedOutsideTheHeldYearsDoesNotBreakTheFallback)
+{
+    startSignedIn();
+    const std::vector<std::string> stamps{"9999-12-31T23:30:00-01:00", "0001-01-01T00:30:00+01:00"};
+    server.on("GET", "/sales",
+              Reply::json({{"sales", Json::array({{{"id", "s-1"}, {"sale_number", 1}, {"created_at", stamps[0]}},
+                                                  {{"id", "s-2"}, {"sale_number", 2}, {"created_at", stamps[1]}},
+                                                  {{"id", "s-3"}, {"sale_number", 3}, {"created_at", "2026-03-01T09:00:00Z"}}})},
+                           {"total", 3}}));
+    (void)await(appState().salesListProvider.future());
+
+    server.on("GET", "/sales", Reply::json({{"error_message", "Offline"}}, 502));
+    AppState::resetForTesting();
+    const auto list = await(appState().salesListProvider.future());
+    ASSERT_EQ(list.sales.size(), 3u);
+    std::vector<std::string> shown;
+    for (const ApiSale& sale : list.sales)
+        shown.push_back(format::dateTime(sale.createdAt).toStdString());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown[0], stamps[1]);
+    EXPECT_EQ(shown[2], stamps[0]);
 }
 
 } // namespace
