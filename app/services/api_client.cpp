@@ -1,6 +1,7 @@
 #include "services/api_client.h"
 
 #include "core/shutdown.h"
+#include "platform/background_task.h"
 #include "services/api_config.h"
 #include "services/api_reply.h"
 
@@ -99,10 +100,16 @@ QUrl callUrl(const QString& path, const std::optional<QueryParams>& params)
 
 enum class Verb { Get, Post, Put, Delete };
 
+// A reply body up to this size is read where it arrives, in well under a frame.
+constexpr qsizetype kReadHereUpTo = 256 * 1024;
+
 struct RawReply {
     int status = 0;
     QByteArray body;
     std::optional<QByteArray> contentType;
+    // The exchange's limit: reading the body counts against it too.
+    std::chrono::milliseconds limit{0};
+    std::chrono::steady_clock::time_point deadline;
 };
 
 QString originOf(const QUrl& url)
@@ -146,6 +153,11 @@ QString limitText(std::chrono::milliseconds limit)
     return QStringLiteral("%1 ms").arg(limit.count());
 }
 
+ApiTimeoutError timeoutError(std::chrono::milliseconds limit)
+{
+    return ApiTimeoutError(QStringLiteral("The server did not answer within %1.").arg(limitText(limit)).toStdString());
+}
+
 QCoro::Task<RawReply> exchange(Verb verb, QUrl url, QString token, std::optional<Json> body)
 {
     QNetworkRequest request(url);
@@ -175,6 +187,7 @@ QCoro::Task<RawReply> exchange(Verb verb, QUrl url, QString token, std::optional
 
     // The limit covers the whole exchange, up to the last byte of the body.
     const auto limit = ApiClient::timeout();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     bool timedOut = false;
     QTimer timer;
     timer.setSingleShot(true);
@@ -191,7 +204,7 @@ QCoro::Task<RawReply> exchange(Verb verb, QUrl url, QString token, std::optional
     timer.stop();
 
     if (timedOut && reply->error() == QNetworkReply::OperationCanceledError)
-        throw ApiTimeoutError(QStringLiteral("The server did not answer within %1.").arg(limitText(limit)).toStdString());
+        throw timeoutError(limit);
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
@@ -201,6 +214,8 @@ QCoro::Task<RawReply> exchange(Verb verb, QUrl url, QString token, std::optional
     }
 
     RawReply raw;
+    raw.limit = limit;
+    raw.deadline = deadline;
     raw.status = status.toInt();
     raw.body = reply->readAll();
     if (reply->hasRawHeader("Content-Type"))
@@ -235,6 +250,8 @@ auto mapReply(Verb verb, const RawReply& reply, Map map)
         return map();
     } catch (const UnreadableReplyError&) {
         throw;
+    } catch (const JsonReadTimeout&) {
+        throw timeoutError(reply.limit);
     } catch (const ReplyShapeError& e) {
         qCWarning(lcApi).noquote() << verbName(verb) << "reply with status" << reply.status
                                    << "could not be read:" << QString::fromStdString(e.detail());
@@ -261,7 +278,15 @@ QCoro::Task<std::optional<Json>> call(Verb verb, QString path, QString token, st
         throw ApiException(ApiClient::kSessionExpired);
     }
     refuseRedirectedWrite(verb, reply.status);
-    co_return mapReply(verb, reply, [&] { return api_reply::handleObject(reply.status, reply.body, reply.contentType); });
+    const auto read = [verb](const RawReply& r) {
+        return mapReply(verb, r, [&] { return api_reply::handleObject(r.status, r.body, r.contentType, r.deadline); });
+    };
+    if (reply.body.size() <= kReadHereUpTo)
+        co_return read(reply);
+    // Reading takes time in proportion to the body: a large one is read on a worker, so the
+    // window keeps painting meanwhile, and it stops at the exchange's limit.
+    auto reading = runInBackground([read, reply] { return read(reply); });
+    co_return co_await std::move(reading);
 }
 
 } // namespace
@@ -299,7 +324,7 @@ QCoro::Task<void> ApiClient::del(QString path, QString token)
     auto exchanging = exchange(Verb::Delete, url, std::move(token), std::nullopt);
     const RawReply reply = co_await std::move(exchanging);
     refuseRedirectedWrite(Verb::Delete, reply.status);
-    mapReply(Verb::Delete, reply, [&] { api_reply::handleDelete(reply.status, reply.body, reply.contentType); });
+    mapReply(Verb::Delete, reply, [&] { api_reply::handleDelete(reply.status, reply.body, reply.contentType, reply.deadline); });
 }
 
 void ApiClient::setTimeoutForTesting(std::chrono::milliseconds limit) { g_timeoutMs = limit.count(); }

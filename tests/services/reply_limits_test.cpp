@@ -17,6 +17,9 @@ using namespace orv::test;
 
 namespace {
 
+// With a charset named, the test server sends the body as it is instead of compressing it first.
+const std::string kJson = "application/json; charset=utf-8";
+
 std::string nestedArrays(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 std::string nestedObjects(size_t depth)
@@ -68,7 +71,7 @@ TEST_F(ReplyLimitsTest, RepliesBuiltToExhaustTheReaderAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server.on("GET", c.path, Reply::raw(200, c.body, "application/json"));
+        server.on("GET", c.path, Reply::raw(200, c.body, kJson));
         try {
             auto getting = ApiClient::get(QString::fromLatin1(c.path), QStringLiteral("tok"));
             const Json reply = await(std::move(getting));
@@ -88,13 +91,13 @@ TEST_F(ReplyLimitsTest, RepliesAtTheLimitsAreReadWhole)
 {
     const std::string deepName = nestedArrays(kMaxJsonDepth - 3);
     server.on("GET", "/colors",
-              Reply::raw(200, R"({"colors":[{"id":"c1","name":)" + deepName + "}]}", "application/json"));
+              Reply::raw(200, R"({"colors":[{"id":"c1","name":)" + deepName + "}]}", kJson));
     auto getting = ApiClient::get(QStringLiteral("/colors"), QStringLiteral("tok"));
     const ApiColorsResponse colors = ApiColorsResponse::fromJson(await(std::move(getting)));
     ASSERT_EQ(colors.colors.size(), 1u);
     EXPECT_EQ(colors.colors[0].name.toStdString(), deepName);
 
-    server.on("GET", "/products", Reply::raw(200, wideObject(kMaxJsonObjectKeys), "application/json"));
+    server.on("GET", "/products", Reply::raw(200, wideObject(kMaxJsonObjectKeys), kJson));
     auto gettingWide = ApiClient::get(QStringLiteral("/products"), QStringLiteral("tok"));
     const Json wide = await(std::move(gettingWide));
     ASSERT_EQ(wide.size(), kMaxJsonObjectKeys);
@@ -105,7 +108,7 @@ TEST_F(ReplyLimitsTest, RepliesAtTheLimitsAreReadWhole)
     Json products = Json::array();
     for (int i = 0; i < 6000; ++i)
         products.push_back({{"id", "p-" + std::to_string(i)}, {"name", "Tea " + std::to_string(i)}, {"selling_price", 12.5}});
-    server.on("GET", "/products", Reply::json({{"products", products}, {"total", 6000}}));
+    server.on("GET", "/products", Reply::raw(200, Json{{"products", products}, {"total", 6000}}.dump(), kJson));
     auto gettingMany = ApiClient::get(QStringLiteral("/products"), QStringLiteral("tok"));
     const ProductsListResponse list = ProductsListResponse::fromJson(await(std::move(gettingMany)));
     ASSERT_EQ(list.products.size(), 6000u);
