@@ -21,6 +21,8 @@ PACKAGES=(
   poppler-utils zbar-tools imagemagick cups cups-client cups-daemon
   # the stacks of a test program that hangs at exit
   gdb
+  # the fuzz targets' libFuzzer build (scripts/fuzz.sh)
+  clang libclang-rt-14-dev
   # the Windows host: cross-built with mingw-w64, tested under wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
 )
