@@ -9,8 +9,8 @@ seconds=${ORVANTA_FUZZ_SECONDS:-60}
 jobs=${ORVANTA_JOBS:-$(nproc)}
 targets=(models reply values request_body)
 
-# Release, without debug information: clang 14 cannot write it for some of the coroutines
-# ("Cannot represent a difference across sections"); the sanitizers still name the functions.
+# Release, without debug information, to keep the build small; the sanitizers still name the
+# functions in a report.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DORVANTA_FUZZ=ON -DORVANTA_BUILD_TESTS=OFF -DORVANTA_BUILD_BENCH=OFF -DORVANTA_BUILD_WIN32=OFF \
   >build-fuzz.configure.log 2>&1 || { cat build-fuzz.configure.log; exit 1; }
