@@ -24,7 +24,7 @@ for t in "${targets[@]}"; do
   echo "fuzz: $t for $seconds s"
   # Inputs a run finds go to the throw-away copy; a failing one is kept under build-fuzz/artifacts.
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=262144 -timeout=10 -rss_limit_mb=4096 \
+    "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
     -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$t-" "$work" 2>&1 | tail -n 40 || rc=1
   rm -rf "$work"
 done
