@@ -48,6 +48,10 @@ constexpr int kRuns = ORVANTA_CLEAN_EXIT_RUNS;
 constexpr int kRuns = 50;
 #endif
 constexpr int kAtOnce = 4;
+// Normally a run ends well under a second after its close; past this its stacks are taken.
+constexpr qint64 kSlowExitMs = 5000;
+// A run not ended this long after its close is stuck.
+constexpr qint64 kStuckExitMs = 30000;
 
 // ---- the child: drives the program it runs in ----
 
@@ -230,10 +234,12 @@ struct ChildRun {
     bool killed = false;
     qint64 exitMs = -1;
     QString stacks;
+    int looks = 0; // stack samples taken
 };
 
 // Every thread's stack of a child that did not end in time, so a hang names where it waits.
-// Needs gdb; without it the run says so.
+// Needs gdb; without it the run says so. Symbols only (--readnever): the split debug info of
+// this build stops gdb before it prints the main thread otherwise.
 QString stacksOf(qint64 pid)
 {
     const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
@@ -242,7 +248,7 @@ QString stacksOf(qint64 pid)
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(gdb, {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"), QStringLiteral("-nx"),
-                  QStringLiteral("-ex"), QStringLiteral("thread apply all bt 40")});
+                  QStringLiteral("--readnever"), QStringLiteral("-ex"), QStringLiteral("thread apply all bt 40")});
     if (!p.waitForFinished(60000))
         p.kill();
     return QString::fromLocal8Bit(p.readAll());
@@ -304,11 +310,19 @@ TEST(CleanExitTest, SignInVisitEveryModuleAndCloseEndsByItselfWithZero)
                 --live;
                 continue;
             }
-            // Five seconds from the close; the whole session is given a minute.
-            const bool late = run->sinceClose.isValid() ? run->sinceClose.hasExpired(5000) : run->sinceStart.hasExpired(60000);
+            // A run still going 5 s after its close has its stacks taken, and again at 10 s:
+            // on a machine loaded far past its cores a slow teardown (seen once, freeing memory
+            // with every other thread idle) and a hang look alike until the second look. Only a
+            // run that has not ended 30 s after its close is stuck; the session has a minute.
+            if (run->sinceClose.isValid() && run->looks < 2 && run->sinceClose.hasExpired(kSlowExitMs * (run->looks + 1))) {
+                run->stacks += QStringLiteral("---- %1 ms after the close:\n").arg(run->sinceClose.elapsed());
+                run->stacks += stacksOf(p.processId());
+                ++run->looks;
+            }
+            const bool late = run->sinceClose.isValid() ? run->sinceClose.hasExpired(kStuckExitMs)
+                                                        : run->sinceStart.hasExpired(60000);
             if (late) {
                 run->killed = true;
-                run->stacks = stacksOf(p.processId());
                 p.kill();
                 p.waitForFinished();
                 run->finished = true;
@@ -325,8 +339,14 @@ TEST(CleanExitTest, SignInVisitEveryModuleAndCloseEndsByItselfWithZero)
         const QString err = QString::fromUtf8(p.readAllStandardError());
         const std::string about = "run " + std::to_string(run->index) + ": " + run->out.toStdString() + err.toStdString();
         EXPECT_TRUE(run->out.contains(QStringLiteral("closing\n"))) << about;
-        EXPECT_FALSE(run->killed) << "did not end by itself within 5 s of the close; " << about << "\n"
+        EXPECT_FALSE(run->killed) << "did not end by itself within " << kStuckExitMs / 1000 << " s of the close; "
+                                  << about << "\n"
                                   << run->stacks.toStdString();
+        if (!run->killed && run->looks > 0) {
+            std::printf("run %d ended by itself %lld ms after its close, slower than %lld ms; its stacks then:\n%s\n",
+                        run->index, static_cast<long long>(run->exitMs), static_cast<long long>(kSlowExitMs),
+                        run->stacks.toLocal8Bit().constData());
+        }
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << about;
         EXPECT_EQ(p.exitCode(), 0) << about;
         if (!run->killed && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && run->exitMs >= 0)
