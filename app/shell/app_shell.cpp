@@ -86,20 +86,17 @@ AppShell::AppShell(Navigation& navigation, BranchStack* branches, QWidget* paren
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_titleBar = new AppTitleBar(this);
-    column->addWidget(m_titleBar);
+    column->addWidget(new AppTitleBar(this));
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_sidebar = new AppSidebar(navigation, this);
-    row->addWidget(m_sidebar);
+    row->addWidget(new AppSidebar(navigation, this));
     m_branches->setParent(this);
     row->addWidget(new ContentArea(m_branches, this), 1);
     column->addLayout(row, 1);
 
-    m_statusBar = new AppStatusBar(this);
-    column->addWidget(m_statusBar);
+    column->addWidget(new AppStatusBar(this));
 
     // Branch switches show a branch as it was left: no section choice, no reload.
     bind(QKeySequence(Qt::CTRL | Qt::Key_Slash), [this] { ShortcutsDialog::show(this); });

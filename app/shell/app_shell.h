@@ -12,9 +12,6 @@ class QVBoxLayout;
 
 namespace orv {
 
-class AppSidebar;
-class AppStatusBar;
-class AppTitleBar;
 class BranchStack;
 class Navigation;
 
@@ -25,10 +22,6 @@ public:
     AppShell(Navigation& navigation, BranchStack* branches, QWidget* parent = nullptr);
 
     Navigation& navigation() const { return m_navigation; }
-    BranchStack* branches() const { return m_branches; }
-    AppTitleBar* titleBar() const { return m_titleBar; }
-    AppSidebar* sidebar() const { return m_sidebar; }
-    AppStatusBar* statusBar() const { return m_statusBar; }
     const QList<QShortcut*>& shortcuts() const { return m_shortcuts; }
 
 protected:
@@ -40,9 +33,6 @@ private:
 
     Navigation& m_navigation;
     BranchStack* m_branches;
-    AppTitleBar* m_titleBar;
-    AppSidebar* m_sidebar;
-    AppStatusBar* m_statusBar;
     QList<QShortcut*> m_shortcuts;
     bool m_focusTaken = false;
 };

@@ -302,6 +302,7 @@ void SidebarSubRow::paintEvent(QPaintEvent*)
 
 SidebarGroupHeader::SidebarGroupHeader(const NavItem& item, QWidget* parent) : SidebarButton(parent), m_item(item)
 {
+    setObjectName(QStringLiteral("sidebarGroupHeader"));
     setText(item.label);
     setFixedHeight(40);
     refreshFill(false);
@@ -523,7 +524,6 @@ AppSidebar::AppSidebar(Navigation& navigation, QWidget* parent) : QWidget(parent
     footerRow->setContentsMargins(14, 10, 14, 14);
     auto* shortcuts = new ShortcutsButton(footer);
     footerRow->addWidget(shortcuts);
-    m_shortcuts = shortcuts;
     connect(shortcuts, &QAbstractButton::clicked, this, [this] { ShortcutsDialog::show(this); });
     column->addWidget(footer);
 

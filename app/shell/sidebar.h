@@ -135,7 +135,6 @@ public:
     // A new active flag: becoming active opens the group, becoming inactive shuts it.
     void setActive(bool active);
 
-    SidebarGroupHeader* header() const { return m_header; }
     SidebarSubRow* subRow(const QString& label) const;
     const std::vector<SidebarSubRow*>& subRows() const { return m_subRows; }
 
@@ -174,7 +173,6 @@ public:
     // The plain row or group of a module label; null when it is the other kind.
     SidebarRow* row(const QString& label) const;
     SidebarGroup* group(const QString& label) const;
-    QAbstractButton* shortcutsButton() const { return m_shortcuts; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -187,7 +185,6 @@ private:
     Navigation& m_navigation;
     std::vector<SidebarRow*> m_rows;
     std::vector<SidebarGroup*> m_groups;
-    QAbstractButton* m_shortcuts;
     Subscription m_unread;
 };
 

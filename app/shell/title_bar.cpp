@@ -218,6 +218,7 @@ AppTitleBar::AppTitleBar(QWidget* parent) : QWidget(parent)
 
     // 1.0 down to 0.3 over 2 s, back up over 2 s, for as long as the bar exists.
     m_pulse = new PulseClock(kPulseMs, kPulseLow, this);
+    m_pulse->setObjectName(QStringLiteral("titleBarPulse"));
     connect(m_pulse, &PulseClock::opacityChanged, m_pill, [pill = m_pill](qreal opacity) { pill->setDotOpacity(opacity); });
     m_pulse->start();
 

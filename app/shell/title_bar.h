@@ -67,14 +67,10 @@ public:
 
     // The five captions, in order.
     const QList<MenuCaption*>& menuCaptions() const { return m_captions; }
-    WindowButton* minimizeButton() const { return m_minimize; }
-    WindowButton* maximizeButton() const { return m_maximize; }
-    WindowButton* closeButton() const { return m_close; }
 
     // The pill's text ("Online & Synced" or "Offline") and the dot's opacity now.
     QString syncText() const;
     qreal pulseOpacity() const;
-    PulseClock* pulse() const { return m_pulse; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -258,8 +258,7 @@ AppTopBar::AppTopBar(const QString& title, QWidget* parent) : QWidget(parent), m
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 7, 20, 8);
     row->setSpacing(10);
-    m_search = new SearchPicture(this);
-    row->addWidget(m_search, 3);
+    row->addWidget(new SearchPicture(this), 3);
     row->addStretch(1);
     m_date = plainLabel(QString(), theme::font(theme::fontSizeCaption), theme::textMuted, this);
     m_date->setObjectName(QStringLiteral("topBarDate"));

@@ -39,7 +39,6 @@ public:
     QString shownEmail() const;
     QString shownInitials() const;
 
-    QWidget* searchBox() const { return m_search; }
     QWidget* bell() const;
     QWidget* userButton() const;
 
@@ -63,7 +62,6 @@ private:
     static QCoro::Task<void> logout(QPointer<AppTopBar> self);
 
     QString m_title;
-    QWidget* m_search;
     QLabel* m_date;
     BellButton* m_bell;
     UserMenuButton* m_user;

@@ -11,6 +11,7 @@ CatalogLineEdit::CatalogLineEdit(QWidget* parent) : QLineEdit(parent)
     setObjectName(QStringLiteral("catalogLineEdit"));
     m_model = new QStringListModel(this);
     m_completer = new QCompleter(m_model, this);
+    m_completer->setObjectName(QStringLiteral("catalogSuggester"));
     // The list is filtered here, so the completer shows it as given.
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setMaxVisibleItems(kMaxSuggestions);

@@ -26,7 +26,6 @@ public:
     const std::vector<int>& suggestions() const { return m_rows; }
     // Chooses suggestion i, as a click in the list does.
     void chooseSuggestion(int i);
-    QCompleter* suggester() const { return m_completer; }
 
     static std::vector<int> matchingRows(const QStringList& names, const QString& text, int limit = kMaxSuggestions);
 

@@ -17,7 +17,6 @@ public:
 
     QHBoxLayout* headerLayout() const { return m_header; }
     QVBoxLayout* bodyLayout() const { return m_body; }
-    QScrollArea* bodyArea() const { return m_area; }
     int maxBodyHeight() const { return m_maxBody; }
 
     // Black at 26 %.

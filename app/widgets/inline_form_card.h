@@ -39,7 +39,6 @@ public:
     bool isSaving() const;
 
     TextButton* headerCancel() const { return m_headerCancel; }
-    TextButton* bottomCancel() const { return m_bottomCancel; }
     PrimaryButton* saveButton() const { return m_save; }
     BusySlot* saveSlot() const { return m_saveSlot; }
 

@@ -69,12 +69,10 @@ public:
     InlineFormSlot* formSlot() const { return m_formSlot; }
     QLabel* countLabel() const { return m_count; }
     // The text in place of the table when the row filter leaves nothing; null unless the look has one.
-    QLabel* noMatchLabel() const { return m_noMatch; }
     DocTable* table() const { return m_table; }
     Pager* pager() const { return m_pager; }
     ListStateView* state() const { return m_state; }
     // The widget the form and the list scroll in; null for a list that fills the tab.
-    QWidget* scrollPage() const { return m_scrollPage; }
     int actionsColumn() const { return m_actionsColumn; }
 
     // Puts a widget (a banner, an edit panel) over the list, under the form slot; a stretch shares

@@ -26,6 +26,7 @@ ListStateView::ListStateView(QWidget* content, QWidget* parent) : QWidget(parent
     errorColumn->setSpacing(10);
     errorColumn->addStretch(1);
     m_failureIcon = new IconLabel(Icon::ErrorOutline, 40, theme::textMuted, m_error);
+    m_failureIcon->setObjectName(QStringLiteral("listFailureIcon"));
     errorColumn->addWidget(m_failureIcon, 0, Qt::AlignHCenter);
     m_errorText = plainLabel(QString(), theme::font(theme::fontSizeBody), theme::textMuted, m_error);
     m_errorText->setObjectName(QStringLiteral("listError"));
@@ -44,6 +45,7 @@ ListStateView::ListStateView(QWidget* content, QWidget* parent) : QWidget(parent
     emptyColumn->setSpacing(12);
     emptyColumn->addStretch(1);
     m_emptyIcon = new IconLabel(Icon::Blank, kStateIconPx, theme::textMuted, m_emptyPage);
+    m_emptyIcon->setObjectName(QStringLiteral("listEmptyIcon"));
     m_emptyIcon->hide();
     emptyColumn->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
     m_empty = plainLabel(QString(), theme::font(theme::fontSizeBody), theme::textMuted, m_emptyPage);

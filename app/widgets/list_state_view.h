@@ -41,8 +41,6 @@ public:
     // The button offered under the empty sentence (taken over); shown only when asked for.
     void setEmptyAction(QWidget* action);
     QWidget* emptyAction() const { return m_emptyAction; }
-    IconLabel* failureIcon() const { return m_failureIcon; }
-    IconLabel* emptyIcon() const { return m_emptyIcon; }
 
     static constexpr int kStateIconPx = 48;
 

@@ -9,6 +9,7 @@ namespace orv {
 LoadingIndicator::LoadingIndicator(QWidget* parent) : QWidget(parent), m_spinner(new Spinner(this))
 {
     setObjectName(QStringLiteral("loadingIndicator"));
+    m_spinner->setObjectName(QStringLiteral("loadingSpinner"));
     m_spinner->setStrokeWidth(kStroke);
     m_spinner->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* grid = new QGridLayout(this);

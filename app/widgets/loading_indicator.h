@@ -13,7 +13,6 @@ class LoadingIndicator : public QWidget {
 public:
     explicit LoadingIndicator(QWidget* parent = nullptr);
 
-    Spinner* spinner() const { return m_spinner; }
 
     static constexpr qreal kStroke = 2.0;
 

@@ -45,8 +45,6 @@ public:
     bool isShown() const { return m_pages > 1; } // false: only the empty strip
 
     QString text() const;
-    TapButton* previousButton() const { return m_previous; }
-    TapButton* nextButton() const { return m_next; }
 
     static constexpr int kStripHeight = 36;
     static constexpr int kButtonSize = 34;

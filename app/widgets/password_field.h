@@ -15,7 +15,6 @@ public:
     bool isObscured() const { return echoMode() == QLineEdit::Password; }
     void setObscured(bool obscured);
     // The eye: an open eye while the text is hidden, a struck-out one while it shows.
-    QAction* toggleAction() const { return m_toggle; }
 
 private:
     void sync();

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace orv {
 
 RowListView::RowListView(QWidget* parent) : QListView(parent)
@@ -36,14 +38,11 @@ void RowListView::updateGeometries()
     QListView::updateGeometries();
     if (!m_fit || !model())
         return;
-    int height = 0;
+    // The layout has just measured every row (the first only, for uniform rows): its extent is
+    // the height, where asking each row again would measure a long list twice.
     const int rows = model()->rowCount(rootIndex());
-    if (uniformItemSizes() && rows > 0)
-        height = rows * sizeHintForRow(0);
-    else
-        for (int row = 0; row < rows; ++row)
-            height += sizeHintForRow(row);
-    height += 2 * frameWidth();
+    // Before its first layout the extent is unknown (-1): nothing yet, the layout calls again.
+    const int height = (rows > 0 ? std::max(0, contentsSize().height()) : 0) + 2 * frameWidth();
     if (height != this->height() || minimumHeight() != height)
         setFixedHeight(height);
 }

@@ -25,6 +25,7 @@ SearchStrip::SearchStrip(const QString& hint, const QString& addLabel, TapButton
     m_field->setObjectName(QStringLiteral("stripSearch"));
     m_field->setProperty("stripField", true);
     m_clear = m_field->addAction(icons::icon(Icon::Close, theme::textMuted, 16), QLineEdit::TrailingPosition);
+    m_clear->setObjectName(QStringLiteral("stripClear"));
     m_clear->setToolTip(QStringLiteral("Clear search"));
     m_clear->setVisible(false);
     connect(m_clear, &QAction::triggered, this, [this] { clear(); });

@@ -34,7 +34,6 @@ public:
     std::optional<QString> count() const;
 
     DebouncedSearchField* field() const { return m_field; }
-    QAction* clearAction() const { return m_clear; }
     QLabel* countLabel() const { return m_count; }
     PrimaryButton* addButton() const { return m_add; } // null for a read-only list
 

@@ -51,6 +51,7 @@ StatCard::StatCard(const QString& title, const QString& value, const QString& su
 
     m_iconBox = new IconBox(iconBackground, this);
     m_icon = new IconLabel(icon, kIconPx, iconColor, m_iconBox);
+    m_icon->setObjectName(QStringLiteral("statIcon"));
     auto* boxLayout = new QHBoxLayout(m_iconBox);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     boxLayout->addWidget(m_icon, 0, Qt::AlignCenter);

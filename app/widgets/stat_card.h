@@ -19,7 +19,6 @@ public:
     QString value() const;
     QString subtitle() const;
     QColor iconBackground() const { return m_iconBackground; }
-    IconLabel* iconLabel() const { return m_icon; }
 
     static constexpr int kPadding = 20;
     static constexpr int kIconBox = 40;

@@ -8,7 +8,9 @@
 #include "screens/users/users_tab.h"
 #include "screens/users/users_screen.h"
 #include "shell/app_shell.h"
+#include "shell/branch_stack.h"
 #include "state/change_notifier.h"
+#include "support/find_named.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -225,7 +227,7 @@ TEST_F(RouterTest, ShellIsGivenTheNavigationAndTheBranches)
     auto router = makeRouter();
     ASSERT_NE(router->shell(), nullptr);
     EXPECT_EQ(&router->shell()->navigation(), router.get());
-    EXPECT_EQ(router->shell()->branches(), router->branches());
+    EXPECT_EQ(test::named<BranchStack>(router->shell(), "branchStack"), router->branches());
     EXPECT_EQ(Navigation::current(), router.get());
 }
 

@@ -174,7 +174,7 @@ TEST_F(SessionEndTest, TheNextOrganisationStartsOnEmptyScreens)
     inbox::MessageTiles* tiles = test::named<inbox::MessageTiles>(inbox, "inboxTiles");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tiles->rows().empty(); }, 5000));
     QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(0, 0)).center());
-    ASSERT_TRUE(inbox->messageDetail()->shown());
+    ASSERT_TRUE(test::named<inbox::MessageDetail>(inbox, "messageDetail")->shown());
 
     auto* customers = visit<customers::CustomersScreen>("/customers");
     ASSERT_NE(customers, nullptr);
@@ -203,8 +203,8 @@ TEST_F(SessionEndTest, TheNextOrganisationStartsOnEmptyScreens)
     ASSERT_NE(inbox, nullptr);
     const auto messages = waitForList("/messages", 1);
     ASSERT_TRUE(messages);
-    EXPECT_FALSE(inbox->messageDetail()->shown());
-    EXPECT_TRUE(inbox->messageDetail()->placeholder()->isVisibleTo(inbox));
+    EXPECT_FALSE(test::named<inbox::MessageDetail>(inbox, "messageDetail")->shown());
+    EXPECT_TRUE(test::named<QWidget>(test::named<inbox::MessageDetail>(inbox, "messageDetail"), "detailPlaceholder")->isVisibleTo(inbox));
 
     customers = visit<customers::CustomersScreen>("/customers");
     ASSERT_NE(customers, nullptr);

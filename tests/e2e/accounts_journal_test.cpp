@@ -75,7 +75,7 @@ TEST_F(AccountsJournalTest, PostABalancedEntryFindItOpenItAndVoidIt)
     EXPECT_EQ(journalCount(tab)->text(), QStringLiteral("24 entries"));
     shoot(root, QStringLiteral("journal_list"));
 
-    QTest::mouseClick(tab->newEntryButton(), Qt::LeftButton);
+    QTest::mouseClick(test::named<PrimaryButton>(tab, "newJournalEntry"), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == accounts::JournalEntriesTab::SlotState::Form; }));
     accounts::NewEntryForm* form = tab->form();
     QTest::mouseClick(form->rows()->addButton(), Qt::LeftButton);
@@ -86,18 +86,18 @@ TEST_F(AccountsJournalTest, PostABalancedEntryFindItOpenItAndVoidIt)
         const char* amount;
     } lines[] = {{"gl_1010", true, "2500"}, {"gl_3000", false, "2499.99"}};
     for (int i = 0; i < 2; ++i) {
-        form->line(i)->accountBox()->setChosenId(QString::fromUtf8(lines[i].account));
-        form->line(i)->typeBox()->setCurrentIndex(lines[i].debit ? 0 : 1);
-        QTest::keyClicks(form->line(i)->amountField(), QString::fromUtf8(lines[i].amount));
+        test::named<IdComboBox>(form->line(i), "lineAccount")->setChosenId(QString::fromUtf8(lines[i].account));
+        test::named<QComboBox>(form->line(i), "lineType")->setCurrentIndex(lines[i].debit ? 0 : 1);
+        QTest::keyClicks(test::named<QLineEdit>(form->line(i), "lineAmount"), QString::fromUtf8(lines[i].amount));
     }
-    QTest::keyClicks(form->memoField(), QStringLiteral("Owner capital injection"));
+    QTest::keyClicks(test::named<QLineEdit>(form, "entryMemo"), QStringLiteral("Owner capital injection"));
     settle();
     // The lines keep their fields' full height.
-    EXPECT_GE(form->line(2)->amountField()->height(), form->line(2)->amountField()->sizeHint().height());
+    EXPECT_GE(test::named<QLineEdit>(form->line(2), "lineAmount")->height(), test::named<QLineEdit>(form->line(2), "lineAmount")->sizeHint().height());
     shoot(root, QStringLiteral("journal_form"));
     QTest::mouseClick(form->rows()->removeButton(2), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return form->lineCount() == 2; }));
-    QTest::mouseClick(form->postSlot()->button(), Qt::LeftButton);
+    QTest::mouseClick(test::named<BusySlot>(form, "busySlot")->button(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
     auto* bar = MessageBar::current(&root);
     ASSERT_NE(bar, nullptr);
@@ -112,13 +112,13 @@ TEST_F(AccountsJournalTest, PostABalancedEntryFindItOpenItAndVoidIt)
     QTest::mouseClick(journalTable(tab)->view()->viewport(), Qt::LeftButton, {}, journalTable(tab)->iconRect(0, 4, 0).center());
     QPointer<accounts::JournalEntryDialog> dialog = qobject_cast<accounts::JournalEntryDialog*>(OverlayDialog::openOver(&root));
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return dialog->linesTable() != nullptr; }));
-    EXPECT_EQ(dialog->linesTable()->cellText(0, 0), QStringLiteral("1010 — M-Pesa Till"));
+    ASSERT_TRUE(spinUntil([&] { return dialog->findChild<DocTable*>(QStringLiteral("journalLines")) != nullptr; }));
+    EXPECT_EQ(test::named<DocTable>(dialog, "journalLines")->cellText(0, 0), QStringLiteral("1010 — M-Pesa Till"));
     EXPECT_EQ(dialog->debitTotalText(), QStringLiteral("Ksh 2,500.00"));
     EXPECT_EQ(dialog->creditTotalText(), QStringLiteral("Ksh 2,499.99"));
     shoot(root, QStringLiteral("journal_dialog"));
 
-    QTest::mouseClick(dialog->voidSlot()->button(), Qt::LeftButton);
+    QTest::mouseClick(test::named<BusySlot>(dialog, "busySlot")->button(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return question(root) != nullptr; }));
     QTest::mouseClick(question(root)->deleteButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return !dialog; }));

@@ -20,6 +20,7 @@
 #include "support/ui_fixture.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_state_view.h"
+#include "widgets/tinted_pill.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
     router.go(QStringLiteral("/inbox"));
     auto* screen = qobject_cast<inbox::InboxScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/inbox"))));
     ASSERT_NE(screen, nullptr);
-    inbox::MessageList* list = screen->messageList();
+    inbox::MessageList* list = test::named<inbox::MessageList>(screen, "messageList");
     auto* state = named<ListStateView>(list, QStringLiteral("inboxState"));
     inbox::MessageTiles* tiles = named<inbox::MessageTiles>(list, QStringLiteral("inboxTiles"));
     ASSERT_TRUE(state && tiles);
@@ -76,10 +77,10 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
     const QString id = rows[std::size_t(order)].message.id;
     tiles->scrollTo(tiles->model()->index(order, 0));
     QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(order, 0)).center());
-    inbox::MessageDetail* detail = screen->messageDetail();
+    inbox::MessageDetail* detail = test::named<inbox::MessageDetail>(screen, "messageDetail");
     ASSERT_TRUE(detail->shown().has_value());
-    ASSERT_NE(detail->dataCard(), nullptr);
-    EXPECT_EQ(detail->dataCard()->findChild<QLabel*>(QStringLiteral("dataCardTitle"))->text(), QStringLiteral("Order Details"));
+    ASSERT_NE(detail->findChild<QWidget*>(QStringLiteral("entityDataCard")), nullptr);
+    EXPECT_EQ(detail->findChild<QWidget*>(QStringLiteral("entityDataCard"))->findChild<QLabel*>(QStringLiteral("dataCardTitle"))->text(), QStringLiteral("Order Details"));
     // The list comes back with the message read; the open message still says "Unread".
     ASSERT_TRUE(spinUntil([&] {
         for (const inbox::TileRow& t : tiles->rows())
@@ -87,7 +88,7 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
                 return t.message.readAt.has_value();
         return false;
     }));
-    EXPECT_NE(detail->unreadPill(), nullptr);
+    EXPECT_NE(detail->findChild<TintedPill*>(QStringLiteral("unreadPill")), nullptr);
     EXPECT_EQ(unreadOnServer(), unreadBefore - 1);
     shoot(root, QStringLiteral("inbox_order_open"));
     // And the end of the open message, where a narrow pane puts the order's lines.
@@ -109,7 +110,7 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
     ASSERT_NE(orders, nullptr);
     ASSERT_TRUE(spinUntil([&] { return ordersState(orders)->state() == ListStateView::State::Content; }));
     // The shot shows the sidebar once the inbox row has faded out.
-    SidebarRow* inboxRow = router.shell()->sidebar()->row(QStringLiteral("Inbox"));
+    SidebarRow* inboxRow = test::named<AppSidebar>(router.shell(), "appSidebar")->row(QStringLiteral("Inbox"));
     ASSERT_NE(inboxRow, nullptr);
     auto* fade = inboxRow->findChild<HoverFill*>();
     ASSERT_NE(fade, nullptr);

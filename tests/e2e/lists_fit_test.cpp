@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QAbstractScrollArea>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -110,6 +111,16 @@ void expectFits(DocTable& table, const QString& where)
     }
     EXPECT_LE(sum, view->viewport()->width()) << "the last columns are out of view: " << widths << "in "
                                               << view->viewport()->width();
+    // An amount or a date that is not marked whole would be the first to be cut.
+    static const QRegularExpression figure(
+        QStringLiteral("^(Ksh|KES) |^\\d{1,2} [A-Z][a-z]{2} \\d{4}$|^[A-Z][a-z]{2} \\d{1,2}, \\d{4}"));
+    for (int r = 0; r < table.rowCount(); ++r)
+        for (int c = 0; c < columns; ++c) {
+            const DocCell& cell = table.cell(r, c);
+            if (cell.maxLines == 1 && figure.match(cell.text).hasMatch())
+                EXPECT_TRUE(cell.whole || table.model()->columns()[std::size_t(c)].whole)
+                    << "row " << r << " column " << c << " \"" << cell.text.toStdString() << "\" may be cut";
+        }
     for (int r = 0; r < table.rowCount(); ++r)
         for (int c = 0; c < columns; ++c)
             if (table.cell(r, c).whole || view->isColumnHidden(c))

@@ -82,7 +82,7 @@ TEST_F(SalesInvoicesTest, PageThroughOpenASaleAndScanItsCode)
     EXPECT_EQ(invoicesTable(tab)->rowCount(), 20);
     shoot(root, QStringLiteral("invoices"));
 
-    QTest::mouseClick(invoicesPager(tab)->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(test::named<TapButton>(invoicesPager(tab), "pagerNext"), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] {
         return invoicesPager(tab)->text() == QStringLiteral("Page 2 of 3") &&
                invoicesState(tab)->state() == ListStateView::State::Content;

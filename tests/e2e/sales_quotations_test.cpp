@@ -78,7 +78,7 @@ TEST_F(SalesQuotationsTest, RaiseOpenMarkSentAndDelete)
     test::named<CatalogLineEdit>(first, "catalogLineEdit")->setFocus();
     QTest::keyClicks(test::named<CatalogLineEdit>(first, "catalogLineEdit"), QStringLiteral("oil"));
     ASSERT_FALSE(test::named<CatalogLineEdit>(first, "catalogLineEdit")->suggestions().empty());
-    QAbstractItemView* popup = test::named<CatalogLineEdit>(first, "catalogLineEdit")->suggester()->popup();
+    QAbstractItemView* popup = test::named<QCompleter>(test::named<CatalogLineEdit>(first, "catalogLineEdit"), "catalogSuggester")->popup();
     ASSERT_TRUE(spinUntil([&] { return popup->isVisible(); }));
     saveShot(root.grab().toImage(), QStringLiteral("quotation_suggestions_form"));
     saveShot(popup->grab().toImage(), QStringLiteral("quotation_suggestions_popup"));

@@ -82,10 +82,10 @@ TEST_F(UsersEndToEnd, TheTeamAndANewPasswordForTheNextSignIn)
     QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, table->iconRect(2, 4, 0).center());
     auto* dialog = root.findChild<MemberDialog*>();
     ASSERT_NE(dialog, nullptr);
-    dialog->resendButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return !dialog->resendSlot()->isBusy(); }));
-    EXPECT_TRUE(dialog->successBanner()->isVisible());
-    EXPECT_EQ(dialog->successBanner()->text(), QStringLiteral("Invitation email sent to ") + email + ".");
+    test::named<SecondaryButton>(dialog, "resendInvitation")->click();
+    ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(dialog, "resendSlot")->isBusy(); }));
+    EXPECT_TRUE(test::named<FormBanner>(dialog, "memberSuccess")->isVisible());
+    EXPECT_EQ(test::named<FormBanner>(dialog, "memberSuccess")->text(), QStringLiteral("Invitation email sent to ") + email + ".");
     shoot(root, QStringLiteral("users_member_dialog"));
     dialog->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -98,18 +98,18 @@ TEST_F(UsersEndToEnd, TheTeamAndANewPasswordForTheNextSignIn)
     shoot(root, QStringLiteral("users_my_account"));
 
     const QString fresh = QStringLiteral("new-till-pass-2027");
-    account->currentField()->setText(QStringLiteral("not-the-password"));
-    account->newField()->setText(fresh);
-    account->confirmField()->setText(fresh);
-    account->updateButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return !account->updateSlot()->isBusy(); }));
-    EXPECT_EQ(account->errorBanner()->text(), QStringLiteral("Current password is incorrect"));
+    test::named<PasswordField>(account, "currentPassword")->setText(QStringLiteral("not-the-password"));
+    test::named<PasswordField>(account, "newPassword")->setText(fresh);
+    test::named<PasswordField>(account, "confirmPassword")->setText(fresh);
+    test::named<PrimaryButton>(account, "updatePassword")->click();
+    ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(account, "busySlot")->isBusy(); }));
+    EXPECT_EQ(test::named<FormBanner>(account, "passwordError")->text(), QStringLiteral("Current password is incorrect"));
 
-    account->currentField()->setText(QString::fromStdString(kPassword));
-    account->updateButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return !account->updateSlot()->isBusy(); }));
-    EXPECT_TRUE(account->successBanner()->isVisible());
-    EXPECT_EQ(account->successBanner()->text(), QStringLiteral("Password changed successfully."));
+    test::named<PasswordField>(account, "currentPassword")->setText(QString::fromStdString(kPassword));
+    test::named<PrimaryButton>(account, "updatePassword")->click();
+    ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(account, "busySlot")->isBusy(); }));
+    EXPECT_TRUE(test::named<FormBanner>(account, "passwordSuccess")->isVisible());
+    EXPECT_EQ(test::named<FormBanner>(account, "passwordSuccess")->text(), QStringLiteral("Password changed successfully."));
     shoot(root, QStringLiteral("users_my_account_changed"));
     EXPECT_EQ(router.location(), QStringLiteral("/users?tab=1")) << "still signed in";
 

@@ -17,6 +17,7 @@
 
 #include <httplib.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -147,12 +148,13 @@ private:
         }
         case Step::Close: {
             auto* bar = m_root ? m_root->window()->findChild<orv::AppTitleBar*>() : nullptr;
-            if (!bar || !bar->closeButton()->isVisible())
+            auto* close = bar ? bar->findChild<QAbstractButton*>(QStringLiteral("closeButton")) : nullptr;
+            if (!close || !close->isVisible())
                 giveUp(QStringLiteral("no title bar close button"));
             say("closing");
             next(Step::Done);
             m_timer.stop();
-            bar->closeButton()->click();
+            close->click();
             // Still turning long after the close: the loop was never asked to end. Name what
             // keeps it going, for the failure message.
             QTimer::singleShot(3000, this, [] {

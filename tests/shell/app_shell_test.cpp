@@ -5,6 +5,7 @@
 #include "router.h"
 #include "shell/branch_stack.h"
 #include "shell/sidebar.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/shortcuts_dialog.h"
 
@@ -149,7 +150,7 @@ TEST_F(AppShellTest, BranchesComeBackAsTheyWereLeft)
 TEST_F(AppShellTest, BranchSwitchOpensTheGroupOfItsModule)
 {
     router->go(QStringLiteral("/sales"));
-    AppSidebar* sidebar = shell()->sidebar();
+    AppSidebar* sidebar = test::named<AppSidebar>(shell(), "appSidebar");
     EXPECT_TRUE(sidebar->group(QStringLiteral("Sales"))->isExpanded());
     const QString section = appState().inventorySectionProvider.get();
 

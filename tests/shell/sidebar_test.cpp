@@ -2,6 +2,7 @@
 // module's section, the Inbox badge and the dashboard refresh.
 #include "shell/sidebar.h"
 
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/shortcuts_dialog.h"
 
@@ -178,9 +179,9 @@ TEST_F(SidebarTest, GroupsOpenAndShutWithTheCurrentModule)
     EXPECT_FALSE(inventory->isExpanded());
 
     // The current group's header only folds and unfolds it.
-    sales->header()->click();
+    test::named<SidebarGroupHeader>(sales, "sidebarGroupHeader")->click();
     EXPECT_FALSE(sales->isExpanded());
-    sales->header()->click();
+    test::named<SidebarGroupHeader>(sales, "sidebarGroupHeader")->click();
     EXPECT_TRUE(sales->isExpanded());
     EXPECT_TRUE(navigation.gone.isEmpty());
 
@@ -190,7 +191,7 @@ TEST_F(SidebarTest, GroupsOpenAndShutWithTheCurrentModule)
     EXPECT_TRUE(inventory->isExpanded());
 
     // An inactive group's header opens it and goes to its module.
-    sidebar.group(QStringLiteral("Customers"))->header()->click();
+    test::named<SidebarGroupHeader>(sidebar.group(QStringLiteral("Customers")), "sidebarGroupHeader")->click();
     EXPECT_EQ(navigation.gone, QStringList{QStringLiteral("/customers")});
     EXPECT_TRUE(sidebar.group(QStringLiteral("Customers"))->isExpanded());
     EXPECT_FALSE(inventory->isExpanded());
@@ -234,7 +235,7 @@ TEST_F(SidebarTest, NoHoverStaysOnARowThePointerLeftUnseen)
 
     // Another window comes to the front while the pointer rests on the footer, and the pointer
     // leaves while that window is in front: the leave never reaches the footer.
-    auto* footer = static_cast<SidebarButton*>(sidebar->shortcutsButton());
+    auto* footer = test::named<SidebarButton>(sidebar, "sidebarShortcuts");
     ASSERT_TRUE(hoverOver(footer));
     {
         QWidget other;
@@ -306,7 +307,7 @@ TEST_F(SidebarTest, FooterOpensTheShortcutsOverview)
     window.resize(400, 800);
     auto* sidebar = new AppSidebar(navigation, &window);
     window.show();
-    sidebar->shortcutsButton()->click();
+    test::named<SidebarButton>(sidebar, "sidebarShortcuts")->click();
     ShortcutsDialog* dialog = window.findChild<ShortcutsDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());

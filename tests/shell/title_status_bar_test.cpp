@@ -4,6 +4,7 @@
 #include "shell/status_bar.h"
 #include "shell/title_bar.h"
 
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/shortcuts_dialog.h"
 
@@ -54,10 +55,10 @@ TEST_F(TitleBarTest, OnlyHelpOpensTheShortcutsOverview)
 
 TEST_F(TitleBarTest, WindowButtonsDriveTheWindow)
 {
-    bar->maximizeButton()->click(); // normal: maximise
-    bar->maximizeButton()->click(); // maximised: restore
-    bar->minimizeButton()->click();
-    bar->closeButton()->click();
+    test::named<WindowButton>(bar, "maximizeButton")->click(); // normal: maximise
+    test::named<WindowButton>(bar, "maximizeButton")->click(); // maximised: restore
+    test::named<WindowButton>(bar, "minimizeButton")->click();
+    test::named<WindowButton>(bar, "closeButton")->click();
     EXPECT_EQ(window->calls(), (QStringList{"maximize", "unmaximize", "minimize", "close"}));
 }
 
@@ -89,7 +90,7 @@ TEST_F(TitleBarTest, PressAndDragMovesAndDoubleClickTogglesMaximised)
 
 TEST_F(TitleBarTest, DotPulsesBetweenFullAndThirtyPercentEveryTwoSeconds)
 {
-    PulseClock* pulse = bar->pulse();
+    PulseClock* pulse = test::named<PulseClock>(bar, "titleBarPulse");
     EXPECT_TRUE(pulse->isRunning());
     EXPECT_EQ(pulse->periodMs(), AppTitleBar::kPulseMs); // down, then up over as long again
     pulse->stop();
@@ -133,7 +134,7 @@ TEST_F(TitleBarTest, PulseFramesRepaintOnlyTheDot)
     auto* pill = bar->findChild<QWidget*>(QStringLiteral("syncPill"));
     ASSERT_NE(pill, nullptr);
     QCoreApplication::processEvents();
-    PulseClock* pulse = bar->pulse();
+    PulseClock* pulse = test::named<PulseClock>(bar, "titleBarPulse");
     pulse->stop();
     PaintRecorder pillPaints(pill);
     PaintRecorder barPaints(bar);
@@ -162,7 +163,7 @@ TEST_F(TitleBarTest, BothBarsFollowTheSyncFlag)
     EXPECT_EQ(status.syncText(), QStringLiteral("Offline"));
     EXPECT_EQ(status.syncIcon(), Icon::CloudOff);
     // The pulse keeps running behind the offline pill.
-    EXPECT_TRUE(bar->pulse()->isRunning());
+    EXPECT_TRUE(test::named<PulseClock>(bar, "titleBarPulse")->isRunning());
     appState().syncStatusProvider.set(true);
 }
 

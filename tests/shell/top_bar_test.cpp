@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "shell/sidebar.h"
+#include "support/find_named.h"
 #include "support/ui_fixture.h"
 #include "widgets/message_bar.h"
 
@@ -77,7 +78,7 @@ TEST_F(TopBarTest, ShowsTodayTheUserAndTheUnreadCount)
     Subscription watch = appState().dashboardProvider.subscribe([] {});
     ASSERT_TRUE(spinUntil([&] { return bar.shownBadge() == QStringLiteral("5"); }));
     // The search box is a picture: it never takes the focus.
-    EXPECT_EQ(bar.searchBox()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(test::named<QWidget>(&bar, "topBarSearch")->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(TopBarTest, FitsBesideTheSidebarInTheSmallestWindow)

@@ -1,5 +1,6 @@
 // The pieces of document lists and forms: status chips over shared filter and page holders, the
 // date field with its calendar, the catalogue suggestions and the detail dialog.
+#include "support/find_named.h"
 #include "widgets/catalog_line_edit.h"
 #include "widgets/chips_header.h"
 #include "widgets/date_field.h"
@@ -237,7 +238,7 @@ TEST_F(DocumentKitTest, CatalogueChoiceMapsBackToItsRow)
     QSignalSpy chosen(&field, &CatalogLineEdit::chosen);
     QTest::keyClicks(&field, QStringLiteral("oil"));
     ASSERT_EQ(field.suggestions(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(field.suggester()->completionModel()->rowCount(), 2);
+    EXPECT_EQ(test::named<QCompleter>(&field, "catalogSuggester")->completionModel()->rowCount(), 2);
     field.chooseSuggestion(1);
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 2);
@@ -259,7 +260,7 @@ TEST_F(DocumentKitTest, DetailDialogDimsLightlyAndScrollsPastItsHeight)
         dialog->bodyLayout()->addWidget(new QLabel(QStringLiteral("Line %1").arg(i)));
     dialog->open();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->bodyArea()->height(), 540);
+    EXPECT_EQ(test::named<QScrollArea>(dialog, "docDetailBody")->height(), 540);
     dialog->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(guard);

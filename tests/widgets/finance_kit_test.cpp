@@ -1,5 +1,6 @@
 // The finance display kit: account-type and journal-source pills, plain-text label lines, the
 // card box, the coloured failure look of the list states and the date field's own pattern.
+#include "support/find_named.h"
 #include "widgets/card_box.h"
 #include "widgets/date_field.h"
 #include "widgets/finance_kit.h"
@@ -102,7 +103,7 @@ TEST(FinanceKit, TheFailureViewTakesTheTone)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->palette().color(QPalette::WindowText), finance::kRed);
     EXPECT_EQ(text->font().pixelSize(), 13);
-    EXPECT_EQ(view.failureIcon()->color(), finance::kRed);
+    EXPECT_EQ(test::named<IconLabel>(&view, "listFailureIcon")->color(), finance::kRed);
 }
 
 TEST(FinanceKit, DateFieldShowsItsPatternAndHint)

@@ -1,6 +1,7 @@
 // The kit pieces the supplier and purchase forms added: the inline form card with its two
 // Cancels and guarded save, a list's own control in the search strip, and a table grown to its
 // rows that makes room for its sideways bar.
+#include "support/find_named.h"
 #include "widgets/busy_slot.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/doc_table.h"
@@ -44,14 +45,14 @@ TEST_F(InlineFormKitTest, TheHeaderCancelStaysWhileASaveRuns)
     EXPECT_FALSE(card.begin()); // one save at a time
     EXPECT_TRUE(card.isSaving());
     EXPECT_TRUE(card.saveSlot()->isBusy());
-    EXPECT_FALSE(card.bottomCancel()->isEnabled());
+    EXPECT_FALSE(test::named<TextButton>(&card, "bottomCancel")->isEnabled());
     EXPECT_TRUE(card.headerCancel()->isEnabled());
     card.headerCancel()->click();
     EXPECT_EQ(cancel.count(), 1);
     card.end();
     EXPECT_FALSE(card.isSaving());
-    EXPECT_TRUE(card.bottomCancel()->isEnabled());
-    card.bottomCancel()->click();
+    EXPECT_TRUE(test::named<TextButton>(&card, "bottomCancel")->isEnabled());
+    test::named<TextButton>(&card, "bottomCancel")->click();
     EXPECT_EQ(cancel.count(), 2);
 
     card.setError(QStringLiteral("<b>Name taken</b>"));

@@ -1,5 +1,6 @@
 #include "widgets/loading_indicator.h"
 
+#include "support/find_named.h"
 #include "widgets/spinner.h"
 
 #include "widget_test_util.h"
@@ -20,16 +21,16 @@ protected:
 TEST_F(LoadingIndicatorTest, AThinGreenArcInTheMiddleOfAllItsRoom)
 {
     LoadingIndicator indicator;
-    EXPECT_EQ(indicator.spinner()->strokeWidth(), 2.0);
-    EXPECT_EQ(indicator.spinner()->color(), QColor(0x15, 0x80, 0x3D));
-    EXPECT_EQ(indicator.spinner()->diameter(), Spinner::kDefaultDiameter);
+    EXPECT_EQ(test::named<Spinner>(&indicator, "loadingSpinner")->strokeWidth(), 2.0);
+    EXPECT_EQ(test::named<Spinner>(&indicator, "loadingSpinner")->color(), QColor(0x15, 0x80, 0x3D));
+    EXPECT_EQ(test::named<Spinner>(&indicator, "loadingSpinner")->diameter(), Spinner::kDefaultDiameter);
     EXPECT_EQ(indicator.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
     EXPECT_EQ(indicator.sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
 
     indicator.resize(600, 300);
     indicator.show();
     QTest::qWait(40);
-    EXPECT_TRUE(indicator.spinner()->isAnimating());
+    EXPECT_TRUE(test::named<Spinner>(&indicator, "loadingSpinner")->isAnimating());
     const QImage img = indicator.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     QRect ink;
     for (int y = 0; y < img.height(); ++y)
@@ -38,7 +39,7 @@ TEST_F(LoadingIndicatorTest, AThinGreenArcInTheMiddleOfAllItsRoom)
                 ink |= QRect(x, y, 1, 1);
     ASSERT_FALSE(ink.isEmpty());
     // Inside the spinner's square, and that square in the centre of the 600 x 300 room.
-    const QRect square = indicator.spinner()->geometry();
+    const QRect square = test::named<Spinner>(&indicator, "loadingSpinner")->geometry();
     EXPECT_EQ(square.size(), QSize(Spinner::kDefaultDiameter, Spinner::kDefaultDiameter));
     EXPECT_EQ(square.center(), QRect(0, 0, 600, 300).center());
     EXPECT_TRUE(square.contains(ink));

@@ -1,5 +1,6 @@
 #include "widgets/pager.h"
 
+#include "support/find_named.h"
 #include "widgets/tap_button.h"
 #include "widget_test_util.h"
 
@@ -62,7 +63,7 @@ TEST_F(PagerTest, OnePageIsAnEmptyStrip)
     pager.resize(600, Pager::kStripHeight);
     pager.show();
     EXPECT_FALSE(pager.isShown());
-    EXPECT_TRUE(pager.previousButton()->isHidden());
+    EXPECT_TRUE(test::named<TapButton>(&pager, "pagerPrevious")->isHidden());
     EXPECT_EQ(pager.text(), QString());
     EXPECT_GE(pager.minimumHeight(), Pager::kStripHeight);
 }
@@ -75,21 +76,21 @@ TEST_F(PagerTest, SizePlusOneShowsPageOneOfTwoWithOnlyNextEnabled)
     pager.resize(600, 44);
     pager.show();
     EXPECT_EQ(pager.text(), QStringLiteral("Page 1 of 2"));
-    EXPECT_FALSE(pager.previousButton()->isTappable());
-    EXPECT_TRUE(pager.nextButton()->isTappable());
-    EXPECT_EQ(pager.nextButton()->size(), QSize(Pager::kButtonSize, Pager::kButtonSize));
-    QTest::mouseClick(pager.previousButton(), Qt::LeftButton);
+    EXPECT_FALSE(test::named<TapButton>(&pager, "pagerPrevious")->isTappable());
+    EXPECT_TRUE(test::named<TapButton>(&pager, "pagerNext")->isTappable());
+    EXPECT_EQ(test::named<TapButton>(&pager, "pagerNext")->size(), QSize(Pager::kButtonSize, Pager::kButtonSize));
+    QTest::mouseClick(test::named<TapButton>(&pager, "pagerPrevious"), Qt::LeftButton);
     EXPECT_EQ(requested.count(), 0);
-    QTest::mouseClick(pager.nextButton(), Qt::LeftButton);
+    QTest::mouseClick(test::named<TapButton>(&pager, "pagerNext"), Qt::LeftButton);
     ASSERT_EQ(requested.count(), 1);
     EXPECT_EQ(requested.at(0).at(0).value<std::int64_t>(), 2);
 
     pager.setPages(2, 2);
-    EXPECT_TRUE(pager.previousButton()->isTappable());
-    EXPECT_FALSE(pager.nextButton()->isTappable());
+    EXPECT_TRUE(test::named<TapButton>(&pager, "pagerPrevious")->isTappable());
+    EXPECT_FALSE(test::named<TapButton>(&pager, "pagerNext")->isTappable());
     // A disabled button is paler than an enabled one.
-    const QImage off = pager.nextButton()->grab().toImage();
-    const QImage on = pager.previousButton()->grab().toImage();
+    const QImage off = test::named<TapButton>(&pager, "pagerNext")->grab().toImage();
+    const QImage on = test::named<TapButton>(&pager, "pagerPrevious")->grab().toImage();
     const QPoint corner(4, Pager::kButtonSize / 2);
     EXPECT_NE(off.pixelColor(corner), on.pixelColor(corner));
 }
@@ -107,7 +108,7 @@ TEST_F(PagerTest, CentredFormsPutTheTextBetweenTheButtons)
         EXPECT_EQ(pager.text(), text);
         auto* label = pager.findChild<QLabel*>(QStringLiteral("pagerText"));
         ASSERT_NE(label, nullptr);
-        EXPECT_LT(pager.previousButton()->geometry().right(), label->geometry().left());
-        EXPECT_LT(label->geometry().right(), pager.nextButton()->geometry().left());
+        EXPECT_LT(test::named<TapButton>(&pager, "pagerPrevious")->geometry().right(), label->geometry().left());
+        EXPECT_LT(label->geometry().right(), test::named<TapButton>(&pager, "pagerNext")->geometry().left());
     }
 }

@@ -1,5 +1,6 @@
 #include "widgets/password_field.h"
 
+#include "support/find_named.h"
 #include "widget_test_util.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,16 @@ TEST_F(PasswordFieldTest, HiddenUntilTheEyeShowsItAndAlwaysSensitive)
     EXPECT_TRUE(field.inputMethodHints() & Qt::ImhSensitiveData);
     EXPECT_EQ(field.displayText().size(), field.text().size());
     EXPECT_NE(field.displayText(), field.text());
-    const QString hiddenTip = field.toggleAction()->toolTip();
+    const QString hiddenTip = test::named<QAction>(&field, "passwordToggle")->toolTip();
 
-    field.toggleAction()->trigger();
+    test::named<QAction>(&field, "passwordToggle")->trigger();
     EXPECT_FALSE(field.isObscured());
     EXPECT_EQ(field.displayText(), QStringLiteral("s3cret pw"));
     EXPECT_TRUE(field.inputMethodHints() & Qt::ImhSensitiveData);
     EXPECT_TRUE(field.inputMethodHints() & Qt::ImhNoPredictiveText);
-    EXPECT_NE(field.toggleAction()->toolTip(), hiddenTip);
+    EXPECT_NE(test::named<QAction>(&field, "passwordToggle")->toolTip(), hiddenTip);
 
-    field.toggleAction()->trigger();
+    test::named<QAction>(&field, "passwordToggle")->trigger();
     EXPECT_TRUE(field.isObscured());
     EXPECT_EQ(field.text(), QStringLiteral("s3cret pw"));
     EXPECT_TRUE(field.inputMethodHints() & Qt::ImhSensitiveData);

@@ -102,6 +102,12 @@ TEST_F(RowListViewTest, AFittedListIsAsTallAsItsRows)
     model->removeRows(10, 1990);
     QCoreApplication::processEvents();
     EXPECT_EQ(view->height(), 10 * (kRow + kGap) + 2 * view->frameWidth());
+    model->insertRows(3, 5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->height(), 15 * (kRow + kGap) + 2 * view->frameWidth());
+    model->removeRows(0, 15);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->height(), 2 * view->frameWidth());
 }
 
 TEST_F(RowListViewTest, ACutTextShowsWholeInItsTooltip)

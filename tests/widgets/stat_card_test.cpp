@@ -1,3 +1,5 @@
+#include "support/find_named.h"
+#include "theme/icons.h"
 #include "widgets/spinner.h"
 #include "widgets/stat_card.h"
 
@@ -26,8 +28,8 @@ TEST_F(StatCardTest, ShowsItsTextsAndTintedIcon)
     EXPECT_EQ(card.title(), QStringLiteral("Today's Sales"));
     EXPECT_EQ(card.value(), QStringLiteral("Ksh 12,500.00"));
     EXPECT_EQ(card.subtitle(), QStringLiteral("3 transaction(s) today"));
-    EXPECT_EQ(card.iconLabel()->glyph(), Icon::AttachMoney);
-    EXPECT_EQ(card.iconLabel()->color(), green);
+    EXPECT_EQ(test::named<IconLabel>(&card, "statIcon")->glyph(), Icon::AttachMoney);
+    EXPECT_EQ(test::named<IconLabel>(&card, "statIcon")->color(), green);
 
     auto* value = card.findChild<QLabel*>(QStringLiteral("statValue"));
     auto* title = card.findChild<QLabel*>(QStringLiteral("statTitle"));
@@ -40,7 +42,7 @@ TEST_F(StatCardTest, ShowsItsTextsAndTintedIcon)
     // White card, thin border, icon square at the top right in its tint with the icon's colour.
     EXPECT_EQ(img.pixelColor(img.width() / 2, img.height() - 6), theme::surface);
     EXPECT_LE(test::colorDistance(img.pixelColor(img.width() / 2, 0), theme::border), 6);
-    const QRect box(card.iconLabel()->parentWidget()->geometry());
+    const QRect box(test::named<IconLabel>(&card, "statIcon")->parentWidget()->geometry());
     EXPECT_GT(box.left(), img.width() / 2);
     EXPECT_LT(box.top(), img.height() / 2);
     EXPECT_EQ(img.pixelColor(box.left() + 3, box.center().y()), paleGreen);

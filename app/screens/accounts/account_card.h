@@ -30,10 +30,6 @@ public:
 
     const ApiChartAccount& account() const { return m_account; }
     bool isExpanded() const { return m_expanded; }
-    QWidget* header() const { return m_header; }
-    QWidget* details() const { return m_details; }
-    SecondaryButton* editButton() const { return m_edit; }
-    SecondaryButton* deleteButton() const { return m_delete; } // null for a system account
     // The value of a detail line ("Parent"), empty when the card has none.
     QString detailValue(const QString& label) const;
 

@@ -95,6 +95,7 @@ AccountForm::AccountForm(QWidget* parent) : QFrame(parent)
     m_status->addItem(QStringLiteral("Active"), true);
     m_status->addItem(QStringLiteral("Inactive"), false);
     m_statusCell = labelledField(finance::fieldCaption(QStringLiteral("Status")), m_status, FieldLook::Finance, this);
+    m_statusCell->setObjectName(QStringLiteral("accountStatusCell"));
     second->addWidget(m_statusCell, 1, Qt::AlignTop);
     m_description = line(QStringLiteral("accountDescriptionField"), QStringLiteral("Optional notes"), this);
     second->addWidget(labelledField(finance::fieldCaption(QStringLiteral("Description")), m_description, FieldLook::Finance, this),

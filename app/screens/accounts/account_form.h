@@ -43,19 +43,8 @@ public:
     void setSaving(bool saving);
     bool isSaving() const;
 
-    QLabel* title() const { return m_title; }
-    QWidget* lockChip() const { return m_lock; }
     QLineEdit* codeField() const { return m_code; }
     QLineEdit* nameField() const { return m_name; }
-    QLineEdit* descriptionField() const { return m_description; }
-    QComboBox* typeBox() const { return m_type; }
-    QComboBox* parentBox() const { return m_parent; }
-    QComboBox* statusBox() const { return m_status; }
-    QWidget* statusCell() const { return m_statusCell; }
-    QWidget* codeCell() const { return m_codeCell; }
-    QWidget* nameCell() const { return m_nameCell; }
-    TextButton* cancelButton() const { return m_cancel; }
-    PrimaryButton* saveButton() const { return m_save; }
 
 signals:
     void cancelRequested();

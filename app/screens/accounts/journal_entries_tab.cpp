@@ -50,7 +50,7 @@ std::vector<DocColumn> listColumns()
 DocRow rowOf(const ApiJournalEntry& e)
 {
     return {
-        DocCell::plain(entryDateText(e.entryDate)),
+        DocCell::figure(entryDateText(e.entryDate)),
         DocCell::plain(entryMemoText(e.memo)),
         DocCell::tinted(finance::journalSourceLook(e.sourceType)),
         DocCell::tinted(entryStatusLook(e.status)),

@@ -44,16 +44,11 @@ public:
     bool isFormOpen() const { return m_formOpen; }
     JournalEntryDialog* viewEntry(const ApiJournalEntry& entry);
 
-    QComboBox* statusBox() const { return m_statusBox; }
-    PrimaryButton* newEntryButton() const { return m_newEntry; }
     NewEntryForm* form() const { return m_form; }
-    QWidget* formSlot() const { return m_formSlot; }
     // What the form slot shows: the form, a spinner, or the account list's failure.
     enum class SlotState { Form, Loading, Error };
     SlotState slotState() const;
     QString accountsErrorText() const;
-    TextButton* accountsRetry() const { return m_accountsRetry; }
-    TextButton* accountsCancel() const { return m_accountsCancel; }
     const std::vector<ApiJournalEntry>& shownEntries() const { return m_list->rows(); }
 
     static constexpr int kListMinHeight = 130;

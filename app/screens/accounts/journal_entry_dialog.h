@@ -30,8 +30,6 @@ public:
 
     const ApiJournalEntry& entry() const { return m_entry; }
     // The shown detail's parts (null until the detail arrives).
-    DocTable* linesTable() const { return m_lines; }
-    BusySlot* voidSlot() const { return m_void; }
     QString debitTotalText() const;
     QString creditTotalText() const;
     // The "Label: value" lines, as "Label: value".

@@ -52,6 +52,7 @@ EntryLineRow::EntryLineRow(QWidget* parent) : QWidget(parent)
     m_account->setObjectName(QStringLiteral("lineAccount"));
     m_account->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_accountCell = labelledField(nullptr, m_account, FieldLook::Finance, this);
+    m_accountCell->setObjectName(QStringLiteral("lineAccountCell"));
     row->addWidget(m_accountCell, 4, Qt::AlignTop);
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("lineType"));
@@ -65,6 +66,7 @@ EntryLineRow::EntryLineRow(QWidget* parent) : QWidget(parent)
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_amountCell = labelledField(nullptr, m_amount, FieldLook::Finance, this);
+    m_amountCell->setObjectName(QStringLiteral("lineAmountCell"));
     row->addWidget(m_amountCell, 2, Qt::AlignTop);
     m_description = financeLine(QStringLiteral("Optional"), this);
     m_description->setObjectName(QStringLiteral("lineDescription"));

@@ -40,12 +40,6 @@ public:
     // Shows each field's message; true when all pass.
     bool validate();
 
-    IdComboBox* accountBox() const { return m_account; }
-    QComboBox* typeBox() const { return m_type; }
-    QLineEdit* amountField() const { return m_amount; }
-    QLineEdit* descriptionField() const { return m_description; }
-    QWidget* accountCell() const { return m_accountCell; }
-    QWidget* amountCell() const { return m_amountCell; }
 
     static constexpr int kTypeWidth = 100;
 
@@ -72,13 +66,7 @@ public:
 
     int lineCount() const;
     EntryLineRow* line(int i) const;
-    DateField* dateField() const { return m_date; }
-    QWidget* dateCell() const { return m_dateCell; }
-    QLineEdit* memoField() const { return m_memo; }
-    FormBanner* errorBanner() const { return m_error; }
     LineRows* rows() const { return m_rows; }
-    BusySlot* postSlot() const { return m_post; }
-    TextButton* cancelButton() const { return m_cancel; }
     bool isSaving() const;
 
 signals:

@@ -162,6 +162,7 @@ StatementPage::StatementPage(QWidget* parent) : QWidget(parent)
     m_statementColumn = new QVBoxLayout(content);
     m_statementColumn->setContentsMargins(0, 0, 0, 0);
     m_body = new ListStateView(content, page);
+    m_body->setObjectName(QStringLiteral("statementBody"));
     m_body->setFailureIcon(Icon::ErrorOutline, 40);
     m_body->setFailureTone(finance::kRed, theme::fontSizeCaption);
     connect(m_body, &ListStateView::retryRequested, this, [this] {
@@ -175,9 +176,11 @@ StatementPage::StatementPage(QWidget* parent) : QWidget(parent)
     outer->addWidget(scroll);
 }
 
-DateField* StatementPage::addDateField(const QString& caption, const QDate& day, std::function<void(QDate)> onPicked)
+void StatementPage::addDateField(const QString& name, const QString& caption, const QDate& day,
+                                 std::function<void(QDate)> onPicked)
 {
     auto* field = new DateField;
+    field->setObjectName(name);
     field->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     field->setDate(day);
     // The picker opens on the field's day.
@@ -191,7 +194,6 @@ DateField* StatementPage::addDateField(const QString& caption, const QDate& day,
     QWidget* cell = labelledField(finance::fieldCaption(caption), field, FieldLook::Finance);
     cell->setMinimumWidth(200);
     m_filters->insertWidget(m_filters->count() - 1, cell, 0);
-    return field;
 }
 
 void StatementPage::showLoading()
@@ -211,10 +213,12 @@ void StatementPage::setStatement(QWidget* statement)
 {
     m_retrying = false;
     if (m_statement) {
+        m_statement->setObjectName(QString()); // a lookup by name finds the new one only
         m_statement->hide();
         m_statement->deleteLater();
     }
     m_statement = statement;
+    m_statement->setObjectName(QStringLiteral("statement"));
     m_statementColumn->addWidget(statement);
     m_body->showContent();
 }

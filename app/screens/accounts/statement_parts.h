@@ -68,18 +68,16 @@ class StatementPage : public QWidget {
 public:
     explicit StatementPage(QWidget* parent = nullptr);
 
-    ListStateView* body() const { return m_body; }
     // The statement shown under the filter card (replaces the one before).
     void setStatement(QWidget* statement);
-    QWidget* statement() const { return m_statement; }
     // Shows a state: the error view stays while a retry runs, until its reply.
     void showLoading();
     void showError(const QString& text);
 
 protected:
-    // A read-only date field under its caption in the filter card; picking a day sets it and
-    // calls onPicked; a cancelled picker changes nothing.
-    DateField* addDateField(const QString& caption, const QDate& day, std::function<void(QDate)> onPicked);
+    // A read-only date field (named name) under its caption in the filter card; picking a day
+    // sets it and calls onPicked; a cancelled picker changes nothing.
+    void addDateField(const QString& name, const QString& caption, const QDate& day, std::function<void(QDate)> onPicked);
     // The retry of the error view: invalidates the family.
     void setRetry(std::function<void()> retry) { m_retry = std::move(retry); }
     // A new key: the next loading shows the indicator again.

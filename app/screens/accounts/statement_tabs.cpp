@@ -215,7 +215,7 @@ QWidget* balanceSheet(const ApiBalanceSheet& bs)
 TrialBalanceTab::TrialBalanceTab(QWidget* parent) : StatementPage(parent), m_asOf(isoDay(todayLocal()))
 {
     setObjectName(QStringLiteral("trialBalanceTab"));
-    m_field = addDateField(QStringLiteral("As of Date"), todayLocal(), [this](QDate d) {
+    addDateField(QStringLiteral("asOfDate"), QStringLiteral("As of Date"), todayLocal(), [this](QDate d) {
         m_asOf = isoDay(d);
         watch();
     });
@@ -243,11 +243,11 @@ ProfitAndLossTab::ProfitAndLossTab(QWidget* parent) : StatementPage(parent)
     m_start = isoDay(first);
     m_end = isoDay(today);
     // The range is the server's to judge: a start after the end is sent as chosen.
-    m_startField = addDateField(QStringLiteral("From Date"), first, [this](QDate d) {
+    addDateField(QStringLiteral("fromDate"), QStringLiteral("From Date"), first, [this](QDate d) {
         m_start = isoDay(d);
         watch();
     });
-    m_endField = addDateField(QStringLiteral("To Date"), today, [this](QDate d) {
+    addDateField(QStringLiteral("toDate"), QStringLiteral("To Date"), today, [this](QDate d) {
         m_end = isoDay(d);
         watch();
     });
@@ -270,7 +270,7 @@ void ProfitAndLossTab::refresh() { showState(*this, m_query, profitAndLoss); }
 BalanceSheetTab::BalanceSheetTab(QWidget* parent) : StatementPage(parent), m_asOf(isoDay(todayLocal()))
 {
     setObjectName(QStringLiteral("balanceSheetTab"));
-    m_field = addDateField(QStringLiteral("As of Date"), todayLocal(), [this](QDate d) {
+    addDateField(QStringLiteral("asOfDate"), QStringLiteral("As of Date"), todayLocal(), [this](QDate d) {
         m_asOf = isoDay(d);
         watch();
     });

@@ -9,24 +9,18 @@
 
 #include <optional>
 
-namespace orv {
-
-class DateField;
-
-namespace accounts {
+namespace orv::accounts {
 
 class TrialBalanceTab : public StatementPage {
     Q_OBJECT
 public:
     explicit TrialBalanceTab(QWidget* parent = nullptr);
     QString asOf() const { return m_asOf; }
-    DateField* dateField() const { return m_field; }
 
 private:
     void watch();
     void refresh();
     QString m_asOf;
-    DateField* m_field;
     std::optional<Query<ApiTrialBalance>> m_query;
     Subscription m_watch;
 };
@@ -37,16 +31,12 @@ public:
     explicit ProfitAndLossTab(QWidget* parent = nullptr);
     QString startDate() const { return m_start; }
     QString endDate() const { return m_end; }
-    DateField* startField() const { return m_startField; }
-    DateField* endField() const { return m_endField; }
 
 private:
     void watch();
     void refresh();
     QString m_start;
     QString m_end;
-    DateField* m_startField;
-    DateField* m_endField;
     std::optional<Query<ApiProfitAndLoss>> m_query;
     Subscription m_watch;
 };
@@ -56,16 +46,13 @@ class BalanceSheetTab : public StatementPage {
 public:
     explicit BalanceSheetTab(QWidget* parent = nullptr);
     QString asOf() const { return m_asOf; }
-    DateField* dateField() const { return m_field; }
 
 private:
     void watch();
     void refresh();
     QString m_asOf;
-    DateField* m_field;
     std::optional<Query<ApiBalanceSheet>> m_query;
     Subscription m_watch;
 };
 
-} // namespace accounts
-} // namespace orv
+} // namespace orv::accounts

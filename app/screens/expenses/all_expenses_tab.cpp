@@ -46,7 +46,7 @@ DocRow rowOf(const ApiExpense& e)
     DocCell amount = DocCell::money(e.amount, true);
     amount.color = theme::primary;
     return {
-        DocCell::plain(listDate(e.expenseDate)),
+        DocCell::figure(listDate(e.expenseDate)),
         // A merchant cleared by an edit comes back empty: it shows like one never given.
         DocCell::plain(e.merchantName && !e.merchantName->isEmpty() ? *e.merchantName : QStringLiteral("—"), true),
         DocCell::plain(e.expenseType ? e.expenseType->name : QStringLiteral("—")),

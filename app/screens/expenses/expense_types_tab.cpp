@@ -3,8 +3,6 @@
 #include "providers/app_state.h"
 #include "screens/expenses/expense_form_kit.h"
 #include "screens/expenses/expense_rules.h"
-#include "services/api_path.h"
-#include "services/api_write.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/delete_flow.h"
@@ -14,7 +12,6 @@
 #include "widgets/inline_form_slot.h"
 #include "widgets/list_state_view.h"
 #include "widgets/search_strip.h"
-#include "widgets/message_bar.h"
 #include "widgets/text_button.h"
 
 #include <QFrame>
@@ -85,6 +82,7 @@ ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent)
     // The search and the form stay usable; there is nothing else to offer.
     state->setRetryOffered(false);
     state->setMinimumHeight(180);
+    m_record.attach(m_list->formSlot(), this, [this] { closeForm(); });
     column->addWidget(m_list);
 }
 
@@ -101,93 +99,57 @@ void ExpenseTypesTab::openEdit(const ApiExpenseType& type) { openForm(type); }
 void ExpenseTypesTab::openForm(std::optional<ApiExpenseType> editing)
 {
     closeForm();
-    m_editing = std::move(editing);
-    const bool edit = m_editing.has_value();
-    m_form = new InlineFormCard(edit ? Icon::Edit : Icon::Label,
-                                edit ? QStringLiteral("Edit Expense Type") : QStringLiteral("New Expense Type"),
-                                edit ? QStringLiteral("Update") : QStringLiteral("Add"), Icon::Check, m_list->formSlot());
-    m_form->setObjectName(QStringLiteral("expenseTypeForm"));
+    const bool edit = editing.has_value();
+    auto* form = new InlineFormCard(edit ? Icon::Edit : Icon::Label,
+                                    edit ? QStringLiteral("Edit Expense Type") : QStringLiteral("New Expense Type"),
+                                    edit ? QStringLiteral("Update") : QStringLiteral("Add"), Icon::Check, m_list->formSlot());
+    form->setObjectName(QStringLiteral("expenseTypeForm"));
     // The buttons at the foot are the form's only way out; both wait while a save runs.
-    m_form->headerCancel()->hide();
-    connect(m_form, &InlineFormCard::cancelRequested, this, &ExpenseTypesTab::closeForm);
-    connect(m_form, &InlineFormCard::saveRequested, this, &ExpenseTypesTab::save);
+    form->headerCancel()->hide();
+    connect(form, &InlineFormCard::cancelRequested, this, &ExpenseTypesTab::closeForm);
+    connect(form, &InlineFormCard::saveRequested, this, &ExpenseTypesTab::save);
 
-    m_name = line(QStringLiteral("e.g. Office Rent and Utilities"), m_form);
+    m_name = line(QStringLiteral("e.g. Office Rent and Utilities"), form);
     m_name->setObjectName(QStringLiteral("expenseTypeName"));
-    m_description = line(QStringLiteral("Optional description"), m_form);
+    m_description = line(QStringLiteral("Optional description"), form);
     m_description->setObjectName(QStringLiteral("expenseTypeDescription"));
     if (edit) {
-        m_name->setText(m_editing->name);
-        m_description->setText(m_editing->description);
+        m_name->setText(editing->name);
+        m_description->setText(editing->description);
     }
-    m_nameBox = field(QStringLiteral("Name *"), m_name, m_form);
+    m_nameBox = field(QStringLiteral("Name *"), m_name, form);
     m_nameBox->setObjectName(QStringLiteral("expenseTypeNameBox"));
-    m_form->body()->addLayout(halves(m_nameBox, field(QStringLiteral("Description"), m_description, m_form)));
+    form->body()->addLayout(halves(m_nameBox, field(QStringLiteral("Description"), m_description, form)));
     connect(m_name, &QLineEdit::returnPressed, this, &ExpenseTypesTab::save);
     connect(m_description, &QLineEdit::returnPressed, this, &ExpenseTypesTab::save);
 
-    m_list->formSlot()->open(m_form);
+    m_record.open(form, std::move(editing));
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
 void ExpenseTypesTab::closeForm()
 {
-    if (!m_list->formSlot()->close())
+    if (!m_record.close())
         return;
-    m_form = nullptr;
-    m_editing.reset();
     m_name = m_description = nullptr;
     m_nameBox = nullptr;
 }
 
 void ExpenseTypesTab::save()
 {
-    if (!m_form || m_form->isSaving())
+    InlineFormCard* form = m_record.card();
+    if (!form || form->isSaving())
         return;
     const QString nameCheck = typeNameError(m_name->text());
     setFieldError(m_nameBox, nameCheck);
     if (!nameCheck.isEmpty())
         return;
     Json body = typeBody(m_name->text(), m_description->text());
-    if (!m_form->begin())
+    if (!form->begin())
         return;
-    m_form->setError(QString());
-    send(QPointer<ExpenseTypesTab>(this), QPointer<QWidget>(window()), m_list->formSlot()->session(),
-         m_editing ? std::optional<QString>(m_editing->id) : std::nullopt, std::move(body));
-}
-
-QCoro::Task<> ExpenseTypesTab::send(QPointer<ExpenseTypesTab> tab, QPointer<QWidget> window, std::uint64_t session,
-                                    std::optional<QString> id, Json body)
-{
-    std::exception_ptr failure;
-    try {
-        const QString token = appState().auth.token();
-        if (id) {
-            QCoro::Task<WriteReply> putting = putWrite(pathWithId(QStringLiteral("/expense-types"), *id), std::move(body), token);
-            co_await std::move(putting);
-        } else {
-            QCoro::Task<WriteReply> posting = postWrite(QStringLiteral("/expense-types"), std::move(body), token);
-            co_await std::move(posting);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const bool same = tab && tab->m_list->formSlot()->isCurrent(session);
-    if (!failure) {
-        invalidateTypes();
-        if (same)
-            tab->closeForm();
-        if (window)
-            MessageBar::success(window, id ? kTypeUpdated : kTypeAdded);
-        co_return;
-    }
-    const QString text = saveFailureText(failure, kTypeSaveFailed);
-    if (same) {
-        tab->m_form->end();
-        tab->m_form->setError(text);
-    } else if (window) {
-        MessageBar::error(window, text);
-    }
+    form->setError(QString());
+    m_record.save(QStringLiteral("/expense-types"), std::move(body), {invalidateTypes, m_record.editing() ? kTypeUpdated : kTypeAdded},
+                  [](const std::exception_ptr& failure) { return saveFailureText(failure, kTypeSaveFailed); });
 }
 
 QCoro::Task<> ExpenseTypesTab::deleteType(ApiExpenseType type)
@@ -203,7 +165,7 @@ QCoro::Task<> ExpenseTypesTab::deleteType(ApiExpenseType type)
     QCoro::Task<bool> deleting = deleteWithConfirmation(this, std::move(request), [] { invalidateTypes(); });
     const bool deleted = co_await std::move(deleting);
     // A form still holding the type just deleted has nothing left to update.
-    if (deleted && self && self->m_form && self->m_editing && self->m_editing->id == type.id)
+    if (deleted && self && self->m_record.editingId() == type.id)
         self->closeForm();
 }
 

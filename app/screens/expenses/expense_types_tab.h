@@ -3,12 +3,11 @@
 // inline form above them that adds or edits one. Each opening of the form is its own session: a
 // reply for a form closed or replaced meanwhile still refreshes the lists and reports in the
 // message bar.
-#include "core/json.h"
 #include "models/accounting_models.h"
 #include "widgets/list_page.h"
+#include "widgets/record_form.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -37,13 +36,13 @@ public:
     const std::vector<ApiExpenseType>& shownTypes() const { return m_list->rows(); }
 
     // The inline form; opening one while another is open fills it anew.
-    bool isFormOpen() const { return m_form != nullptr; }
+    bool isFormOpen() const { return m_record.isOpen(); }
     void openAdd();
     void openEdit(const ApiExpenseType& type);
     void closeForm();
     void save();
     // The form open now; a closed one lingers until deleted.
-    InlineFormCard* form() const { return m_form; }
+    InlineFormCard* form() const { return m_record.card(); }
 
     QCoro::Task<> deleteType(ApiExpenseType type);
 
@@ -51,13 +50,9 @@ public:
 
 private:
     void openForm(std::optional<ApiExpenseType> editing);
-    static QCoro::Task<> send(QPointer<ExpenseTypesTab> tab, QPointer<QWidget> window, std::uint64_t session,
-                              std::optional<QString> id, Json body);
 
     ListPage<ApiExpenseTypesResponse, ApiExpenseType>* m_list;
-
-    std::optional<ApiExpenseType> m_editing;
-    InlineFormCard* m_form = nullptr;
+    RecordForm<ApiExpenseType> m_record;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_description = nullptr;
     QWidget* m_nameBox = nullptr;

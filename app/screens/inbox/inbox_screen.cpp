@@ -36,11 +36,9 @@ InboxScreen::InboxScreen(QWidget* parent) : QWidget(parent)
     layout->addWidget(new AppTopBar(kTitle, this));
     auto* panes = new QHBoxLayout;
     panes->setSpacing(0);
-    m_list = new MessageList(this);
-    panes->addWidget(m_list);
+    panes->addWidget(new MessageList(this));
     panes->addWidget(new PaneDivider(this));
-    m_detail = new MessageDetail(this);
-    panes->addWidget(m_detail, 1);
+    panes->addWidget(new MessageDetail(this), 1);
     layout->addLayout(panes, 1);
 }
 

@@ -4,9 +4,6 @@
 
 namespace orv::inbox {
 
-class MessageDetail;
-class MessageList;
-
 class InboxScreen : public QWidget {
     Q_OBJECT
 public:
@@ -14,13 +11,6 @@ public:
 
     static inline const QString kTitle = QStringLiteral("Inbox");
     QString title() const { return kTitle; }
-
-    MessageList* messageList() const { return m_list; }
-    MessageDetail* messageDetail() const { return m_detail; }
-
-private:
-    MessageList* m_list = nullptr;
-    MessageDetail* m_detail = nullptr;
 };
 
 } // namespace orv::inbox

@@ -285,11 +285,6 @@ MessageDetail::MessageDetail(QWidget* parent) : QWidget(parent)
 
 void MessageDetail::clearPage()
 {
-    m_unread = nullptr;
-    m_subject = nullptr;
-    m_stamp = nullptr;
-    m_body = nullptr;
-    m_card = nullptr;
     if (QWidget* old = m_scroll->takeWidget())
         old->deleteLater();
     m_page = nullptr;
@@ -324,18 +319,18 @@ void MessageDetail::render()
         if (!m.readAt) {
             PillLook look{QStringLiteral("Unread"), QColor(0xFF, 0xF7, 0xED), QColor(0xEA, 0x58, 0x0C), 5, 10, QFont::Bold};
             look.edge = QColor(0xFE, 0xD7, 0xAA);
-            m_unread = new TintedPill(look, m_page);
-            m_unread->setObjectName(QStringLiteral("unreadPill"));
-            badges->addWidget(m_unread);
+            auto* unread = new TintedPill(look, m_page);
+            unread->setObjectName(QStringLiteral("unreadPill"));
+            badges->addWidget(unread);
         }
         badges->addStretch(1);
         column->addLayout(badges);
         column->addSpacing(12);
     }
 
-    m_subject = wrapped(m.subject, theme::font(22, QFont::ExtraBold), theme::onSurface, m_page);
-    m_subject->setObjectName(QStringLiteral("detailSubject"));
-    column->addWidget(m_subject);
+    QLabel* subject = wrapped(m.subject, theme::font(22, QFont::ExtraBold), theme::onSurface, m_page);
+    subject->setObjectName(QStringLiteral("detailSubject"));
+    column->addWidget(subject);
     column->addSpacing(10);
 
     auto* from = new QWidget(m_page);
@@ -355,21 +350,21 @@ void MessageDetail::render()
     whenRow->setContentsMargins(0, 0, 0, 0);
     whenRow->setSpacing(6);
     whenRow->addWidget(new IconLabel(Icon::Schedule, 15, kLightGrey, when));
-    m_stamp = plainLabel(stamp(sentCreatedAt(m)), theme::font(13), theme::textMuted, when);
-    m_stamp->setObjectName(QStringLiteral("detailStamp"));
-    whenRow->addWidget(m_stamp);
+    QLabel* stampLabel = plainLabel(stamp(sentCreatedAt(m)), theme::font(13), theme::textMuted, when);
+    stampLabel->setObjectName(QStringLiteral("detailStamp"));
+    whenRow->addWidget(stampLabel);
     column->addWidget(new WrapRow(from, when, 18, 6, m_page));
     column->addSpacing(20);
     column->addWidget(rule(m_page));
     column->addSpacing(20);
 
-    m_body = new BodyText(m.body, m_page);
-    column->addWidget(m_body);
+    auto* body = new BodyText(m.body, m_page);
+    column->addWidget(body);
 
     if (m.entityData && m.entityData->is_object() && !m.entityData->empty()) {
         column->addSpacing(28);
-        m_card = entityDataCard(m.entityType, *m.entityData, m_page);
-        column->addWidget(m_card);
+        QWidget* card = entityDataCard(m.entityType, *m.entityData, m_page);
+        column->addWidget(card);
     }
     column->addStretch(1);
     m_scroll->setWidget(m_page);

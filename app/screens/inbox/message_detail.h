@@ -10,14 +10,9 @@
 
 #include <optional>
 
-class QLabel;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace orv {
-
-class TintedPill;
-
 namespace inbox {
 
 // The card under the body: the type's icon and title over its rows. Shown only for a non-empty
@@ -31,13 +26,6 @@ public:
 
     // What is shown: none (the "Select a message to read" page) or the message.
     const std::optional<ApiMessage>& shown() const { return m_shown; }
-    // Present while the shown message has no read time.
-    TintedPill* unreadPill() const { return m_unread; }
-    QLabel* subjectLabel() const { return m_subject; }
-    QLabel* stampLabel() const { return m_stamp; }
-    QWidget* bodyText() const { return m_body; }
-    QWidget* dataCard() const { return m_card; }
-    QWidget* placeholder() const { return m_empty; }
 
     static constexpr int kInset = 32;
 
@@ -49,11 +37,6 @@ private:
     QWidget* m_empty = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_page = nullptr;
-    TintedPill* m_unread = nullptr;
-    QLabel* m_subject = nullptr;
-    QLabel* m_stamp = nullptr;
-    QWidget* m_body = nullptr;
-    QWidget* m_card = nullptr;
     Subscription m_selection;
 };
 

@@ -33,7 +33,7 @@ DocRow rowOf(const ApiPurchase& p)
         invoice,
         DocCell::plain(p.vendorName.value_or(format::kMissing), true),
         DocCell::plain(p.paymentMethodName.value_or(format::kMissing)),
-        DocCell::plain(purchaseDateText(p.purchaseDate)),
+        DocCell::figure(purchaseDateText(p.purchaseDate)),
         DocCell::money(p.totalAmount, true),
         DocCell::tinted(statusLook(p.status)),
     };

@@ -11,8 +11,6 @@
 #include "widgets/inline_form_slot.h"
 #include "widgets/search_strip.h"
 #include "widgets/labels.h"
-#include "widgets/message_bar.h"
-#include "widgets/record_send.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -84,6 +82,7 @@ SuppliersTab::SuppliersTab(QWidget* parent) : QWidget(parent)
          {Icon::Delete, theme::danger, QStringLiteral("Delete"), [this](const ApiSupplier& s) { deleteSupplier(s); }}},
         this);
     m_list->table()->setFitToRows(true);
+    m_record.attach(m_list->formSlot(), this, [this] { closeForm(); });
     column->addWidget(m_list);
 }
 
@@ -97,63 +96,53 @@ void SuppliersTab::openCreate() { openForm(std::nullopt); }
 
 void SuppliersTab::openEdit(const ApiSupplier& supplier) { openForm(supplier); }
 
-std::optional<QString> SuppliersTab::editingId() const
-{
-    if (!m_form || !m_editing)
-        return std::nullopt;
-    return m_editing->id;
-}
-
 void SuppliersTab::openForm(std::optional<ApiSupplier> editing)
 {
     closeForm();
-    m_editing = std::move(editing);
-    const bool edit = m_editing.has_value();
-    m_form = new InlineFormCard(edit ? Icon::Edit : Icon::Business, edit ? QStringLiteral("Edit Supplier") : QStringLiteral("New Supplier"),
-                                edit ? QStringLiteral("Save Changes") : kAdd, edit ? Icon::Save : Icon::Add, m_list->formSlot());
-    m_form->setObjectName(QStringLiteral("supplierForm"));
-    connect(m_form, &InlineFormCard::cancelRequested, this, &SuppliersTab::closeForm);
-    connect(m_form, &InlineFormCard::saveRequested, this, &SuppliersTab::submit);
+    const bool edit = editing.has_value();
+    auto* form = new InlineFormCard(edit ? Icon::Edit : Icon::Business, edit ? QStringLiteral("Edit Supplier") : QStringLiteral("New Supplier"),
+                                    edit ? QStringLiteral("Save Changes") : kAdd, edit ? Icon::Save : Icon::Add, m_list->formSlot());
+    form->setObjectName(QStringLiteral("supplierForm"));
+    connect(form, &InlineFormCard::cancelRequested, this, &SuppliersTab::closeForm);
+    connect(form, &InlineFormCard::saveRequested, this, &SuppliersTab::submit);
 
-    const SupplierInput input = edit ? inputOf(*m_editing) : SupplierInput{};
-    m_name = textField(QStringLiteral("supplierName"), m_form);
+    const SupplierInput input = edit ? inputOf(*editing) : SupplierInput{};
+    m_name = textField(QStringLiteral("supplierName"), form);
     m_name->setText(input.name);
-    m_pin = textField(QStringLiteral("supplierPin"), m_form);
+    m_pin = textField(QStringLiteral("supplierPin"), form);
     m_pin->setText(input.pinNumber);
-    m_email = textField(QStringLiteral("supplierEmail"), m_form);
+    m_email = textField(QStringLiteral("supplierEmail"), form);
     m_email->setText(input.email);
-    m_phone = textField(QStringLiteral("supplierPhone"), m_form);
+    m_phone = textField(QStringLiteral("supplierPhone"), form);
     m_phone->setText(input.phoneNumber);
-    m_notes = new QPlainTextEdit(m_form);
+    m_notes = new QPlainTextEdit(form);
     m_notes->setObjectName(QStringLiteral("supplierNotes"));
     m_notes->setTabChangesFocus(true);
     m_notes->setPlainText(input.notes);
     m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 2 + 22); // two lines
 
-    const auto pair = [this](QWidget* left, QWidget* right) {
+    const auto pair = [form](QWidget* left, QWidget* right) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
         row->addWidget(left, 1);
         row->addWidget(right, 1);
-        m_form->body()->addLayout(row);
+        form->body()->addLayout(row);
     };
-    m_nameBox = labelledField(QStringLiteral("Supplier Name *"), m_name, m_form);
+    m_nameBox = labelledField(QStringLiteral("Supplier Name *"), m_name, form);
     m_nameBox->setObjectName(QStringLiteral("supplierNameBox"));
-    pair(m_nameBox, labelledField(QStringLiteral("KRA PIN (optional)"), m_pin, m_form));
-    pair(labelledField(QStringLiteral("Email (optional)"), m_email, m_form),
-         labelledField(QStringLiteral("Phone (optional)"), m_phone, m_form));
-    m_form->body()->addWidget(labelledField(QStringLiteral("Notes (optional)"), m_notes, m_form));
+    pair(m_nameBox, labelledField(QStringLiteral("KRA PIN (optional)"), m_pin, form));
+    pair(labelledField(QStringLiteral("Email (optional)"), m_email, form),
+         labelledField(QStringLiteral("Phone (optional)"), m_phone, form));
+    form->body()->addWidget(labelledField(QStringLiteral("Notes (optional)"), m_notes, form));
 
-    m_list->formSlot()->open(m_form);
+    m_record.open(form, std::move(editing));
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
 void SuppliersTab::closeForm()
 {
-    if (!m_list->formSlot()->close())
+    if (!m_record.close())
         return;
-    m_form = nullptr;
-    m_editing.reset();
     m_name = m_pin = m_email = m_phone = nullptr;
     m_nameBox = nullptr;
     m_notes = nullptr;
@@ -161,40 +150,18 @@ void SuppliersTab::closeForm()
 
 void SuppliersTab::submit()
 {
-    if (!m_form || m_form->isSaving())
+    InlineFormCard* form = m_record.card();
+    if (!form || form->isSaving())
         return;
     const QString nameCheck = nameError(m_name->text());
     setFieldError(m_nameBox, nameCheck);
     if (!nameCheck.isEmpty())
         return;
     const Json body = supplierBody({m_name->text(), m_pin->text(), m_email->text(), m_phone->text(), m_notes->toPlainText()});
-    if (!m_form->begin())
+    if (!form->begin())
         return;
-    m_form->setError(QString());
-    save(QPointer<SuppliersTab>(this), QPointer<QWidget>(window()), m_list->formSlot()->session(),
-         m_editing ? std::optional<QString>(m_editing->id) : std::nullopt, body);
-}
-
-QCoro::Task<> SuppliersTab::save(QPointer<SuppliersTab> tab, QPointer<QWidget> window, std::uint64_t session,
-                                 std::optional<QString> id, Json body)
-{
-    QCoro::Task<RecordSent> sending = sendRecord(QStringLiteral("/suppliers"), std::move(id), std::move(body));
-    const std::exception_ptr failure = (co_await std::move(sending)).failure;
-    if (!failure)
-        invalidateSuppliers();
-    const bool same = tab && tab->m_list->formSlot()->isCurrent(session);
-    if (!failure) {
-        if (same)
-            tab->closeForm();
-        co_return;
-    }
-    const QString text = supplierFailureText(failure);
-    if (same) {
-        tab->m_form->end();
-        tab->m_form->setError(text);
-    } else if (window) {
-        MessageBar::error(window, text);
-    }
+    form->setError(QString());
+    m_record.save(QStringLiteral("/suppliers"), body, {invalidateSuppliers, {}}, supplierFailureText);
 }
 
 QCoro::Task<> SuppliersTab::deleteSupplier(ApiSupplier supplier)

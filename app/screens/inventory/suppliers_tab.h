@@ -5,9 +5,9 @@
 // replaced meanwhile still refreshes the lists, and shows its failure in the red message bar.
 #include "models/inventory_models.h"
 #include "widgets/list_page.h"
+#include "widgets/record_form.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -35,27 +35,22 @@ public:
     void setPage(std::int64_t page);
     void applySearch(const QString& text);
 
-
     // The inline form. Opening one while another is open replaces it.
-    bool isFormOpen() const { return m_form != nullptr; }
+    bool isFormOpen() const { return m_record.isOpen(); }
     void openCreate();
     void openEdit(const ApiSupplier& supplier);
     void closeForm();
     void submit();
-    InlineFormCard* form() const { return m_form; }
-    std::optional<QString> editingId() const;
+    InlineFormCard* form() const { return m_record.card(); }
+    std::optional<QString> editingId() const { return m_record.editingId(); }
 
     QCoro::Task<> deleteSupplier(ApiSupplier supplier);
 
 private:
     void openForm(std::optional<ApiSupplier> editing);
-    static QCoro::Task<> save(QPointer<SuppliersTab> tab, QPointer<QWidget> window, std::uint64_t session,
-                              std::optional<QString> id, Json body);
 
     ListPage<ApiSuppliersResponse, ApiSupplier>* m_list;
-
-    std::optional<ApiSupplier> m_editing;
-    InlineFormCard* m_form = nullptr;
+    RecordForm<ApiSupplier> m_record;
     QLineEdit* m_name = nullptr;
     QWidget* m_nameBox = nullptr;
     QLineEdit* m_pin = nullptr;

@@ -208,12 +208,9 @@ TextTable::TextTable(TextTableData data, QWidget* parent)
 {
     setObjectName(QStringLiteral("reportTable"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    for (QStringList& row : m_data.rows)
-        while (row.size() < m_data.headers.size())
-            row << QString();
 }
 
-QString TextTable::cellText(int row, int column) const { return m_data.rows.at(std::size_t(row)).value(column); }
+QString TextTable::cellText(int row, int column) const { return m_data.row(std::size_t(row)).value(column); }
 
 QSize TextTable::sizeHint() const { return {320, kHeaderHeight + rowCount() * kRowHeight}; }
 QSize TextTable::minimumSizeHint() const { return {0, sizeHint().height()}; }
@@ -246,7 +243,7 @@ void TextTable::paintEvent(QPaintEvent* event)
         const int y = kHeaderHeight + i * kRowHeight;
         p.fillRect(QRect(0, y + kRowHeight - 1, width(), 1), theme::border);
         p.setPen(theme::onSurface);
-        const QStringList& row = m_data.rows[std::size_t(i)];
+        const QStringList row = m_data.row(std::size_t(i));
         for (int c = 0; c < int(m_data.headers.size()); ++c) {
             const QRect cell(cellX(c) + kPadX, y, cellX(c + 1) - cellX(c) - 2 * kPadX, kRowHeight - 1);
             p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, theme::fitText(m_body, row.value(c), cell.width()));

@@ -105,7 +105,7 @@ public:
     explicit TextTable(TextTableData data, QWidget* parent = nullptr);
 
     const QStringList& headers() const { return m_data.headers; }
-    int rowCount() const { return int(m_data.rows.size()); }
+    int rowCount() const { return int(m_data.count); }
     QString cellText(int row, int column) const;
 
     QSize sizeHint() const override;

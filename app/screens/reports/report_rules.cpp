@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace orv::reports {
 
@@ -90,31 +91,38 @@ std::vector<ShareLine> categoryLines(const ApiTopProductsReport& report)
     return out;
 }
 
+namespace {
+
+// A table over its own copy of the items, each row made by cells when asked for.
+template <class Item, class Cells>
+TextTableData lazyTable(QStringList headers, const std::vector<Item>& items, Cells cells)
+{
+    auto kept = std::make_shared<const std::vector<Item>>(items);
+    return {std::move(headers), kept->size(), [kept, cells](std::size_t i) { return cells((*kept)[i]); }};
+}
+
+} // namespace
+
 TextTableData salesByDateTable(const ApiSalesReport& report)
 {
-    TextTableData t{{QStringLiteral("Date"), QStringLiteral("Transactions"), QStringLiteral("Total")}, {}};
-    t.rows.reserve(report.salesByDate.size());
-    for (const ApiSalesByDate& d : report.salesByDate)
-        t.rows.push_back({d.date, wholeText(double(d.count)), amountText(d.total)});
-    return t;
+    return lazyTable({QStringLiteral("Date"), QStringLiteral("Transactions"), QStringLiteral("Total")}, report.salesByDate,
+                     [](const ApiSalesByDate& d) { return QStringList{d.date, wholeText(double(d.count)), amountText(d.total)}; });
 }
 
 TextTableData topProductsTable(const ApiSalesReport& report)
 {
-    TextTableData t{{QStringLiteral("Product"), QStringLiteral("SKU"), QStringLiteral("Qty Sold"), QStringLiteral("Revenue")}, {}};
-    t.rows.reserve(report.topProducts.size());
-    for (const ApiTopProductStat& p : report.topProducts)
-        t.rows.push_back({p.productName, p.productSku, wholeText(p.quantity), amountText(p.revenue)});
-    return t;
+    return lazyTable({QStringLiteral("Product"), QStringLiteral("SKU"), QStringLiteral("Qty Sold"), QStringLiteral("Revenue")},
+                     report.topProducts, [](const ApiTopProductStat& p) {
+                         return QStringList{p.productName, p.productSku, wholeText(p.quantity), amountText(p.revenue)};
+                     });
 }
 
 TextTableData dailyRevenueTable(const ApiFinancialReport& report)
 {
-    TextTableData t{{QStringLiteral("Date"), QStringLiteral("Transactions"), QStringLiteral("Revenue")}, {}};
-    t.rows.reserve(report.dailyRevenue.size());
-    for (const ApiDailyRevenue& d : report.dailyRevenue)
-        t.rows.push_back({d.date, wholeText(double(d.transactions)), amountText(d.revenue)});
-    return t;
+    return lazyTable({QStringLiteral("Date"), QStringLiteral("Transactions"), QStringLiteral("Revenue")}, report.dailyRevenue,
+                     [](const ApiDailyRevenue& d) {
+                         return QStringList{d.date, wholeText(double(d.transactions)), amountText(d.revenue)};
+                     });
 }
 
 } // namespace orv::reports

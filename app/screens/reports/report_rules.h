@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,10 +64,12 @@ std::vector<ShareLine> revenueByMethodLines(const ApiFinancialReport& report);
 // The category breakdown: product and unit counts, revenue, share of the report's revenue.
 std::vector<ShareLine> categoryLines(const ApiTopProductsReport& report);
 
-// A table of texts under its column headings.
+// A table of texts under its column headings. A row's texts are made when asked for: a reply of
+// thousands of lines formats only the rows painted.
 struct TextTableData {
     QStringList headers;
-    std::vector<QStringList> rows;
+    std::size_t count = 0;
+    std::function<QStringList(std::size_t)> row;
 };
 
 TextTableData salesByDateTable(const ApiSalesReport& report);

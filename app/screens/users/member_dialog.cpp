@@ -126,6 +126,8 @@ MemberDialog::MemberDialog(QWidget* context, ApiUserFull member) : OverlayDialog
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_resendSlot = new BusySlot(m_resend, body);
     m_resetSlot = new BusySlot(m_reset, body);
+    m_resendSlot->setObjectName(QStringLiteral("resendSlot"));
+    m_resetSlot->setObjectName(QStringLiteral("resetSlot"));
     for (BusySlot* slot : {m_resendSlot, m_resetSlot}) {
         slot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         slot->setMinimumHeight(42);

@@ -30,13 +30,6 @@ public:
     const ApiUserFull& member() const { return m_member; }
     // The value of the info rows: 0 e-mail, 1 phone, 2 joined.
     QString infoValue(int row) const;
-    FormBanner* successBanner() const { return m_success; }
-    FormBanner* errorBanner() const { return m_error; }
-    SecondaryButton* resendButton() const { return m_resend; }
-    SecondaryButton* resetButton() const { return m_reset; }
-    BusySlot* resendSlot() const { return m_resendSlot; }
-    BusySlot* resetSlot() const { return m_resetSlot; }
-    TapButton* closeButton() const { return m_close; }
 
     void resendInvitation();
     void sendPasswordReset();

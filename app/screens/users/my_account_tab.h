@@ -29,19 +29,6 @@ public:
     explicit MyAccountTab(QWidget* parent = nullptr);
     ~MyAccountTab() override;
 
-    InitialsAvatar* avatar() const { return m_avatar; }
-    QLabel* nameLabel() const { return m_name; }
-    QLabel* emailLabel() const { return m_email; }
-    QLabel* organizationLabel() const { return m_organization; }
-    QWidget* profileCard() const { return m_profileCard; }
-    QWidget* passwordCard() const { return m_passwordCard; }
-    PasswordField* currentField() const { return m_current; }
-    PasswordField* newField() const { return m_new; }
-    PasswordField* confirmField() const { return m_confirm; }
-    FormBanner* successBanner() const { return m_success; }
-    FormBanner* errorBanner() const { return m_error; }
-    PrimaryButton* updateButton() const { return m_update; }
-    BusySlot* updateSlot() const { return m_updateSlot; }
 
     void changePassword();
 

@@ -26,7 +26,11 @@ constexpr int kRowAvatarPx = 34;
 
 std::vector<DocColumn> columns()
 {
-    return {{QStringLiteral("User"), 2.5},
+    // The avatar, the "You" chip and the least of a name: the signed-in member's name is never
+    // cut down to its ellipsis.
+    DocColumn user{QStringLiteral("User"), 2.5};
+    user.minPx = kRowAvatarPx + 10 + DocTable::widthFor(youChipLook(10)) + 2 * DocTable::kCellPadX + DocTable::kLeastTextPx;
+    return {user,
             {QStringLiteral("Email"), 2.5},
             {QStringLiteral("Phone"), 1.5},
             {QStringLiteral("Joined"), 1.8},

@@ -62,7 +62,7 @@ TEST_F(AccountsLookTest, ListDialogAndFormFitTheContentAreaAtBothSizes)
         saveShot(window.grab().toImage(), QStringLiteral("journal_list_") + tag);
 
         auto* dialog = tab->viewEntry(tab->shownEntries().front());
-        ASSERT_TRUE(spinUntil([&] { return dialog->linesTable() != nullptr; }));
+        ASSERT_TRUE(spinUntil([&] { return dialog->findChild<DocTable*>(QStringLiteral("journalLines")) != nullptr; }));
         settle();
         EXPECT_LE(dialog->panel()->width(), accounts::JournalEntryDialog::kWidth);
         EXPECT_TRUE(window.rect().contains(dialog->panel()->geometry())) << tag.toStdString();
@@ -73,16 +73,16 @@ TEST_F(AccountsLookTest, ListDialogAndFormFitTheContentAreaAtBothSizes)
         tab->openNewForm();
         ASSERT_TRUE(spinUntil([&] { return tab->slotState() == accounts::JournalEntriesTab::SlotState::Form; }));
         tab->form()->addLine();
-        tab->form()->line(0)->accountBox()->setChosenId(QStringLiteral("a1"));
-        tab->form()->line(0)->amountField()->setText(QStringLiteral("1500.00"));
-        tab->form()->line(1)->accountBox()->setChosenId(QStringLiteral("a2"));
-        tab->form()->line(1)->typeBox()->setCurrentIndex(1);
-        tab->form()->line(1)->amountField()->setText(QStringLiteral("1500.00"));
-        tab->form()->memoField()->setText(QStringLiteral("Owner capital injection"));
+        test::named<IdComboBox>(tab->form()->line(0), "lineAccount")->setChosenId(QStringLiteral("a1"));
+        test::named<QLineEdit>(tab->form()->line(0), "lineAmount")->setText(QStringLiteral("1500.00"));
+        test::named<IdComboBox>(tab->form()->line(1), "lineAccount")->setChosenId(QStringLiteral("a2"));
+        test::named<QComboBox>(tab->form()->line(1), "lineType")->setCurrentIndex(1);
+        test::named<QLineEdit>(tab->form()->line(1), "lineAmount")->setText(QStringLiteral("1500.00"));
+        test::named<QLineEdit>(tab->form(), "entryMemo")->setText(QStringLiteral("Owner capital injection"));
         settle();
         // Each field of a line keeps a usable width.
-        EXPECT_GE(tab->form()->line(0)->amountField()->width(), 70) << tag.toStdString();
-        EXPECT_GE(tab->form()->line(0)->accountBox()->width(), 120) << tag.toStdString();
+        EXPECT_GE(test::named<QLineEdit>(tab->form()->line(0), "lineAmount")->width(), 70) << tag.toStdString();
+        EXPECT_GE(test::named<IdComboBox>(tab->form()->line(0), "lineAccount")->width(), 120) << tag.toStdString();
         saveShot(window.grab().toImage(), QStringLiteral("journal_form_") + tag);
         delete screen;
         settle();

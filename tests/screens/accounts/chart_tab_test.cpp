@@ -116,8 +116,8 @@ TEST_F(ChartTabTest, OneRequestAfterATypingBurstBlanksSentAndClearAtOnce)
     EXPECT_EQ(queryValue(gets.back(), "search"), " cas ");
     EXPECT_EQ(queryValue(gets.back(), "page"), "1");
     EXPECT_EQ(queryValue(gets.back(), "per"), "20");
-    ASSERT_TRUE(named<SearchStrip>(tab, QStringLiteral("chartStrip"))->clearAction()->isVisible());
-    named<SearchStrip>(tab, QStringLiteral("chartStrip"))->clearAction()->trigger();
+    ASSERT_TRUE(test::named<QAction>(named<SearchStrip>(tab, QStringLiteral("chartStrip")), "stripClear")->isVisible());
+    test::named<QAction>(named<SearchStrip>(tab, QStringLiteral("chartStrip")), "stripClear")->trigger();
     EXPECT_EQ(named<SearchStrip>(tab, QStringLiteral("chartStrip"))->appliedSearch(), QString());
     EXPECT_TRUE(spinUntil([&] { return requestsTo("GET", "/accounting/accounts").back().query.find("search") == std::string::npos; }));
 }
@@ -141,13 +141,13 @@ TEST_F(ChartTabTest, CardsShowTheirDetailsAndOnlyOneIsExpanded)
     EXPECT_EQ(tab->expandedCard(), nullptr);
     toggle(0);
     ASSERT_TRUE(spinUntil([&] { return expanded(0) != nullptr; }));
-    EXPECT_EQ(expanded(0)->deleteButton(), nullptr); // a system account
+    EXPECT_EQ(expanded(0)->findChild<SecondaryButton*>(QStringLiteral("accountDelete")), nullptr); // a system account
     toggle(1);
     ASSERT_TRUE(spinUntil([&] { return expanded(1) != nullptr; }));
     EXPECT_TRUE(expanded(1)->isExpanded());
     EXPECT_EQ(expanded(1)->detailValue(QStringLiteral("Parent")), QStringLiteral("Cash"));
     EXPECT_EQ(expanded(1)->detailValue(QStringLiteral("Description")), QStringLiteral("<b>Till</b>"));
-    ASSERT_NE(expanded(1)->deleteButton(), nullptr);
+    ASSERT_NE(test::named<SecondaryButton>(expanded(1), "accountDelete"), nullptr);
     toggle(2);
     ASSERT_TRUE(spinUntil([&] { return expanded(2) != nullptr; }));
     EXPECT_EQ(expanded(1), nullptr);
@@ -172,15 +172,15 @@ TEST_F(ChartTabTest, ACreateSendsNeitherStatusNorParentAndInvalidatesInOrder)
     tab->openAdd();
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
     accounts::AccountForm* form = named<AccountForm>(tab, QStringLiteral("accountForm"));
-    EXPECT_EQ(form->title()->text(), QStringLiteral("New Account"));
-    EXPECT_TRUE(form->statusCell()->isHidden());
-    form->saveButton()->click();
+    EXPECT_EQ(test::named<QLabel>(form, "accountFormTitle")->text(), QStringLiteral("New Account"));
+    EXPECT_TRUE(test::named<QWidget>(form, "accountStatusCell")->isHidden());
+    test::named<PrimaryButton>(form, "saveAccount")->click();
     EXPECT_TRUE(requestsTo("POST", "/accounting/accounts").empty());
     form->codeField()->setText(QStringLiteral(" 1220 "));
     form->nameField()->setText(QStringLiteral("Petty Cash "));
-    form->typeBox()->setCurrentIndex(4);
+    test::named<QComboBox>(form, "accountTypeField")->setCurrentIndex(4);
     const std::size_t from = server.requests().size();
-    form->saveButton()->click();
+    test::named<PrimaryButton>(form, "saveAccount")->click();
     ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
     EXPECT_EQ(requestsTo("POST", "/accounting/accounts").at(0).body,
               R"({"code":"1220","name":"Petty Cash","account_type":"expense","description":""})");
@@ -200,13 +200,13 @@ TEST_F(ChartTabTest, TheSystemLockAndAnUpdateWithStatusAndParent)
     tab->openEdit(account(0));
     accounts::AccountForm* form = named<AccountForm>(tab, QStringLiteral("accountForm"));
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
-    EXPECT_EQ(form->title()->text(), QStringLiteral("Edit Account"));
-    EXPECT_FALSE(form->lockChip()->isHidden());
+    EXPECT_EQ(test::named<QLabel>(form, "accountFormTitle")->text(), QStringLiteral("Edit Account"));
+    EXPECT_FALSE(test::named<QWidget>(form, "systemLock")->isHidden());
     EXPECT_FALSE(form->codeField()->isEnabled());
-    EXPECT_FALSE(form->typeBox()->isEnabled());
-    EXPECT_EQ(form->parentBox()->findData(QStringLiteral("a1")), -1); // not its own parent
+    EXPECT_FALSE(test::named<QComboBox>(form, "accountTypeField")->isEnabled());
+    EXPECT_EQ(test::named<QComboBox>(form, "accountParentField")->findData(QStringLiteral("a1")), -1); // not its own parent
     form->nameField()->setText(QStringLiteral("Cash at Hand"));
-    form->saveButton()->click();
+    test::named<PrimaryButton>(form, "saveAccount")->click();
     ASSERT_TRUE(spinUntil([&] { return !requestsTo("PUT", "/accounting/accounts/a1").empty(); }));
     EXPECT_EQ(requestsTo("PUT", "/accounting/accounts/a1").at(0).body,
               R"({"code":"1000","name":"Cash at Hand","account_type":"asset","description":"","is_active":true})");
@@ -215,18 +215,18 @@ TEST_F(ChartTabTest, TheSystemLockAndAnUpdateWithStatusAndParent)
     // An edit keeps the parent and the status; "No parent" then sends no key at all.
     ASSERT_TRUE(spinUntil([&] { return tab->shownAccounts().size() == 3; }));
     tab->openEdit(account(1));
-    EXPECT_TRUE(form->lockChip()->isHidden());
-    EXPECT_EQ(form->parentBox()->currentData().toString(), QStringLiteral("a1"));
-    form->statusBox()->setCurrentIndex(1);
-    form->saveButton()->click();
+    EXPECT_TRUE(test::named<QWidget>(form, "systemLock")->isHidden());
+    EXPECT_EQ(test::named<QComboBox>(form, "accountParentField")->currentData().toString(), QStringLiteral("a1"));
+    test::named<QComboBox>(form, "accountStatusField")->setCurrentIndex(1);
+    test::named<PrimaryButton>(form, "saveAccount")->click();
     ASSERT_TRUE(spinUntil([&] { return requestsTo("PUT", "/accounting/accounts/a2").size() == 1; }));
     EXPECT_EQ(requestsTo("PUT", "/accounting/accounts/a2").at(0).body,
               R"({"code":"1010","name":"M-Pesa Till","account_type":"asset","description":"<b>Till</b>","parent_account_id":"a1","is_active":false})");
     ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen() && tab->shownAccounts().size() == 3; }));
     tab->openEdit(account(1));
-    form->parentBox()->setCurrentIndex(0);
-    emit form->parentBox()->activated(0);
-    form->saveButton()->click();
+    test::named<QComboBox>(form, "accountParentField")->setCurrentIndex(0);
+    emit test::named<QComboBox>(form, "accountParentField")->activated(0);
+    test::named<PrimaryButton>(form, "saveAccount")->click();
     ASSERT_TRUE(spinUntil([&] { return requestsTo("PUT", "/accounting/accounts/a2").size() == 2; }));
     EXPECT_EQ(requestsTo("PUT", "/accounting/accounts/a2").at(1).body.find("parent_account_id"), std::string::npos);
 }
@@ -238,7 +238,7 @@ TEST_F(ChartTabTest, AnUnknownTypeAndAnUnlistedParentAreKept)
     ApiChartAccount odd = account(2);
     odd.accountType = QStringLiteral("contra");
     tab->openEdit(odd);
-    named<AccountForm>(tab, QStringLiteral("accountForm"))->saveButton()->click();
+    test::named<PrimaryButton>(named<AccountForm>(tab, QStringLiteral("accountForm")), "saveAccount")->click();
     ASSERT_TRUE(spinUntil([&] { return !requestsTo("PUT", "/accounting/accounts/a3").empty(); }));
     const std::string body = requestsTo("PUT", "/accounting/accounts/a3").at(0).body;
     EXPECT_NE(body.find(R"("account_type":"contra")"), std::string::npos);
@@ -257,9 +257,9 @@ TEST_F(ChartTabTest, AnAccountWithoutATypeIsRenamedWithoutOne)
     tab->openEdit(account(0));
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
     accounts::AccountForm* form = named<AccountForm>(tab, QStringLiteral("accountForm"));
-    EXPECT_EQ(form->typeBox()->currentText(), QStringLiteral("—"));
+    EXPECT_EQ(test::named<QComboBox>(form, "accountTypeField")->currentText(), QStringLiteral("—"));
     form->nameField()->setText(QStringLiteral("Till Float"));
-    form->saveButton()->click();
+    test::named<PrimaryButton>(form, "saveAccount")->click();
     ASSERT_TRUE(spinUntil([&] { return requestsTo("PUT", "/accounting/accounts/a4").size() == 1; }));
     EXPECT_EQ(requestsTo("PUT", "/accounting/accounts/a4").at(0).body,
               R"({"code":"1300","name":"Till Float","description":"","is_active":true})");
@@ -267,10 +267,10 @@ TEST_F(ChartTabTest, AnAccountWithoutATypeIsRenamedWithoutOne)
     // A type chosen is sent.
     ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen() && tab->shownAccounts().size() == 1; }));
     tab->openEdit(account(0));
-    const int liability = form->typeBox()->findData(QStringLiteral("liability"));
-    form->typeBox()->setCurrentIndex(liability);
-    emit form->typeBox()->activated(liability);
-    form->saveButton()->click();
+    const int liability = test::named<QComboBox>(form, "accountTypeField")->findData(QStringLiteral("liability"));
+    test::named<QComboBox>(form, "accountTypeField")->setCurrentIndex(liability);
+    emit test::named<QComboBox>(form, "accountTypeField")->activated(liability);
+    test::named<PrimaryButton>(form, "saveAccount")->click();
     ASSERT_TRUE(spinUntil([&] { return requestsTo("PUT", "/accounting/accounts/a4").size() == 2; }));
     EXPECT_EQ(requestsTo("PUT", "/accounting/accounts/a4").at(1).body,
               R"({"code":"1300","name":"Float","account_type":"liability","description":"","is_active":true})");
@@ -288,7 +288,7 @@ TEST_F(ChartTabTest, ANamePastedOnThreeLinesIsSentOnTheOneItShows)
     form->nameField()->setFocus();
     form->nameField()->paste();
     EXPECT_EQ(form->nameField()->text(), QStringLiteral("Petty Cash Float"));
-    form->saveButton()->click();
+    test::named<PrimaryButton>(form, "saveAccount")->click();
     ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
     EXPECT_EQ(requestsTo("POST", "/accounting/accounts").at(0).body,
               R"({"code":"1220","name":"Petty Cash Float","account_type":"asset","description":""})");
@@ -302,13 +302,13 @@ TEST_F(ChartTabTest, FailedSavesShowInTheBannerAndALateOneLeavesTheNewForm)
     tab->openAdd();
     named<AccountForm>(tab, QStringLiteral("accountForm"))->codeField()->setText(QStringLiteral("1000"));
     named<AccountForm>(tab, QStringLiteral("accountForm"))->nameField()->setText(QStringLiteral("Dup"));
-    named<AccountForm>(tab, QStringLiteral("accountForm"))->saveButton()->click();
+    test::named<PrimaryButton>(named<AccountForm>(tab, QStringLiteral("accountForm")), "saveAccount")->click();
     ASSERT_TRUE(spinUntil([&] { return !named<AccountForm>(tab, QStringLiteral("accountForm"))->error().isEmpty(); }));
     EXPECT_EQ(named<AccountForm>(tab, QStringLiteral("accountForm"))->error(), QStringLiteral("Code has already been taken"));
     EXPECT_TRUE(tab->isFormOpen());
 
     tab->openEdit(account(1));
-    named<AccountForm>(tab, QStringLiteral("accountForm"))->saveButton()->click();
+    test::named<PrimaryButton>(named<AccountForm>(tab, QStringLiteral("accountForm")), "saveAccount")->click();
     EXPECT_TRUE(named<AccountForm>(tab, QStringLiteral("accountForm"))->isSaving());
     tab->openEdit(account(2)); // "Edit" on another card during the slow save
     EXPECT_FALSE(named<AccountForm>(tab, QStringLiteral("accountForm"))->isSaving());
@@ -325,7 +325,7 @@ TEST_F(ChartTabTest, DeletingTheExpandedAccountCollapsesItAndNamesIt)
     toggle(1);
     ASSERT_TRUE(spinUntil([&] { return expanded(1) != nullptr; }));
     confirmNextDelete();
-    expanded(1)->deleteButton()->click();
+    test::named<SecondaryButton>(expanded(1), "accountDelete")->click();
     ASSERT_TRUE(spinUntil([&] { return !requestsTo("DELETE", "/accounting/accounts/a2").empty(); }));
     EXPECT_TRUE(question.contains(QStringLiteral("Delete Account|")));
     EXPECT_TRUE(question.contains(QStringLiteral("Delete \"1010 — M-Pesa Till\"? This cannot be undone.")));
@@ -385,11 +385,11 @@ TEST_F(ChartTabTest, ALongPageIsPaintedAndItsCardsToggleByClickAndKeyboard)
     EXPECT_EQ(list->viewport()->findChildren<AccountCard*>(Qt::FindDirectChildrenOnly).size(), 1);
     EXPECT_EQ(card->geometry().top(), list->visualRect(model->index(2, 0)).top());
     EXPECT_EQ(card->geometry().bottom() + 1 + accounts::AccountList::kGap, list->visualRect(model->index(3, 0)).top());
-    EXPECT_TRUE(card->editButton()->isVisible());
-    ASSERT_NE(card->deleteButton(), nullptr);
-    EXPECT_EQ(card->deleteButton()->text(), QStringLiteral("Delete"));
+    EXPECT_TRUE(test::named<SecondaryButton>(card, "accountEdit")->isVisible());
+    ASSERT_NE(test::named<SecondaryButton>(card, "accountDelete"), nullptr);
+    EXPECT_EQ(test::named<SecondaryButton>(card, "accountDelete")->text(), QStringLiteral("Delete"));
     // Its header collapses it again.
-    QTest::mouseClick(card->header(), Qt::LeftButton);
+    QTest::mouseClick(test::named<QWidget>(card, "accountCardHeader"), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return !tab->expandedId().has_value(); }));
     settle();
     EXPECT_EQ(tab->expandedCard(), nullptr);

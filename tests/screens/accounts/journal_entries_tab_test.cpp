@@ -56,12 +56,12 @@ protected:
     void fillLine(int i, const char* account, bool debit, const char* amount, const char* description = "")
     {
         accounts::EntryLineRow* row = tab->form()->line(i);
-        row->accountBox()->setChosenId(QString::fromUtf8(account));
-        row->typeBox()->setCurrentIndex(debit ? 0 : 1);
-        row->amountField()->setText(QString::fromUtf8(amount));
-        row->descriptionField()->setText(QString::fromUtf8(description));
+        test::named<IdComboBox>(row, "lineAccount")->setChosenId(QString::fromUtf8(account));
+        test::named<QComboBox>(row, "lineType")->setCurrentIndex(debit ? 0 : 1);
+        test::named<QLineEdit>(row, "lineAmount")->setText(QString::fromUtf8(amount));
+        test::named<QLineEdit>(row, "lineDescription")->setText(QString::fromUtf8(description));
     }
-    void post() { static_cast<TapButton*>(tab->form()->postSlot()->button())->click(); }
+    void post() { static_cast<TapButton*>(test::named<BusySlot>(tab->form(), "busySlot")->button())->click(); }
 
     JournalEntriesTab* tab = nullptr;
 };
@@ -85,7 +85,7 @@ TEST_F(JournalEntriesTabTest, SectionsChooseTheTabAndALeftFormComesBackClosed)
     auto* again = qobject_cast<JournalEntriesTab*>(screen->currentTab());
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->isFormOpen());
-    EXPECT_FALSE(again->newEntryButton()->isHidden());
+    EXPECT_FALSE(test::named<PrimaryButton>(again, "newJournalEntry")->isHidden());
 }
 
 TEST_F(JournalEntriesTabTest, TheFilterGoesBackToPageOneAndTheRowsShowAsWritten)
@@ -101,8 +101,8 @@ TEST_F(JournalEntriesTabTest, TheFilterGoesBackToPageOneAndTheRowsShowAsWritten)
     open();
     tab->setPage(3);
     ASSERT_TRUE(spinUntil([&] { return journalPager(tab)->page() == 3 && journalState(tab)->state() == ListStateView::State::Content; }));
-    tab->statusBox()->setCurrentIndex(2);
-    emit tab->statusBox()->activated(2);
+    test::named<QComboBox>(tab, "journalStatusFilter")->setCurrentIndex(2);
+    emit test::named<QComboBox>(tab, "journalStatusFilter")->activated(2);
     ASSERT_TRUE(spinUntil([&] { return tab->statusFilter() == QStringLiteral("voided") && journalPager(tab)->page() == 1; }));
     ASSERT_TRUE(spinUntil([&] { return tab->shownEntries().size() == 3 && tab->shownEntries()[0].status == "voided"; }));
     EXPECT_EQ(requestsTo("GET", "/accounting/journal-entries").back().query, "page=1&per=20&status=voided");
@@ -135,8 +135,8 @@ TEST_F(JournalEntriesTabTest, APagerOnlyPastOnePage)
         EXPECT_EQ(journalCount(tab)->text(), QString::number(c.count) + QStringLiteral(" entries"));
         if (c.shown) {
             EXPECT_EQ(journalPager(tab)->pages(), 2);
-            EXPECT_FALSE(journalPager(tab)->previousButton()->isTappable());
-            EXPECT_TRUE(journalPager(tab)->nextButton()->isTappable());
+            EXPECT_FALSE(test::named<TapButton>(journalPager(tab), "pagerPrevious")->isTappable());
+            EXPECT_TRUE(test::named<TapButton>(journalPager(tab), "pagerNext")->isTappable());
         }
         delete tab;
         settle();
@@ -186,15 +186,15 @@ TEST_F(JournalEntriesTabTest, AFailedAccountListOffersRetryAndCancel)
     tab->openNewForm();
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == JournalEntriesTab::SlotState::Error; }));
     EXPECT_EQ(tab->accountsErrorText(), QStringLiteral("Error loading accounts: No chart"));
-    tab->accountsCancel()->click();
+    test::named<TextButton>(tab, "accountsCancel")->click();
     EXPECT_FALSE(tab->isFormOpen());
-    EXPECT_FALSE(tab->newEntryButton()->isHidden());
+    EXPECT_FALSE(test::named<PrimaryButton>(tab, "newJournalEntry")->isHidden());
     tab->openNewForm();
     server.on("GET", "/accounting/accounts",
               Reply::json(Json{{"accounts", Json::array({glAccount("a1", "1000", "Cash")})}}));
-    tab->accountsRetry()->click();
+    test::named<TextButton>(tab, "accountsRetry")->click();
     ASSERT_TRUE(formReady());
-    EXPECT_EQ(tab->form()->line(0)->accountBox()->count(), 1);
+    EXPECT_EQ(test::named<IdComboBox>(tab->form()->line(0), "lineAccount")->count(), 1);
 }
 
 TEST_F(JournalEntriesTabTest, OpeningResetsCancelKeepsAndLinesNeverDropBelowTwo)
@@ -202,13 +202,13 @@ TEST_F(JournalEntriesTabTest, OpeningResetsCancelKeepsAndLinesNeverDropBelowTwo)
     open();
     tab->openNewForm();
     ASSERT_TRUE(formReady());
-    EXPECT_TRUE(tab->newEntryButton()->isHidden());
+    EXPECT_TRUE(test::named<PrimaryButton>(tab, "newJournalEntry")->isHidden());
     accounts::NewEntryForm* form = tab->form();
-    EXPECT_EQ(form->dateField()->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(test::named<DateField>(form, "entryDate")->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(form->lineCount(), 2);
     // Every listed account is offered, the inactive one too.
-    ASSERT_EQ(form->line(0)->accountBox()->count(), 3);
-    EXPECT_EQ(form->line(0)->accountBox()->itemText(2), QStringLiteral("6900 — Old Petty Cash"));
+    ASSERT_EQ(test::named<IdComboBox>(form->line(0), "lineAccount")->count(), 3);
+    EXPECT_EQ(test::named<IdComboBox>(form->line(0), "lineAccount")->itemText(2), QStringLiteral("6900 — Old Petty Cash"));
     EXPECT_TRUE(form->rows()->removeButton(0)->isHidden());
     form->rows()->addButton()->click();
     ASSERT_EQ(form->lineCount(), 3);
@@ -216,20 +216,20 @@ TEST_F(JournalEntriesTabTest, OpeningResetsCancelKeepsAndLinesNeverDropBelowTwo)
         EXPECT_FALSE(form->rows()->removeButton(i)->isHidden()) << i;
     form->rows()->removeButton(2)->click();
     EXPECT_EQ(form->lineCount(), 2);
-    form->memoField()->setText(QStringLiteral("Kept"));
-    form->cancelButton()->click();
+    test::named<QLineEdit>(form, "entryMemo")->setText(QStringLiteral("Kept"));
+    test::named<TextButton>(form, "cancelJournalEntry")->click();
     EXPECT_FALSE(tab->isFormOpen());
-    EXPECT_EQ(form->memoField()->text(), QStringLiteral("Kept"));
+    EXPECT_EQ(test::named<QLineEdit>(form, "entryMemo")->text(), QStringLiteral("Kept"));
     tab->openNewForm();
-    EXPECT_TRUE(form->memoField()->text().isEmpty());
+    EXPECT_TRUE(test::named<QLineEdit>(form, "entryMemo")->text().isEmpty());
     EXPECT_EQ(form->lineCount(), 2);
     // The calendar opens at today, within 2000 to 2100.
-    form->dateField()->setDate(QDate(2001, 5, 5));
-    OverlayDialog* picker = form->dateField()->openPicker();
-    ASSERT_NE(form->dateField()->calendar(), nullptr);
-    EXPECT_EQ(form->dateField()->calendar()->selectedDate(), QDate::currentDate());
-    EXPECT_EQ(form->dateField()->calendar()->minimumDate(), QDate(2000, 1, 1));
-    EXPECT_EQ(form->dateField()->calendar()->maximumDate(), QDate(2100, 1, 1));
+    test::named<DateField>(form, "entryDate")->setDate(QDate(2001, 5, 5));
+    OverlayDialog* picker = test::named<DateField>(form, "entryDate")->openPicker();
+    ASSERT_NE(test::named<DateField>(form, "entryDate")->calendar(), nullptr);
+    EXPECT_EQ(test::named<DateField>(form, "entryDate")->calendar()->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(test::named<DateField>(form, "entryDate")->calendar()->minimumDate(), QDate(2000, 1, 1));
+    EXPECT_EQ(test::named<DateField>(form, "entryDate")->calendar()->maximumDate(), QDate(2100, 1, 1));
     picker->reject();
 }
 
@@ -242,8 +242,8 @@ TEST_F(JournalEntriesTabTest, FieldChecksShowUnderTheirFields)
         fillLine(0, "a1", true, bad);
         fillLine(1, "", false, "10");
         post();
-        EXPECT_EQ(fieldError(tab->form()->line(0)->amountCell()), QStringLiteral("Invalid")) << bad;
-        EXPECT_EQ(fieldError(tab->form()->line(1)->accountCell()), QStringLiteral("Required"));
+        EXPECT_EQ(fieldError(test::named<QWidget>(tab->form()->line(0), "lineAmountCell")), QStringLiteral("Invalid")) << bad;
+        EXPECT_EQ(fieldError(test::named<QWidget>(tab->form()->line(1), "lineAccountCell")), QStringLiteral("Required"));
     }
     settle();
     EXPECT_TRUE(requestsTo("POST", "/accounting/journal-entries").empty());
@@ -258,10 +258,10 @@ TEST_F(JournalEntriesTabTest, BalancedEntriesPostAndUnbalancedOnesAreRefused)
     fillLine(0, "a1", true, "10");
     fillLine(1, "a2", false, "9.98");
     post();
-    EXPECT_EQ(tab->form()->errorBanner()->text(), QStringLiteral("Entry is not balanced. Debits: Ksh 10.00, Credits: Ksh 9.98"));
+    EXPECT_EQ(test::named<FormBanner>(tab->form(), "journalFormError")->text(), QStringLiteral("Entry is not balanced. Debits: Ksh 10.00, Credits: Ksh 9.98"));
     fillLine(1, "a2", true, "10");
     post();
-    EXPECT_TRUE(tab->form()->errorBanner()->text().startsWith(QStringLiteral("Entry is not balanced.")));
+    EXPECT_TRUE(test::named<FormBanner>(tab->form(), "journalFormError")->text().startsWith(QStringLiteral("Entry is not balanced.")));
     settle();
     EXPECT_TRUE(requestsTo("POST", "/accounting/journal-entries").empty());
 
@@ -270,7 +270,7 @@ TEST_F(JournalEntriesTabTest, BalancedEntriesPostAndUnbalancedOnesAreRefused)
     const auto listed = requestsTo("GET", "/accounting/journal-entries").size();
     post();
     EXPECT_TRUE(tab->form()->isSaving());
-    EXPECT_FALSE(tab->form()->cancelButton()->isEnabled());
+    EXPECT_FALSE(test::named<TextButton>(tab->form(), "cancelJournalEntry")->isEnabled());
     ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
     EXPECT_EQ(barText(), QStringLiteral("Journal entry posted"));
     ASSERT_EQ(requestsTo("POST", "/accounting/journal-entries").size(), 1u);
@@ -290,7 +290,7 @@ TEST_F(JournalEntriesTabTest, FifteenWholeDigitsBalanceToTheCent)
     fillLine(0, "a1", true, "100000000000000");
     fillLine(1, "a2", false, "0.01");
     post();
-    EXPECT_EQ(tab->form()->errorBanner()->text(),
+    EXPECT_EQ(test::named<FormBanner>(tab->form(), "journalFormError")->text(),
               QStringLiteral("Entry is not balanced. Debits: Ksh 100,000,000,000,000.00, Credits: Ksh 0.01"));
     settle();
     EXPECT_TRUE(requestsTo("POST", "/accounting/journal-entries").empty());
@@ -319,13 +319,13 @@ TEST_F(JournalEntriesTabTest, ARejectedPostKeepsTheFormAndItsLines)
         ASSERT_TRUE(formReady());
         fillLine(0, "a1", true, "50", "   ");
         fillLine(1, "a2", false, "50");
-        tab->form()->memoField()->setText(QStringLiteral("   "));
+        test::named<QLineEdit>(tab->form(), "entryMemo")->setText(QStringLiteral("   "));
         post();
         ASSERT_TRUE(spinUntil([&] { return !tab->form()->isSaving(); }));
-        EXPECT_EQ(tab->form()->errorBanner()->text(), QString::fromUtf8(c.banner));
+        EXPECT_EQ(test::named<FormBanner>(tab->form(), "journalFormError")->text(), QString::fromUtf8(c.banner));
         EXPECT_TRUE(tab->isFormOpen());
-        EXPECT_EQ(tab->form()->line(0)->amountField()->text(), QStringLiteral("50"));
-        EXPECT_TRUE(tab->form()->cancelButton()->isEnabled());
+        EXPECT_EQ(test::named<QLineEdit>(tab->form()->line(0), "lineAmount")->text(), QStringLiteral("50"));
+        EXPECT_TRUE(test::named<TextButton>(tab->form(), "cancelJournalEntry")->isEnabled());
     }
     EXPECT_EQ(requestsTo("POST", "/accounting/journal-entries")[0].body,
               R"({"entry_date":")" + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() +
@@ -335,7 +335,7 @@ TEST_F(JournalEntriesTabTest, ARejectedPostKeepsTheFormAndItsLines)
     ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
     post();
     ASSERT_TRUE(spinUntil([&] { return !tab->form()->isSaving(); }));
-    EXPECT_EQ(tab->form()->errorBanner()->text(), QStringLiteral("Failed to post journal entry."));
+    EXPECT_EQ(test::named<FormBanner>(tab->form(), "journalFormError")->text(), QStringLiteral("Failed to post journal entry."));
 }
 
 } // namespace

@@ -67,7 +67,8 @@ protected:
     }
     TapButton* voidButton(JournalEntryDialog* d) const
     {
-        return d->voidSlot() ? static_cast<TapButton*>(d->voidSlot()->button()) : nullptr;
+        auto* slot = d->findChild<BusySlot*>(QStringLiteral("busySlot"));
+        return slot ? static_cast<TapButton*>(slot->button()) : nullptr;
     }
     ConfirmDeleteDialog* question() const
     {
@@ -83,7 +84,7 @@ protected:
 TEST_F(JournalEntryDialogTest, LinesWithAndWithoutTheirAccountAndTotalsFromTheLines)
 {
     JournalEntryDialog* d = view(detail("je_7", "posted", {{"entry_date", ""}}));
-    DocTable* lines = d->linesTable();
+    DocTable* lines = test::named<DocTable>(d, "journalLines");
     ASSERT_NE(lines, nullptr);
     ASSERT_EQ(lines->rowCount(), 3);
     EXPECT_EQ(lines->cellText(0, 0), QStringLiteral("1000 — Cash"));
@@ -161,7 +162,7 @@ TEST_F(JournalEntryDialogTest, AFailedVoidKeepsTheDialogWithTheButtonEnabled)
     ASSERT_TRUE(spinUntil([&] { return !barText().isEmpty(); }));
     EXPECT_EQ(barText(), QStringLiteral("Only posted entries can be voided"));
     EXPECT_FALSE(d->isAnswered());
-    EXPECT_FALSE(d->voidSlot()->isBusy());
+    EXPECT_FALSE(test::named<BusySlot>(d, "busySlot")->isBusy());
 
     ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
     voidButton(d)->click();
@@ -170,7 +171,7 @@ TEST_F(JournalEntryDialogTest, AFailedVoidKeepsTheDialogWithTheButtonEnabled)
     ASSERT_TRUE(spinUntil([&] { return barText().startsWith(QStringLiteral("Failed to void journal entry: ")); }));
     EXPECT_GT(barText().size(), QStringLiteral("Failed to void journal entry: ").size());
     EXPECT_FALSE(d->isAnswered());
-    EXPECT_FALSE(d->voidSlot()->isBusy());
+    EXPECT_FALSE(test::named<BusySlot>(d, "busySlot")->isBusy());
 }
 
 } // namespace

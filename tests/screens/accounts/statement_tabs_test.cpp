@@ -3,6 +3,7 @@
 #include "screens/accounts/statement_tabs.h"
 
 #include "screens/accounts/statement_lines.h"
+#include "support/find_named.h"
 #include "widgets/finance_kit.h"
 #include "widgets/labels.h"
 
@@ -84,7 +85,7 @@ protected:
     T* open()
     {
         auto* tab = showInWindow(new T);
-        EXPECT_TRUE(spinUntil([&] { return tab->body()->state() != ListStateView::State::Loading; }));
+        EXPECT_TRUE(spinUntil([&] { return test::named<ListStateView>(tab, "statementBody")->state() != ListStateView::State::Loading; }));
         return tab;
     }
 };
@@ -102,9 +103,9 @@ TEST_F(StatementTabsTest, TheDatesAskedForAndACancelledPicker)
     EXPECT_EQ(requestsTo("GET", "/accounting/balance-sheet").back().query, "as_of=2026-03-15");
 
     // The picker opens on the field's day; cancelling it sends nothing.
-    OverlayDialog* picker = pl->startField()->openPicker();
+    OverlayDialog* picker = test::named<DateField>(pl, "fromDate")->openPicker();
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(pl->startField()->calendar()->selectedDate(), QDate(2026, 3, 1));
+    EXPECT_EQ(test::named<DateField>(pl, "fromDate")->calendar()->selectedDate(), QDate(2026, 3, 1));
     const std::size_t before = server.requests().size();
     picker->reject();
     settle();
@@ -112,10 +113,10 @@ TEST_F(StatementTabsTest, TheDatesAskedForAndACancelledPicker)
     EXPECT_EQ(pl->startDate(), QStringLiteral("2026-03-01"));
 
     // A picked day fetches at once, start and end left uncompared.
-    emit pl->startField()->dateChanged(QDate(2026, 4, 2));
+    emit test::named<DateField>(pl, "fromDate")->dateChanged(QDate(2026, 4, 2));
     ASSERT_TRUE(spinUntil([&] { return requestsTo("GET", "/accounting/profit-and-loss").back().query ==
                                        "start_date=2026-04-02&end_date=2026-03-15"; }));
-    emit tb->dateField()->dateChanged(QDate(2025, 12, 31));
+    emit test::named<DateField>(tb, "asOfDate")->dateChanged(QDate(2025, 12, 31));
     EXPECT_TRUE(spinUntil([&] { return requestsTo("GET", "/accounting/trial-balance").back().query == "as_of=2025-12-31"; }));
 }
 
@@ -128,8 +129,8 @@ TEST_F(StatementTabsTest, TrialBalanceCellsTotalsAndTheMissingFlag)
                                                           {"debit", -5}, {"credit", 0}}})},
                                {"total_debit", 999}, {"total_credit", 1250}}));
     auto* tab = open<TrialBalanceTab>();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
-    const auto* lines = tab->statement()->findChild<StatementLines*>(QStringLiteral("trialLines"));
+    ASSERT_EQ(test::named<ListStateView>(tab, "statementBody")->state(), ListStateView::State::Content);
+    const auto* lines = test::named<QWidget>(tab, "statement")->findChild<StatementLines*>(QStringLiteral("trialLines"));
     ASSERT_NE(lines, nullptr);
     const PillLook asset = finance::accountTypeLook(QStringLiteral("asset"));
     const PillLook liability = finance::accountTypeLook(QStringLiteral("liability"));
@@ -137,15 +138,15 @@ TEST_F(StatementTabsTest, TrialBalanceCellsTotalsAndTheMissingFlag)
                                                           {"2000", "Payables", liability.label, "", ""}}));
     EXPECT_EQ(lines->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
               QStringLiteral("1000, Cash, %1, Ksh 1,250.00").arg(asset.label));
-    const auto* totals = tab->statement()->findChild<QWidget*>(QStringLiteral("trialTotals"));
+    const auto* totals = test::named<QWidget>(tab, "statement")->findChild<QWidget*>(QStringLiteral("trialTotals"));
     ASSERT_NE(totals, nullptr);
     EXPECT_EQ(lineTexts(totals), (QStringList{QStringLiteral("TOTAL"), QStringLiteral("Ksh 999.00"), QStringLiteral("Ksh 1,250.00")}));
-    EXPECT_EQ(labelText(tab->statement(), "balanceText"), QStringLiteral("Warning: trial balance is NOT balanced"));
+    EXPECT_EQ(labelText(test::named<QWidget>(tab, "statement"), "balanceText"), QStringLiteral("Warning: trial balance is NOT balanced"));
 
     // As narrow as the page of a 900 px window: the type pills stay whole, under their heading.
     tab->setGeometry(0, 0, 600, 500);
     const auto* heading = [&]() -> const QLabel* {
-        for (const QLabel* l : tab->statement()->findChildren<QLabel*>())
+        for (const QLabel* l : test::named<QWidget>(tab, "statement")->findChildren<QLabel*>())
             if (l->text() == QStringLiteral("TYPE"))
                 return l;
         return nullptr;
@@ -164,9 +165,9 @@ TEST_F(StatementTabsTest, AnEmptyTrialBalanceHasNoTotals)
 {
     server.on("GET", "/accounting/trial-balance", Reply::json(Json{{"rows", Json::array()}, {"is_balanced", true}}));
     auto* tab = open<TrialBalanceTab>();
-    EXPECT_TRUE(hasText(tab->statement(), QStringLiteral("No activity as of this date.")));
-    EXPECT_EQ(tab->statement()->findChild<QWidget*>(QStringLiteral("trialTotals")), nullptr);
-    EXPECT_EQ(labelText(tab->statement(), "balanceText"), QStringLiteral("Trial balance is balanced"));
+    EXPECT_TRUE(hasText(test::named<QWidget>(tab, "statement"), QStringLiteral("No activity as of this date.")));
+    EXPECT_EQ(test::named<QWidget>(tab, "statement")->findChild<QWidget*>(QStringLiteral("trialTotals")), nullptr);
+    EXPECT_EQ(labelText(test::named<QWidget>(tab, "statement"), "balanceText"), QStringLiteral("Trial balance is balanced"));
 }
 
 TEST_F(StatementTabsTest, ProfitAndLossSectionsAndNetIncome)
@@ -187,8 +188,8 @@ TEST_F(StatementTabsTest, ProfitAndLossSectionsAndNetIncome)
                                    {"total_expenses", -250},
                                    {"net_income", c.net}}));
         auto* tab = open<ProfitAndLossTab>();
-        ASSERT_TRUE(spinUntil([&] { return tab->statement() != nullptr; }));
-        QWidget* s = tab->statement();
+        ASSERT_TRUE(spinUntil([&] { return tab->findChild<QWidget*>(QStringLiteral("statement")) != nullptr; }));
+        QWidget* s = test::named<QWidget>(tab, "statement");
         EXPECT_TRUE(hasText(s, QStringLiteral("No activity in this period.")));
         EXPECT_TRUE(hasText(s, QStringLiteral("Total Revenue")));
         EXPECT_TRUE(hasText(s, QStringLiteral("Ksh 40.00")));
@@ -216,7 +217,7 @@ TEST_F(StatementTabsTest, BalanceSheetEquityLabelSummaryAndFlag)
                                {"total_liabilities_and_equity", 50},
                                {"is_balanced", false}}));
     auto* tab = open<BalanceSheetTab>();
-    QWidget* s = tab->statement();
+    QWidget* s = test::named<QWidget>(tab, "statement");
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(hasText(s, QStringLiteral("No balances as of this date."))); // no liabilities
     bool equityLabel = false;
@@ -233,18 +234,18 @@ TEST_F(StatementTabsTest, RetryKeepsTheErrorViewUntilTheReply)
 {
     server.on("GET", "/accounting/trial-balance", Reply::json(Json{{"message", "Ledger offline"}}, 500));
     auto* tab = open<TrialBalanceTab>();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Error);
+    ASSERT_EQ(test::named<ListStateView>(tab, "statementBody")->state(), ListStateView::State::Error);
     server.on("GET", "/accounting/trial-balance", Reply::json(Json{{"rows", Json::array()}, {"is_balanced", true}}).after(300ms));
-    tab->body()->retryButton()->click();
+    test::named<ListStateView>(tab, "statementBody")->retryButton()->click();
     QTest::qWait(120);
-    EXPECT_EQ(tab->body()->state(), ListStateView::State::Error);
-    EXPECT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+    EXPECT_EQ(test::named<ListStateView>(tab, "statementBody")->state(), ListStateView::State::Error);
+    EXPECT_TRUE(spinUntil([&] { return test::named<ListStateView>(tab, "statementBody")->state() == ListStateView::State::Content; }));
     // The filter stays usable: a new day shows the loading indicator until its reply.
     server.on("GET", "/accounting/trial-balance", Reply::json(Json{{"rows", Json::array()}}).after(300ms));
-    emit tab->dateField()->dateChanged(QDate(2026, 1, 31));
+    emit test::named<DateField>(tab, "asOfDate")->dateChanged(QDate(2026, 1, 31));
     settle();
-    EXPECT_EQ(tab->body()->state(), ListStateView::State::Loading);
-    EXPECT_TRUE(spinUntil([&] { return tab->body()->state() == ListStateView::State::Content; }));
+    EXPECT_EQ(test::named<ListStateView>(tab, "statementBody")->state(), ListStateView::State::Loading);
+    EXPECT_TRUE(spinUntil([&] { return test::named<ListStateView>(tab, "statementBody")->state() == ListStateView::State::Content; }));
 }
 
 TEST_F(StatementTabsTest, ALongTrialBalancePaintsItsLinesWithoutAWidgetEach)
@@ -256,16 +257,16 @@ TEST_F(StatementTabsTest, ALongTrialBalancePaintsItsLinesWithoutAWidgetEach)
                             {"account_type", "asset"}, {"debit", i}, {"credit", 0}});
     server.on("GET", "/accounting/trial-balance", Reply::json(Json{{"rows", rows}, {"total_debit", 1}, {"total_credit", 1}}));
     auto* tab = open<TrialBalanceTab>();
-    ASSERT_EQ(tab->body()->state(), ListStateView::State::Content);
+    ASSERT_EQ(test::named<ListStateView>(tab, "statementBody")->state(), ListStateView::State::Content);
     tab->setGeometry(0, 0, 600, 500);
     settle();
-    auto* lines = tab->statement()->findChild<StatementLines*>(QStringLiteral("trialLines"));
+    auto* lines = test::named<QWidget>(tab, "statement")->findChild<StatementLines*>(QStringLiteral("trialLines"));
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->model()->rowCount(), 2000);
     // Every change the list makes from here on keeps the model's contract.
     QAbstractItemModelTester modelTester(lines->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_LE(lines->viewport()->findChildren<QWidget*>().size(), 2);
-    EXPECT_LE(tab->statement()->findChildren<QWidget*>().size(), 60);
+    EXPECT_LE(test::named<QWidget>(tab, "statement")->findChildren<QWidget*>().size(), 60);
     // Every line shown: the page scrolls, the lines do not.
     EXPECT_EQ(lines->height(), 2000 * lines->lineHeight());
     EXPECT_EQ(lineCells(lines)[1999][0], QStringLiteral("2999"));

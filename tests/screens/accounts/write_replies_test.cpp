@@ -79,12 +79,12 @@ protected:
             ASSERT_TRUE(spinUntil([tab] { return tab->slotState() == JournalEntriesTab::SlotState::Form; }));
             for (int i : {0, 1}) {
                 EntryLineRow* row = tab->form()->line(i);
-                row->accountBox()->setChosenId(i == 0 ? QStringLiteral("a1") : QStringLiteral("a2"));
-                row->typeBox()->setCurrentIndex(i);
-                row->amountField()->setText(QStringLiteral("50"));
+                test::named<IdComboBox>(row, "lineAccount")->setChosenId(i == 0 ? QStringLiteral("a1") : QStringLiteral("a2"));
+                test::named<QComboBox>(row, "lineType")->setCurrentIndex(i);
+                test::named<QLineEdit>(row, "lineAmount")->setText(QStringLiteral("50"));
             }
         };
-        f.submit = [this] { static_cast<TapButton*>(entriesTab()->form()->postSlot()->button())->click(); };
+        f.submit = [this] { static_cast<TapButton*>(test::named<BusySlot>(entriesTab()->form(), "busySlot")->button())->click(); };
         f.settled = [this] {
             JournalEntriesTab* tab = entriesTab();
             return !tab->isFormOpen() || !tab->form()->isSaving();
@@ -96,8 +96,8 @@ protected:
         f.expectKept = [this] {
             JournalEntriesTab* tab = entriesTab();
             ASSERT_TRUE(tab->isFormOpen());
-            EXPECT_EQ(tab->form()->errorBanner()->text(), kRefused);
-            EXPECT_EQ(tab->form()->line(0)->amountField()->text(), QStringLiteral("50"));
+            EXPECT_EQ(test::named<FormBanner>(tab->form(), "journalFormError")->text(), kRefused);
+            EXPECT_EQ(test::named<QLineEdit>(tab->form()->line(0), "lineAmount")->text(), QStringLiteral("50"));
         };
         f.close = [this] { close(); };
         return f;
@@ -112,11 +112,11 @@ protected:
             ASSERT_TRUE(spinUntil([tab] { return tab->shownEntries().size() == 1; }));
             dialog = tab->viewEntry(tab->shownEntries()[0]);
             ASSERT_TRUE(spinUntil([this] { return !dialog->isLoadingDetail(); }));
-            ASSERT_NE(dialog->voidSlot(), nullptr);
+            ASSERT_NE(test::named<BusySlot>(dialog, "busySlot"), nullptr);
         };
         f.submit = [this] {
             const int voids = server.requestCount("POST", "/accounting/journal-entries/je_7/void");
-            static_cast<TapButton*>(dialog->voidSlot()->button())->click();
+            static_cast<TapButton*>(test::named<BusySlot>(dialog, "busySlot")->button())->click();
             ConfirmDeleteDialog* question = nullptr;
             ASSERT_TRUE(spinUntil([&] {
                 for (auto* d : window.findChildren<ConfirmDeleteDialog*>())
@@ -128,7 +128,7 @@ protected:
             ASSERT_TRUE(spinUntil(
                 [&] { return server.requestCount("POST", "/accounting/journal-entries/je_7/void") > voids; }));
         };
-        f.settled = [this] { return !dialog || !dialog->voidSlot()->isBusy(); };
+        f.settled = [this] { return !dialog || !test::named<BusySlot>(dialog, "busySlot")->isBusy(); };
         f.expectSaved = [this] { EXPECT_TRUE(!dialog || dialog->isAnswered()); };
         f.expectKept = [this] {
             ASSERT_TRUE(dialog);
@@ -150,7 +150,7 @@ protected:
             named<AccountForm>(tab, QStringLiteral("accountForm"))->codeField()->setText(QStringLiteral("1220"));
             named<AccountForm>(tab, QStringLiteral("accountForm"))->nameField()->setText(QStringLiteral("Petty Cash"));
         };
-        f.submit = [this] { named<AccountForm>(chartTab(), QStringLiteral("accountForm"))->saveButton()->click(); };
+        f.submit = [this] { test::named<PrimaryButton>(named<AccountForm>(chartTab(), QStringLiteral("accountForm")), "saveAccount")->click(); };
         f.settled = [this] {
             ChartTab* tab = chartTab();
             return !tab->isFormOpen() || !named<AccountForm>(tab, QStringLiteral("accountForm"))->isSaving();

@@ -210,7 +210,7 @@ TEST_F(CustomersListTabTest, AnEmptyFirstPageSaysSoWithoutAPager)
     ASSERT_NE(below, nullptr);
     EXPECT_TRUE(below->isVisible());
     EXPECT_EQ(below->text(), QStringLiteral("Add your first customer to get started."));
-    EXPECT_TRUE(customersState(tab)->emptyIcon()->isVisible());
+    EXPECT_TRUE(test::named<IconLabel>(customersState(tab), "listEmptyIcon")->isVisible());
     EXPECT_EQ(customersCount(tab)->text(), QStringLiteral("0 of 0 customers"));
 }
 

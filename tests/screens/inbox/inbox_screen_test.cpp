@@ -10,6 +10,7 @@
 #include "support/ui_fixture.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/list_state_view.h"
+#include "widgets/tinted_pill.h"
 #include "widgets/message_bar.h"
 #include "widgets/pager.h"
 #include "widgets/text_button.h"
@@ -118,8 +119,8 @@ protected:
         return screen;
     }
 
-    inbox::MessageList* list() const { return screen->messageList(); }
-    inbox::MessageDetail* detail() const { return screen->messageDetail(); }
+    inbox::MessageList* list() const { return test::named<inbox::MessageList>(screen, "messageList"); }
+    inbox::MessageDetail* detail() const { return test::named<inbox::MessageDetail>(screen, "messageDetail"); }
     ListStateView::State listState() const { return stateView()->state(); }
     ListStateView* stateView() const { return named<ListStateView>(list(), QStringLiteral("inboxState")); }
     inbox::MessageTiles* tiles() const { return named<inbox::MessageTiles>(list(), QStringLiteral("inboxTiles")); }
@@ -282,8 +283,8 @@ TEST_F(InboxScreenTest, OpeningAnUnreadMessagePutsOnceThenRefetchesWhileTheDetai
     ASSERT_NE(tile(QStringLiteral("msg_3")), nullptr);
     EXPECT_TRUE(tile(QStringLiteral("msg_3"))->message.readAt.has_value());
     EXPECT_TRUE(tile(QStringLiteral("msg_3"))->selected);
-    ASSERT_NE(detail()->unreadPill(), nullptr);
-    EXPECT_TRUE(detail()->unreadPill()->isVisible());
+    ASSERT_NE(detail()->findChild<TintedPill*>(QStringLiteral("unreadPill")), nullptr);
+    EXPECT_TRUE(detail()->findChild<TintedPill*>(QStringLiteral("unreadPill"))->isVisible());
 
     // A message already read is only selected.
     server.clearRequests();
@@ -291,7 +292,7 @@ TEST_F(InboxScreenTest, OpeningAnUnreadMessagePutsOnceThenRefetchesWhileTheDetai
     spinFor(150ms);
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_EQ(detail()->shown()->id, QStringLiteral("msg_15"));
-    EXPECT_EQ(detail()->unreadPill(), nullptr);
+    EXPECT_EQ(detail()->findChild<TintedPill*>(QStringLiteral("unreadPill")), nullptr);
 }
 
 TEST_F(InboxScreenTest, AFailedMarkReadIsSilentAndRefetchesNothing)
@@ -307,7 +308,7 @@ TEST_F(InboxScreenTest, AFailedMarkReadIsSilentAndRefetchesNothing)
     EXPECT_EQ(MessageBar::current(&window), nullptr);
     EXPECT_EQ(listState(), ListStateView::State::Content);
     EXPECT_FALSE(tile(QStringLiteral("msg_2"))->message.readAt.has_value());
-    ASSERT_NE(detail()->unreadPill(), nullptr);
+    ASSERT_NE(detail()->findChild<TintedPill*>(QStringLiteral("unreadPill")), nullptr);
     // Tapped again, it is marked again.
     tap(tile(QStringLiteral("msg_2")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return puts() == 2; }, 5000));
@@ -330,8 +331,8 @@ TEST_F(InboxScreenTest, AnIdTravelsAsOnePathSegmentAndAnEmptyOneSendsNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return puts() == 1; }, 5000));
     EXPECT_EQ(requests("PUT", "/messages/a%2Fb%3Fc/read").size(), 1u);
     // Shown as written, never as markup.
-    EXPECT_EQ(detail()->subjectLabel()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(detail()->subjectLabel()->text(), QStringLiteral("<b>Big</b> order"));
+    EXPECT_EQ(test::named<QLabel>(detail(), "detailSubject")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(test::named<QLabel>(detail(), "detailSubject")->text(), QStringLiteral("<b>Big</b> order"));
     ASSERT_TRUE(fetched(1));
 
     server.clearRequests();
@@ -352,7 +353,7 @@ TEST_F(InboxScreenTest, TheSelectionSurvivesLeavingTheInbox)
     open();
     ASSERT_TRUE(detail()->shown().has_value());
     EXPECT_EQ(detail()->shown()->id, QStringLiteral("msg_14"));
-    EXPECT_EQ(detail()->subjectLabel()->text(), QStringLiteral("Order #1014 placed"));
+    EXPECT_EQ(test::named<QLabel>(detail(), "detailSubject")->text(), QStringLiteral("Order #1014 placed"));
     ASSERT_NE(tile(QStringLiteral("msg_14")), nullptr);
     EXPECT_TRUE(tile(QStringLiteral("msg_14"))->selected);
     EXPECT_TRUE(filterTabs()[2]->isSelected());
@@ -400,31 +401,31 @@ TEST_F(InboxScreenTest, TheOpenMessageShowsItsStampPlainBodyAndDataCard)
     messages.push_back(bare);
     open();
 
-    EXPECT_NE(detail()->placeholder(), nullptr);
-    EXPECT_TRUE(detail()->placeholder()->isVisible());
-    EXPECT_EQ(detail()->placeholder()->height(), detail()->height()); // the whole pane
+    EXPECT_NE(test::named<QWidget>(detail(), "detailPlaceholder"), nullptr);
+    EXPECT_TRUE(test::named<QWidget>(detail(), "detailPlaceholder")->isVisible());
+    EXPECT_EQ(test::named<QWidget>(detail(), "detailPlaceholder")->height(), detail()->height()); // the whole pane
     tap(tile(QStringLiteral("msg_1")));
-    EXPECT_FALSE(detail()->placeholder()->isVisible());
-    EXPECT_EQ(detail()->stampLabel()->text(), QString::fromUtf8("Mar 31, 2025 \u2013 11:30 PM"));
-    EXPECT_EQ(detail()->bodyText()->accessibleName(), QStringLiteral("<b>Pay</b> on delivery.\nThank you."));
-    ASSERT_NE(detail()->dataCard(), nullptr);
-    auto* title = detail()->dataCard()->findChild<QLabel*>(QStringLiteral("dataCardTitle"));
+    EXPECT_FALSE(test::named<QWidget>(detail(), "detailPlaceholder")->isVisible());
+    EXPECT_EQ(test::named<QLabel>(detail(), "detailStamp")->text(), QString::fromUtf8("Mar 31, 2025 \u2013 11:30 PM"));
+    EXPECT_EQ(test::named<QWidget>(detail(), "messageBody")->accessibleName(), QStringLiteral("<b>Pay</b> on delivery.\nThank you."));
+    ASSERT_NE(detail()->findChild<QWidget*>(QStringLiteral("entityDataCard")), nullptr);
+    auto* title = detail()->findChild<QWidget*>(QStringLiteral("entityDataCard"))->findChild<QLabel*>(QStringLiteral("dataCardTitle"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), QStringLiteral("Order Details"));
-    auto* total = detail()->dataCard()->findChild<QLabel*>(QStringLiteral("orderTotal"));
+    auto* total = detail()->findChild<QWidget*>(QStringLiteral("entityDataCard"))->findChild<QLabel*>(QStringLiteral("orderTotal"));
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->text(), QStringLiteral("Total: KES 100.00"));
 
     tap(tile(QStringLiteral("msg_2")));
-    ASSERT_NE(detail()->dataCard(), nullptr);
-    EXPECT_EQ(detail()->dataCard()->findChild<QLabel*>(QStringLiteral("dataCardTitle"))->text(), QStringLiteral("INVOICE"));
+    ASSERT_NE(detail()->findChild<QWidget*>(QStringLiteral("entityDataCard")), nullptr);
+    EXPECT_EQ(detail()->findChild<QWidget*>(QStringLiteral("entityDataCard"))->findChild<QLabel*>(QStringLiteral("dataCardTitle"))->text(), QStringLiteral("INVOICE"));
     QStringList values;
-    for (auto* v : detail()->dataCard()->findChildren<QLabel*>(QStringLiteral("dataValue")))
+    for (auto* v : detail()->findChild<QWidget*>(QStringLiteral("entityDataCard"))->findChildren<QLabel*>(QStringLiteral("dataValue")))
         values << v->text();
     EXPECT_EQ(values, QStringList({QStringLiteral("s_42"), QStringLiteral("5.0")}));
 
     tap(tile(QStringLiteral("msg_3")));
-    EXPECT_EQ(detail()->dataCard(), nullptr);
+    EXPECT_EQ(detail()->findChild<QWidget*>(QStringLiteral("entityDataCard")), nullptr);
 }
 
 // A message sent without its time shows "—" in its tile and over the open message, never the
@@ -447,7 +448,7 @@ TEST_F(InboxScreenTest, AMessageSentWithoutItsTimeShowsADash)
         ASSERT_NE(tile(id), nullptr);
         EXPECT_EQ(tile(id)->time, QStringLiteral("—"));
         tap(tile(id));
-        EXPECT_EQ(detail()->stampLabel()->text(), QStringLiteral("—"));
+        EXPECT_EQ(test::named<QLabel>(detail(), "detailStamp")->text(), QStringLiteral("—"));
     }
 }
 
@@ -478,7 +479,7 @@ TEST_F(InboxScreenTest, LooksRightAtBothWindowSizes)
         settle();
         // The open message keeps a readable width beside the list.
         EXPECT_GE(detail()->width(), size.width() - inbox::MessageList::kWidth - 1 - 240) << size.width();
-        EXPECT_LE(detail()->subjectLabel()->geometry().right(), detail()->width());
+        EXPECT_LE(test::named<QLabel>(detail(), "detailSubject")->geometry().right(), detail()->width());
         saveShot(window.grab().toImage(), QStringLiteral("inbox_screen_%1x%2").arg(size.width()).arg(size.height()));
     }
 }

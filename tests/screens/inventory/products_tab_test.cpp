@@ -88,7 +88,7 @@ TEST_F(ProductsTabTest, ShowsAFullPageWithCountAndPager)
     EXPECT_EQ(table(tab)->cellText(0, 3), QStringLiteral("16% VAT"));
     EXPECT_EQ(table(tab)->cellText(0, 4), QStringLiteral("Ksh 101.00"));
     EXPECT_EQ(productQueries(), (std::vector<std::string>{"page=1&page_size=20"}));
-    pager(tab)->nextButton()->click();
+    test::named<TapButton>(pager(tab), "pagerNext")->click();
     ASSERT_TRUE(spinUntil([&] { return table(tab)->rowCount() == 1; }));
     EXPECT_EQ(pager(tab)->text(), QStringLiteral("Page 2 of 2"));
     EXPECT_EQ(productQueries().back(), "page=2&page_size=20");
@@ -121,13 +121,13 @@ TEST_F(ProductsTabTest, PagerFollowsTheReply)
 TEST_F(ProductsTabTest, OnTheLastPageTheRightButtonIsInert)
 {
     ProductsTab* tab = openTab();
-    EXPECT_FALSE(pager(tab)->previousButton()->isTappable());
+    EXPECT_FALSE(test::named<TapButton>(pager(tab), "pagerPrevious")->isTappable());
     tab->setPage(2);
     ASSERT_TRUE(spinUntil([&] { return table(tab)->rowCount() == 1; }));
-    EXPECT_FALSE(pager(tab)->nextButton()->isTappable());
-    EXPECT_TRUE(pager(tab)->previousButton()->isTappable());
+    EXPECT_FALSE(test::named<TapButton>(pager(tab), "pagerNext")->isTappable());
+    EXPECT_TRUE(test::named<TapButton>(pager(tab), "pagerPrevious")->isTappable());
     const auto before = productQueries().size();
-    QTest::mouseClick(pager(tab)->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(test::named<TapButton>(pager(tab), "pagerNext"), Qt::LeftButton);
     spinFor(std::chrono::milliseconds(100));
     EXPECT_EQ(tab->page(), 2);
     EXPECT_EQ(productQueries().size(), before);
@@ -150,7 +150,7 @@ TEST_F(ProductsTabTest, ATypingBurstSendsOneSearchOnPageOne)
     EXPECT_EQ(tab->appliedSearch(), QStringLiteral("abc"));
     ASSERT_TRUE(hasState(tab, ListStateView::State::Empty));
     EXPECT_EQ(body(tab)->message(), QStringLiteral("No products match \"abc\""));
-    EXPECT_TRUE(strip(tab)->clearAction()->isVisible());
+    EXPECT_TRUE(test::named<QAction>(strip(tab), "stripClear")->isVisible());
     EXPECT_EQ(strip(tab)->count(), std::optional<QString>(QStringLiteral("0 products")));
 }
 
@@ -173,11 +173,11 @@ TEST_F(ProductsTabTest, ClearActsAtOnceAndCancelsAPendingSearch)
     ASSERT_TRUE(hasState(tab, ListStateView::State::Content));
     QTest::keyClicks(strip(tab)->field(), QStringLiteral("1"));
     server.clearRequests();
-    strip(tab)->clearAction()->trigger();
+    test::named<QAction>(strip(tab), "stripClear")->trigger();
     // At once: no wait for the timer.
     EXPECT_EQ(tab->appliedSearch(), QString());
     EXPECT_EQ(strip(tab)->field()->text(), QString());
-    EXPECT_FALSE(strip(tab)->clearAction()->isVisible());
+    EXPECT_FALSE(test::named<QAction>(strip(tab), "stripClear")->isVisible());
     spinFor(std::chrono::milliseconds(500));
     for (const auto& q : productQueries())
         EXPECT_EQ(q.find("search"), std::string::npos) << q;

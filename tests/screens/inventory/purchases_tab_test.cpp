@@ -460,7 +460,7 @@ TEST_F(PurchasesTabTest, CancelDuringASlowSaveThenNewPurchaseKeepsTheNewForm)
     tab->submit(); // ignored while the first runs
     ASSERT_TRUE(form->isSaving());
     EXPECT_TRUE(form->headerCancel()->isEnabled());
-    EXPECT_FALSE(form->bottomCancel()->isEnabled());
+    EXPECT_FALSE(test::named<TextButton>(form, "bottomCancel")->isEnabled());
     form->headerCancel()->click();
     EXPECT_FALSE(tab->isFormOpen());
     strip(tab)->addButton()->click();

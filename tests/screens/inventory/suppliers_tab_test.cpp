@@ -256,7 +256,7 @@ TEST_F(SuppliersTabTest, CancelDuringASlowSaveLeavesTheNextFormAlone)
     tab->submit();
     ASSERT_TRUE(tab->form()->isSaving());
     EXPECT_TRUE(tab->form()->headerCancel()->isEnabled());
-    EXPECT_FALSE(tab->form()->bottomCancel()->isEnabled());
+    EXPECT_FALSE(test::named<TextButton>(tab->form(), "bottomCancel")->isEnabled());
     tab->form()->headerCancel()->click();
     EXPECT_FALSE(tab->isFormOpen());
     tab->openCreate();

@@ -65,8 +65,9 @@ TEST_F(ReportKitTest, FigureCardsInTheirNormalAndCompactSizes)
 
 TEST_F(ReportKitTest, BothTablesHeadTheirColumnsOnThePaleBand)
 {
-    std::unique_ptr<CardBox> card(tableCard({{QStringLiteral("Date"), QStringLiteral("Total")},
-                                             {{QStringLiteral("2026-12-15"), QStringLiteral("KES 5.00")}}}));
+    std::unique_ptr<CardBox> card(tableCard({{QStringLiteral("Date"), QStringLiteral("Total")}, 1, [](std::size_t) {
+                                                 return QStringList{QStringLiteral("2026-12-15"), QStringLiteral("KES 5.00")};
+                                             }}));
     card->resize(400, card->sizeHint().height());
     const QImage plain = test::render(*card);
     const QPoint table = card->child()->mapTo(card.get(), QPoint(0, 0));

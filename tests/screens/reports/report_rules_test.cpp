@@ -142,17 +142,17 @@ TEST(ReportRulesTest, CategoryLinesAndTables)
     sales.topProducts = {{QStringLiteral("Milk"), QStringLiteral("MLK-500"), 12.6, 819}};
     const TextTableData byDate = salesByDateTable(sales);
     EXPECT_EQ(byDate.headers, (QStringList{"Date", "Transactions", "Total"}));
-    ASSERT_EQ(byDate.rows.size(), 1u);
-    EXPECT_EQ(byDate.rows[0], (QStringList{"2026-12-01", "1,234", "KES 1,234.50"}));
+    ASSERT_EQ(byDate.count, 1u);
+    EXPECT_EQ(byDate.row(0), (QStringList{"2026-12-01", "1,234", "KES 1,234.50"}));
     const TextTableData products = topProductsTable(sales);
     EXPECT_EQ(products.headers, (QStringList{"Product", "SKU", "Qty Sold", "Revenue"}));
-    EXPECT_EQ(products.rows[0], (QStringList{"Milk", "MLK-500", "13", "KES 819.00"}));
+    EXPECT_EQ(products.row(0), (QStringList{"Milk", "MLK-500", "13", "KES 819.00"}));
 
     ApiFinancialReport fin;
     fin.dailyRevenue = {{QStringLiteral("Tue 1 Dec"), -5, 2}};
     const TextTableData daily = dailyRevenueTable(fin);
     EXPECT_EQ(daily.headers, (QStringList{"Date", "Transactions", "Revenue"}));
-    EXPECT_EQ(daily.rows[0], (QStringList{"Tue 1 Dec", "2", "KES -5.00"}));
+    EXPECT_EQ(daily.row(0), (QStringList{"Tue 1 Dec", "2", "KES -5.00"}));
 }
 
 } // namespace

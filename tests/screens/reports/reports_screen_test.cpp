@@ -453,9 +453,9 @@ TEST_F(ReportsScreenTest, AFailureShowsTheCloudOffViewAndRetryKeepsItUntilTheRep
     ReportPage* page = pageOf(openScreen());
     ASSERT_TRUE(waitForState(page, ListStateView::State::Error));
     EXPECT_EQ(body(page)->message(), QStringLiteral("Reports are resting"));
-    EXPECT_EQ(body(page)->failureIcon()->glyph(), Icon::CloudOff);
-    EXPECT_EQ(body(page)->failureIcon()->iconSize(), 48);
-    EXPECT_EQ(body(page)->failureIcon()->color(), theme::textMuted);
+    EXPECT_EQ(test::named<IconLabel>(body(page), "listFailureIcon")->glyph(), Icon::CloudOff);
+    EXPECT_EQ(test::named<IconLabel>(body(page), "listFailureIcon")->iconSize(), 48);
+    EXPECT_EQ(test::named<IconLabel>(body(page), "listFailureIcon")->color(), theme::textMuted);
     EXPECT_EQ(body(page)->retryButton()->label(), QStringLiteral("Retry"));
     EXPECT_EQ(body(page)->retryButton()->glyph(), Icon::Refresh);
     // The message itself: 14 px in the icon's grey.

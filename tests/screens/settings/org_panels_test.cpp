@@ -222,13 +222,13 @@ TEST_F(OrgPanelsTest, LoadFailuresRetryOnTheOrganisationFormOnly)
     EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->message(), QStringLiteral("Organisation service down"));
     // The failure text alone: no icon, no button.
     EXPECT_FALSE(test::named<ListStateView>(panel, "listStateView")->retryButton()->isVisible());
-    EXPECT_FALSE(test::named<ListStateView>(panel, "listStateView")->failureIcon()->isVisible());
+    EXPECT_FALSE(test::named<IconLabel>(test::named<ListStateView>(panel, "listStateView"), "listFailureIcon")->isVisible());
 
     panel = openEntry(QStringLiteral("Organization"));
     EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->state(), ListStateView::State::Error);
     ASSERT_TRUE(test::named<ListStateView>(panel, "listStateView")->retryButton()->isVisible());
-    EXPECT_TRUE(test::named<ListStateView>(panel, "listStateView")->failureIcon()->isVisible());
-    EXPECT_EQ(test::named<ListStateView>(panel, "listStateView")->failureIcon()->glyph(), Icon::CloudOff);
+    EXPECT_TRUE(test::named<IconLabel>(test::named<ListStateView>(panel, "listStateView"), "listFailureIcon")->isVisible());
+    EXPECT_EQ(test::named<IconLabel>(test::named<ListStateView>(panel, "listStateView"), "listFailureIcon")->glyph(), Icon::CloudOff);
     server.on("GET", "/organizations/me", Reply::json(organization()));
     QTest::mouseClick(test::named<ListStateView>(panel, "listStateView")->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return test::named<ListStateView>(panel, "listStateView")->state() == ListStateView::State::Content; }));

@@ -210,7 +210,7 @@ TEST_F(TaxPaymentsPanelTest, AFailureShowsItsTextAndRetryLoadsAgain)
     settings::CardListView* view = openTab(QStringLiteral("Tax"));
     EXPECT_EQ(test::named<ListStateView>(view, "listStateView")->state(), ListStateView::State::Error);
     EXPECT_EQ(test::named<ListStateView>(view, "listStateView")->message(), QStringLiteral("Tax service unavailable"));
-    EXPECT_EQ(test::named<ListStateView>(view, "listStateView")->failureIcon()->glyph(), Icon::CloudOff);
+    EXPECT_EQ(test::named<IconLabel>(test::named<ListStateView>(view, "listStateView"), "listFailureIcon")->glyph(), Icon::CloudOff);
     EXPECT_TRUE(test::named<ListStateView>(view, "listStateView")->retryButton()->isVisible());
     // The rest of the screen stays usable.
     EXPECT_TRUE(tabButton(screen, QStringLiteral("Business"))->isEnabled());

@@ -3,10 +3,12 @@
 #include "users_fixture.h"
 
 #include "screens/users/member_dialog.h"
+#include "support/find_named.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"
 #include "widgets/secondary_button.h"
 #include "widgets/tap_button.h"
+#include "widgets/text_button.h"
 
 #include <gtest/gtest.h>
 
@@ -57,21 +59,21 @@ TEST_F(MemberDialogTest, BothRequestsRunAtOnceAndLeaveBothBanners)
               Reply::json(Json{{"error_message", "Invitation already accepted"}}, 422).after(150ms));
     server.on("POST", "/users/reset-password", Reply::json(Json{{"message", "ok"}}).after(600ms));
     MemberDialog* dialog = openDialog();
-    dialog->resendButton()->click();
-    dialog->resendButton()->click(); // a second press of the same button does nothing
-    dialog->resetButton()->click();
-    EXPECT_TRUE(dialog->resendSlot()->isBusy());
-    EXPECT_TRUE(dialog->resetSlot()->isBusy()) << "the other button stays usable";
+    test::named<SecondaryButton>(dialog, "resendInvitation")->click();
+    test::named<SecondaryButton>(dialog, "resendInvitation")->click(); // a second press of the same button does nothing
+    test::named<SecondaryButton>(dialog, "sendPasswordReset")->click();
+    EXPECT_TRUE(test::named<BusySlot>(dialog, "resendSlot")->isBusy());
+    EXPECT_TRUE(test::named<BusySlot>(dialog, "resetSlot")->isBusy()) << "the other button stays usable";
 
-    ASSERT_TRUE(spinUntil([&] { return !dialog->resendSlot()->isBusy(); }));
-    EXPECT_TRUE(dialog->resetSlot()->isBusy());
-    EXPECT_TRUE(dialog->errorBanner()->isVisible());
-    EXPECT_EQ(dialog->errorBanner()->text(), QStringLiteral("Invitation already accepted"));
-    ASSERT_TRUE(spinUntil([&] { return !dialog->resetSlot()->isBusy(); }));
-    EXPECT_TRUE(dialog->errorBanner()->isVisible()) << "a success leaves the error standing";
-    EXPECT_TRUE(dialog->successBanner()->isVisible());
-    EXPECT_EQ(dialog->successBanner()->text(), QStringLiteral("Password reset email sent to grace@duka.co.ke."));
-    EXPECT_LT(dialog->successBanner()->y(), dialog->errorBanner()->y());
+    ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(dialog, "resendSlot")->isBusy(); }));
+    EXPECT_TRUE(test::named<BusySlot>(dialog, "resetSlot")->isBusy());
+    EXPECT_TRUE(test::named<FormBanner>(dialog, "memberError")->isVisible());
+    EXPECT_EQ(test::named<FormBanner>(dialog, "memberError")->text(), QStringLiteral("Invitation already accepted"));
+    ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(dialog, "resetSlot")->isBusy(); }));
+    EXPECT_TRUE(test::named<FormBanner>(dialog, "memberError")->isVisible()) << "a success leaves the error standing";
+    EXPECT_TRUE(test::named<FormBanner>(dialog, "memberSuccess")->isVisible());
+    EXPECT_EQ(test::named<FormBanner>(dialog, "memberSuccess")->text(), QStringLiteral("Password reset email sent to grace@duka.co.ke."));
+    EXPECT_LT(test::named<FormBanner>(dialog, "memberSuccess")->y(), test::named<FormBanner>(dialog, "memberError")->y());
 
     const auto resent = requests("POST", "/users/usr_7/resend-invitation");
     ASSERT_EQ(resent.size(), 1u);
@@ -83,12 +85,12 @@ TEST_F(MemberDialogTest, BothRequestsRunAtOnceAndLeaveBothBanners)
 
     // A new request clears both banners first.
     server.on("POST", "/users/usr_7/resend-invitation", Reply::json(Json::object()).after(300ms));
-    dialog->resendButton()->click();
-    EXPECT_FALSE(dialog->successBanner()->isVisible());
-    EXPECT_FALSE(dialog->errorBanner()->isVisible());
-    ASSERT_TRUE(spinUntil([&] { return !dialog->resendSlot()->isBusy(); }));
-    EXPECT_EQ(dialog->successBanner()->text(), QStringLiteral("Invitation email sent to grace@duka.co.ke."));
-    EXPECT_FALSE(dialog->errorBanner()->isVisible());
+    test::named<SecondaryButton>(dialog, "resendInvitation")->click();
+    EXPECT_FALSE(test::named<FormBanner>(dialog, "memberSuccess")->isVisible());
+    EXPECT_FALSE(test::named<FormBanner>(dialog, "memberError")->isVisible());
+    ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(dialog, "resendSlot")->isBusy(); }));
+    EXPECT_EQ(test::named<FormBanner>(dialog, "memberSuccess")->text(), QStringLiteral("Invitation email sent to grace@duka.co.ke."));
+    EXPECT_FALSE(test::named<FormBanner>(dialog, "memberError")->isVisible());
 }
 
 TEST_F(MemberDialogTest, OtherFailuresHaveTheirOwnSentences)
@@ -96,20 +98,20 @@ TEST_F(MemberDialogTest, OtherFailuresHaveTheirOwnSentences)
     MemberDialog* dialog = openDialog();
     // No server listens: a failure that is not the server's answer.
     ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
-    dialog->resendButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return !dialog->resendSlot()->isBusy(); }));
-    EXPECT_EQ(dialog->errorBanner()->text(), QStringLiteral("Failed to send invitation."));
-    dialog->resetButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return !dialog->resetSlot()->isBusy(); }));
-    EXPECT_EQ(dialog->errorBanner()->text(), QStringLiteral("Failed to send password reset."));
+    test::named<SecondaryButton>(dialog, "resendInvitation")->click();
+    ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(dialog, "resendSlot")->isBusy(); }));
+    EXPECT_EQ(test::named<FormBanner>(dialog, "memberError")->text(), QStringLiteral("Failed to send invitation."));
+    test::named<SecondaryButton>(dialog, "sendPasswordReset")->click();
+    ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(dialog, "resetSlot")->isBusy(); }));
+    EXPECT_EQ(test::named<FormBanner>(dialog, "memberError")->text(), QStringLiteral("Failed to send password reset."));
 }
 
 TEST_F(MemberDialogTest, AnAnswerAfterClosingStillReachesTheUser)
 {
     server.on("POST", "/users/reset-password", Reply::json(Json{{"message", "ok"}}).after(300ms));
     MemberDialog* dialog = openDialog();
-    dialog->resetButton()->click();
-    dialog->closeButton()->click();
+    test::named<SecondaryButton>(dialog, "sendPasswordReset")->click();
+    test::named<RowIconButton>(dialog, "memberDialogClose")->click();
     flushDeletes();
     ASSERT_TRUE(spinUntil([&] { return !barText().isEmpty(); }));
     EXPECT_EQ(barText(), QStringLiteral("Password reset email sent to grace@duka.co.ke."));

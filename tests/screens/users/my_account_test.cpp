@@ -4,6 +4,7 @@
 
 #include "screens/users/my_account_tab.h"
 #include "screens/users/users_screen.h"
+#include "support/find_named.h"
 #include "support/log_capture.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"
@@ -36,13 +37,13 @@ protected:
     }
     void type(const QString& current, const QString& next, const QString& confirmation)
     {
-        tab->currentField()->setText(current);
-        tab->newField()->setText(next);
-        tab->confirmField()->setText(confirmation);
+        test::named<PasswordField>(tab, "currentPassword")->setText(current);
+        test::named<PasswordField>(tab, "newPassword")->setText(next);
+        test::named<PasswordField>(tab, "confirmPassword")->setText(confirmation);
     }
     std::optional<QString> shownError() const
     {
-        return tab->errorBanner()->isVisible() ? std::optional<QString>(tab->errorBanner()->text()) : std::nullopt;
+        return test::named<FormBanner>(tab, "passwordError")->isVisible() ? std::optional<QString>(test::named<FormBanner>(tab, "passwordError")->text()) : std::nullopt;
     }
     MyAccountTab* tab = nullptr;
 };
@@ -50,19 +51,19 @@ protected:
 TEST_F(MyAccountTest, ShowsTheProfileOfTheSignIn)
 {
     openTab();
-    EXPECT_EQ(tab->avatar()->text(), QStringLiteral("AO"));
-    EXPECT_EQ(tab->nameLabel()->text(), QStringLiteral("Amina Otieno"));
-    EXPECT_EQ(tab->emailLabel()->text(), QStringLiteral("amina@duka.co.ke"));
-    EXPECT_EQ(tab->organizationLabel()->text(), QStringLiteral("Duka Ltd"));
-    EXPECT_FALSE(tab->successBanner()->isVisible());
-    EXPECT_FALSE(tab->errorBanner()->isVisible());
-    for (PasswordField* f : {tab->currentField(), tab->newField(), tab->confirmField()})
+    EXPECT_EQ(test::named<InitialsAvatar>(tab, "profileAvatar")->text(), QStringLiteral("AO"));
+    EXPECT_EQ(test::named<QLabel>(tab, "profileName")->text(), QStringLiteral("Amina Otieno"));
+    EXPECT_EQ(test::named<QLabel>(tab, "profileEmail")->text(), QStringLiteral("amina@duka.co.ke"));
+    EXPECT_EQ(test::named<QLabel>(tab, "profileOrganization")->text(), QStringLiteral("Duka Ltd"));
+    EXPECT_FALSE(test::named<FormBanner>(tab, "passwordSuccess")->isVisible());
+    EXPECT_FALSE(test::named<FormBanner>(tab, "passwordError")->isVisible());
+    for (PasswordField* f : {test::named<PasswordField>(tab, "currentPassword"), test::named<PasswordField>(tab, "newPassword"), test::named<PasswordField>(tab, "confirmPassword")})
         EXPECT_TRUE(f->isObscured());
     // Each field has its own eye.
-    tab->newField()->toggleAction()->trigger();
-    EXPECT_FALSE(tab->newField()->isObscured());
-    EXPECT_TRUE(tab->currentField()->isObscured());
-    EXPECT_TRUE(tab->confirmField()->isObscured());
+    test::named<QAction>(test::named<PasswordField>(tab, "newPassword"), "passwordToggle")->trigger();
+    EXPECT_FALSE(test::named<PasswordField>(tab, "newPassword")->isObscured());
+    EXPECT_TRUE(test::named<PasswordField>(tab, "currentPassword")->isObscured());
+    EXPECT_TRUE(test::named<PasswordField>(tab, "confirmPassword")->isObscured());
 }
 
 TEST_F(MyAccountTest, ChecksBeforeSending)
@@ -81,18 +82,18 @@ TEST_F(MyAccountTest, ChecksBeforeSending)
     };
     for (const Case& c : cases) {
         type(c.current, c.next, c.confirmation);
-        tab->updateButton()->click();
+        test::named<PrimaryButton>(tab, "updatePassword")->click();
         EXPECT_EQ(shownError(), c.error) << c.next.toStdString();
-        EXPECT_FALSE(tab->updateSlot()->isBusy());
-        EXPECT_EQ(tab->newField()->text(), c.next) << "a failed check changes only the error";
+        EXPECT_FALSE(test::named<BusySlot>(tab, "busySlot")->isBusy());
+        EXPECT_EQ(test::named<PasswordField>(tab, "newPassword")->text(), c.next) << "a failed check changes only the error";
     }
     EXPECT_TRUE(requests("PUT", "/profile/password").empty());
 
     server.on("PUT", "/profile/password", Reply::json(Json{{"message", "ok"}}));
     for (const QString& next : {QStringLiteral("eight888"), QStringLiteral("        "), emoji}) {
         type(QStringLiteral(" old pass "), next, next);
-        tab->updateButton()->click();
-        ASSERT_TRUE(spinUntil([&] { return !tab->updateSlot()->isBusy(); }));
+        test::named<PrimaryButton>(tab, "updatePassword")->click();
+        ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(tab, "busySlot")->isBusy(); }));
         const auto sent = requests("PUT", "/profile/password");
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.back().body, Json({{"current_password", " old pass "}, {"new_password", toStd(next)}}).dump())
@@ -108,23 +109,23 @@ TEST_F(MyAccountTest, ASuccessEmptiesTheFieldsAndKeepsTheSession)
     const auto session = appState().auth.get();
     const LogCapture log;
     type(QStringLiteral("correct horse"), QStringLiteral("battery staple"), QStringLiteral("battery staple"));
-    tab->updateButton()->click();
-    tab->updateButton()->click(); // ignored while saving
-    EXPECT_TRUE(tab->updateSlot()->isBusy());
-    ASSERT_TRUE(spinUntil([&] { return !tab->updateSlot()->isBusy(); }));
+    test::named<PrimaryButton>(tab, "updatePassword")->click();
+    test::named<PrimaryButton>(tab, "updatePassword")->click(); // ignored while saving
+    EXPECT_TRUE(test::named<BusySlot>(tab, "busySlot")->isBusy());
+    ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(tab, "busySlot")->isBusy(); }));
     EXPECT_EQ(requests("PUT", "/profile/password").size(), 1u);
-    for (PasswordField* f : {tab->currentField(), tab->newField(), tab->confirmField()})
+    for (PasswordField* f : {test::named<PasswordField>(tab, "currentPassword"), test::named<PasswordField>(tab, "newPassword"), test::named<PasswordField>(tab, "confirmPassword")})
         EXPECT_TRUE(f->text().isEmpty());
-    EXPECT_TRUE(tab->successBanner()->isVisible());
-    EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Password changed successfully."));
+    EXPECT_TRUE(test::named<FormBanner>(tab, "passwordSuccess")->isVisible());
+    EXPECT_EQ(test::named<FormBanner>(tab, "passwordSuccess")->text(), QStringLiteral("Password changed successfully."));
     EXPECT_EQ(shownError(), std::nullopt);
     EXPECT_EQ(appState().auth.get(), session) << "the sign-in is not touched";
     EXPECT_EQ(appState().auth.token(), QStringLiteral("tok-1"));
 
-    tab->updateButton()->click();
+    test::named<PrimaryButton>(tab, "updatePassword")->click();
     EXPECT_EQ(shownError(), QStringLiteral("All fields are required."));
-    EXPECT_TRUE(tab->successBanner()->isVisible()) << "the green banner stays above the red one";
-    EXPECT_LT(tab->successBanner()->y(), tab->errorBanner()->y());
+    EXPECT_TRUE(test::named<FormBanner>(tab, "passwordSuccess")->isVisible()) << "the green banner stays above the red one";
+    EXPECT_LT(test::named<FormBanner>(tab, "passwordSuccess")->y(), test::named<FormBanner>(tab, "passwordError")->y());
     EXPECT_FALSE(LogCapture::all().contains(QStringLiteral("correct horse")));
     EXPECT_FALSE(LogCapture::all().contains(QStringLiteral("battery staple")));
 }
@@ -134,17 +135,17 @@ TEST_F(MyAccountTest, AFailureKeepsWhatWasTyped)
     server.on("PUT", "/profile/password", Reply::json(Json{{"error_message", "Current password is incorrect"}}, 400));
     openTab();
     type(QStringLiteral("wrong-one"), QStringLiteral("newpass12"), QStringLiteral("newpass12"));
-    tab->updateButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return !tab->updateSlot()->isBusy(); }));
+    test::named<PrimaryButton>(tab, "updatePassword")->click();
+    ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(tab, "busySlot")->isBusy(); }));
     EXPECT_EQ(shownError(), QStringLiteral("Current password is incorrect"));
-    EXPECT_FALSE(tab->successBanner()->isVisible());
-    EXPECT_EQ(tab->currentField()->text(), QStringLiteral("wrong-one"));
-    EXPECT_EQ(tab->newField()->text(), QStringLiteral("newpass12"));
+    EXPECT_FALSE(test::named<FormBanner>(tab, "passwordSuccess")->isVisible());
+    EXPECT_EQ(test::named<PasswordField>(tab, "currentPassword")->text(), QStringLiteral("wrong-one"));
+    EXPECT_EQ(test::named<PasswordField>(tab, "newPassword")->text(), QStringLiteral("newpass12"));
 
     // No server listens: a failure that is not the server's answer.
     ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
-    tab->updateButton()->click();
-    ASSERT_TRUE(spinUntil([&] { return !tab->updateSlot()->isBusy(); }));
+    test::named<PrimaryButton>(tab, "updatePassword")->click();
+    ASSERT_TRUE(spinUntil([&] { return !test::named<BusySlot>(tab, "busySlot")->isBusy(); }));
     EXPECT_EQ(shownError(), QStringLiteral("Failed to change password."));
 }
 
@@ -154,17 +155,17 @@ TEST_F(MyAccountTest, SwitchingTabsStartsAfresh)
     auto* screen = place(new UsersScreen(UsersScreen::kMyAccountTab));
     auto* first = qobject_cast<MyAccountTab*>(screen->currentTab());
     ASSERT_NE(first, nullptr);
-    first->currentField()->setText(QStringLiteral("half typed"));
-    first->updateButton()->click();
-    EXPECT_TRUE(first->errorBanner()->isVisible());
+    test::named<PasswordField>(first, "currentPassword")->setText(QStringLiteral("half typed"));
+    test::named<PrimaryButton>(first, "updatePassword")->click();
+    EXPECT_TRUE(test::named<FormBanner>(first, "passwordError")->isVisible());
     screen->pill(0)->click();
     screen->pill(1)->click();
     settle();
     flushDeletes();
     auto* again = qobject_cast<MyAccountTab*>(screen->currentTab());
     ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(again->currentField()->text().isEmpty());
-    EXPECT_FALSE(again->errorBanner()->isVisible());
+    EXPECT_TRUE(test::named<PasswordField>(again, "currentPassword")->text().isEmpty());
+    EXPECT_FALSE(test::named<FormBanner>(again, "passwordError")->isVisible());
     EXPECT_EQ(screen->selectedPill(), 1);
 }
 

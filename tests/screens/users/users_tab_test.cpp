@@ -205,8 +205,8 @@ TEST_F(UsersTabTest, PagerOnlyForAPositivePageSizeAndSeveralPages)
     // The second tab may first show the kept reply of the first, until its own fetch lands.
     ASSERT_TRUE(spinUntil([&] { return pager()->isShown(); }));
     EXPECT_EQ(pager()->text(), QStringLiteral("Page 1 of 3"));
-    EXPECT_FALSE(pager()->previousButton()->isTappable());
-    pager()->nextButton()->click();
+    EXPECT_FALSE(test::named<TapButton>(pager(), "pagerPrevious")->isTappable());
+    test::named<TapButton>(pager(), "pagerNext")->click();
     EXPECT_EQ(appState().usersPageProvider.get(), 2);
     ASSERT_TRUE(spinUntil([&] { return !requests("GET", "/users").empty() && queryValue(requests("GET", "/users").back(), "page") == "2"; }));
 }
@@ -246,7 +246,7 @@ TEST_F(UsersTabTest, TheEyeOpensTheMembersDialog)
     EXPECT_EQ(dialog->member().id, QStringLiteral("m-1"));
     EXPECT_EQ(dialog->infoValue(0), QStringLiteral("person1@duka.co.ke"));
     EXPECT_EQ(dialog->infoValue(1), QStringLiteral("+254 700 001"));
-    dialog->closeButton()->click();
+    test::named<RowIconButton>(dialog, "memberDialogClose")->click();
     flushDeletes();
     EXPECT_EQ(window.findChild<MemberDialog*>(), nullptr);
 }

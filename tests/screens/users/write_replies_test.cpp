@@ -5,6 +5,7 @@
 
 #include "screens/users/member_dialog.h"
 #include "screens/users/my_account_tab.h"
+#include "support/find_named.h"
 #include "support/write_replies.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"
@@ -45,19 +46,19 @@ protected:
         WriteForm f{reset ? "member's password reset" : "member's invitation", "POST",
                     reset ? "/users/reset-password" : "/users/usr_7/resend-invitation", {}};
         f.open = [this] { openMember(); };
-        f.submit = [this, reset] { (reset ? dialog->resetButton() : dialog->resendButton())->click(); };
-        f.settled = [this, reset] { return !(reset ? dialog->resetSlot() : dialog->resendSlot())->isBusy(); };
+        f.submit = [this, reset] { (reset ? test::named<SecondaryButton>(dialog, "sendPasswordReset") : test::named<SecondaryButton>(dialog, "resendInvitation"))->click(); };
+        f.settled = [this, reset] { return !(reset ? test::named<BusySlot>(dialog, "resetSlot") : test::named<BusySlot>(dialog, "resendSlot"))->isBusy(); };
         f.expectSaved = [this, reset] {
-            EXPECT_TRUE(dialog->successBanner()->isVisible());
-            EXPECT_EQ(dialog->successBanner()->text(),
+            EXPECT_TRUE(test::named<FormBanner>(dialog, "memberSuccess")->isVisible());
+            EXPECT_EQ(test::named<FormBanner>(dialog, "memberSuccess")->text(),
                       reset ? QStringLiteral("Password reset email sent to grace@duka.co.ke.")
                             : QStringLiteral("Invitation email sent to grace@duka.co.ke."));
-            EXPECT_FALSE(dialog->errorBanner()->isVisible());
+            EXPECT_FALSE(test::named<FormBanner>(dialog, "memberError")->isVisible());
         };
         f.expectKept = [this] {
-            EXPECT_TRUE(dialog->errorBanner()->isVisible());
-            EXPECT_EQ(dialog->errorBanner()->text(), kRefused);
-            EXPECT_FALSE(dialog->successBanner()->isVisible());
+            EXPECT_TRUE(test::named<FormBanner>(dialog, "memberError")->isVisible());
+            EXPECT_EQ(test::named<FormBanner>(dialog, "memberError")->text(), kRefused);
+            EXPECT_FALSE(test::named<FormBanner>(dialog, "memberSuccess")->isVisible());
         };
         f.close = [this] { close(); };
         return f;
@@ -68,25 +69,25 @@ protected:
         WriteForm f{"own password change", "PUT", "/profile/password", {}};
         f.open = [this] {
             auto* tab = place(new MyAccountTab);
-            tab->currentField()->setText(QStringLiteral("old-secret"));
-            tab->newField()->setText(QStringLiteral("newpass12"));
-            tab->confirmField()->setText(QStringLiteral("newpass12"));
+            test::named<PasswordField>(tab, "currentPassword")->setText(QStringLiteral("old-secret"));
+            test::named<PasswordField>(tab, "newPassword")->setText(QStringLiteral("newpass12"));
+            test::named<PasswordField>(tab, "confirmPassword")->setText(QStringLiteral("newpass12"));
         };
-        f.submit = [this] { myAccount()->updateButton()->click(); };
-        f.settled = [this] { return !myAccount()->updateSlot()->isBusy(); };
+        f.submit = [this] { test::named<PrimaryButton>(myAccount(), "updatePassword")->click(); };
+        f.settled = [this] { return !test::named<BusySlot>(myAccount(), "busySlot")->isBusy(); };
         f.expectSaved = [this] {
             MyAccountTab* tab = myAccount();
-            EXPECT_TRUE(tab->successBanner()->isVisible());
-            EXPECT_EQ(tab->successBanner()->text(), QStringLiteral("Password changed successfully."));
-            EXPECT_FALSE(tab->errorBanner()->isVisible());
-            EXPECT_TRUE(tab->currentField()->text().isEmpty());
-            EXPECT_TRUE(tab->newField()->text().isEmpty());
+            EXPECT_TRUE(test::named<FormBanner>(tab, "passwordSuccess")->isVisible());
+            EXPECT_EQ(test::named<FormBanner>(tab, "passwordSuccess")->text(), QStringLiteral("Password changed successfully."));
+            EXPECT_FALSE(test::named<FormBanner>(tab, "passwordError")->isVisible());
+            EXPECT_TRUE(test::named<PasswordField>(tab, "currentPassword")->text().isEmpty());
+            EXPECT_TRUE(test::named<PasswordField>(tab, "newPassword")->text().isEmpty());
         };
         f.expectKept = [this] {
             MyAccountTab* tab = myAccount();
-            EXPECT_TRUE(tab->errorBanner()->isVisible());
-            EXPECT_EQ(tab->errorBanner()->text(), kRefused);
-            EXPECT_EQ(tab->newField()->text(), QStringLiteral("newpass12"));
+            EXPECT_TRUE(test::named<FormBanner>(tab, "passwordError")->isVisible());
+            EXPECT_EQ(test::named<FormBanner>(tab, "passwordError")->text(), kRefused);
+            EXPECT_EQ(test::named<PasswordField>(tab, "newPassword")->text(), QStringLiteral("newpass12"));
         };
         f.close = [this] { close(); };
         return f;
