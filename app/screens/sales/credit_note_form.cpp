@@ -3,6 +3,7 @@
 #include "core/formatting.h"
 #include "models/sent_times.h"
 #include "providers/app_state.h"
+#include "screens/sales/document_create.h"
 #include "screens/sales/make_sale_rules.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
@@ -26,10 +27,12 @@
 #include "widgets/totals_block.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTableView>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -162,6 +165,7 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     m_picker->setObjectName(QStringLiteral("invoicePicker"));
     m_picker->setRowsClickable(true);
     m_picker->setMaximumHeight(240);
+    m_picker->view()->horizontalHeader()->hide(); // a list box of invoices: no heading row
     connect(m_picker, &DocTable::rowClicked, this, [this](int row) {
         if (row >= 0 && row < int(m_pickerIds.size()))
             pick(m_pickerIds[std::size_t(row)]);
@@ -466,44 +470,14 @@ void CreditNoteForm::submit()
     if (!m_submit->begin())
         return;
     setError({});
-    send(creditNoteCreateBody(f));
-}
-
-QCoro::Task<> CreditNoteForm::send(Json body)
-{
     QPointer<CreditNoteForm> self(this);
-    QPointer<QWidget> window(this->window());
-    Created onCreated = m_onCreated;
-    std::optional<Json> reply;
-    std::exception_ptr failure;
-    bool refused = false;
-    try {
-        QCoro::Task<WriteReply> posting =
-            postWrite(QStringLiteral("/credit-notes"), std::move(body), appState().auth.token());
-        const WriteReply written = co_await std::move(posting);
-        reply = written.body;
-    } catch (const ApiException&) {
-        failure = std::current_exception();
-        refused = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
-        appState().creditNotesListProvider.invalidate();
-        if (self)
-            self->m_submit->end();
-        if (onCreated)
-            onCreated(self.data(), createdText(*reply), createdId(*reply));
-        co_return;
-    }
-    const QString text = refused ? errorMessage(failure) : kCreditNoteCreateFailed;
-    if (!self) {
-        if (window)
-            MessageBar::error(window, text);
-        co_return;
-    }
-    self->m_submit->end();
-    self->setError(text);
+    postDocument({this, m_submit, [this](const QString& text) { setError(text); }, QStringLiteral("/credit-notes"),
+                  [] { appState().creditNotesListProvider.invalidate(); }, kCreditNoteCreateFailed,
+                  [self, onCreated = m_onCreated](const Json& reply) {
+                      if (onCreated)
+                          onCreated(self.data(), createdText(reply), createdId(reply));
+                  }},
+                 creditNoteCreateBody(f));
 }
 
 } // namespace orv::sales

@@ -7,6 +7,7 @@
 // onCreated / the message bar, but changes no form.
 #include "core/json.h"
 #include "screens/sales/delivery_note_rules.h"
+#include "screens/sales/document_form_shell.h"
 #include "state/subscription.h"
 #include "widgets/date_field.h"
 #include "widgets/form_session.h"
@@ -32,6 +33,7 @@ class BusySlot;
 class CatalogLineEdit;
 class DebouncedSearchField;
 class DecimalLineEdit;
+class ElidedLabel;
 class RowListView;
 class FormBanner;
 class IdComboBox;
@@ -73,7 +75,7 @@ private:
     const std::vector<ApiProduct>* m_products = nullptr;
     CatalogLineEdit* m_name;
     QWidget* m_chosenBox;
-    QLabel* m_chosen;
+    ElidedLabel* m_chosen;
     RowIconButton* m_swap;
     QLineEdit* m_itemCode;
     QLineEdit* m_description;
@@ -85,7 +87,7 @@ private:
     QLabel* m_total;
 };
 
-class DeliveryNoteForm : public QFrame {
+class DeliveryNoteForm : public DocumentFormShell {
     Q_OBJECT
 public:
     // form is null once closed; id is the new note's, when the reply names it.
@@ -120,17 +122,14 @@ protected:
 private:
     QCoro::Task<> search(QString text, std::uint64_t generation);
     QCoro::Task<> load(QString id, FormSession::Id session);
-    QCoro::Task<> send(Json body);
     void link(const ApiSale& invoice);
     void setLines(const std::vector<DnLine>& lines);
     DnLineRow* appendLine(const DnLine& line);
     void showResults();
-    void fitLines();
     void showLink();
     void showProducts();
     void showCustomers();
     void refreshTotals();
-    void setError(const QString& text);
 
     Created m_onCreated;
     std::vector<ApiProduct> m_products;
@@ -142,7 +141,6 @@ private:
     bool m_searching = false;
     std::uint64_t m_searchGeneration = 0;
     FormSession m_pick;
-    FormBanner* m_error;
     QWidget* m_unlinkedBox;
     DebouncedSearchField* m_search;
     Spinner* m_searchSpinner;
@@ -159,11 +157,6 @@ private:
     DateField* m_date;
     QLineEdit* m_shipping;
     QLineEdit* m_address;
-    QScrollArea* m_linesArea = nullptr;
-    LineRows* m_rows;
-    QPlainTextEdit* m_notes;
-    TotalsBlock* m_totals;
-    BusySlot* m_submit;
     Subscription m_productsWatch;
     Subscription m_customersWatch;
 };
