@@ -4,6 +4,7 @@
 #include "models/sent_times.h"
 #include "providers/app_state.h"
 #include "screens/sales/document_create.h"
+#include "screens/sales/document_form_shell.h"
 #include "screens/sales/make_sale_rules.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
@@ -187,25 +188,12 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     m_loadingPage = centred(new Spinner(step1), step1);
     step1Column->addWidget(m_loadingPage);
 
-    auto* chosen = new QFrame(step1);
-    chosen->setObjectName(QStringLiteral("chosenInvoice"));
-    chosen->setProperty("orvRole", QStringLiteral("chosenBox"));
-    auto* chosenRow = new QHBoxLayout(chosen);
-    chosenRow->setContentsMargins(14, 12, 10, 12);
-    chosenRow->setSpacing(12);
-    chosenRow->addWidget(new IconLabel(Icon::ReceiptLong, 22, theme::primary, chosen), 0, Qt::AlignVCenter);
-    auto* chosenText = new QVBoxLayout;
-    chosenText->setSpacing(2);
-    m_chosenTitle = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::Bold), theme::onSurface, chosen);
-    m_chosenTitle->setObjectName(QStringLiteral("chosenInvoiceTitle"));
-    chosenText->addWidget(m_chosenTitle);
-    m_chosenLine = plainLabel(QString(), theme::font(theme::fontSizeSmall), theme::textMuted, chosen);
-    m_chosenLine->setObjectName(QStringLiteral("chosenInvoiceLine"));
-    chosenText->addWidget(m_chosenLine);
-    chosenRow->addLayout(chosenText, 1);
-    auto* changeButton = new TextButton(QStringLiteral("Change"), Icon::Blank, theme::primary, [this] { change(); }, chosen);
+    auto* changeButton = new TextButton(QStringLiteral("Change"), Icon::Blank, theme::primary, [this] { change(); });
     changeButton->setObjectName(QStringLiteral("changeInvoice"));
-    chosenRow->addWidget(changeButton, 0, Qt::AlignVCenter);
+    const InvoiceBox chosenBox = invoiceBox(QStringLiteral("chosenInvoice"), theme::onSurface, changeButton, step1);
+    QFrame* chosen = chosenBox.box;
+    m_chosenTitle = chosenBox.title;
+    m_chosenLine = chosenBox.line;
     m_chosenPage = chosen;
     step1Column->addWidget(chosen);
     column->addWidget(step1);

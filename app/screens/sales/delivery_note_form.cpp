@@ -6,6 +6,7 @@
 #include "providers/app_state.h"
 #include "screens/sales/document_create.h"
 #include "screens/sales/invoice_rules.h"
+#include "screens/sales/product_cell.h"
 #include "screens/sales/make_sale_rules.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
@@ -15,7 +16,6 @@
 #include "widgets/catalog_line_edit.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/decimal_line_edit.h"
-#include "widgets/elided_label.h"
 #include "widgets/form_banner.h"
 #include "widgets/form_field.h"
 #include "widgets/id_combo_box.h"
@@ -205,24 +205,10 @@ DnLineRow::DnLineRow(const DnLine& line, QWidget* parent) : QWidget(parent)
         AppTheme::setFieldLook(field, FieldLook::Compact);
         return field;
     };
-    m_name = new CatalogLineEdit(this);
-    m_name->setPlaceholderText(QStringLiteral("Name or search catalog…"));
-    compact(m_name, QStringLiteral("Product / Name"));
-    m_name->setMinimumWidth(120);
-    row->addWidget(m_name, 4);
-    m_chosenBox = new QWidget(this);
-    auto* chosen = new QHBoxLayout(m_chosenBox);
-    chosen->setContentsMargins(0, 0, 0, 0);
-    m_chosen = new ElidedLabel(theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, m_chosenBox);
-    m_chosen->setObjectName(QStringLiteral("deliveryLineChosen"));
-    chosen->addWidget(m_chosen, 1);
-    m_swap = new RowIconButton(Icon::SwapHoriz, theme::primary, QStringLiteral("Change product"), [this] { swap(); },
-                               m_chosenBox);
-    m_swap->setObjectName(QStringLiteral("deliveryLineSwap"));
-    chosen->addWidget(m_swap);
-    m_chosenBox->setMinimumWidth(120);
-    row->addWidget(m_chosenBox, 4);
-    m_chosenBox->hide();
+    m_product = new ProductCell(QStringLiteral("Name or search catalog…"), QStringLiteral("deliveryLineChosen"),
+                                QStringLiteral("deliveryLineSwap"), 120, this);
+    m_name = m_product->nameField();
+    row->addWidget(m_product, 4);
     m_itemCode = compact(new QLineEdit(this), QStringLiteral("Item Code"));
     m_itemCode->setObjectName(QStringLiteral("deliveryLineItemCode"));
     m_itemCode->setPlaceholderText(QStringLiteral("SKU"));
@@ -258,10 +244,8 @@ DnLineRow::DnLineRow(const DnLine& line, QWidget* parent) : QWidget(parent)
     m_total->setFixedWidth(kTotalWidth);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_total);
-    connect(m_name, &CatalogLineEdit::chosen, this, [this](int i) {
-        if (m_products && i >= 0 && i < int(m_products->size()))
-            choose((*m_products)[std::size_t(i)]);
-    });
+    connect(m_product, &ProductCell::picked, this, &DnLineRow::choose);
+    connect(m_product, &ProductCell::swapRequested, this, &DnLineRow::swap);
     connect(m_name, &QLineEdit::textChanged, this, [this] { refresh(); });
     apply(line);
 }
@@ -269,8 +253,7 @@ DnLineRow::DnLineRow(const DnLine& line, QWidget* parent) : QWidget(parent)
 void DnLineRow::apply(const DnLine& l)
 {
     m_productId = l.productId;
-    m_name->setText(l.name);
-    m_chosen->setName(l.name);
+    m_product->showProduct(m_productId.has_value(), l.name);
     m_itemCode->setText(l.itemCodeText);
     m_description->setText(l.description);
     m_qty->setText(l.qtyText);
@@ -278,8 +261,6 @@ void DnLineRow::apply(const DnLine& l)
     m_price->setText(l.priceText);
     m_discount->setText(l.discountText);
     m_tax->setText(l.taxText);
-    m_name->setVisible(!m_productId);
-    m_chosenBox->setVisible(m_productId.has_value());
     refresh();
 }
 
@@ -298,15 +279,7 @@ DnLine DnLineRow::line() const
     return l;
 }
 
-void DnLineRow::setCatalog(const std::vector<ApiProduct>* products)
-{
-    m_products = products;
-    QStringList names;
-    if (products)
-        for (const ApiProduct& p : *products)
-            names << p.name;
-    m_name->setCatalog(names);
-}
+void DnLineRow::setCatalog(const std::vector<ApiProduct>* products) { m_product->setCatalog(products); }
 
 void DnLineRow::choose(const ApiProduct& product)
 {
@@ -390,25 +363,12 @@ DeliveryNoteForm::DeliveryNoteForm(Created onCreated, QWidget* parent)
     unlinked->addWidget(m_resultBox);
     invoiceColumn->addWidget(m_unlinkedBox);
 
-    auto* linked = new QFrame(this);
-    linked->setObjectName(QStringLiteral("linkedInvoice"));
-    linked->setProperty("orvRole", QStringLiteral("chosenBox"));
-    auto* linkedRow = new QHBoxLayout(linked);
-    linkedRow->setContentsMargins(12, 8, 8, 8);
-    linkedRow->setSpacing(10);
-    linkedRow->addWidget(new IconLabel(Icon::ReceiptLong, 20, theme::primary, linked), 0, Qt::AlignVCenter);
-    auto* linkedText = new QVBoxLayout;
-    linkedText->setSpacing(2);
-    m_linkedTitle = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::Bold), theme::primary, linked);
-    m_linkedTitle->setObjectName(QStringLiteral("linkedInvoiceTitle"));
-    linkedText->addWidget(m_linkedTitle);
-    m_linkedLine = plainLabel(QString(), theme::font(theme::fontSizeSmall), theme::textMuted, linked);
-    m_linkedLine->setObjectName(QStringLiteral("linkedInvoiceLine"));
-    linkedText->addWidget(m_linkedLine);
-    linkedRow->addLayout(linkedText, 1);
-    auto* unlinkButton = new TextButton(QStringLiteral("Unlink"), Icon::LinkOff, theme::primary, [this] { unlink(); }, linked);
+    auto* unlinkButton = new TextButton(QStringLiteral("Unlink"), Icon::LinkOff, theme::primary, [this] { unlink(); });
     unlinkButton->setObjectName(QStringLiteral("unlinkInvoice"));
-    linkedRow->addWidget(unlinkButton, 0, Qt::AlignVCenter);
+    const InvoiceBox linkedBox = invoiceBox(QStringLiteral("linkedInvoice"), theme::primary, unlinkButton, this);
+    QFrame* linked = linkedBox.box;
+    m_linkedTitle = linkedBox.title;
+    m_linkedLine = linkedBox.line;
     m_linkedBox = linked;
     linked->hide();
     invoiceColumn->addWidget(linked);

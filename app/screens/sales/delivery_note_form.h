@@ -33,16 +33,16 @@ class BusySlot;
 class CatalogLineEdit;
 class DebouncedSearchField;
 class DecimalLineEdit;
-class ElidedLabel;
 class RowListView;
 class FormBanner;
 class IdComboBox;
 class LineRows;
-class RowIconButton;
 class Spinner;
 class TotalsBlock;
 
 namespace sales {
+
+class ProductCell;
 
 // The delivery-date picker's range: 365 days back to 730 ahead, opening at the day held or today.
 DateField::Bounds deliveryDateBounds(const std::optional<QDate>& current);
@@ -72,11 +72,8 @@ private:
     void refresh();
 
     std::optional<QString> m_productId;
-    const std::vector<ApiProduct>* m_products = nullptr;
+    ProductCell* m_product;
     CatalogLineEdit* m_name;
-    QWidget* m_chosenBox;
-    ElidedLabel* m_chosen;
-    RowIconButton* m_swap;
     QLineEdit* m_itemCode;
     QLineEdit* m_description;
     DecimalLineEdit* m_qty;

@@ -1,10 +1,12 @@
 #include "screens/sales/document_form_shell.h"
 
 #include "theme/app_theme.h"
+#include "theme/icons.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"
 #include "widgets/labels.h"
 #include "widgets/line_rows.h"
+#include "widgets/tap_button.h"
 #include "widgets/primary_button.h"
 #include "widgets/totals_block.h"
 
@@ -17,6 +19,29 @@
 #include <QVBoxLayout>
 
 namespace orv::sales {
+
+InvoiceBox invoiceBox(const QString& name, const QColor& titleColour, TapButton* action, QWidget* parent)
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(name);
+    box->setProperty("orvRole", QStringLiteral("chosenBox"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(14, 10, 10, 10);
+    row->setSpacing(12);
+    row->addWidget(new IconLabel(Icon::ReceiptLong, 22, theme::primary, box), 0, Qt::AlignVCenter);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(2);
+    QLabel* title = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::Bold), titleColour, box);
+    title->setObjectName(name + QStringLiteral("Title"));
+    text->addWidget(title);
+    QLabel* line = plainLabel(QString(), theme::font(theme::fontSizeSmall), theme::textMuted, box);
+    line->setObjectName(name + QStringLiteral("Line"));
+    text->addWidget(line);
+    row->addLayout(text, 1);
+    action->setParent(box);
+    row->addWidget(action, 0, Qt::AlignVCenter);
+    return {box, title, line};
+}
 
 DocumentFormShell::DocumentFormShell(const QString& title, const FormShellNames& names,
                                      const std::vector<LineHeading>& headings, const QString& submitText,

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -18,6 +19,7 @@ namespace orv {
 
 class BusySlot;
 class FormBanner;
+class TapButton;
 class LineRows;
 class TotalsBlock;
 
@@ -38,6 +40,15 @@ struct LineHeading {
 struct FormShellNames {
     QString form, error, linesArea, notes, totals, submit;
 };
+
+// A picked invoice in its pale green box: a receipt icon, the title over one grey line, and the
+// action button at the right. The parts are named name, name + "Title" and name + "Line".
+struct InvoiceBox {
+    QFrame* box;
+    QLabel* title;
+    QLabel* line;
+};
+InvoiceBox invoiceBox(const QString& name, const QColor& titleColour, TapButton* action, QWidget* parent);
 
 class DocumentFormShell : public QFrame {
     Q_OBJECT

@@ -5,13 +5,13 @@
 #include "providers/app_state.h"
 #include "screens/sales/document_create.h"
 #include "screens/sales/make_sale_rules.h"
+#include "screens/sales/product_cell.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
 #include "widgets/catalog_line_edit.h"
 #include "widgets/date_field.h"
 #include "widgets/decimal_line_edit.h"
-#include "widgets/elided_label.h"
 #include "widgets/form_field.h"
 #include "widgets/id_combo_box.h"
 #include "widgets/labels.h"
@@ -74,24 +74,10 @@ QuotLineRow::QuotLineRow(QWidget* parent) : QWidget(parent)
         AppTheme::setFieldLook(field, FieldLook::Compact);
         return field;
     };
-    m_name = new CatalogLineEdit(this);
-    m_name->setPlaceholderText(QStringLiteral("Type name or search catalog…"));
-    compact(m_name, QStringLiteral("Product / Name"));
-    m_name->setMinimumWidth(kNameMinWidth);
-    row->addWidget(m_name, 4);
-    m_chosenBox = new QWidget(this);
-    auto* chosen = new QHBoxLayout(m_chosenBox);
-    chosen->setContentsMargins(0, 0, 0, 0);
-    m_chosen = new ElidedLabel(theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, m_chosenBox);
-    m_chosen->setObjectName(QStringLiteral("quotationLineChosen"));
-    chosen->addWidget(m_chosen, 1);
-    m_swap = new RowIconButton(Icon::SwapHoriz, theme::primary, QStringLiteral("Change product"), [this] { swap(); },
-                               m_chosenBox);
-    m_swap->setObjectName(QStringLiteral("quotationLineSwap"));
-    chosen->addWidget(m_swap);
-    m_chosenBox->setMinimumWidth(kNameMinWidth);
-    row->addWidget(m_chosenBox, 4);
-    m_chosenBox->hide();
+    m_product = new ProductCell(QStringLiteral("Type name or search catalog…"), QStringLiteral("quotationLineChosen"),
+                                QStringLiteral("quotationLineSwap"), kNameMinWidth, this);
+    m_name = m_product->nameField();
+    row->addWidget(m_product, 4);
     m_description = compact(new QLineEdit(this), QStringLiteral("Description"));
     m_description->setObjectName(QStringLiteral("quotationLineDescription"));
     m_description->setPlaceholderText(QStringLiteral("Optional"));
@@ -114,10 +100,8 @@ QuotLineRow::QuotLineRow(QWidget* parent) : QWidget(parent)
     m_total->setFixedWidth(totalWidth());
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_total);
-    connect(m_name, &CatalogLineEdit::chosen, this, [this](int i) {
-        if (m_products && i >= 0 && i < int(m_products->size()))
-            choose((*m_products)[std::size_t(i)]);
-    });
+    connect(m_product, &ProductCell::picked, this, &QuotLineRow::choose);
+    connect(m_product, &ProductCell::swapRequested, this, &QuotLineRow::swap);
     for (QLineEdit* field : {static_cast<QLineEdit*>(m_name), static_cast<QLineEdit*>(m_qty),
                              static_cast<QLineEdit*>(m_price), static_cast<QLineEdit*>(m_discount)})
         connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
@@ -129,7 +113,7 @@ QuotLine QuotLineRow::line() const
     QuotLine l;
     l.productId = m_productId;
     l.taxRate = m_taxRate;
-    l.name = m_productId ? m_chosen->text() : m_name->text();
+    l.name = m_name->text();
     l.description = m_description->text();
     l.qtyText = m_qty->text();
     l.priceText = m_price->text();
@@ -137,15 +121,7 @@ QuotLine QuotLineRow::line() const
     return l;
 }
 
-void QuotLineRow::setCatalog(const std::vector<ApiProduct>* products)
-{
-    m_products = products;
-    QStringList names;
-    if (products)
-        for (const ApiProduct& p : *products)
-            names << p.name;
-    m_name->setCatalog(names);
-}
+void QuotLineRow::setCatalog(const std::vector<ApiProduct>* products) { m_product->setCatalog(products); }
 
 void QuotLineRow::choose(const ApiProduct& product)
 {
@@ -153,11 +129,8 @@ void QuotLineRow::choose(const ApiProduct& product)
     l.setProduct(product);
     m_productId = l.productId;
     m_taxRate = l.taxRate;
-    m_chosen->setName(l.name);
-    m_name->setText(l.name);
+    m_product->showProduct(true, l.name);
     m_price->setText(l.priceText);
-    m_name->hide();
-    m_chosenBox->show();
     refresh();
 }
 
@@ -165,11 +138,8 @@ void QuotLineRow::swap()
 {
     m_productId.reset();
     m_taxRate = 0;
-    m_chosen->setName(QString());
-    m_name->clear();
+    m_product->showProduct(false, QString());
     m_price->clear();
-    m_chosenBox->hide();
-    m_name->show();
     m_name->setFocus();
     refresh();
 }

@@ -20,11 +20,11 @@ namespace orv {
 class CatalogLineEdit;
 class DateField;
 class DecimalLineEdit;
-class ElidedLabel;
 class IdComboBox;
-class RowIconButton;
 
 namespace sales {
+
+class ProductCell;
 
 // One line: the product cell (suggestions, or the chosen name with a swap button), the
 // description, the three number fields and the line total; LineRows adds the remove button.
@@ -46,11 +46,8 @@ private:
 
     std::optional<QString> m_productId;
     double m_taxRate = 0;
-    const std::vector<ApiProduct>* m_products = nullptr;
+    ProductCell* m_product;
     CatalogLineEdit* m_name;
-    QWidget* m_chosenBox;
-    ElidedLabel* m_chosen;
-    RowIconButton* m_swap;
     QLineEdit* m_description;
     DecimalLineEdit* m_qty;
     DecimalLineEdit* m_price;
