@@ -179,6 +179,10 @@ QLineEdit[fieldLook="finance"][fieldInvalid="true"], QComboBox[fieldLook="financ
 QLineEdit[stripField="true"] { background: @surface; }
 QLineEdit[stripField="true"][dense="true"] { padding: 6px 10px; }
 QLineEdit[stripField="true"][dense="true"]:focus { border: 2px solid @primary; padding: 5px 9px; }
+/* Every drop-down opens as a list under (or over) its box, as tall as its entries up to ten before
+   it scrolls, whichever entry is chosen (the menu-like popup ignores the ten and sits its chosen
+   entry over the box, which can cut the list). */
+QComboBox { combobox-popup: 0; }
 QComboBox::drop-down { border: none; width: 24px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 12px; height: 12px; }
 QComboBox::down-arrow:disabled { image: url(:/theme/chevron_down_muted.svg); }
@@ -186,6 +190,8 @@ QComboBox QAbstractItemView {
     background: @surface; border: 1px solid @border; selection-background-color: @hoverFill;
     selection-color: @onSurface; outline: none;
 }
+QComboBox QAbstractItemView::item { min-height: 20px; padding: 6px 12px; border: none; }
+QComboBox QAbstractItemView::item:selected { background: @hoverFill; color: @onSurface; }
 
 QPushButton {
     outline: none; background: @surface; color: @textDarkGrey; border: 1px solid @border; border-radius: @radiusButtonpx;

@@ -158,6 +158,11 @@ TEST_F(PosSaleTest, ScanClickTenderCompleteAndSeeTheStockFall)
         return w->isVisible() && root.rect().contains(inRoot) && w->visibleRegion().boundingRect() == w->rect();
     };
     EXPECT_TRUE(wholyShown(test::named<PrimaryButton>(cart, "completeSaleButton")));
+    // The amount tendered and the change stay in view above it without any scrolling.
+    EXPECT_TRUE(wholyShown(test::named<QLineEdit>(cart, "tenderedField")));
+    EXPECT_TRUE(wholyShown(test::named<QWidget>(cart, "changeRow")));
+    EXPECT_LT(test::named<QWidget>(cart, "changeRow")->mapTo(&root, QPoint(0, 0)).y(),
+              test::named<PrimaryButton>(cart, "completeSaleButton")->mapTo(&root, QPoint(0, 0)).y());
     test::named<QLineEdit>(pos, "productSearch")->setFocus(Qt::TabFocusReason);
     test::named<QLineEdit>(cart, "tenderedField")->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();

@@ -71,7 +71,10 @@ TEST_F(SalesQuotationsTest, RaiseOpenMarkSentAndDelete)
     sales::QuotationForm* form = tab->form();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(spinUntil([&] { return test::named<QComboBox>(form, "quotationCustomer")->count() > 1 && !test::named<CatalogLineEdit>(form->line(0), "catalogLineEdit")->catalog().isEmpty(); }));
-    test::named<QComboBox>(form, "quotationCustomer")->setCurrentIndex(test::named<QComboBox>(form, "quotationCustomer")->findText(QStringLiteral("Grace Njeri")));
+    QComboBox* customer = test::named<QComboBox>(form, "quotationCustomer");
+    const int grace = customer->findText(QStringLiteral("Grace Njeri"));
+    customer->setCurrentIndex(grace);
+    emit customer->activated(grace); // as a pick by the user
 
     // Typed as a cashier would: the suggestions follow the keys.
     sales::QuotLineRow* first = form->line(0);

@@ -145,8 +145,9 @@ CartPanel::CartPanel(QWidget* parent) : QWidget(parent)
     m_linesStack->addWidget(scroll);
     m_linesStack->setMinimumHeight(96);
 
-    // Lines and footer scroll together once the window is too short for both; the main button
-    // stays pinned below them, so a sale can always be completed.
+    // Only the lines give way to a short window: the pickers, the totals, the amount tendered and
+    // the change stay pinned above the main button, so the cashier always sees the change. The
+    // lines (or the empty cart) scroll once the window is too short for them as well.
     m_body = new QScrollArea(this);
     m_body->setObjectName(QStringLiteral("cartBody"));
     m_body->setFrameShape(QFrame::NoFrame);
@@ -157,10 +158,10 @@ CartPanel::CartPanel(QWidget* parent) : QWidget(parent)
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(0);
     bodyColumn->addWidget(m_linesStack, 1);
-    bodyColumn->addWidget(thinLine(body));
-    bodyColumn->addWidget(buildFooter(body));
     m_body->setWidget(body);
     column->addWidget(m_body, 1);
+    column->addWidget(thinLine(this));
+    column->addWidget(buildFooter(this));
     column->addWidget(buildMainButton());
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && m_body->widget()->isAncestorOf(now))
@@ -191,8 +192,9 @@ QWidget* CartPanel::buildFooter(QWidget* parent)
 {
     auto* footer = new QWidget(parent);
     auto* column = new QVBoxLayout(footer);
-    column->setContentsMargins(kPadX, 10, kPadX, 4);
-    column->setSpacing(5);
+    // Tight enough that the smallest window keeps the lines in view above it.
+    column->setContentsMargins(kPadX, 8, kPadX, 2);
+    column->setSpacing(3);
 
     m_customer = new QComboBox;
     m_customer->setObjectName(QStringLiteral("customerPicker"));
@@ -250,6 +252,7 @@ QWidget* CartPanel::buildFooter(QWidget* parent)
     connect(m_tendered, &QLineEdit::textChanged, this, [this] { refreshChange(); });
 
     m_changeRow = new QWidget(footer);
+    m_changeRow->setObjectName(QStringLiteral("changeRow"));
     auto* changeLayout = new QHBoxLayout(m_changeRow);
     changeLayout->setContentsMargins(0, 0, 0, 0);
     m_changeLabel = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::DemiBold), theme::primary, m_changeRow);
@@ -266,7 +269,7 @@ QWidget* CartPanel::buildMainButton()
 {
     auto* block = new QWidget(this);
     auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(kPadX, 6, kPadX, 10);
+    column->setContentsMargins(kPadX, 4, kPadX, 8);
     m_mainStack = new QStackedWidget(block);
     m_main = new PrimaryButton(QStringLiteral("Add items to sell"), Icon::CheckCircle, {}, false, m_mainStack);
     m_main->setObjectName(QStringLiteral("completeSaleButton"));

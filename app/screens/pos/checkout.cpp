@@ -55,7 +55,7 @@ double changeGiven(const CheckoutRequest& request)
 
 std::optional<ChangeRow> changeRow(const QString& tenderedText, double total)
 {
-    if (tenderedText.isEmpty() || !(total > 0))
+    if (!tenderedGiven(tenderedText) || !(total > 0))
         return std::nullopt;
     const std::int64_t d = decimal::parseCents(tenderedText).value_or(0) - centsOr0(total);
     ChangeRow row;

@@ -41,7 +41,8 @@ double amountTendered(const CheckoutRequest& request);
 // Tendered minus total in cents, at least 0, as an amount.
 double changeGiven(const CheckoutRequest& request);
 
-// The change row under the tendered field; shown only for a non-empty text and a total above 0.
+// The change row under the tendered field; shown only for a non-empty text (spaces alone are
+// empty) and a total above 0.
 struct ChangeRow {
     bool covered = false; // "Change Given" (green) when true, "Short by" (red) otherwise
     double amount = 0;    // never negative

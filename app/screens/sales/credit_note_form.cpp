@@ -3,6 +3,8 @@
 #include "core/formatting.h"
 #include "models/sent_times.h"
 #include "providers/app_state.h"
+#include "screens/sales/document_create.h"
+#include "screens/sales/document_form_shell.h"
 #include "screens/sales/make_sale_rules.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
@@ -26,10 +28,12 @@
 #include "widgets/totals_block.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTableView>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -162,6 +166,7 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     m_picker->setObjectName(QStringLiteral("invoicePicker"));
     m_picker->setRowsClickable(true);
     m_picker->setMaximumHeight(240);
+    m_picker->view()->horizontalHeader()->hide(); // a list box of invoices: no heading row
     connect(m_picker, &DocTable::rowClicked, this, [this](int row) {
         if (row >= 0 && row < int(m_pickerIds.size()))
             pick(m_pickerIds[std::size_t(row)]);
@@ -183,25 +188,12 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     m_loadingPage = centred(new Spinner(step1), step1);
     step1Column->addWidget(m_loadingPage);
 
-    auto* chosen = new QFrame(step1);
-    chosen->setObjectName(QStringLiteral("chosenInvoice"));
-    chosen->setProperty("orvRole", QStringLiteral("chosenBox"));
-    auto* chosenRow = new QHBoxLayout(chosen);
-    chosenRow->setContentsMargins(14, 12, 10, 12);
-    chosenRow->setSpacing(12);
-    chosenRow->addWidget(new IconLabel(Icon::ReceiptLong, 22, theme::primary, chosen), 0, Qt::AlignVCenter);
-    auto* chosenText = new QVBoxLayout;
-    chosenText->setSpacing(2);
-    m_chosenTitle = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::Bold), theme::onSurface, chosen);
-    m_chosenTitle->setObjectName(QStringLiteral("chosenInvoiceTitle"));
-    chosenText->addWidget(m_chosenTitle);
-    m_chosenLine = plainLabel(QString(), theme::font(theme::fontSizeSmall), theme::textMuted, chosen);
-    m_chosenLine->setObjectName(QStringLiteral("chosenInvoiceLine"));
-    chosenText->addWidget(m_chosenLine);
-    chosenRow->addLayout(chosenText, 1);
-    auto* changeButton = new TextButton(QStringLiteral("Change"), Icon::Blank, theme::primary, [this] { change(); }, chosen);
+    auto* changeButton = new TextButton(QStringLiteral("Change"), Icon::Blank, theme::primary, [this] { change(); });
     changeButton->setObjectName(QStringLiteral("changeInvoice"));
-    chosenRow->addWidget(changeButton, 0, Qt::AlignVCenter);
+    const InvoiceBox chosenBox = invoiceBox(QStringLiteral("chosenInvoice"), theme::onSurface, changeButton, step1);
+    QFrame* chosen = chosenBox.box;
+    m_chosenTitle = chosenBox.title;
+    m_chosenLine = chosenBox.line;
     m_chosenPage = chosen;
     step1Column->addWidget(chosen);
     column->addWidget(step1);
@@ -466,44 +458,14 @@ void CreditNoteForm::submit()
     if (!m_submit->begin())
         return;
     setError({});
-    send(creditNoteCreateBody(f));
-}
-
-QCoro::Task<> CreditNoteForm::send(Json body)
-{
     QPointer<CreditNoteForm> self(this);
-    QPointer<QWidget> window(this->window());
-    Created onCreated = m_onCreated;
-    std::optional<Json> reply;
-    std::exception_ptr failure;
-    bool refused = false;
-    try {
-        QCoro::Task<WriteReply> posting =
-            postWrite(QStringLiteral("/credit-notes"), std::move(body), appState().auth.token());
-        const WriteReply written = co_await std::move(posting);
-        reply = written.body;
-    } catch (const ApiException&) {
-        failure = std::current_exception();
-        refused = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
-        appState().creditNotesListProvider.invalidate();
-        if (self)
-            self->m_submit->end();
-        if (onCreated)
-            onCreated(self.data(), createdText(*reply), createdId(*reply));
-        co_return;
-    }
-    const QString text = refused ? errorMessage(failure) : kCreditNoteCreateFailed;
-    if (!self) {
-        if (window)
-            MessageBar::error(window, text);
-        co_return;
-    }
-    self->m_submit->end();
-    self->setError(text);
+    postDocument({this, m_submit, [this](const QString& text) { setError(text); }, QStringLiteral("/credit-notes"),
+                  [] { appState().creditNotesListProvider.invalidate(); }, kCreditNoteCreateFailed,
+                  [self, onCreated = m_onCreated](const Json& reply) {
+                      if (onCreated)
+                          onCreated(self.data(), createdText(reply), createdId(reply));
+                  }},
+                 creditNoteCreateBody(f));
 }
 
 } // namespace orv::sales

@@ -59,7 +59,6 @@ public:
 
 private:
     QCoro::Task<> load(QString id, FormSession::Id session);
-    QCoro::Task<> send(Json body);
     void fill(const ApiSale& sale);
     void clearLines();
     void showPicker();

@@ -4,11 +4,12 @@
 #include "core/formatting.h"
 #include "models/sent_times.h"
 #include "providers/app_state.h"
+#include "screens/sales/document_create.h"
 #include "screens/sales/invoice_rules.h"
+#include "screens/sales/product_cell.h"
 #include "screens/sales/make_sale_rules.h"
 #include "services/api_client.h"
 #include "services/api_path.h"
-#include "services/api_write.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
@@ -36,8 +37,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace orv::sales {
@@ -49,14 +48,6 @@ QLabel* caption(const QString& text, QWidget* parent)
     auto* l = plainLabel(text, theme::font(theme::fontSizeSmall, QFont::Medium), theme::textMuted, parent);
     l->setObjectName(QStringLiteral("fieldLabel"));
     return l;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* rule = new QFrame(parent);
-    rule->setObjectName(QStringLiteral("divider"));
-    rule->setFrameShape(QFrame::HLine);
-    return rule;
 }
 
 constexpr int kEntryPadX = 12;
@@ -175,6 +166,26 @@ private:
     const InvoiceEntries* m_model;
 };
 
+std::vector<LineHeading> lineHeadings()
+{
+    return {{QStringLiteral("Product / Name"), 4, 0, 120},
+            {QStringLiteral("Item Code"), 0, DnLineRow::kItemCodeWidth},
+            {QStringLiteral("Description"), 2, 0, 70},
+            {QStringLiteral("Qty"), 0, DnLineRow::kQtyWidth},
+            {QStringLiteral("Unit"), 0, DnLineRow::kUnitWidth},
+            {QStringLiteral("Unit Price"), 0, DnLineRow::kPriceWidth},
+            {QStringLiteral("Discount"), 0, DnLineRow::kDiscountWidth},
+            {QStringLiteral("Tax"), 0, DnLineRow::kTaxWidth},
+            {QStringLiteral("Total"), 0, DnLineRow::kTotalWidth, 0, Qt::AlignRight}};
+}
+
+FormShellNames shellNames()
+{
+    return {QStringLiteral("deliveryNoteForm"), QStringLiteral("deliveryNoteError"),
+            QStringLiteral("deliveryNoteLinesArea"), QStringLiteral("deliveryNoteNotes"),
+            QStringLiteral("deliveryNoteFormTotals"), QStringLiteral("createDeliveryNote")};
+}
+
 } // namespace
 
 DateField::Bounds deliveryDateBounds(const std::optional<QDate>& current)
@@ -194,25 +205,10 @@ DnLineRow::DnLineRow(const DnLine& line, QWidget* parent) : QWidget(parent)
         AppTheme::setFieldLook(field, FieldLook::Compact);
         return field;
     };
-    m_name = new CatalogLineEdit(this);
-    m_name->setPlaceholderText(QStringLiteral("Name or search catalog…"));
-    compact(m_name, QStringLiteral("Product / Name"));
-    m_name->setMinimumWidth(120);
-    row->addWidget(m_name, 4);
-    m_chosenBox = new QWidget(this);
-    auto* chosen = new QHBoxLayout(m_chosenBox);
-    chosen->setContentsMargins(0, 0, 0, 0);
-    m_chosen = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, m_chosenBox);
-    m_chosen->setObjectName(QStringLiteral("deliveryLineChosen"));
-    m_chosen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    chosen->addWidget(m_chosen, 1);
-    m_swap = new RowIconButton(Icon::SwapHoriz, theme::primary, QStringLiteral("Change product"), [this] { swap(); },
-                               m_chosenBox);
-    m_swap->setObjectName(QStringLiteral("deliveryLineSwap"));
-    chosen->addWidget(m_swap);
-    m_chosenBox->setMinimumWidth(120);
-    row->addWidget(m_chosenBox, 4);
-    m_chosenBox->hide();
+    m_product = new ProductCell(QStringLiteral("Name or search catalog…"), QStringLiteral("deliveryLineChosen"),
+                                QStringLiteral("deliveryLineSwap"), 120, this);
+    m_name = m_product->nameField();
+    row->addWidget(m_product, 4);
     m_itemCode = compact(new QLineEdit(this), QStringLiteral("Item Code"));
     m_itemCode->setObjectName(QStringLiteral("deliveryLineItemCode"));
     m_itemCode->setPlaceholderText(QStringLiteral("SKU"));
@@ -248,10 +244,8 @@ DnLineRow::DnLineRow(const DnLine& line, QWidget* parent) : QWidget(parent)
     m_total->setFixedWidth(kTotalWidth);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_total);
-    connect(m_name, &CatalogLineEdit::chosen, this, [this](int i) {
-        if (m_products && i >= 0 && i < int(m_products->size()))
-            choose((*m_products)[std::size_t(i)]);
-    });
+    connect(m_product, &ProductCell::picked, this, &DnLineRow::choose);
+    connect(m_product, &ProductCell::swapRequested, this, &DnLineRow::swap);
     connect(m_name, &QLineEdit::textChanged, this, [this] { refresh(); });
     apply(line);
 }
@@ -259,9 +253,7 @@ DnLineRow::DnLineRow(const DnLine& line, QWidget* parent) : QWidget(parent)
 void DnLineRow::apply(const DnLine& l)
 {
     m_productId = l.productId;
-    m_name->setText(l.name);
-    m_chosen->setText(l.name);
-    m_chosen->setToolTip(plainToolTip(l.name));
+    m_product->showProduct(m_productId.has_value(), l.name);
     m_itemCode->setText(l.itemCodeText);
     m_description->setText(l.description);
     m_qty->setText(l.qtyText);
@@ -269,8 +261,6 @@ void DnLineRow::apply(const DnLine& l)
     m_price->setText(l.priceText);
     m_discount->setText(l.discountText);
     m_tax->setText(l.taxText);
-    m_name->setVisible(!m_productId);
-    m_chosenBox->setVisible(m_productId.has_value());
     refresh();
 }
 
@@ -289,15 +279,7 @@ DnLine DnLineRow::line() const
     return l;
 }
 
-void DnLineRow::setCatalog(const std::vector<ApiProduct>* products)
-{
-    m_products = products;
-    QStringList names;
-    if (products)
-        for (const ApiProduct& p : *products)
-            names << p.name;
-    m_name->setCatalog(names);
-}
+void DnLineRow::setCatalog(const std::vector<ApiProduct>* products) { m_product->setCatalog(products); }
 
 void DnLineRow::choose(const ApiProduct& product)
 {
@@ -320,21 +302,11 @@ void DnLineRow::refresh()
     emit edited();
 }
 
-DeliveryNoteForm::DeliveryNoteForm(Created onCreated, QWidget* parent) : QFrame(parent), m_onCreated(std::move(onCreated))
+DeliveryNoteForm::DeliveryNoteForm(Created onCreated, QWidget* parent)
+    : DocumentFormShell(QStringLiteral("New Delivery Note"), shellNames(), lineHeadings(),
+                        QStringLiteral("Create Delivery Note"), Icon::LocalShipping, parent),
+      m_onCreated(std::move(onCreated))
 {
-    setObjectName(QStringLiteral("deliveryNoteForm"));
-    setProperty("orvRole", QStringLiteral("formCard"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 24);
-    column->setSpacing(14);
-    column->addWidget(plainLabel(QStringLiteral("New Delivery Note"), theme::font(theme::fontSizeTitle, QFont::Bold),
-                                 theme::onSurface, this));
-    m_error = new FormBanner(FormBanner::Kind::Error, QString(), true, this);
-    m_error->setObjectName(QStringLiteral("deliveryNoteError"));
-    m_error->hide();
-    connect(m_error, &FormBanner::closeRequested, this, [this] { setError({}); });
-    column->addWidget(m_error);
-
     // Invoice and customer, side by side.
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
@@ -391,25 +363,12 @@ DeliveryNoteForm::DeliveryNoteForm(Created onCreated, QWidget* parent) : QFrame(
     unlinked->addWidget(m_resultBox);
     invoiceColumn->addWidget(m_unlinkedBox);
 
-    auto* linked = new QFrame(this);
-    linked->setObjectName(QStringLiteral("linkedInvoice"));
-    linked->setProperty("orvRole", QStringLiteral("chosenBox"));
-    auto* linkedRow = new QHBoxLayout(linked);
-    linkedRow->setContentsMargins(12, 8, 8, 8);
-    linkedRow->setSpacing(10);
-    linkedRow->addWidget(new IconLabel(Icon::ReceiptLong, 20, theme::primary, linked), 0, Qt::AlignVCenter);
-    auto* linkedText = new QVBoxLayout;
-    linkedText->setSpacing(2);
-    m_linkedTitle = plainLabel(QString(), theme::font(theme::fontSizeBody, QFont::Bold), theme::primary, linked);
-    m_linkedTitle->setObjectName(QStringLiteral("linkedInvoiceTitle"));
-    linkedText->addWidget(m_linkedTitle);
-    m_linkedLine = plainLabel(QString(), theme::font(theme::fontSizeSmall), theme::textMuted, linked);
-    m_linkedLine->setObjectName(QStringLiteral("linkedInvoiceLine"));
-    linkedText->addWidget(m_linkedLine);
-    linkedRow->addLayout(linkedText, 1);
-    auto* unlinkButton = new TextButton(QStringLiteral("Unlink"), Icon::LinkOff, theme::primary, [this] { unlink(); }, linked);
+    auto* unlinkButton = new TextButton(QStringLiteral("Unlink"), Icon::LinkOff, theme::primary, [this] { unlink(); });
     unlinkButton->setObjectName(QStringLiteral("unlinkInvoice"));
-    linkedRow->addWidget(unlinkButton, 0, Qt::AlignVCenter);
+    const InvoiceBox linkedBox = invoiceBox(QStringLiteral("linkedInvoice"), theme::primary, unlinkButton, this);
+    QFrame* linked = linkedBox.box;
+    m_linkedTitle = linkedBox.title;
+    m_linkedLine = linkedBox.line;
     m_linkedBox = linked;
     linked->hide();
     invoiceColumn->addWidget(linked);
@@ -438,7 +397,7 @@ DeliveryNoteForm::DeliveryNoteForm(Created onCreated, QWidget* parent) : QFrame(
     customerColumn->addWidget(locked);
     customerColumn->addStretch(1);
     top->addLayout(customerColumn, 1);
-    column->addLayout(top);
+    fields()->addLayout(top);
 
     auto* details = new QHBoxLayout;
     details->setSpacing(16);
@@ -452,82 +411,13 @@ DeliveryNoteForm::DeliveryNoteForm(Created onCreated, QWidget* parent) : QFrame(
     m_address = new QLineEdit(this);
     m_address->setObjectName(QStringLiteral("deliveryNoteAddress"));
     details->addWidget(labelledField(QStringLiteral("Delivery Address (optional)"), m_address, this), 2, Qt::AlignTop);
-    column->addLayout(details);
+    fields()->addLayout(details);
 
-    column->addWidget(plainLabel(QStringLiteral("LINE ITEMS"), theme::font(theme::fontSizeSmall, QFont::DemiBold),
-                                 theme::textMuted, this));
-    // The line table scrolls sideways on its own when the form is narrower than its columns.
-    m_linesArea = new QScrollArea(this);
-    m_linesArea->setObjectName(QStringLiteral("deliveryNoteLinesArea"));
-    m_linesArea->setWidgetResizable(true);
-    m_linesArea->setFrameShape(QFrame::NoFrame);
-    m_linesArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* table = new QWidget(m_linesArea);
-    auto* tableColumn = new QVBoxLayout(table);
-    tableColumn->setContentsMargins(0, 0, 0, 0);
-    tableColumn->setSpacing(8);
-    auto* headings = new QHBoxLayout;
-    headings->setSpacing(8);
-    const auto heading = [&](const QString& text, int stretch, int width, Qt::Alignment align = Qt::AlignLeft) {
-        auto* h = plainLabel(text, theme::font(theme::fontSizeSmall, QFont::DemiBold), theme::textMuted, table);
-        h->setAlignment(align | Qt::AlignVCenter);
-        if (width > 0)
-            h->setFixedWidth(width);
-        else
-            h->setMinimumWidth(stretch == 4 ? 120 : 70);
-        headings->addWidget(h, stretch);
-    };
-    heading(QStringLiteral("Product / Name"), 4, 0);
-    heading(QStringLiteral("Item Code"), 0, DnLineRow::kItemCodeWidth);
-    heading(QStringLiteral("Description"), 2, 0);
-    heading(QStringLiteral("Qty"), 0, DnLineRow::kQtyWidth);
-    heading(QStringLiteral("Unit"), 0, DnLineRow::kUnitWidth);
-    heading(QStringLiteral("Unit Price"), 0, DnLineRow::kPriceWidth);
-    heading(QStringLiteral("Discount"), 0, DnLineRow::kDiscountWidth);
-    heading(QStringLiteral("Tax"), 0, DnLineRow::kTaxWidth);
-    heading(QStringLiteral("Total"), 0, DnLineRow::kTotalWidth, Qt::AlignRight);
-    headings->addSpacing(LineRows::kRemoveSlotWidth - headings->spacing());
-    tableColumn->addLayout(headings);
-    m_rows = new LineRows(Icon::RemoveCircleOutline, table);
-    connect(m_rows, &LineRows::addRequested, this, &DeliveryNoteForm::addLine);
-    connect(m_rows, &LineRows::rowRemoving, this,
+    connect(rows(), &LineRows::addRequested, this, &DeliveryNoteForm::addLine);
+    connect(rows(), &LineRows::rowRemoving, this,
             [this](QWidget* content) { std::erase(m_lines, static_cast<DnLineRow*>(content)); });
-    connect(m_rows, &LineRows::rowsChanged, this, &DeliveryNoteForm::refreshTotals);
-    tableColumn->addWidget(m_rows);
-    m_linesArea->setWidget(table);
-    m_linesArea->viewport()->setAutoFillBackground(false);
-    table->setAutoFillBackground(false);
-    table->installEventFilter(this);
-    m_linesArea->installEventFilter(this);
-    column->addWidget(m_linesArea);
-
-    column->addWidget(divider(this));
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(20);
-    m_notes = new QPlainTextEdit(this);
-    m_notes->setObjectName(QStringLiteral("deliveryNoteNotes"));
-    m_notes->setPlaceholderText(QStringLiteral("Notes (optional)"));
-    m_notes->setTabChangesFocus(true);
-    m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 4 + 22);
-    AppTheme::setFieldLook(m_notes, FieldLook::Form);
-    bottom->addWidget(m_notes, 1, Qt::AlignTop);
-    auto* side = new QVBoxLayout;
-    side->setContentsMargins(0, 0, 0, 0);
-    side->setSpacing(14);
-    m_totals = new TotalsBlock(this);
-    m_totals->setObjectName(QStringLiteral("deliveryNoteFormTotals"));
-    side->addWidget(m_totals);
-    auto* create = new PrimaryButton(QStringLiteral("Create Delivery Note"), Icon::LocalShipping, [this] { submit(); }, false);
-    create->setObjectName(QStringLiteral("createDeliveryNote"));
-    create->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_submit = new BusySlot(create, this);
-    side->addWidget(m_submit);
-    auto* sideBox = new QWidget(this);
-    sideBox->setLayout(side);
-    sideBox->setFixedWidth(280);
-    bottom->addWidget(sideBox, 0, Qt::AlignTop);
-    column->addLayout(bottom);
-    column->addStretch(1);
+    connect(rows(), &LineRows::rowsChanged, this, &DeliveryNoteForm::refreshTotals);
+    connect(this, &DocumentFormShell::submitRequested, this, &DeliveryNoteForm::submit);
 
     setLines({DnLine{}});
     m_productsWatch = appState().allProductsProvider.subscribe([this] { showProducts(); });
@@ -543,18 +433,7 @@ bool DeliveryNoteForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_search && event->type() == QEvent::MouseButtonPress && !m_resultsOpen)
         tapSearch();
-    if (m_linesArea && (watched == m_linesArea || watched == m_linesArea->widget()) &&
-        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
-        fitLines();
-    return QFrame::eventFilter(watched, event);
-}
-
-void DeliveryNoteForm::fitLines()
-{
-    QWidget* table = m_linesArea->widget();
-    const bool sideways = table->minimumSizeHint().width() > m_linesArea->width();
-    const int bar = sideways ? m_linesArea->horizontalScrollBar()->sizeHint().height() : 0;
-    m_linesArea->setFixedHeight(table->sizeHint().height() + bar);
+    return DocumentFormShell::eventFilter(watched, event);
 }
 
 void DeliveryNoteForm::tapSearch()
@@ -643,7 +522,7 @@ void DeliveryNoteForm::link(const ApiSale& invoice)
     setLines(linesFrom(invoice));
     m_linked = invoice;
     m_customerId = invoice.customer ? std::optional<QString>(invoice.customer->id) : std::nullopt;
-    m_notes->setPlainText(deliveryNoteNotesFor(invoice));
+    notes()->setPlainText(deliveryNoteNotesFor(invoice));
     m_resultsOpen = false;
     m_search->setTextSilently(QString());
     m_results.clear();
@@ -661,7 +540,7 @@ void DeliveryNoteForm::unlink()
     m_resultsOpen = false;
     m_results.clear();
     setLines({DnLine{}});
-    m_notes->clear();
+    notes()->clear();
     showResults();
     showLink();
 }
@@ -707,13 +586,13 @@ DnLineRow* DeliveryNoteForm::appendLine(const DnLine& line)
     row->setCatalog(&m_products);
     connect(row, &DnLineRow::edited, this, &DeliveryNoteForm::refreshTotals);
     m_lines.push_back(row);
-    m_rows->addRow(row);
+    rows()->addRow(row);
     return row;
 }
 
 void DeliveryNoteForm::setLines(const std::vector<DnLine>& lines)
 {
-    m_rows->clear();
+    rows()->clear();
     m_lines.clear();
     for (const DnLine& line : lines)
         appendLine(line);
@@ -727,13 +606,7 @@ void DeliveryNoteForm::refreshTotals()
     std::vector<DnLine> lines;
     for (const DnLineRow* row : m_lines)
         lines.push_back(row->line());
-    m_totals->setRows(quotationTotalsRows(deliveryNoteTotals(lines)));
-}
-
-void DeliveryNoteForm::setError(const QString& text)
-{
-    m_error->setText(text);
-    m_error->setVisible(!text.isEmpty());
+    totals()->setRows(quotationTotalsRows(deliveryNoteTotals(lines)));
 }
 
 DeliveryNoteDraft DeliveryNoteForm::form() const
@@ -745,7 +618,7 @@ DeliveryNoteDraft DeliveryNoteForm::form() const
     f.deliveryDate = m_date->date();
     f.shippingMethod = m_shipping->text();
     f.deliveryAddress = m_address->text();
-    f.notes = m_notes->toPlainText();
+    f.notes = notes()->toPlainText();
     for (const DnLineRow* row : m_lines)
         f.lines.push_back(row->line());
     return f;
@@ -753,54 +626,24 @@ DeliveryNoteDraft DeliveryNoteForm::form() const
 
 void DeliveryNoteForm::submit()
 {
-    if (m_submit->isBusy())
+    if (submitSlot()->isBusy())
         return;
     const DeliveryNoteDraft f = form();
     if (const std::optional<QString> refused = deliveryNoteCreateRefusal(f)) {
         setError(*refused);
         return;
     }
-    if (!m_submit->begin())
+    if (!submitSlot()->begin())
         return;
     setError({});
-    send(deliveryNoteCreateBody(f));
-}
-
-QCoro::Task<> DeliveryNoteForm::send(Json body)
-{
     QPointer<DeliveryNoteForm> self(this);
-    QPointer<QWidget> window(this->window());
-    Created onCreated = m_onCreated;
-    std::optional<QString> id;
-    std::exception_ptr failure;
-    bool refused = false;
-    try {
-        QCoro::Task<WriteReply> posting =
-            postWrite(QStringLiteral("/delivery-notes"), std::move(body), appState().auth.token());
-        const WriteReply written = co_await std::move(posting);
-        id = createdId(written.body);
-    } catch (const ApiException&) {
-        failure = std::current_exception();
-        refused = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
-        appState().deliveryNotesListProvider.invalidate();
-        if (self)
-            self->m_submit->end();
-        if (onCreated)
-            onCreated(self.data(), id);
-        co_return;
-    }
-    const QString text = refused ? errorMessage(failure) : kDeliveryNoteCreateFailed;
-    if (!self) {
-        if (window)
-            MessageBar::error(window, text);
-        co_return;
-    }
-    self->m_submit->end();
-    self->setError(text);
+    postDocument({this, submitSlot(), [this](const QString& text) { setError(text); }, QStringLiteral("/delivery-notes"),
+                  [] { appState().deliveryNotesListProvider.invalidate(); }, kDeliveryNoteCreateFailed,
+                  [self, onCreated = m_onCreated](const Json& reply) {
+                      if (onCreated)
+                          onCreated(self.data(), createdId(reply));
+                  }},
+                 deliveryNoteCreateBody(f));
 }
 
 } // namespace orv::sales

@@ -7,6 +7,7 @@
 // onCreated / the message bar, but changes no form.
 #include "core/json.h"
 #include "screens/sales/delivery_note_rules.h"
+#include "screens/sales/document_form_shell.h"
 #include "state/subscription.h"
 #include "widgets/date_field.h"
 #include "widgets/form_session.h"
@@ -36,11 +37,12 @@ class RowListView;
 class FormBanner;
 class IdComboBox;
 class LineRows;
-class RowIconButton;
 class Spinner;
 class TotalsBlock;
 
 namespace sales {
+
+class ProductCell;
 
 // The delivery-date picker's range: 365 days back to 730 ahead, opening at the day held or today.
 DateField::Bounds deliveryDateBounds(const std::optional<QDate>& current);
@@ -70,11 +72,8 @@ private:
     void refresh();
 
     std::optional<QString> m_productId;
-    const std::vector<ApiProduct>* m_products = nullptr;
+    ProductCell* m_product;
     CatalogLineEdit* m_name;
-    QWidget* m_chosenBox;
-    QLabel* m_chosen;
-    RowIconButton* m_swap;
     QLineEdit* m_itemCode;
     QLineEdit* m_description;
     DecimalLineEdit* m_qty;
@@ -85,7 +84,7 @@ private:
     QLabel* m_total;
 };
 
-class DeliveryNoteForm : public QFrame {
+class DeliveryNoteForm : public DocumentFormShell {
     Q_OBJECT
 public:
     // form is null once closed; id is the new note's, when the reply names it.
@@ -120,17 +119,14 @@ protected:
 private:
     QCoro::Task<> search(QString text, std::uint64_t generation);
     QCoro::Task<> load(QString id, FormSession::Id session);
-    QCoro::Task<> send(Json body);
     void link(const ApiSale& invoice);
     void setLines(const std::vector<DnLine>& lines);
     DnLineRow* appendLine(const DnLine& line);
     void showResults();
-    void fitLines();
     void showLink();
     void showProducts();
     void showCustomers();
     void refreshTotals();
-    void setError(const QString& text);
 
     Created m_onCreated;
     std::vector<ApiProduct> m_products;
@@ -142,7 +138,6 @@ private:
     bool m_searching = false;
     std::uint64_t m_searchGeneration = 0;
     FormSession m_pick;
-    FormBanner* m_error;
     QWidget* m_unlinkedBox;
     DebouncedSearchField* m_search;
     Spinner* m_searchSpinner;
@@ -159,11 +154,6 @@ private:
     DateField* m_date;
     QLineEdit* m_shipping;
     QLineEdit* m_address;
-    QScrollArea* m_linesArea = nullptr;
-    LineRows* m_rows;
-    QPlainTextEdit* m_notes;
-    TotalsBlock* m_totals;
-    BusySlot* m_submit;
     Subscription m_productsWatch;
     Subscription m_customersWatch;
 };

@@ -56,12 +56,7 @@ DocRow invoiceRow(const ApiSale& sale)
             DocCell::badge(sale.status, invoiceStatusVariant(sale.status))};
 }
 
-std::optional<QString> verificationLink(const ApiSale& sale)
-{
-    if (!sale.etimsVerificationUrl || sale.etimsVerificationUrl->isEmpty())
-        return std::nullopt;
-    return sale.etimsVerificationUrl;
-}
+std::optional<QString> verificationLink(const ApiSale& sale) { return sale.etimsVerificationUrl; }
 
 namespace {
 void addIf(std::vector<DetailField>& out, const QString& label, const std::optional<QString>& value, bool mono = false)

@@ -36,7 +36,8 @@ DocRow invoiceRow(const ApiSale& sale);
 inline constexpr int kActionsColumn = 5;
 inline constexpr int kViewIcon = 1;
 
-// The link the QR code encodes, or none when the sale has none (an empty one counts as none).
+// The link the QR code encodes, or none when the sale has none. An empty link is a link: its
+// detail shows the empty QR box, as a credit note's does.
 std::optional<QString> verificationLink(const ApiSale& sale);
 
 // A label above its value, shown only when the value is present.

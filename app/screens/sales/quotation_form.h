@@ -1,40 +1,33 @@
 #pragma once
 // "New Quotation": an optional customer and validity date, lines that are catalogue products
 // (found by typing part of a name) or free text with tax on top at the product's rate, notes,
-// the totals and "Create Quotation". The catalogue and the customers are watched only while the
-// form lives. A reply for a form that is gone still refreshes the list and reports through
-// onCreated / the message bar, but changes no form.
-#include "core/json.h"
+// the totals and "Create Quotation", in the document form card. The catalogue and the customers
+// are watched only while the form lives. A reply for a form that is gone still refreshes the
+// list and reports through onCreated / the message bar, but changes no form.
+#include "screens/sales/document_form_shell.h"
 #include "screens/sales/quotation_rules.h"
 #include "state/subscription.h"
-
-#include <QCoro/QCoroTask>
-#include <QFrame>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QVBoxLayout;
 
 namespace orv {
 
-class BusySlot;
 class CatalogLineEdit;
 class DateField;
 class DecimalLineEdit;
-class FormBanner;
-class RowIconButton;
-class TotalsBlock;
+class IdComboBox;
 
 namespace sales {
 
+class ProductCell;
+
 // One line: the product cell (suggestions, or the chosen name with a swap button), the
-// description, the three number fields, the line total and the remove button.
+// description, the three number fields and the line total; LineRows adds the remove button.
 class QuotLineRow : public QWidget {
     Q_OBJECT
 public:
@@ -44,32 +37,25 @@ public:
     void setCatalog(const std::vector<ApiProduct>* products);
     void choose(const ApiProduct& product);
     void swap();
-    void setRemovable(bool removable);
-
 
 signals:
     void edited();
-    void removeRequested();
 
 private:
     void refresh();
 
     std::optional<QString> m_productId;
     double m_taxRate = 0;
-    const std::vector<ApiProduct>* m_products = nullptr;
+    ProductCell* m_product;
     CatalogLineEdit* m_name;
-    QWidget* m_chosenBox;
-    QLabel* m_chosen;
-    RowIconButton* m_swap;
     QLineEdit* m_description;
     DecimalLineEdit* m_qty;
     DecimalLineEdit* m_price;
     DecimalLineEdit* m_discount;
     QLabel* m_total;
-    RowIconButton* m_remove;
 };
 
-class QuotationForm : public QFrame {
+class QuotationForm : public DocumentFormShell {
     Q_OBJECT
 public:
     // form is null once closed; id is the new quotation's, when the reply names it.
@@ -79,29 +65,21 @@ public:
 
     QuotationDraft form() const;
     void addLine();
-    void removeLine(QuotLineRow* row);
     void submit();
 
     int lineCount() const { return int(m_lines.size()); }
     QuotLineRow* line(int i) const { return m_lines[std::size_t(i)]; }
 
 private:
-    QCoro::Task<> send(Json body);
     void showProducts();
     void showCustomers();
     void refreshTotals();
-    void setError(const QString& text);
 
     Created m_onCreated;
     std::vector<ApiProduct> m_products;
     std::vector<QuotLineRow*> m_lines;
-    FormBanner* m_error;
-    QComboBox* m_customer;
+    IdComboBox* m_customer;
     DateField* m_validUntil;
-    QVBoxLayout* m_rows;
-    QPlainTextEdit* m_notes;
-    TotalsBlock* m_totals;
-    BusySlot* m_submit;
     Subscription m_productsWatch;
     Subscription m_customersWatch;
 };

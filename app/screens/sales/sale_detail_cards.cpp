@@ -296,18 +296,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Only a shown detail has its real width; the sizes before that would fold it needlessly.
-        if (event->type() == QEvent::Resize && watched == m_viewport && m_viewport->isVisible()) {
-            const auto direction = m_viewport->width() < kFoldBelow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
-            if (m_bands.front()->direction() != direction) {
-                for (QBoxLayout* band : m_bands)
-                    band->setDirection(direction);
-                m_body->layout()->activate();
-            }
-        }
+        // A detail laid out before its first show gets no resize after it, so it also folds once
+        // the show's layouts have settled.
+        if (watched == m_viewport && event->type() == QEvent::Resize && m_viewport->isVisible())
+            fold();
+        if (watched == m_viewport && event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(this, [this] { fold(); }, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void fold()
+    {
+        if (!m_viewport->isVisible())
+            return;
+        const auto direction = m_viewport->width() < kFoldBelow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+        if (m_bands.front()->direction() == direction)
+            return;
+        for (QBoxLayout* band : m_bands)
+            band->setDirection(direction);
+        m_body->layout()->activate();
+    }
+
     static constexpr int kFoldBelow = 720;
     QWidget* m_viewport;
     QWidget* m_body;

@@ -91,7 +91,8 @@ TEST_P(CheckoutChangeRow, ComputedInCents)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckoutChangeRow,
-                         testing::Values(ChangeCase{"", 100, std::nullopt, 0}, ChangeCase{"50", 0, std::nullopt, 0},
+                         testing::Values(ChangeCase{"", 100, std::nullopt, 0}, ChangeCase{"   ", 100, std::nullopt, 0},
+                                         ChangeCase{"50", 0, std::nullopt, 0},
                                          ChangeCase{"120", 100, true, 20}, ChangeCase{"100", 100, true, 0},
                                          ChangeCase{"3.30", 1.1 * 3, true, 0}, ChangeCase{"3.29", 1.1 * 3, false, 0.01},
                                          ChangeCase{"abc", 249.5, false, 249.5}, ChangeCase{"60.10", 60.05, true, 0.05},

@@ -10,6 +10,7 @@
 #include "support/find_named.h"
 #include "widgets/busy_slot.h"
 #include "widgets/decimal_line_edit.h"
+#include "widgets/doc_table.h"
 #include "widgets/form_banner.h"
 #include "widgets/id_combo_box.h"
 #include "widgets/line_rows.h"
@@ -18,7 +19,9 @@
 #include "widgets/status_toggle.h"
 #include "widgets/totals_block.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -110,6 +113,10 @@ std::string ids(const std::vector<QString>& list)
 TEST_F(CreditNoteFormTest, ThePickerFiltersTheRecentSalesAsTyped)
 {
     openForm();
+    // The picker's rows are the whole list box: no header row above them.
+    auto* picker = test::named<DocTable>(form(), "invoicePicker");
+    ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(picker->view()->horizontalHeader()->isVisible());
     struct Case {
         const char* query;
         const char* shown;

@@ -13,6 +13,7 @@
 #include "widgets/catalog_line_edit.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/decimal_line_edit.h"
+#include "widgets/elided_label.h"
 #include "widgets/form_banner.h"
 #include "widgets/id_combo_box.h"
 #include "widgets/line_rows.h"
@@ -291,6 +292,29 @@ TEST_F(DeliveryNoteFormTest, AnEmptySkuAndAClearedUnitAreLeftOut)
     EXPECT_EQ(posts()[0].body,
               R"({"customer_id":"c_2","subtotal":90.0,"tax":0.0,"discount":0.0,"total":90.0,"items":[{"product_id":"prd_9",)"
               R"("product_name":"Bulk Salt","quantity":2.0,"unit_price":45.0,"discount":0.0,"tax":0.0,"total":90.0}]})");
+}
+
+TEST_F(DeliveryNoteFormTest, AChosenNameTooLongForItsCellEndsInAnEllipsis)
+{
+    DeliveryNoteForm& form = openForm();
+    ApiProduct product;
+    product.id = QStringLiteral("prd_long");
+    product.name = QStringLiteral("Coarse sea salt for industrial water softeners, fifty kilogram woven bag");
+    product.sellingPrice = 45;
+    form.line(0)->choose(product);
+    settle();
+    auto* chosen = test::named<ElidedLabel>(form.line(0), "deliveryLineChosen");
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->text(), product.name);
+    EXPECT_TRUE(chosen->shownText().endsWith(QChar(0x2026))) << chosen->shownText().toStdString();
+    form.line(0)->choose([] {
+        ApiProduct p;
+        p.id = QStringLiteral("prd_9");
+        p.name = QStringLiteral("Salt");
+        return p;
+    }());
+    settle();
+    EXPECT_EQ(chosen->shownText(), QStringLiteral("Salt"));
 }
 
 TEST_F(DeliveryNoteFormTest, TheCreatedBannerGoesWithItsNoteOrWhenAnEditOpens)

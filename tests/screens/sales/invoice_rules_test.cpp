@@ -136,11 +136,14 @@ TEST(InvoiceRules, ItemRowsAndTheVerificationLink)
     EXPECT_EQ(rows[2][4].text, QStringLiteral("Total:"));
     EXPECT_EQ(rows[2][5].text, format::money(310));
 
-    // The older key is read by the model; an empty link counts as none.
+    // The older key is read by the model; an empty link stays a link (the empty QR box).
     const Json qrOnly = Json::parse(R"({"id":"s","sale_number":1,"total":1,"created_at":"2026-03-03T09:00:00Z",
         "etims_qr_url":"https://etims.example/q?x=1"})");
     EXPECT_EQ(verificationLink(ApiSale::fromJson(qrOnly)), QStringLiteral("https://etims.example/q?x=1"));
     const Json empty = Json::parse(R"({"id":"s","sale_number":1,"total":1,"created_at":"2026-03-03T09:00:00Z",
         "etims_verification_url":"", "etims_mrc_number":"MRC"})");
-    EXPECT_EQ(verificationLink(ApiSale::fromJson(empty)), std::nullopt);
+    EXPECT_EQ(verificationLink(ApiSale::fromJson(empty)), QString());
+    const Json none = Json::parse(R"({"id":"s","sale_number":1,"total":1,"created_at":"2026-03-03T09:00:00Z",
+        "etims_mrc_number":"MRC"})");
+    EXPECT_EQ(verificationLink(ApiSale::fromJson(none)), std::nullopt);
 }

@@ -11,7 +11,10 @@
 #include "widgets/busy_slot.h"
 #include "widgets/catalog_line_edit.h"
 #include "widgets/decimal_line_edit.h"
+#include "widgets/elided_label.h"
 #include "widgets/form_banner.h"
+#include "widgets/id_combo_box.h"
+#include "widgets/line_rows.h"
 #include "widgets/list_state_view.h"
 #include "widgets/text_button.h"
 
@@ -90,6 +93,44 @@ TEST_F(QuotationFormTest, AProductLineSendsTaxOnTopAndTheExactBody)
               R"({"subtotal":200.0,"tax":32.0,"discount":10.0,"total":222.0,"items":[{"product_id":"prod_1",)"
               R"("product_name":"Olive Oil","quantity":2.0,"unit_price":100.0,"discount":10.0,"tax":32.0,"total":222.0}]})");
     EXPECT_EQ(test::named<SuccessBanner>(tab, "quotationsSuccess")->text(), QStringLiteral("Quotation created successfully."));
+}
+
+TEST_F(QuotationFormTest, TheFormIsACardWithTheKitsCustomerBoxCompactLinesAndCutNames)
+{
+    QuotationForm& form = openForm();
+    EXPECT_EQ(form.property("orvRole").toString(), QStringLiteral("formCard"));
+    // A chosen customer that is not listed stays chosen and is sent; the box then shows its hint.
+    auto* customer = test::named<IdComboBox>(&form, "quotationCustomer");
+    ASSERT_NE(customer, nullptr);
+    EXPECT_EQ(customer->itemText(0), QStringLiteral("Walk-in / No customer"));
+    customer->setChosenId(QStringLiteral("cus_gone"));
+    EXPECT_EQ(customer->currentIndex(), -1);
+    EXPECT_EQ(customer->placeholderText(), QStringLiteral("Walk-in / No customer"));
+    EXPECT_EQ(form.form().customerId, std::optional<QString>(QStringLiteral("cus_gone")));
+    customer->setChosenId(QString());
+    EXPECT_EQ(form.form().customerId, std::nullopt);
+
+    auto* row = form.line(0);
+    for (const char* name : {"catalogLineEdit", "quotationLineDescription", "quotationLineQty", "quotationLinePrice",
+                             "quotationLineDiscount"})
+        EXPECT_EQ(test::named<QWidget>(row, QString::fromLatin1(name))->property("fieldLook").toString(), QStringLiteral("compact")) << name;
+    form.addLine();
+    ASSERT_EQ(form.lineCount(), 2);
+    auto* rows = test::named<LineRows>(&form, "lineRows");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->rowCount(), 2);
+
+    ApiProduct product;
+    product.id = QStringLiteral("prod_long");
+    product.name = QStringLiteral("Extra virgin cold pressed olive oil in the five litre tin, case of four, imported");
+    product.sellingPrice = 5;
+    row->choose(product);
+    settle();
+    auto* chosen = test::named<ElidedLabel>(row, "quotationLineChosen");
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->text(), product.name);
+    EXPECT_TRUE(chosen->shownText().endsWith(QChar(0x2026))) << chosen->shownText().toStdString();
+    EXPECT_EQ(chosen->toolTip().isEmpty(), false);
 }
 
 TEST_F(QuotationFormTest, SwapMakesAFreeTextLineWithoutProductOrTax)

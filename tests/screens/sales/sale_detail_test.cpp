@@ -2,6 +2,7 @@
 // failure offline without the cache, and a slow earlier reply that must not replace a later sale.
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/invoices_tab.h"
+#include "screens/sales/sale_detail_cards.h"
 #include "screens/sales/sale_detail_view.h"
 
 #include "core/formatting.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace orv::test {
 namespace {
@@ -118,6 +120,31 @@ TEST_F(SaleDetailTest, TheEyeOpensTheSaleWithItsCards)
     EXPECT_FALSE(tab->isDetailOpen());
 }
 
+TEST_F(SaleDetailTest, ANarrowDetailFoldsItsCardsOnTheFirstShow)
+{
+    // The detail is laid out at its width before it is first shown, so no resize follows the show.
+    for (const int width : {600, 1100}) {
+        SCOPED_TRACE(width);
+        QWidget host;
+        host.resize(width, 600);
+        auto* column = new QVBoxLayout(&host);
+        column->addWidget(sales::saleDetailBody(ApiSale::fromJson(fullSale()), {}, &host));
+        column->activate();
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        settle();
+        auto* info = named<QWidget>(&host, QStringLiteral("invoiceInfoCard"));
+        auto* customer = named<QWidget>(&host, QStringLiteral("customerCard"));
+        auto* etims = named<QWidget>(&host, QStringLiteral("etimsCard"));
+        auto* payment = named<QWidget>(&host, QStringLiteral("paymentCard"));
+        ASSERT_TRUE(info && customer && etims && payment);
+        const bool folded = width < 720;
+        EXPECT_EQ(customer->y() > info->y(), folded);
+        EXPECT_EQ(payment->y() > etims->y(), folded);
+        EXPECT_EQ(customer->x() > info->x(), !folded);
+    }
+}
+
 TEST_F(SaleDetailTest, OnlyWebLinksReachTheOpener)
 {
     for (const QString& link : {QStringLiteral("javascript:alert(1)"), QStringLiteral("file:///etc/passwd"),
@@ -127,20 +154,35 @@ TEST_F(SaleDetailTest, OnlyWebLinksReachTheOpener)
     EXPECT_EQ(opener->links, QStringList{QStringLiteral("https://etims.example/v?x=1")});
 }
 
-TEST_F(SaleDetailTest, WithoutALinkTheSaleIsNotVerified)
+TEST_F(SaleDetailTest, WithoutALinkTheSaleIsNotVerifiedAndAnEmptyLinkShowsTheEmptyBox)
 {
-    Json sale = fullSale();
-    sale.erase("etims_verification_url");
-    sale["etims_verification_url"] = "";
-    server.on("GET", "/sales/sal_1042", Reply::json(sale));
-    openList();
-    tab->viewInvoice(QStringLiteral("sal_1042"));
-    ASSERT_TRUE(spinUntil([&] { return tab->isDetailOpen() && detailSettled(); }));
-    QWidget* body = tab->detail()->body();
-    EXPECT_EQ(body->findChild<QrImage*>(), nullptr);
-    auto* none = body->findChild<QLabel*>(QStringLiteral("notVerified"));
-    ASSERT_NE(none, nullptr);
-    EXPECT_EQ(none->text(), QStringLiteral("Not ETIMS verified"));
+    // As the credit-note detail: no link reads "Not ETIMS verified", an empty one the empty QR box.
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "an empty link" : "no link");
+        Json sale = fullSale();
+        sale.erase("etims_verification_url");
+        if (empty)
+            sale["etims_verification_url"] = "";
+        server.on("GET", "/sales/sal_1042", Reply::json(sale));
+        openList();
+        tab->viewInvoice(QStringLiteral("sal_1042"));
+        ASSERT_TRUE(spinUntil([&] { return tab->isDetailOpen() && detailSettled(); }));
+        QWidget* body = tab->detail()->body();
+        auto* qr = body->findChild<QrImage*>();
+        auto* none = body->findChild<QLabel*>(QStringLiteral("notVerified"));
+        EXPECT_EQ(qr != nullptr, empty);
+        EXPECT_EQ(none != nullptr, !empty);
+        if (qr) {
+            EXPECT_FALSE(qr->modules().has_value());
+            EXPECT_EQ(qr->link(), QString());
+        }
+        if (none) {
+            EXPECT_EQ(none->text(), QStringLiteral("Not ETIMS verified"));
+        }
+        delete tab;
+        tab = nullptr;
+        settle();
+    }
 }
 
 TEST_F(SaleDetailTest, OfflineShowsTheErrorWithoutTheCache)
