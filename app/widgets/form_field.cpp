@@ -63,6 +63,10 @@ void nameAfterLabel(QLabel* label, QWidget* field)
 {
     if (!label || !field || label->text().isEmpty())
         return;
+    if (auto* date = qobject_cast<DateField*>(field)) {
+        date->setCaption(label->text());
+        return;
+    }
     QWidget* input = field;
     if (!isInput(field)) {
         input = nullptr;

@@ -5,6 +5,7 @@
 
 #include "support/accessible_tree.h"
 #include "widget_test_util.h"
+#include "widgets/date_field.h"
 #include "widgets/doc_table.h"
 #include "widgets/form_field.h"
 #include "widgets/password_field.h"
@@ -136,7 +137,9 @@ TEST_F(AccessibilityTest, ALabelledFieldIsNamedByItsLabel)
     auto* parts = new QWidget;
     auto* inner = new QLineEdit(parts);
     auto* amp = new QLineEdit;
+    auto* day = new DateField;
     column->addWidget(labelledField(QStringLiteral("Email Address"), email));
+    column->addWidget(labelledField(QStringLiteral("Entry Date *"), day));
     column->addWidget(labelledField(QStringLiteral("Payment Method *"), method));
     column->addWidget(labelledField(QStringLiteral("Valid Until"), parts));
     column->addWidget(labelledField(QStringLiteral("Terms & Conditions"), amp));
@@ -157,6 +160,15 @@ TEST_F(AccessibilityTest, ALabelledFieldIsNamedByItsLabel)
         }
     }
     EXPECT_TRUE(namelessControls(&form).isEmpty()) << namelessControls(&form).join('\n').toStdString();
+
+    // A date field is a button that says its label and its day, and opens the calendar pressed.
+    QAccessibleInterface* date = QAccessible::queryAccessibleInterface(day);
+    EXPECT_EQ(date->role(), QAccessible::Button);
+    EXPECT_EQ(date->text(QAccessible::Name), QStringLiteral("Entry Date *: ") + DateField::kHint);
+    day->setDate(QDate(2026, 3, 3));
+    EXPECT_EQ(date->text(QAccessible::Name), QStringLiteral("Entry Date *: ") + day->text());
+    ASSERT_TRUE(pressAccessible(date));
+    EXPECT_NE(day->picker(), nullptr);
 }
 
 TEST_F(AccessibilityTest, ALineEditsIconsAreNamedButtonsOrPictures)
