@@ -6,6 +6,7 @@
 #include "services/api_client.h"
 #include "services/auth_storage.h"
 #include "theme/app_theme.h"
+#include "widgets/accessibility.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -18,6 +19,8 @@ OrvantaErpApp::OrvantaErpApp(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("orvantaErpApp"));
     setWindowTitle(kTitle);
+    // Before any control is built: the faces the accessibility bus reads of the painted ones.
+    accessibility::install();
 
     // A 401 signs out the session that got it, never a newer one. The notifier is looked up
     // when the hook runs, not now.

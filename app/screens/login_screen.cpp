@@ -8,6 +8,7 @@
 #include "shell/product_mark.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/accessibility.h"
 #include "widgets/labels.h"
 #include "widgets/spinner.h"
 
@@ -276,6 +277,9 @@ LoginWindowControls::LoginWindowControls(QWidget* parent) : QWidget(parent)
     m_minimize = new WinButton(Icon::Remove, false, this);
     m_maximize = new WinButton(Icon::CropSquare, false, this);
     m_close = new WinButton(Icon::Close, true, this);
+    m_minimize->setAccessibleName(QStringLiteral("Minimise"));
+    m_maximize->setAccessibleName(QStringLiteral("Maximise"));
+    m_close->setAccessibleName(QStringLiteral("Close"));
     row->addWidget(m_minimize);
     row->addWidget(m_maximize);
     row->addWidget(m_close);
@@ -313,6 +317,7 @@ void LoginWindowControls::setMaximized(bool maximized)
 {
     m_maximized = maximized;
     static_cast<WinButton*>(m_maximize)->setGlyph(maximized ? Icon::FilterNone : Icon::CropSquare);
+    m_maximize->setAccessibleName(maximized ? QStringLiteral("Restore") : QStringLiteral("Maximise"));
 }
 
 // --- LoginScreen ---------------------------------------------------------------------------
@@ -374,28 +379,35 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent)
     column->addWidget(bannerGap);
     m_bannerGap = bannerGap;
 
-    column->addWidget(fieldLabel(QStringLiteral("Email Address"), card));
+    QLabel* emailLabel = fieldLabel(QStringLiteral("Email Address"), card);
+    column->addWidget(emailLabel);
     column->addSpacing(8);
     m_email = new QLineEdit(card);
+    emailLabel->setBuddy(m_email);
     m_email->setObjectName(QStringLiteral("email"));
     m_email->setPlaceholderText(QStringLiteral("you@company.co.ke"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_email->addAction(icons::icon(Icon::Mail, theme::textMuted, 20), QLineEdit::LeadingPosition);
+    accessibility::setDecorative(
+        m_email->addAction(icons::icon(Icon::Mail, theme::textMuted, 20), QLineEdit::LeadingPosition));
     styleField(m_email, false);
     column->addWidget(m_email);
     m_emailError = fieldError(card);
     column->addWidget(m_emailError);
     column->addSpacing(16);
 
-    column->addWidget(fieldLabel(QStringLiteral("Password"), card));
+    QLabel* passwordLabel = fieldLabel(QStringLiteral("Password"), card);
+    column->addWidget(passwordLabel);
     column->addSpacing(8);
     m_password = new QLineEdit(card);
+    passwordLabel->setBuddy(m_password);
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setPlaceholderText(QString(8, QChar(0x2022)));
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->addAction(icons::icon(Icon::Lock, theme::textMuted, 20), QLineEdit::LeadingPosition);
+    accessibility::setDecorative(
+        m_password->addAction(icons::icon(Icon::Lock, theme::textMuted, 20), QLineEdit::LeadingPosition));
     m_eye = m_password->addAction(icons::icon(Icon::Visibility, theme::textMuted, 20), QLineEdit::TrailingPosition);
     m_eye->setObjectName(QStringLiteral("passwordEye"));
+    m_eye->setText(QStringLiteral("Show password"));
     styleField(m_password, false);
     column->addWidget(m_password);
     m_passwordError = fieldError(card);
@@ -524,6 +536,7 @@ void LoginScreen::toggleObscured()
     m_obscured = !m_obscured;
     m_password->setEchoMode(m_obscured ? QLineEdit::Password : QLineEdit::Normal);
     m_eye->setIcon(icons::icon(m_obscured ? Icon::Visibility : Icon::VisibilityOff, theme::textMuted, 20));
+    m_eye->setText(m_obscured ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
 }
 
 void LoginScreen::setLoading(bool loading)

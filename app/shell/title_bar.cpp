@@ -5,6 +5,7 @@
 #include "shell/product_mark.h"
 #include "shell/pulse_clock.h"
 #include "theme/app_theme.h"
+#include "widgets/accessibility.h"
 #include "widgets/labels.h"
 #include "widgets/shortcuts_dialog.h"
 
@@ -33,11 +34,14 @@ public:
     {
         setObjectName(QStringLiteral("syncPill"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        accessibility::describe(this, QAccessible::StaticText);
+        setAccessibleName(text());
     }
 
     void setSynced(bool synced)
     {
         m_synced = synced;
+        setAccessibleName(text());
         updateGeometry();
         update();
     }
@@ -203,6 +207,9 @@ AppTitleBar::AppTitleBar(QWidget* parent) : QWidget(parent)
     m_minimize->setObjectName(QStringLiteral("minimizeButton"));
     m_maximize->setObjectName(QStringLiteral("maximizeButton"));
     m_close->setObjectName(QStringLiteral("closeButton"));
+    m_minimize->setAccessibleName(QStringLiteral("Minimise"));
+    m_maximize->setAccessibleName(QStringLiteral("Maximise"));
+    m_close->setAccessibleName(QStringLiteral("Close"));
     row->addWidget(m_minimize);
     row->addWidget(m_maximize);
     row->addWidget(m_close);

@@ -7,6 +7,7 @@
 #include "shell/navigation.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/accessibility.h"
 #include "widgets/labels.h"
 #include "widgets/message_bar.h"
 
@@ -39,6 +40,8 @@ public:
         setMinimumWidth(100);
         setMaximumWidth(440);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setAccessibleName(hint());
+        accessibility::describe(this, QAccessible::StaticText);
     }
     static QString hint() { return QStringLiteral("Search products, invoices, customers\u2026"); }
 
@@ -140,10 +143,14 @@ public:
         setObjectName(QStringLiteral("topBarBell"));
         setFixedSize(46, 46);
         setFocusPolicy(Qt::NoFocus);
+        accessibility::describe(this, QAccessible::StaticText);
+        setBadge(QString());
     }
     void setBadge(const QString& text)
     {
         m_badge = text;
+        setAccessibleName(text.isEmpty() ? QStringLiteral("Notifications")
+                                         : QStringLiteral("Notifications, %1 unread").arg(text));
         update();
     }
     QString badge() const { return m_badge; }
@@ -199,6 +206,11 @@ public:
         names->addWidget(m_email);
         row->addLayout(names);
         row->addWidget(new IconLabel(Icon::ExpandMore, 18, theme::textMuted, this), 0, Qt::AlignVCenter);
+        setAccessibleDescription(QStringLiteral("Account menu"));
+        accessibility::describe(this, QAccessible::ButtonMenu, [this] {
+            if (m_onTap)
+                m_onTap();
+        });
     }
     void setUser(const ApiUser& user)
     {
@@ -208,6 +220,7 @@ public:
         m_avatar->setText(user.initials());
         m_name->setText(theme::fitText(m_name->font(), m_fullName, kTextRoom));
         m_email->setText(theme::fitText(m_email->font(), m_fullEmail, kTextRoom));
+        setAccessibleName(m_fullEmail.isEmpty() ? m_fullName : m_fullName + QStringLiteral(", ") + m_fullEmail);
     }
     QString name() const { return m_fullName; }
     QString email() const { return m_fullEmail; }

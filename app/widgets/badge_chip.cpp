@@ -1,6 +1,7 @@
 #include "widgets/badge_chip.h"
 
 #include "theme/app_theme.h"
+#include "widgets/accessibility.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -35,6 +36,7 @@ BadgeChip::BadgeChip(const QString& label, BadgeVariant variant, int fontPx, QWi
     setFont(theme::font(fontPx, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(label);
+    accessibility::describe(this, QAccessible::StaticText);
 }
 
 void BadgeChip::setLabel(const QString& label)

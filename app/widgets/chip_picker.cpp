@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/accessibility.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,6 +37,11 @@ ChipPicker::ChipPicker(QWidget* parent) : QWidget(parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    accessibility::describeParts(this, QAccessible::Grouping,
+                                 {QAccessible::CheckBox, [this] { return int(m_chips.size()); },
+                                  [this](int i) { return m_chips[std::size_t(i)].label; },
+                                  [this](int i) { return chipRect(i); }, [this](int i) { return isChipSelected(i); },
+                                  [this](int i) { emit toggled(m_chips[std::size_t(i)].id); }});
 }
 
 void ChipPicker::setChips(std::vector<Chip> chips)

@@ -3,6 +3,7 @@
 #include "core/formatting.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/accessibility.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/primary_button.h"
 #include "widgets/secondary_button.h"
@@ -28,7 +29,9 @@ DateField::DateField(QWidget* parent) : QWidget(parent)
     setCursor(Qt::PointingHandCursor);
     setFont(theme::font(theme::fontSizeBody));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(m_hint);
+    // A button that opens the calendar, named by its label and the day it holds.
+    accessibility::describe(this, QAccessible::Button, [this] { openPicker(); });
+    sayText();
 }
 
 void DateField::setDate(std::optional<QDate> date)
@@ -36,22 +39,33 @@ void DateField::setDate(std::optional<QDate> date)
     if (date && !date->isValid())
         date.reset();
     m_date = date;
-    setAccessibleName(text());
+    sayText();
     update();
 }
 
 void DateField::setDisplayFormat(const QString& pattern)
 {
     m_pattern = pattern;
-    setAccessibleName(text());
+    sayText();
     update();
 }
 
 void DateField::setHint(const QString& hint)
 {
     m_hint = hint;
-    setAccessibleName(text());
+    sayText();
     update();
+}
+
+void DateField::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    sayText();
+}
+
+void DateField::sayText()
+{
+    setAccessibleName(m_caption.isEmpty() ? text() : m_caption + QStringLiteral(": ") + text());
 }
 
 QString DateField::text() const

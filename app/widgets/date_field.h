@@ -36,6 +36,8 @@ public:
     // hint while no day is set.
     void setDisplayFormat(const QString& pattern);
     void setHint(const QString& hint);
+    // The label a screen reader says before the day (the field's own label).
+    void setCaption(const QString& caption);
     // Sets the day without emitting dateChanged.
     void setDate(std::optional<QDate> date);
     std::optional<QDate> date() const { return m_date; }
@@ -64,7 +66,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void sayText();
+
     std::optional<QDate> m_date;
+    QString m_caption;
     QString m_pattern;
     QString m_hint = kHint;
     std::function<Bounds()> m_bounds;

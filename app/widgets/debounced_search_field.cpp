@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/accessibility.h"
 
 #include <QAction>
 #include <QTimer>
@@ -13,7 +14,10 @@ DebouncedSearchField::DebouncedSearchField(int delayMs, const QString& placehold
 {
     setPlaceholderText(placeholder);
     setClearButtonEnabled(false);
-    addAction(icons::icon(Icon::Search, theme::textMuted, 18), QLineEdit::LeadingPosition);
+    // Without a label, the hint is what the box is for.
+    setAccessibleName(placeholder);
+    accessibility::setDecorative(
+        addAction(icons::icon(Icon::Search, theme::textMuted, 18), QLineEdit::LeadingPosition));
     m_timer->setSingleShot(true);
     // A coarse timer may fire up to 5 % early; the pause is part of the list's contract.
     m_timer->setTimerType(Qt::PreciseTimer);

@@ -2,6 +2,7 @@
 
 #include "core/formatting.h"
 #include "theme/app_theme.h"
+#include "widgets/accessibility.h"
 #include "widgets/initials_avatar.h"
 #include "widgets/labels.h"
 #include "widgets/text_button.h"
@@ -185,7 +186,13 @@ QVariant DocTableModel::data(const QModelIndex& index, int role) const
         return cell(index.row(), index.column()).text;
     if (role == Qt::AccessibleTextRole) {
         const DocCell c = shownCell(index.row(), index.column());
-        return c.subtitle.isEmpty() ? c.text : c.text + QStringLiteral(", ") + c.subtitle;
+        // A tinted pill's words are in its look; an avatar's tag follows the name.
+        QString said = c.kind == CellKind::Pill && c.text.isEmpty() ? c.look.label : c.text;
+        if (c.kind == CellKind::Avatar && c.tag)
+            said += QStringLiteral(", ") + c.tag->label;
+        if (!c.pill.isEmpty())
+            said += QStringLiteral(" ") + c.pill;
+        return c.subtitle.isEmpty() ? said : said + QStringLiteral(", ") + c.subtitle;
     }
     return {};
 }
@@ -518,6 +525,7 @@ DocTable::DocTable(std::vector<DocColumn> columns, QWidget* parent) : QFrame(par
 {
     setObjectName(QStringLiteral("docTable"));
     setProperty("orvRole", QStringLiteral("card"));
+    accessibility::install();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);

@@ -4,6 +4,7 @@
 #include "widgets/date_field.h"
 #include "widgets/labels.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,7 +50,39 @@ void clearOnChange(QWidget* box, QWidget* field)
     }
 }
 
+bool isInput(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w);
+}
+
 } // namespace
+
+void nameAfterLabel(QLabel* label, QWidget* field)
+{
+    if (!label || !field || label->text().isEmpty())
+        return;
+    if (auto* date = qobject_cast<DateField*>(field)) {
+        date->setCaption(label->text());
+        return;
+    }
+    QWidget* input = field;
+    if (!isInput(field)) {
+        input = nullptr;
+        for (QWidget* part : field->findChildren<QWidget*>())
+            if (isInput(part)) {
+                input = part;
+                break;
+            }
+    }
+    if (!input)
+        input = field;
+    if (input == field && label->parentWidget() == field->parentWidget() && !label->text().contains(QLatin1Char('&')))
+        label->setBuddy(field);
+    else if (input->accessibleName().isEmpty())
+        input->setAccessibleName(label->text());
+}
 
 QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent)
 {
@@ -74,6 +107,10 @@ QWidget* labelledField(QWidget* caption, QWidget* field, FieldLook look, QWidget
     }
     AppTheme::setFieldLook(field, look);
     column->addWidget(field);
+    auto* captionLabel = qobject_cast<QLabel*>(caption);
+    if (caption && !captionLabel)
+        captionLabel = caption->findChild<QLabel*>();
+    nameAfterLabel(captionLabel, field);
     box->setProperty(kFieldProperty, QVariant::fromValue(static_cast<QObject*>(field)));
     return box;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace orv {
@@ -14,6 +15,12 @@ QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent = n
 // The same with a caption the caller made (none when null) and the field in look, for forms
 // whose labels and fields have a look of their own.
 QWidget* labelledField(QWidget* caption, QWidget* field, FieldLook look, QWidget* parent = nullptr);
+
+// Gives field its label's words as a screen reader says them: the label becomes its buddy (which
+// also tells the desktop which label a combo box has), or, where a buddy cannot serve (a field of
+// several parts, a label with an ampersand that a buddy would underline), the field's first input
+// takes the label's text as its accessible name unless it has one.
+void nameAfterLabel(QLabel* label, QWidget* field);
 
 // Shows message under the field of a box made by labelledField; an empty message hides it, and
 // so does the next change of the field (its text, choice or date).

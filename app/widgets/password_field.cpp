@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/accessibility.h"
 
 #include <QAction>
 
@@ -9,6 +10,7 @@ namespace orv {
 
 PasswordField::PasswordField(QWidget* parent) : QLineEdit(parent)
 {
+    accessibility::install();
     m_toggle = addAction(QIcon(), QLineEdit::TrailingPosition);
     m_toggle->setObjectName(QStringLiteral("passwordToggle"));
     connect(m_toggle, &QAction::triggered, this, [this] { setObscured(!isObscured()); });
@@ -27,7 +29,9 @@ void PasswordField::sync()
     setInputMethodHints(inputMethodHints() | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     const bool hidden = isObscured();
     m_toggle->setIcon(icons::icon(hidden ? Icon::Visibility : Icon::VisibilityOff, theme::textMuted, 18));
-    m_toggle->setToolTip(hidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
+    // The eye's name is its text; a line edit draws its icons without their texts.
+    m_toggle->setText(hidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
+    m_toggle->setToolTip(m_toggle->text());
 }
 
 } // namespace orv

@@ -1,5 +1,6 @@
 #include "widgets/row_list_view.h"
 
+#include "widgets/accessibility.h"
 #include "widgets/labels.h"
 
 #include <QHelpEvent>
@@ -22,6 +23,25 @@ RowListView::RowListView(QWidget* parent) : QListView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFrameShape(QFrame::NoFrame);
     setCursor(Qt::PointingHandCursor);
+    // Each row an item named by its text, and pressed through the accessibility bus it activates
+    // as a click does (Qt's own list items only select, and these rows have no selection). Rows
+    // at the end that hold a widget (a pager) are that widget's, which reports itself.
+    const auto at = [this](int row) { return model()->index(row, modelColumn(), rootIndex()); };
+    const auto rows = [this, at] {
+        int count = model() ? model()->rowCount(rootIndex()) : 0;
+        while (count > 0 && indexWidget(at(count - 1)))
+            --count;
+        return count;
+    };
+    accessibility::describeParts(
+        this, QAccessible::List,
+        {QAccessible::ListItem, rows,
+         [this, at](int row) {
+             const QString said = model()->data(at(row), Qt::AccessibleTextRole).toString();
+             return said.isEmpty() ? model()->data(at(row), Qt::DisplayRole).toString() : said;
+         },
+         [this, at](int row) { return visualRect(at(row)).translated(viewport()->pos()); }, {},
+         [this](int row) { emit rowActivated(row); }});
 }
 
 void RowListView::setFitToRows(bool fit)

@@ -1,6 +1,7 @@
 #include "widgets/status_chips.h"
 
 #include "theme/app_theme.h"
+#include "widgets/accessibility.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,6 +18,11 @@ StatusChips::StatusChips(std::vector<Chip> chips, StateCell<std::optional<QStrin
     setCursor(Qt::PointingHandCursor);
     setFont(theme::font(theme::fontSizeCaption, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    accessibility::describeParts(this, QAccessible::Grouping,
+                                 {QAccessible::CheckBox, [this] { return int(m_chips.size()); },
+                                  [this](int i) { return m_chips[std::size_t(i)].label; },
+                                  [this](int i) { return chipRect(i); },
+                                  [this](int i) { return selectedIndex() == i; }, [this](int i) { tap(i); }});
     m_fade.setDuration(kAnimationMs);
     m_fade.setStartValue(0.0);
     m_fade.setEndValue(1.0);

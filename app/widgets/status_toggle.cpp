@@ -1,6 +1,7 @@
 #include "widgets/status_toggle.h"
 
 #include "theme/app_theme.h"
+#include "widgets/accessibility.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +17,11 @@ StatusToggle::StatusToggle(std::vector<Segment> segments, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFont(theme::font(theme::fontSizeCaption, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    accessibility::describeParts(this, QAccessible::Grouping,
+                                 {QAccessible::RadioButton, [this] { return int(m_segments.size()); },
+                                  [this](int i) { return m_segments[std::size_t(i)].label; },
+                                  [this](int i) { return segmentRect(i); },
+                                  [this](int i) { return selectedIndex() == i; }, [this](int i) { choose(i); }});
 }
 
 void StatusToggle::setValue(const QString& value)

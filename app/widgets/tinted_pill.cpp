@@ -1,6 +1,7 @@
 #include "widgets/tinted_pill.h"
 
 #include "theme/app_theme.h"
+#include "widgets/accessibility.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -29,6 +30,7 @@ TintedPill::TintedPill(PillLook look, QWidget* parent) : QWidget(parent), m_look
     setObjectName(QStringLiteral("tintedPill"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(m_look.label);
+    accessibility::describe(this, QAccessible::StaticText);
 }
 
 void TintedPill::setLook(PillLook look)

@@ -84,6 +84,7 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
     toolRow->setSpacing(12);
     m_statusBox = new QComboBox(tools);
     m_statusBox->setObjectName(QStringLiteral("journalStatusFilter"));
+    m_statusBox->setAccessibleName(QStringLiteral("Status"));
     for (const EntryStatusItem& item : entryStatusItems())
         m_statusBox->addItem(item.label, item.value);
     AppTheme::setFieldLook(m_statusBox, FieldLook::Finance);

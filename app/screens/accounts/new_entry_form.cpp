@@ -50,12 +50,14 @@ EntryLineRow::EntryLineRow(QWidget* parent) : QWidget(parent)
     row->setSpacing(8);
     m_account = new IdComboBox(QStringLiteral("Select account"), this);
     m_account->setObjectName(QStringLiteral("lineAccount"));
+    m_account->setAccessibleName(QStringLiteral("Account"));
     m_account->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_accountCell = labelledField(nullptr, m_account, FieldLook::Finance, this);
     m_accountCell->setObjectName(QStringLiteral("lineAccountCell"));
     row->addWidget(m_accountCell, 4, Qt::AlignTop);
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("lineType"));
+    m_type->setAccessibleName(QStringLiteral("Debit or credit"));
     m_type->addItem(QStringLiteral("Debit"), true);
     m_type->addItem(QStringLiteral("Credit"), false);
     AppTheme::setFieldLook(m_type, FieldLook::Finance);
@@ -63,6 +65,7 @@ EntryLineRow::EntryLineRow(QWidget* parent) : QWidget(parent)
     row->addWidget(m_type, 0, Qt::AlignTop);
     m_amount = financeLine(QStringLiteral("0.00"), this);
     m_amount->setObjectName(QStringLiteral("lineAmount"));
+    m_amount->setAccessibleName(QStringLiteral("Amount"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_amountCell = labelledField(nullptr, m_amount, FieldLook::Finance, this);
@@ -70,6 +73,7 @@ EntryLineRow::EntryLineRow(QWidget* parent) : QWidget(parent)
     row->addWidget(m_amountCell, 2, Qt::AlignTop);
     m_description = financeLine(QStringLiteral("Optional"), this);
     m_description->setObjectName(QStringLiteral("lineDescription"));
+    m_description->setAccessibleName(QStringLiteral("Description"));
     AppTheme::setFieldLook(m_description, FieldLook::Finance);
     row->addWidget(m_description, 3, Qt::AlignTop);
     connect(m_account, &IdComboBox::idChosen, this, [this] { setFieldError(m_accountCell, {}); });

@@ -1,6 +1,7 @@
 #include "screens/customers/customer_form.h"
 
 #include "theme/app_theme.h"
+#include "widgets/form_field.h"
 #include "widgets/labels.h"
 
 #include <QFontMetrics>
@@ -41,9 +42,11 @@ QWidget* labelled(const QString& label, QWidget* input, QWidget* parent, QLabel*
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(CustomerForm::kLabelGap);
-    column->addWidget(plainLabel(label, theme::font(theme::fontSizeCaption, QFont::Bold), theme::onSurface, box));
+    QLabel* caption = plainLabel(label, theme::font(theme::fontSizeCaption, QFont::Bold), theme::onSurface, box);
+    column->addWidget(caption);
     input->setParent(box);
     column->addWidget(input);
+    nameAfterLabel(caption, input);
     if (below)
         column->addWidget(below);
     return box;

@@ -33,6 +33,7 @@ CustomerOrdersTab::CustomerOrdersTab(QWidget* parent) : QWidget(parent)
     m_clear->hide();
     m_status = new QComboBox;
     m_status->setObjectName(QStringLiteral("ordersStatusFilter"));
+    m_status->setAccessibleName(QStringLiteral("Status"));
     m_status->setFixedWidth(190);
     for (const OrderStatusChoice& choice : orderStatusChoices())
         m_status->addItem(choice.label, choice.value);

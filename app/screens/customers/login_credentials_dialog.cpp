@@ -8,6 +8,7 @@
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
 #include "widgets/form_banner.h"
+#include "widgets/form_field.h"
 #include "widgets/labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/password_field.h"
@@ -33,9 +34,11 @@ QWidget* field(const QString& label, QLineEdit* input, QLabel* error, QWidget* p
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
-    column->addWidget(plainLabel(label, theme::font(theme::fontSizeCaption, QFont::Bold), theme::onSurface, box));
+    QLabel* caption = plainLabel(label, theme::font(theme::fontSizeCaption, QFont::Bold), theme::onSurface, box);
+    column->addWidget(caption);
     input->setParent(box);
     column->addWidget(input);
+    nameAfterLabel(caption, input);
     error->setParent(box);
     column->addWidget(error);
     return box;

@@ -66,6 +66,7 @@ public:
     RemoveAction(Callback onTap, QWidget* parent) : TapButton(QString(), Icon::Close, std::move(onTap), parent)
     {
         setToolTip(QStringLiteral("Remove"));
+        setAccessibleName(toolTip());
     }
     QSize sizeHint() const override { return {26, 26}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -114,6 +115,7 @@ CartLineTile::CartLineTile(const PosCartItem& item, Actions actions, QWidget* pa
             m_actions.setQuantity(m_item.product.id, m_item.quantity - 1);
     }, this);
     m_minus->setObjectName(QStringLiteral("cartLineMinus"));
+    m_minus->setAccessibleName(QStringLiteral("One less"));
     steppers->addWidget(m_minus);
     m_quantity = plainLabel(theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, this);
     m_quantity->setObjectName(QStringLiteral("cartLineQuantity"));
@@ -125,6 +127,7 @@ CartLineTile::CartLineTile(const PosCartItem& item, Actions actions, QWidget* pa
             m_actions.setQuantity(m_item.product.id, m_item.quantity + 1);
     }, this);
     m_plus->setObjectName(QStringLiteral("cartLinePlus"));
+    m_plus->setAccessibleName(QStringLiteral("One more"));
     steppers->addWidget(m_plus);
     m_remove = new RemoveAction([this] {
         if (m_actions.remove)

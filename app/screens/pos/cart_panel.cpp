@@ -198,6 +198,7 @@ QWidget* CartPanel::buildFooter(QWidget* parent)
 
     m_customer = new QComboBox;
     m_customer->setObjectName(QStringLiteral("customerPicker"));
+    m_customer->setAccessibleName(QStringLiteral("Customer"));
     auto* customerFrame = pickerBox(Icon::Person, m_customer, QStringLiteral("customerBox"), footer);
     column->addWidget(customerFrame);
     connect(m_customer, &QComboBox::activated, this, [this](int index) {
@@ -212,6 +213,7 @@ QWidget* CartPanel::buildFooter(QWidget* parent)
 
     m_payment = new QComboBox;
     m_payment->setObjectName(QStringLiteral("paymentPicker"));
+    m_payment->setAccessibleName(QStringLiteral("Payment Method"));
     m_payment->setPlaceholderText(kSelectPayment);
     m_paymentFrame = pickerBox(Icon::Payment, m_payment, QStringLiteral("paymentBox"), footer);
     column->addWidget(m_paymentFrame);
@@ -241,9 +243,11 @@ QWidget* CartPanel::buildFooter(QWidget* parent)
 
     // Label and field share a row so the footer fits the smallest window.
     auto* tenderRow = new QHBoxLayout;
-    tenderRow->addWidget(plainLabel(QStringLiteral("Amount Tendered (Ksh)"), theme::font(theme::fontSizeSmall, QFont::DemiBold),
-                                   theme::textMuted, footer));
+    QLabel* tenderedLabel = plainLabel(QStringLiteral("Amount Tendered (Ksh)"),
+                                       theme::font(theme::fontSizeSmall, QFont::DemiBold), theme::textMuted, footer);
+    tenderRow->addWidget(tenderedLabel);
     m_tendered = new QLineEdit(footer);
+    tenderedLabel->setBuddy(m_tendered);
     m_tendered->setObjectName(QStringLiteral("tenderedField"));
     m_tendered->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_tendered->setPlaceholderText(QStringLiteral("0.00"));

@@ -8,6 +8,7 @@
 #include "shell/top_bar.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/accessibility.h"
 #include "widgets/labels.h"
 #include "widgets/message_bar.h"
 
@@ -87,7 +88,9 @@ PosScreen::PosScreen(QWidget* parent) : QWidget(parent)
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("productSearch"));
     m_search->setPlaceholderText(kSearchHint);
-    m_search->addAction(icons::icon(Icon::Search, theme::textMuted, 18), QLineEdit::LeadingPosition);
+    m_search->setAccessibleName(m_search->placeholderText());
+    accessibility::setDecorative(
+        m_search->addAction(icons::icon(Icon::Search, theme::textMuted, 18), QLineEdit::LeadingPosition));
     m_clearSearch = m_search->addAction(icons::icon(Icon::Close, theme::textMuted, 16), QLineEdit::TrailingPosition);
     m_clearSearch->setToolTip(QStringLiteral("Clear search"));
     m_clearSearch->setObjectName(QStringLiteral("clearSearch"));

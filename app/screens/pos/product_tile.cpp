@@ -3,6 +3,7 @@
 #include "core/formatting.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/accessibility.h"
 #include "widgets/labels.h"
 
 #include <QFontMetrics>
@@ -47,6 +48,12 @@ ProductTile::ProductTile(const ApiProduct& product, OnClick onClick, QWidget* pa
 {
     setObjectName(QStringLiteral("productTile"));
     setAttribute(Qt::WA_Hover, false);
+    accessibility::describe(this, QAccessible::Button, [this] {
+        if (isDimmed() || !m_onClick)
+            return;
+        const ApiProduct chosen = m_product; // the callback may rebuild the grid
+        m_onClick(chosen);
+    });
     setProduct(product);
 }
 
@@ -55,6 +62,8 @@ void ProductTile::setProduct(const ApiProduct& product)
     m_product = product;
     setCursor(isDimmed() ? Qt::ArrowCursor : Qt::PointingHandCursor);
     setToolTip(plainToolTip(product.name));
+    setAccessibleName(product.name + QStringLiteral(", ") + format::money(product.sellingPrice) + QStringLiteral(", ") +
+                      badge().text);
     update();
 }
 

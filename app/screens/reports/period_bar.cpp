@@ -24,9 +24,11 @@ PeriodBar::PeriodBar(bool withPeriod, std::function<void()> onRefresh, QWidget* 
     row->setContentsMargins(28, 0, 20, 0);
     row->setSpacing(10);
     if (withPeriod) {
-        row->addWidget(plainLabel(QStringLiteral("Period:"), theme::font(theme::fontSizeCaption, QFont::DemiBold),
-                                  theme::textDarkGrey, this));
+        QLabel* caption = plainLabel(QStringLiteral("Period:"), theme::font(theme::fontSizeCaption, QFont::DemiBold),
+                                     theme::textDarkGrey, this);
+        row->addWidget(caption);
         m_menu = new QComboBox(this);
+        caption->setBuddy(m_menu);
         m_menu->setObjectName(QStringLiteral("reportPeriodMenu"));
         AppTheme::setFieldLook(m_menu, FieldLook::Compact);
         for (const PeriodOption& o : periodOptions())

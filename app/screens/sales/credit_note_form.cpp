@@ -11,6 +11,7 @@
 #include "services/api_write.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
+#include "widgets/accessibility.h"
 #include "widgets/busy_slot.h"
 #include "widgets/decimal_line_edit.h"
 #include "widgets/doc_table.h"
@@ -150,7 +151,9 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     m_search = new QLineEdit(m_pickerPage);
     m_search->setObjectName(QStringLiteral("invoicePickerSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search invoice # or customer…"));
-    m_search->addAction(icons::icon(Icon::Search, theme::textMuted, 18), QLineEdit::LeadingPosition);
+    m_search->setAccessibleName(m_search->placeholderText());
+    accessibility::setDecorative(
+        m_search->addAction(icons::icon(Icon::Search, theme::textMuted, 18), QLineEdit::LeadingPosition));
     AppTheme::setFieldLook(m_search, FieldLook::Form);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_query = text; // at once: the picker filters rows already loaded

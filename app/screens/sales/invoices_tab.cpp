@@ -53,6 +53,7 @@ InvoicesTab::InvoicesTab(QWidget* parent) : QWidget(parent)
 
     m_filter = new QComboBox(head);
     m_filter->setObjectName(QStringLiteral("invoicesStatusFilter"));
+    m_filter->setAccessibleName(QStringLiteral("Status"));
     m_filter->setFixedWidth(148);
     for (const StatusChoice& choice : invoiceStatusChoices())
         m_filter->addItem(choice.label, choice.value);

@@ -2,6 +2,7 @@
 
 #include "screens/settings/default_settings_rules.h"
 #include "theme/app_theme.h"
+#include "widgets/accessibility.h"
 #include "widgets/debounced_search_field.h"
 #include "widgets/initials_avatar.h"
 #include "widgets/labels.h"
@@ -447,7 +448,9 @@ PaymentPickerDialog::PaymentPickerDialog(QWidget* context, std::vector<ApiPaymen
 {
     setObjectName(QStringLiteral("paymentPickerDialog"));
     m_search->setPlaceholderText(QStringLiteral("Search\u2026"));
-    m_search->addAction(icons::icon(Icon::Search, theme::textMuted, 18), QLineEdit::LeadingPosition);
+    m_search->setAccessibleName(m_search->placeholderText());
+    accessibility::setDecorative(
+        m_search->addAction(icons::icon(Icon::Search, theme::textMuted, 18), QLineEdit::LeadingPosition));
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { apply(text); });
     std::vector<Row> records;
     records.reserve(m_methods.size());

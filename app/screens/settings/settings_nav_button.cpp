@@ -1,6 +1,7 @@
 #include "screens/settings/settings_nav_button.h"
 
 #include "theme/app_theme.h"
+#include "widgets/accessibility.h"
 #include "widgets/badge_chip.h"
 
 #include <QPainter>
@@ -21,6 +22,9 @@ constexpr int kBadgeInset = 8;
 SettingsNavButton::SettingsNavButton(const QString& label, Icon icon, bool badge, QWidget* parent)
     : QAbstractButton(parent), m_icon(icon)
 {
+    // A tab: pressed through the accessibility bus it clicks, as the pointer does, so its page
+    // follows (a checkable button's own action only checks it).
+    accessibility::describe(this, QAccessible::PageTab, [this] { click(); });
     setText(label);
     setAccessibleName(label);
     setCheckable(true);

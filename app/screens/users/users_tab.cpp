@@ -7,6 +7,7 @@
 #include "screens/users/member_parts.h"
 #include "screens/users/users_rules.h"
 #include "theme/app_theme.h"
+#include "widgets/accessibility.h"
 #include "widgets/doc_table.h"
 #include "widgets/labels.h"
 #include "widgets/pager.h"
@@ -79,9 +80,11 @@ UsersTab::UsersTab(QWidget* parent) : QWidget(parent)
     m_search = new QLineEdit(head);
     m_search->setObjectName(QStringLiteral("usersSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search by name or email…"));
+    m_search->setAccessibleName(m_search->placeholderText());
     m_search->setProperty("stripField", true);
     m_search->setFixedWidth(kSearchWidth);
-    m_search->addAction(icons::icon(Icon::Search, theme::textMuted, 18), QLineEdit::LeadingPosition);
+    accessibility::setDecorative(
+        m_search->addAction(icons::icon(Icon::Search, theme::textMuted, 18), QLineEdit::LeadingPosition));
     QAction* clear = m_search->addAction(icons::icon(Icon::Close, theme::textMuted, 16), QLineEdit::TrailingPosition);
     clear->setObjectName(QStringLiteral("usersSearchClear"));
     clear->setToolTip(QStringLiteral("Clear search"));
