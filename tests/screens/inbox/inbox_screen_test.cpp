@@ -110,12 +110,15 @@ protected:
         UiTest::TearDown();
     }
 
+    // A wait, not a limit: a 2 000-message page on a machine loaded far past its cores took over 5 s.
+    static constexpr int kListWaitMs = 30000;
+
     InboxScreen* open()
     {
         screen = new InboxScreen(&window);
         screen->setGeometry(window.rect());
         screen->show();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return listState() != ListStateView::State::Loading; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return listState() != ListStateView::State::Loading; }, kListWaitMs));
         return screen;
     }
 
@@ -187,7 +190,8 @@ protected:
     // Waits until the list has been fetched n times in all.
     bool fetched(int n) const
     {
-        return QTest::qWaitFor([&] { return messageGets() >= n && listState() != ListStateView::State::Loading; }, 5000);
+        return QTest::qWaitFor([&] { return messageGets() >= n && listState() != ListStateView::State::Loading; },
+                               kListWaitMs);
     }
 
     Json messages = Json::array();
