@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${ORVANTA_FUZZ_SECONDS:-60}
 jobs=${ORVANTA_JOBS:-$(nproc)}
-targets=(models reply values request_body)
+# The request-body rules link the whole client's widgets; they are replayed over their corpus in
+# every test run (fuzz_replay_request_body) but not built with clang here.
+targets=(models reply values)
 
 # Release, without debug information, to keep the build small; the sanitizers still name the
 # functions in a report.
