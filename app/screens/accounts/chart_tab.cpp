@@ -311,8 +311,10 @@ QCoro::Task<> ChartTab::send(QPointer<ChartTab> tab, QPointer<QWidget> window, s
     if (!failure) {
         if (same)
             tab->closeForm();
-        if (tab && tab->isVisible())
-            MessageBar::success(tab, id ? kAccountUpdated : kAccountCreated);
+        // A save that lands while the tab is hidden, or after it has gone, still confirms.
+        QWidget* where = tab ? static_cast<QWidget*>(tab.data()) : window.data();
+        if (where)
+            MessageBar::success(where, id ? kAccountUpdated : kAccountCreated);
         co_return;
     }
     const QString text = accountSaveFailureText(failure);

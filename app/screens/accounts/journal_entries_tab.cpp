@@ -104,7 +104,7 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
     setup.columns = listColumns();
     setup.header = tools;
     setup.headingCount = count;
-    setup.pagerForm = Pager::Form::Centred;
+    setup.pagerForm = Pager::Form::CentredPageOf;
     setup.emptyIcon = Icon::Description;
     setup.contentMargins = {};
     setup.gapUnderPager = 0;

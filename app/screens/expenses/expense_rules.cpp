@@ -85,12 +85,10 @@ QString datePart(const QString& dateTime)
     return t < 0 ? dateTime : dateTime.left(t);
 }
 
+// Read as the journal list reads its dates, so one stamp shows the same day on both lists.
 QString listDate(const QString& dateTime)
 {
-    if (dateTime.isEmpty())
-        return QStringLiteral("—");
-    const QDate day = QDate::fromString(datePart(dateTime).left(10), Qt::ISODate);
-    return day.isValid() ? day.toString(QStringLiteral("d MMM yyyy")) : dateTime;
+    return format::asParsed(std::optional<QString>(dateTime), format::AsParsed::DayMonthYear);
 }
 
 QString countText(std::int64_t count) { return QString::number(count) + QStringLiteral(" expenses"); }

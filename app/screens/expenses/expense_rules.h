@@ -51,8 +51,8 @@ QString accountText(const ApiGLAccount& account);
 QString editAmountText(double amount);
 // The part of a date-time before the first "T".
 QString datePart(const QString& dateTime);
-// The list's date: "d MMM yyyy" as written (no time-zone shift); "—" when empty; unchanged when
-// it does not read as a date.
+// The list's date: "d MMM yyyy" of the stamp as read, a zoned one in UTC and never in local time
+// (as the journal list); "—" when empty; unchanged when it does not read as a date-time.
 QString listDate(const QString& dateTime);
 QString countText(std::int64_t count);
 QString emptyText(bool filtered);

@@ -192,6 +192,35 @@ TEST_F(ChartTabTest, ACreateSendsNeitherStatusNorParentAndInvalidatesInOrder)
     EXPECT_EQ(order, (std::vector<std::string>{"page=1&per=20", "page=1&per=200", "page=1&per=200"}));
 }
 
+TEST_F(ChartTabTest, ASaveThatLandsWhileTheTabIsHiddenOrGoneStillConfirms)
+{
+    server.on("POST", "/accounting/accounts", Reply::json(Json{{"id", "a9"}}, 201).after(300ms));
+    for (const bool gone : {false, true}) {
+        open();
+        tab->openAdd();
+        ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
+        auto* form = named<AccountForm>(tab, QStringLiteral("accountForm"));
+        form->codeField()->setText(QStringLiteral("1220"));
+        form->nameField()->setText(QStringLiteral("Petty Cash"));
+        test::named<PrimaryButton>(form, "saveAccount")->click();
+        ASSERT_TRUE(form->isSaving());
+        if (gone) {
+            delete tab;
+            tab = nullptr;
+        } else {
+            tab->hide(); // another tab in front while the request runs
+        }
+        EXPECT_TRUE(spinUntil([&] { return barText() == QStringLiteral("Account created"); }, 3000ms)) << gone;
+        if (!gone) {
+            EXPECT_FALSE(tab->isFormOpen());
+            delete tab;
+        }
+        settle();
+        for (QWidget* bar : window.findChildren<MessageBar*>())
+            delete bar;
+    }
+}
+
 TEST_F(ChartTabTest, TheSystemLockAndAnUpdateWithStatusAndParent)
 {
     server.on("PUT", "/accounting/accounts/a1", Reply::json(Json::object()));

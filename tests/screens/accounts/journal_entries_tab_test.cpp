@@ -135,6 +135,9 @@ TEST_F(JournalEntriesTabTest, APagerOnlyPastOnePage)
         EXPECT_EQ(journalCount(tab)->text(), QString::number(c.count) + QStringLiteral(" entries"));
         if (c.shown) {
             EXPECT_EQ(journalPager(tab)->pages(), 2);
+            // Centred, the arrows either side of the words.
+            EXPECT_EQ(journalPager(tab)->form(), Pager::Form::CentredPageOf);
+            EXPECT_EQ(test::named<QLabel>(journalPager(tab), "pagerText")->text(), QStringLiteral("Page 1 of 2"));
             EXPECT_FALSE(test::named<TapButton>(journalPager(tab), "pagerPrevious")->isTappable());
             EXPECT_TRUE(test::named<TapButton>(journalPager(tab), "pagerNext")->isTappable());
         }

@@ -82,14 +82,31 @@ TEST(ExpenseRules, ListAndEditTexts)
     EXPECT_EQ(editAmountText(1500), QStringLiteral("1500.00"));
     EXPECT_EQ(datePart(QStringLiteral("2026-03-05T10:30:00Z")), QStringLiteral("2026-03-05"));
     EXPECT_EQ(datePart(QString()), QString());
-    EXPECT_EQ(listDate(QStringLiteral("2026-03-05T23:30:00Z")), QStringLiteral("5 Mar 2026"));
-    EXPECT_EQ(listDate(QString()), QStringLiteral("—"));
-    EXPECT_EQ(listDate(QStringLiteral("soon")), QStringLiteral("soon"));
     EXPECT_EQ(countText(1), QStringLiteral("1 expenses"));
     EXPECT_EQ(deleteQuestion(1500), QStringLiteral("Delete expense of Ksh 1,500.00? This cannot be undone."));
     EXPECT_EQ(accountText(std::nullopt), QStringLiteral("—"));
     EXPECT_EQ(accountText(ApiGLAccount{"a1", "1000", "Cash"}), QStringLiteral("1000 — Cash"));
     EXPECT_EQ(monthStart(QDate(2026, 3, 17)), QDate(2026, 3, 1));
+}
+
+// The list's dates read as the journal list's: a zoned stamp by its UTC day, never the local one.
+TEST(ExpenseRules, ListDatesReadAsTheJournalListReadsThem)
+{
+    const struct {
+        const char* wire;
+        const char* shown;
+    } cases[] = {
+        {"2026-03-05T23:30:00Z", "5 Mar 2026"},
+        {"2026-03-05", "5 Mar 2026"},
+        {"2026-03-01T23:30:00+03:00", "1 Mar 2026"},
+        {"2026-03-01T01:30:00+03:00", "28 Feb 2026"},
+        {"2026-03-01T22:30:00-03:00", "2 Mar 2026"},
+        {"", "—"},
+        {"soon", "soon"},
+        {"2026-03-05 and more", "2026-03-05 and more"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(listDate(QString::fromUtf8(c.wire)).toStdString(), c.shown) << c.wire;
 }
 
 TEST(ExpenseRules, GroupsInFirstSeenOrderThenByTotalWithTiesKept)
