@@ -340,6 +340,27 @@ TEST_F(ApiClientTest, NeverAnsweringServerTimesOut)
     EXPECT_EQ(hookCalls, 0);
 }
 
+// The limit covers reading the body too: a large reply whose last byte arrives just inside it,
+// and whose reading would run well past it, ends as a time-out instead of holding the caller.
+TEST_F(ApiClientTest, ReplyStillBeingReadAtTheLimitTimesOut)
+{
+    // 10 MB of four million numbers: reading it takes several times the 150 ms left.
+    constexpr int kRows = 1000000;
+    std::string rows = "{\"rows\":[";
+    for (int i = 0; i < kRows; ++i)
+        rows += i ? ",[1,2,3,4]" : "[1,2,3,4]";
+    rows += "]}";
+    server.on("GET", "/wide", Reply::raw(200, rows, "application/json").lastByteAfter(950ms));
+    ApiClient::setTimeoutForTesting(1100ms);
+    const Outcome late = invoke(Op::Get, "/wide");
+    EXPECT_EQ(late.kind, Kind::Timeout) << late;
+    // The same reply read in full when the limit leaves room for it.
+    ApiClient::setTimeoutForTesting(30s);
+    const Outcome read = invoke(Op::Get, "/wide");
+    ASSERT_EQ(read.kind, Kind::Ok) << read;
+    EXPECT_EQ(read.json["rows"].size(), std::size_t(kRows));
+}
+
 TEST_F(ApiClientTest, AnswerWithinTheLimitIsNotATimeout)
 {
     ApiClient::setTimeoutForTesting(2s);

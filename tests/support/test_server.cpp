@@ -256,6 +256,19 @@ void TestServer::Impl::handle(const httplib::Request& req, httplib::Response& re
         res.set_header("Content-Type", reply.contentType);
     else
         res.set_header(kNoContentType, "1");
+    if (reply.lastByteDelay.count() > 0 && !reply.body.empty()) {
+        const auto body = std::make_shared<std::string>(std::move(reply.body));
+        const auto wait = reply.lastByteDelay;
+        res.set_content_provider(body->size(), reply.contentType,
+                                 [body, wait](size_t offset, size_t, httplib::DataSink& sink) {
+                                     const size_t last = body->size() - 1;
+                                     if (offset < last)
+                                         return sink.write(body->data() + offset, last - offset);
+                                     std::this_thread::sleep_for(wait);
+                                     return sink.write(body->data() + last, 1);
+                                 });
+        return;
+    }
     res.body = reply.body;
 }
 

@@ -44,6 +44,7 @@ struct Reply {
     HeaderList headers;                            // extra headers
     std::chrono::milliseconds delay{0};            // wait before answering
     bool silent = false;                           // never answer; stopping the server ends it with 503
+    std::chrono::milliseconds lastByteDelay{0};    // send all of the body but its last byte, wait, then that
 
     static Reply json(const Json& value, int status = 200);
     static Reply raw(int status, std::string body, std::string contentType);
@@ -53,6 +54,11 @@ struct Reply {
     Reply after(std::chrono::milliseconds wait) &&
     {
         delay = wait;
+        return std::move(*this);
+    }
+    Reply lastByteAfter(std::chrono::milliseconds wait) &&
+    {
+        lastByteDelay = wait;
         return std::move(*this);
     }
 };
