@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolTip>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -257,8 +258,14 @@ public:
         const QRect r = option.rect;
         if (c.ground)
             p->fillRect(r, *c.ground);
-        if (m_table->rowHover() && index.row() == m_hoverRow)
-            p->fillRect(r, DocTable::kHoverRow);
+        if (m_table->rowHover()) {
+            const qreal level = hoverLevel(index.row());
+            if (level > 0) {
+                QColor tint = DocTable::kHoverRow;
+                tint.setAlphaF(float(level));
+                p->fillRect(r, tint);
+            }
+        }
         // Row rule along the bottom.
         p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), theme::border);
         const QRect inner = r.adjusted(padX, 0, -padX, -1);
@@ -438,8 +445,22 @@ public:
         }
     }
 
+    // How far the tint of a row has come in: the row under the pointer rises to 1 as the
+    // fade runs, the row it left falls from where it was to 0.
+    qreal hoverLevel(int row) const
+    {
+        if (row == m_hoverRow)
+            return m_fade;
+        if (row == m_leftRow)
+            return m_leftFrom * (1 - m_fade);
+        return 0;
+    }
+
     QPoint m_hover{-1, -1};
     int m_hoverRow = -1;
+    int m_leftRow = -1;
+    qreal m_leftFrom = 0;
+    qreal m_fade = 1;
 
 private:
     // Two lines centred together: the text above, the subtitle in small grey below.
@@ -553,6 +574,17 @@ DocTable::DocTable(std::vector<DocColumn> columns, QWidget* parent) : QFrame(par
     header->setFixedHeight(kHeaderHeight);
     header->setFont(theme::font(theme::fontSizeSmall, QFont::DemiBold));
     m_view->viewport()->installEventFilter(this);
+    m_hoverFade = new QVariantAnimation(this);
+    m_hoverFade->setObjectName(QStringLiteral("rowHoverFade"));
+    m_hoverFade->setStartValue(0.0);
+    m_hoverFade->setEndValue(1.0);
+    m_hoverFade->setDuration(kHoverFadeMs);
+    connect(m_hoverFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        auto* delegate = static_cast<DocCellDelegate*>(m_view->itemDelegate());
+        delegate->m_fade = value.toReal();
+        for (const int row : {delegate->m_hoverRow, delegate->m_leftRow})
+            updateRow(row);
+    });
     // The sideways bar comes and goes with the width; a table grown to its rows makes room for it.
     connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitHeight(); });
     layout->addWidget(m_view);
@@ -583,6 +615,31 @@ void DocTable::setRowHover(bool on)
 {
     m_rowHover = on;
     m_view->viewport()->update();
+}
+
+void DocTable::hoverRow(int row)
+{
+    auto* delegate = static_cast<DocCellDelegate*>(m_view->itemDelegate());
+    if (row == delegate->m_hoverRow)
+        return;
+    delegate->m_leftRow = delegate->m_hoverRow;
+    delegate->m_leftFrom = delegate->m_hoverRow >= 0 ? delegate->m_fade : 0;
+    delegate->m_hoverRow = row;
+    if (!m_rowHover) {
+        delegate->m_fade = 1;
+        return;
+    }
+    delegate->m_fade = 0;
+    m_hoverFade->stop();
+    m_hoverFade->start();
+}
+
+void DocTable::updateRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QRect cell = m_view->visualRect(m_model->index(row, 0));
+    m_view->viewport()->update(QRect(0, cell.top(), m_view->viewport()->width(), cell.height()));
 }
 
 void DocTable::setMinimumContentWidth(int width)
@@ -853,7 +910,7 @@ bool DocTable::eventFilter(QObject* watched, QEvent* event)
             const QModelIndex before = m_view->indexAt(delegate->m_hover);
             delegate->m_hover = pos;
             const QModelIndex now = m_view->indexAt(pos);
-            delegate->m_hoverRow = now.isValid() ? now.row() : -1;
+            hoverRow(now.isValid() ? now.row() : -1);
             // A tinted row repaints whole; otherwise only the cells under the pointer change.
             const auto area = [this](const QModelIndex& i) {
                 const QRect cell = m_view->visualRect(i);
@@ -868,7 +925,7 @@ bool DocTable::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Leave:
         delegate->m_hover = {-1, -1};
-        delegate->m_hoverRow = -1;
+        hoverRow(-1);
         m_view->viewport()->update();
         break;
     case QEvent::MouseButtonRelease: {

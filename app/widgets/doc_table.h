@@ -12,6 +12,8 @@
 #include <QFrame>
 #include <QString>
 
+class QVariantAnimation;
+
 #include <optional>
 #include <vector>
 
@@ -98,6 +100,7 @@ public:
     static constexpr int kCompactPadX = 6;
     static constexpr int kCompactLeastTextPx = 52;
     static inline const QColor kHoverRow{0xF8, 0xFA, 0xFC};
+    static constexpr int kHoverFadeMs = 100;
 
 signals:
     void iconClicked(int row, int column, int icon);
@@ -120,6 +123,8 @@ private:
     void setCompact(bool compact);
     void elideHeadings(const std::vector<int>& foldOf);
     void fitHeight();
+    void hoverRow(int row);
+    void updateRow(int row);
 
     DocTableModel* m_model;
     QTableView* m_view;
@@ -132,6 +137,7 @@ private:
     std::vector<int> m_foldPx[2];
     bool m_compact = false;
     bool m_rowHover = false;
+    QVariantAnimation* m_hoverFade = nullptr;
     int m_badgeFontPx = BadgeChip::kFontPx;
 };
 

@@ -200,6 +200,33 @@ TEST_F(DocTableTest, IconsReportTheirClicks)
     EXPECT_EQ(clicked.count(), 1);
 }
 
+// A hovered row's tint comes in over a short fade and goes out the same way, so the rows do
+// not flicker as the pointer crosses them.
+TEST_F(DocTableTest, AHoveredRowFadesToItsTintAndBack)
+{
+    DocTable table(columns());
+    table.setRowHover(true);
+    table.resize(702, 300);
+    table.setRows({row(1), row(2)});
+    table.show();
+    QCoreApplication::processEvents();
+    QWidget* viewport = table.view()->viewport();
+    const QRect second = table.view()->visualRect(table.model()->index(1, 0));
+    // Left of the date text, above the row's rule.
+    const QPoint spot(second.left() + 3, second.top() + 4);
+    const auto ground = [&] { return viewport->grab().toImage().pixelColor(spot); };
+    ASSERT_EQ(ground(), QColor(Qt::white));
+
+    QTest::mouseMove(viewport, second.center());
+    EXPECT_EQ(ground(), QColor(Qt::white)) << "the tint starts at once, with no fade";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ground() == DocTable::kHoverRow; }, 1000));
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(viewport, &leave);
+    EXPECT_EQ(ground(), DocTable::kHoverRow) << "the tint goes at once, with no fade";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ground() == QColor(Qt::white); }, 1000));
+}
+
 TEST_F(DocTableTest, ThousandRowsScrollInsideTheCardOrFitWhenAsked)
 {
     DocTable table(columns());
