@@ -192,8 +192,8 @@ TEST_F(UsersTabTest, NoCardAndNoGapWithoutASignedInId)
 
 TEST_F(UsersTabTest, PagerOnlyForAPositivePageSizeAndSeveralPages)
 {
-    fillTeam(20);
-    total = 45;
+    // A team that fills the second page: an empty one would step back to the first.
+    fillTeam(45);
     replyPer = 0;
     openTab();
     EXPECT_FALSE(pager()->isShown()) << "page size 0";
