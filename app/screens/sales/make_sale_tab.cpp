@@ -4,8 +4,7 @@
 #include "providers/app_state.h"
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/make_sale_line_row.h"
-#include "services/api_exception.h"
-#include "services/api_write.h"
+#include "services/write_outcome.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
@@ -299,23 +298,12 @@ QCoro::Task<> MakeSaleTab::send(Json body)
 {
     QPointer<MakeSaleTab> self(this);
     QPointer<QWidget> window(this->window());
-    std::optional<Json> reply;
-    std::exception_ptr failure;
-    bool refused = false;
-    try {
-        QCoro::Task<WriteReply> posting = postWrite(QStringLiteral("/sales"), std::move(body), appState().auth.token());
-        const WriteReply written = co_await std::move(posting);
-        reply = written.body;
-    } catch (const ApiException&) {
-        failure = std::current_exception();
-        refused = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
+    QCoro::Task<WriteOutcome> posting = postOutcome(QStringLiteral("/sales"), std::move(body), appState().auth.token(), kFailed);
+    const WriteOutcome outcome = co_await std::move(posting);
+    if (outcome.done()) {
         // The new sale belongs in the invoice list whether or not this tab is still there.
         appState().salesListProvider.invalidate();
-        const QString text = successText(*reply);
+        const QString text = successText(outcome.reply->body);
         if (!self) {
             if (window)
                 MessageBar::success(window, text);
@@ -326,7 +314,7 @@ QCoro::Task<> MakeSaleTab::send(Json body)
         self->setSuccess(text);
         co_return;
     }
-    const QString text = refused ? errorMessage(failure) : kFailed;
+    const QString& text = outcome.failure;
     if (!self) {
         if (window)
             MessageBar::error(window, text);
