@@ -363,25 +363,17 @@ void CreditNoteForm::pick(const QString& saleId)
 QCoro::Task<> CreditNoteForm::load(QString id, FormSession::Id session)
 {
     QPointer<CreditNoteForm> self(this);
-    std::optional<ApiSale> sale;
-    std::exception_ptr failure;
-    try {
-        const QString path = pathWithId(QStringLiteral("/sales"), id);
-        QCoro::Task<Json> fetching = ApiClient::get(path, appState().auth.token());
-        const Json reply = co_await std::move(fetching);
-        sale = ApiSale::fromJson(reply);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<FetchedInvoice> fetching = fetchInvoice(std::move(id));
+    const FetchedInvoice fetched = co_await std::move(fetching);
     if (!self || !self->m_pick.isCurrent(session))
         co_return; // the form is gone, or a newer pick (or "Change") replaced this one
     self->m_loadingSale = false;
-    if (failure) {
-        self->setError(kLoadFailedPrefix + errorMessage(failure));
+    if (!fetched.sale) {
+        self->setError(kLoadFailedPrefix + fetched.failure);
         self->showStep1();
         co_return;
     }
-    self->fill(*sale);
+    self->fill(*fetched.sale);
 }
 
 void CreditNoteForm::fill(const ApiSale& sale)
@@ -451,24 +443,15 @@ void CreditNoteForm::refreshTotals()
 
 void CreditNoteForm::submit()
 {
-    if (m_submit->isBusy())
-        return;
     const CreditNoteDraft f = form();
-    if (const std::optional<QString> refused = creditNoteCreateRefusal(f)) {
-        setError(*refused);
-        return;
-    }
-    if (!m_submit->begin())
-        return;
-    setError({});
     QPointer<CreditNoteForm> self(this);
-    postDocument({this, m_submit, [this](const QString& text) { setError(text); }, QStringLiteral("/credit-notes"),
-                  [] { appState().creditNotesListProvider.invalidate(); }, kCreditNoteCreateFailed,
-                  [self, onCreated = m_onCreated](const Json& reply) {
-                      if (onCreated)
-                          onCreated(self.data(), createdText(reply), createdId(reply));
-                  }},
-                 creditNoteCreateBody(f));
+    submitDocument({this, m_submit, [this](const QString& text) { setError(text); }, QStringLiteral("/credit-notes"),
+                    [] { appState().creditNotesListProvider.invalidate(); }, kCreditNoteCreateFailed,
+                    [self, onCreated = m_onCreated](const Json& reply) {
+                        if (onCreated)
+                            onCreated(self.data(), createdText(reply), createdId(reply));
+                    }},
+                   creditNoteCreateRefusal(f), [&f] { return creditNoteCreateBody(f); });
 }
 
 } // namespace orv::sales

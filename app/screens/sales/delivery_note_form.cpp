@@ -500,21 +500,15 @@ void DeliveryNoteForm::selectInvoice(const QString& saleId)
 QCoro::Task<> DeliveryNoteForm::load(QString id, FormSession::Id session)
 {
     QPointer<DeliveryNoteForm> self(this);
-    std::optional<ApiSale> sale;
-    try {
-        const QString path = pathWithId(QStringLiteral("/sales"), id);
-        QCoro::Task<Json> fetching = ApiClient::get(path, appState().auth.token());
-        const Json reply = co_await std::move(fetching);
-        sale = ApiSale::fromJson(reply);
-    } catch (...) {
-    }
+    QCoro::Task<FetchedInvoice> fetching = fetchInvoice(std::move(id));
+    const FetchedInvoice fetched = co_await std::move(fetching);
     if (!self || !self->m_pick.isCurrent(session))
         co_return; // the form is gone, or a newer pick (or "Unlink") replaced this one
-    if (!sale) {
+    if (!fetched.sale) {
         self->setError(kLoadFailed);
         co_return;
     }
-    self->link(*sale);
+    self->link(*fetched.sale);
 }
 
 void DeliveryNoteForm::link(const ApiSale& invoice)
@@ -626,24 +620,16 @@ DeliveryNoteDraft DeliveryNoteForm::form() const
 
 void DeliveryNoteForm::submit()
 {
-    if (submitSlot()->isBusy())
-        return;
     const DeliveryNoteDraft f = form();
-    if (const std::optional<QString> refused = deliveryNoteCreateRefusal(f)) {
-        setError(*refused);
-        return;
-    }
-    if (!submitSlot()->begin())
-        return;
-    setError({});
     QPointer<DeliveryNoteForm> self(this);
-    postDocument({this, submitSlot(), [this](const QString& text) { setError(text); }, QStringLiteral("/delivery-notes"),
-                  [] { appState().deliveryNotesListProvider.invalidate(); }, kDeliveryNoteCreateFailed,
-                  [self, onCreated = m_onCreated](const Json& reply) {
-                      if (onCreated)
-                          onCreated(self.data(), createdId(reply));
-                  }},
-                 deliveryNoteCreateBody(f));
+    submitDocument({this, submitSlot(), [this](const QString& text) { setError(text); },
+                    QStringLiteral("/delivery-notes"), [] { appState().deliveryNotesListProvider.invalidate(); },
+                    kDeliveryNoteCreateFailed,
+                    [self, onCreated = m_onCreated](const Json& reply) {
+                        if (onCreated)
+                            onCreated(self.data(), createdId(reply));
+                    }},
+                   deliveryNoteCreateRefusal(f), [&f] { return deliveryNoteCreateBody(f); });
 }
 
 } // namespace orv::sales

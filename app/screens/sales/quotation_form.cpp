@@ -240,21 +240,14 @@ void QuotationForm::refreshTotals()
 void QuotationForm::submit()
 {
     const QuotationDraft f = form();
-    if (const auto refusal = quotationCreateRefusal(f)) {
-        setError(*refusal);
-        return;
-    }
-    if (!submitSlot()->begin())
-        return;
-    setError({});
     QPointer<QuotationForm> self(this);
-    postDocument({this, submitSlot(), [this](const QString& text) { setError(text); }, QStringLiteral("/quotations"),
-                  [] { appState().quotationsListProvider.invalidate(); }, kQuotationCreateFailed,
-                  [self, onCreated = m_onCreated](const Json& reply) {
-                      if (onCreated)
-                          onCreated(self.data(), createdId(reply));
-                  }},
-                 quotationCreateBody(f));
+    submitDocument({this, submitSlot(), [this](const QString& text) { setError(text); }, QStringLiteral("/quotations"),
+                    [] { appState().quotationsListProvider.invalidate(); }, kQuotationCreateFailed,
+                    [self, onCreated = m_onCreated](const Json& reply) {
+                        if (onCreated)
+                            onCreated(self.data(), createdId(reply));
+                    }},
+                   quotationCreateRefusal(f), [&f] { return quotationCreateBody(f); });
 }
 
 } // namespace orv::sales
