@@ -231,13 +231,12 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     tableColumn->setSpacing(8);
     auto* headings = new QHBoxLayout;
     headings->setSpacing(8);
-    const QString titles[5] = {QStringLiteral("Product"), QStringLiteral("Qty"), QStringLiteral("Unit Price"),
-                               QStringLiteral("Discount"), QStringLiteral("Total")};
-    for (int i = 0; i < 5; ++i) {
-        auto* h = plainLabel(titles[i], theme::font(theme::fontSizeSmall, QFont::DemiBold), theme::textMuted, table);
-        h->setAlignment((i == 4 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        headings->addWidget(h, CreditLineRow::kStretch[i]);
-    }
+    const int* stretch = CreditLineRow::kStretch;
+    addLineHeadings(headings,
+                    {{QStringLiteral("Product"), stretch[0]}, {QStringLiteral("Qty"), stretch[1]},
+                     {QStringLiteral("Unit Price"), stretch[2]}, {QStringLiteral("Discount"), stretch[3]},
+                     {QStringLiteral("Total"), stretch[4], 0, 0, Qt::AlignRight}},
+                    table);
     headings->addSpacing(LineRows::kRemoveSlotWidth);
     tableColumn->addLayout(headings);
     m_rows = new LineRows(Icon::RemoveCircleOutline, table);
@@ -276,10 +275,8 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     m_totals = new TotalsBlock(m_chosenSteps);
     m_totals->setObjectName(QStringLiteral("creditTotals"));
     right->addWidget(m_totals);
-    auto* create = new PrimaryButton(QStringLiteral("Create Credit Note"), Icon::CheckCircle, [this] { submit(); }, false);
-    create->setObjectName(QStringLiteral("createCreditNote"));
-    create->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_submit = new BusySlot(create, m_chosenSteps);
+    m_submit = busySubmit(QStringLiteral("Create Credit Note"), Icon::CheckCircle, QStringLiteral("createCreditNote"),
+                          [this] { submit(); }, m_chosenSteps);
     right->addWidget(m_submit);
     right->addStretch(1);
     auto* rightBox = new QWidget(m_chosenSteps);

@@ -567,11 +567,7 @@ void DeliveryNoteForm::showProducts()
 void DeliveryNoteForm::showCustomers()
 {
     const auto& value = appState().allCustomersProvider.get();
-    std::vector<IdComboBox::Item> items;
-    if (value.hasValue())
-        for (const ApiCustomer& c : value.value())
-            items.push_back({c.id, c.name});
-    m_customer->setItems(items);
+    m_customer->setItems(customerItems(value.hasValue() ? value.value() : std::vector<ApiCustomer>{}, std::nullopt));
 }
 
 DnLineRow* DeliveryNoteForm::appendLine(const DnLine& line)

@@ -200,11 +200,7 @@ void QuotationForm::showCustomers()
     // The first entry stands for no customer; a chosen customer no longer listed stays chosen and
     // the box shows the same words as its hint.
     const auto& value = appState().allCustomersProvider.get();
-    std::vector<IdComboBox::Item> items{{QString(), kWalkInNoCustomer}};
-    if (value.hasValue())
-        for (const ApiCustomer& c : value.value())
-            items.push_back({c.id, c.name});
-    m_customer->setItems(items);
+    m_customer->setItems(customerItems(value.hasValue() ? value.value() : std::vector<ApiCustomer>{}, kWalkInNoCustomer));
 }
 
 void QuotationForm::addLine()
