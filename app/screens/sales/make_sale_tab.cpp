@@ -16,7 +16,6 @@
 #include "widgets/labels.h"
 #include "widgets/line_rows.h"
 #include "widgets/message_bar.h"
-#include "widgets/primary_button.h"
 #include "widgets/status_toggle.h"
 #include "widgets/totals_block.h"
 
