@@ -40,7 +40,7 @@ struct DocumentHead {
     QString headingName; // the title's object name, where the kind gives one
     QString countName;   // "quotationsCount"
     QString createLabel; // "New Quotation"
-    std::vector<StatusSegment> chips;
+    std::vector<StatusSegment> chips; // none: no chips
     StateCell<std::optional<QString>>* chipFilter = nullptr;
 };
 
@@ -61,6 +61,7 @@ struct DeleteQuestion {
 
 class DocumentTab;
 
+// What one kind of sales document brings to the tab.
 template <class Response, class Item>
 struct DocumentDescriptor {
     DocumentKind kind;
