@@ -22,12 +22,15 @@ ChipsHeader::ChipsHeader(const QString& title, QWidget* chips, QWidget* parent) 
     m_row->setSpacing(16);
     m_titles = new QVBoxLayout;
     m_titles->setSpacing(2);
-    m_titles->addWidget(plainLabel(title, theme::font(theme::fontSizeTitle + 2, QFont::Bold), theme::onSurface, this));
+    m_title = plainLabel(title, theme::font(theme::fontSizeTitle + 2, QFont::Bold), theme::onSurface, this);
+    m_titles->addWidget(m_title);
     m_count = plainLabel(QStringLiteral("Loading…"), theme::font(theme::fontSizeCaption), theme::textMuted, this);
     m_titles->addWidget(m_count);
     m_row->addLayout(m_titles);
-    chips->setParent(this);
-    m_row->addWidget(chips, 0, Qt::AlignVCenter);
+    if (chips) {
+        chips->setParent(this);
+        m_row->addWidget(chips, 0, Qt::AlignVCenter);
+    }
     m_row->addStretch(1);
     column->addLayout(m_row);
     m_chipsRow = new QHBoxLayout;
@@ -51,6 +54,8 @@ void ChipsHeader::resizeEvent(QResizeEvent* event)
 
 void ChipsHeader::placeChips()
 {
+    if (!m_chips)
+        return;
     int button = 0;
     for (QWidget* b : m_buttons)
         button = std::max(button, b->sizeHint().width());

@@ -1,7 +1,8 @@
 #pragma once
 // The head of a document list tab: the title over its count, the status chips, and the tab's
 // buttons at the right (of which one shows at a time). It never holds the window wider than it
-// is: where the row has no room for the chips, they move onto a line of their own under it.
+// is: where the row has no room for the chips, they move onto a line of their own under it. A
+// list without chips passes none.
 #include <QWidget>
 
 #include <vector>
@@ -17,6 +18,7 @@ class ChipsHeader : public QWidget {
 public:
     ChipsHeader(const QString& title, QWidget* chips, QWidget* parent = nullptr);
 
+    QLabel* titleLabel() const { return m_title; }
     QLabel* countLabel() const { return m_count; }
     // Appends a button at the right end of the row.
     void addButton(QWidget* button);
@@ -29,6 +31,7 @@ private:
     void placeChips();
 
     QWidget* m_chips;
+    QLabel* m_title;
     QLabel* m_count;
     QVBoxLayout* m_titles;
     QHBoxLayout* m_row;

@@ -96,6 +96,29 @@ TEST_F(DocumentKitTest, HeaderMovesTheChipsUnderTheTitleRatherThanWidenTheWindow
     EXPECT_TRUE(QTest::qWaitFor([&] { return header->chipsBeside() && !below(); }));
 }
 
+TEST_F(DocumentKitTest, AHeaderWithoutChipsKeepsItsButtonAtTheRightAtAnyWidth)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* header = new ChipsHeader(QStringLiteral("Credit Notes"), nullptr, &window);
+    auto* button = new PrimaryButton(QStringLiteral("Create Credit Note"), Icon::Add, [] {}, true);
+    header->addButton(button);
+    column->addWidget(header);
+    column->addStretch(1);
+    window.resize(1100, 300);
+    window.show();
+    for (const int width : {1100, 420, 1100}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 300);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return header->width() > 0 && button->geometry().right() == header->width() - 1 &&
+                   button->geometry().top() < header->countLabel()->geometry().bottom();
+        }));
+        EXPECT_EQ(header->titleLabel()->text(), QStringLiteral("Credit Notes"));
+        EXPECT_TRUE(header->chipsBeside());
+    }
+}
+
 TEST_F(DocumentKitTest, DateFieldShowsItsDayOrTheHint)
 {
     DateField field;

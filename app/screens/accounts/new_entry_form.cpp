@@ -2,8 +2,7 @@
 
 #include "core/clock.h"
 #include "providers/app_state.h"
-#include "services/api_exception.h"
-#include "services/api_write.h"
+#include "services/write_outcome.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
@@ -246,31 +245,22 @@ QCoro::Task<> NewEntryForm::send(Json body, std::uint64_t session)
 {
     QPointer<NewEntryForm> self(this);
     QPointer<QWidget> window(this->window());
-    std::exception_ptr failure;
-    bool refused = false;
-    try {
-        QCoro::Task<WriteReply> posting =
-            postWrite(QStringLiteral("/accounting/journal-entries"), std::move(body), appState().auth.token());
-        co_await std::move(posting);
-    } catch (const ApiException&) {
-        failure = std::current_exception();
-        refused = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
+    QCoro::Task<WriteOutcome> posting = postOutcome(QStringLiteral("/accounting/journal-entries"), std::move(body),
+                                                    appState().auth.token(), kEntryPostFailed);
+    const WriteOutcome outcome = co_await std::move(posting);
+    if (outcome.done())
         appState().journalEntriesFamily.invalidateAll();
     const bool current = self && self->m_session.isCurrent(session);
     if (current)
         self->setSaving(false);
-    if (!failure) {
+    if (outcome.done()) {
         if (current)
             emit self->posted();
         else if (window)
             MessageBar::success(window, kEntryPosted);
         co_return;
     }
-    const QString text = refused ? errorMessage(failure) : kEntryPostFailed;
+    const QString& text = outcome.failure;
     if (current)
         self->setError(text);
     else if (window)

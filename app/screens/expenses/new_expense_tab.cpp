@@ -4,8 +4,7 @@
 #include "providers/app_state.h"
 #include "screens/expenses/expense_form_kit.h"
 #include "screens/expenses/expense_rules.h"
-#include "services/api_exception.h"
-#include "services/api_write.h"
+#include "services/write_outcome.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
@@ -233,18 +232,10 @@ QCoro::Task<> NewExpenseTab::send(Json body)
 {
     QPointer<NewExpenseTab> self(this);
     QPointer<QWidget> window(this->window());
-    std::exception_ptr failure;
-    bool refused = false;
-    try {
-        QCoro::Task<WriteReply> posting = postWrite(QStringLiteral("/expenses"), std::move(body), appState().auth.token());
-        co_await std::move(posting);
-    } catch (const ApiException&) {
-        failure = std::current_exception();
-        refused = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
+    QCoro::Task<WriteOutcome> posting =
+        postOutcome(QStringLiteral("/expenses"), std::move(body), appState().auth.token(), kRecordFailed);
+    const WriteOutcome outcome = co_await std::move(posting);
+    if (outcome.done()) {
         appState().expensesFamily.invalidateAll();
         // The section change replaces this tab; the message goes to the window.
         if (self)
@@ -253,7 +244,7 @@ QCoro::Task<> NewExpenseTab::send(Json body)
             MessageBar::success(window, kRecorded);
         co_return;
     }
-    const QString text = refused ? errorMessage(failure) : kRecordFailed;
+    const QString& text = outcome.failure;
     if (self) {
         self->setSaving(false);
         self->setError(text);

@@ -6,9 +6,6 @@
 #include "screens/sales/document_create.h"
 #include "screens/sales/document_form_shell.h"
 #include "screens/sales/make_sale_rules.h"
-#include "services/api_client.h"
-#include "services/api_path.h"
-#include "services/api_write.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/accessibility.h"
@@ -21,8 +18,6 @@
 #include "widgets/id_combo_box.h"
 #include "widgets/labels.h"
 #include "widgets/line_rows.h"
-#include "widgets/message_bar.h"
-#include "widgets/primary_button.h"
 #include "widgets/spinner.h"
 #include "widgets/status_toggle.h"
 #include "widgets/text_button.h"
@@ -231,13 +226,12 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     tableColumn->setSpacing(8);
     auto* headings = new QHBoxLayout;
     headings->setSpacing(8);
-    const QString titles[5] = {QStringLiteral("Product"), QStringLiteral("Qty"), QStringLiteral("Unit Price"),
-                               QStringLiteral("Discount"), QStringLiteral("Total")};
-    for (int i = 0; i < 5; ++i) {
-        auto* h = plainLabel(titles[i], theme::font(theme::fontSizeSmall, QFont::DemiBold), theme::textMuted, table);
-        h->setAlignment((i == 4 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        headings->addWidget(h, CreditLineRow::kStretch[i]);
-    }
+    const int* stretch = CreditLineRow::kStretch;
+    addLineHeadings(headings,
+                    {{QStringLiteral("Product"), stretch[0]}, {QStringLiteral("Qty"), stretch[1]},
+                     {QStringLiteral("Unit Price"), stretch[2]}, {QStringLiteral("Discount"), stretch[3]},
+                     {QStringLiteral("Total"), stretch[4], 0, 0, Qt::AlignRight}},
+                    table);
     headings->addSpacing(LineRows::kRemoveSlotWidth);
     tableColumn->addLayout(headings);
     m_rows = new LineRows(Icon::RemoveCircleOutline, table);
@@ -276,10 +270,8 @@ CreditNoteForm::CreditNoteForm(Created onCreated, QWidget* parent) : QFrame(pare
     m_totals = new TotalsBlock(m_chosenSteps);
     m_totals->setObjectName(QStringLiteral("creditTotals"));
     right->addWidget(m_totals);
-    auto* create = new PrimaryButton(QStringLiteral("Create Credit Note"), Icon::CheckCircle, [this] { submit(); }, false);
-    create->setObjectName(QStringLiteral("createCreditNote"));
-    create->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_submit = new BusySlot(create, m_chosenSteps);
+    m_submit = busySubmit(QStringLiteral("Create Credit Note"), Icon::CheckCircle, QStringLiteral("createCreditNote"),
+                          [this] { submit(); }, m_chosenSteps);
     right->addWidget(m_submit);
     right->addStretch(1);
     auto* rightBox = new QWidget(m_chosenSteps);
@@ -363,25 +355,17 @@ void CreditNoteForm::pick(const QString& saleId)
 QCoro::Task<> CreditNoteForm::load(QString id, FormSession::Id session)
 {
     QPointer<CreditNoteForm> self(this);
-    std::optional<ApiSale> sale;
-    std::exception_ptr failure;
-    try {
-        const QString path = pathWithId(QStringLiteral("/sales"), id);
-        QCoro::Task<Json> fetching = ApiClient::get(path, appState().auth.token());
-        const Json reply = co_await std::move(fetching);
-        sale = ApiSale::fromJson(reply);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<FetchedInvoice> fetching = fetchInvoice(std::move(id));
+    const FetchedInvoice fetched = co_await std::move(fetching);
     if (!self || !self->m_pick.isCurrent(session))
         co_return; // the form is gone, or a newer pick (or "Change") replaced this one
     self->m_loadingSale = false;
-    if (failure) {
-        self->setError(kLoadFailedPrefix + errorMessage(failure));
+    if (!fetched.sale) {
+        self->setError(kLoadFailedPrefix + fetched.failure);
         self->showStep1();
         co_return;
     }
-    self->fill(*sale);
+    self->fill(*fetched.sale);
 }
 
 void CreditNoteForm::fill(const ApiSale& sale)
@@ -451,24 +435,15 @@ void CreditNoteForm::refreshTotals()
 
 void CreditNoteForm::submit()
 {
-    if (m_submit->isBusy())
-        return;
     const CreditNoteDraft f = form();
-    if (const std::optional<QString> refused = creditNoteCreateRefusal(f)) {
-        setError(*refused);
-        return;
-    }
-    if (!m_submit->begin())
-        return;
-    setError({});
     QPointer<CreditNoteForm> self(this);
-    postDocument({this, m_submit, [this](const QString& text) { setError(text); }, QStringLiteral("/credit-notes"),
-                  [] { appState().creditNotesListProvider.invalidate(); }, kCreditNoteCreateFailed,
-                  [self, onCreated = m_onCreated](const Json& reply) {
-                      if (onCreated)
-                          onCreated(self.data(), createdText(reply), createdId(reply));
-                  }},
-                 creditNoteCreateBody(f));
+    submitDocument({this, m_submit, [this](const QString& text) { setError(text); }, QStringLiteral("/credit-notes"),
+                    [] { appState().creditNotesListProvider.invalidate(); }, kCreditNoteCreateFailed,
+                    [self, onCreated = m_onCreated](const Json& reply) {
+                        if (onCreated)
+                            onCreated(self.data(), createdText(reply), createdId(reply));
+                    }},
+                   creditNoteCreateRefusal(f), [&f] { return creditNoteCreateBody(f); });
 }
 
 } // namespace orv::sales

@@ -9,7 +9,6 @@
 #include "screens/sales/product_cell.h"
 #include "screens/sales/make_sale_rules.h"
 #include "services/api_client.h"
-#include "services/api_path.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
@@ -21,8 +20,6 @@
 #include "widgets/id_combo_box.h"
 #include "widgets/labels.h"
 #include "widgets/line_rows.h"
-#include "widgets/message_bar.h"
-#include "widgets/primary_button.h"
 #include "widgets/row_list_view.h"
 #include "widgets/spinner.h"
 #include "widgets/text_button.h"
@@ -500,21 +497,15 @@ void DeliveryNoteForm::selectInvoice(const QString& saleId)
 QCoro::Task<> DeliveryNoteForm::load(QString id, FormSession::Id session)
 {
     QPointer<DeliveryNoteForm> self(this);
-    std::optional<ApiSale> sale;
-    try {
-        const QString path = pathWithId(QStringLiteral("/sales"), id);
-        QCoro::Task<Json> fetching = ApiClient::get(path, appState().auth.token());
-        const Json reply = co_await std::move(fetching);
-        sale = ApiSale::fromJson(reply);
-    } catch (...) {
-    }
+    QCoro::Task<FetchedInvoice> fetching = fetchInvoice(std::move(id));
+    const FetchedInvoice fetched = co_await std::move(fetching);
     if (!self || !self->m_pick.isCurrent(session))
         co_return; // the form is gone, or a newer pick (or "Unlink") replaced this one
-    if (!sale) {
+    if (!fetched.sale) {
         self->setError(kLoadFailed);
         co_return;
     }
-    self->link(*sale);
+    self->link(*fetched.sale);
 }
 
 void DeliveryNoteForm::link(const ApiSale& invoice)
@@ -573,11 +564,7 @@ void DeliveryNoteForm::showProducts()
 void DeliveryNoteForm::showCustomers()
 {
     const auto& value = appState().allCustomersProvider.get();
-    std::vector<IdComboBox::Item> items;
-    if (value.hasValue())
-        for (const ApiCustomer& c : value.value())
-            items.push_back({c.id, c.name});
-    m_customer->setItems(items);
+    m_customer->setItems(customerItems(value.hasValue() ? value.value() : std::vector<ApiCustomer>{}, std::nullopt));
 }
 
 DnLineRow* DeliveryNoteForm::appendLine(const DnLine& line)
@@ -626,24 +613,16 @@ DeliveryNoteDraft DeliveryNoteForm::form() const
 
 void DeliveryNoteForm::submit()
 {
-    if (submitSlot()->isBusy())
-        return;
     const DeliveryNoteDraft f = form();
-    if (const std::optional<QString> refused = deliveryNoteCreateRefusal(f)) {
-        setError(*refused);
-        return;
-    }
-    if (!submitSlot()->begin())
-        return;
-    setError({});
     QPointer<DeliveryNoteForm> self(this);
-    postDocument({this, submitSlot(), [this](const QString& text) { setError(text); }, QStringLiteral("/delivery-notes"),
-                  [] { appState().deliveryNotesListProvider.invalidate(); }, kDeliveryNoteCreateFailed,
-                  [self, onCreated = m_onCreated](const Json& reply) {
-                      if (onCreated)
-                          onCreated(self.data(), createdId(reply));
-                  }},
-                 deliveryNoteCreateBody(f));
+    submitDocument({this, submitSlot(), [this](const QString& text) { setError(text); },
+                    QStringLiteral("/delivery-notes"), [] { appState().deliveryNotesListProvider.invalidate(); },
+                    kDeliveryNoteCreateFailed,
+                    [self, onCreated = m_onCreated](const Json& reply) {
+                        if (onCreated)
+                            onCreated(self.data(), createdId(reply));
+                    }},
+                   deliveryNoteCreateRefusal(f), [&f] { return deliveryNoteCreateBody(f); });
 }
 
 } // namespace orv::sales

@@ -5,12 +5,14 @@
 // pointer). A failure shows the server's message, or the kind's fixed failure text, in the
 // form's banner while the form lives, else in its window's red message bar.
 #include "core/json.h"
+#include "models/sales_documents_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -31,6 +33,17 @@ struct DocumentPost {
 };
 
 QCoro::Task<> postDocument(DocumentPost post, Json body);
+
+// A form's submit: nothing while its save runs; a refusal of its checks goes to the banner and
+// nothing is sent; else the busy slot begins, the banner clears and the body is posted.
+void submitDocument(DocumentPost post, const std::optional<QString>& refusal, const std::function<Json()>& body);
+
+// The invoice a form copies from, fetched whole: the sale, or the failure's text.
+struct FetchedInvoice {
+    std::optional<ApiSale> sale;
+    QString failure;
+};
+QCoro::Task<FetchedInvoice> fetchInvoice(QString id);
 
 } // namespace sales
 } // namespace orv

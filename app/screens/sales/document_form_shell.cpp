@@ -43,6 +43,41 @@ InvoiceBox invoiceBox(const QString& name, const QColor& titleColour, TapButton*
     return {box, title, line};
 }
 
+BusySlot* busySubmit(const QString& text, Icon icon, const QString& name, std::function<void()> onPress,
+                     QWidget* parent)
+{
+    auto* button = new PrimaryButton(text, icon, std::move(onPress), false);
+    button->setObjectName(name);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return new BusySlot(button, parent);
+}
+
+void addLineHeadings(QHBoxLayout* row, const std::vector<LineHeading>& headings, QWidget* parent, const QString& name)
+{
+    for (const LineHeading& h : headings) {
+        QLabel* label = plainLabel(h.text, theme::font(theme::fontSizeSmall, QFont::DemiBold), theme::textMuted, parent);
+        if (!name.isEmpty())
+            label->setObjectName(name);
+        label->setAlignment(h.align | Qt::AlignVCenter);
+        if (h.width > 0)
+            label->setFixedWidth(h.width);
+        else if (h.minWidth > 0)
+            label->setMinimumWidth(h.minWidth);
+        row->addWidget(label, h.stretch);
+    }
+}
+
+std::vector<IdComboBox::Item> customerItems(const std::vector<ApiCustomer>& customers,
+                                            const std::optional<QString>& noneLabel)
+{
+    std::vector<IdComboBox::Item> items;
+    if (noneLabel)
+        items.push_back({QString(), *noneLabel});
+    for (const ApiCustomer& c : customers)
+        items.push_back({c.id, c.name});
+    return items;
+}
+
 DocumentFormShell::DocumentFormShell(const QString& title, const FormShellNames& names,
                                      const std::vector<LineHeading>& headings, const QString& submitText,
                                      Icon submitIcon, QWidget* parent)
@@ -79,15 +114,7 @@ DocumentFormShell::DocumentFormShell(const QString& title, const FormShellNames&
     tableColumn->setSpacing(8);
     auto* headingRow = new QHBoxLayout;
     headingRow->setSpacing(LineRows::kSpacing);
-    for (const LineHeading& h : headings) {
-        QLabel* label = plainLabel(h.text, theme::font(theme::fontSizeSmall, QFont::DemiBold), theme::textMuted, table);
-        label->setAlignment(h.align | Qt::AlignVCenter);
-        if (h.width > 0)
-            label->setFixedWidth(h.width);
-        else
-            label->setMinimumWidth(h.minWidth);
-        headingRow->addWidget(label, h.stretch);
-    }
+    addLineHeadings(headingRow, headings, table);
     headingRow->addSpacing(LineRows::kRemoveSlotWidth - headingRow->spacing());
     tableColumn->addLayout(headingRow);
     m_rows = new LineRows(Icon::RemoveCircleOutline, table);
@@ -118,10 +145,7 @@ DocumentFormShell::DocumentFormShell(const QString& title, const FormShellNames&
     m_totals = new TotalsBlock(this);
     m_totals->setObjectName(names.totals);
     side->addWidget(m_totals);
-    auto* submit = new PrimaryButton(submitText, submitIcon, [this] { emit submitRequested(); }, false);
-    submit->setObjectName(names.submit);
-    submit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_submit = new BusySlot(submit, this);
+    m_submit = busySubmit(submitText, submitIcon, names.submit, [this] { emit submitRequested(); }, this);
     side->addWidget(m_submit);
     auto* sideBox = new QWidget(this);
     sideBox->setLayout(side);

@@ -3,13 +3,18 @@
 // the kind's own fields, "LINE ITEMS" over a line table (a heading row and LineRows, scrolling
 // sideways when the card is narrower than its columns), a divider, then the notes beside the
 // totals and the busy-guarded submit button. Each kind fills the fields and the lines.
+#include "models/catalogue_models.h"
 #include "theme/icons.h"
+#include "widgets/id_combo_box.h"
 
 #include <QFrame>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
@@ -49,6 +54,18 @@ struct InvoiceBox {
     QLabel* line;
 };
 InvoiceBox invoiceBox(const QString& name, const QColor& titleColour, TapButton* action, QWidget* parent);
+
+// The parts the sales forms share, inside the shell and in Make Sale.
+// The submit button across its column, named name, in its busy slot: a small green circle in its
+// place while the save runs.
+BusySlot* busySubmit(const QString& text, Icon icon, const QString& name, std::function<void()> onPress,
+                     QWidget* parent);
+// The headings over the line columns, appended to row; each named name where one is given.
+void addLineHeadings(QHBoxLayout* row, const std::vector<LineHeading>& headings, QWidget* parent,
+                     const QString& name = {});
+// The customer box's entries: noneLabel first, standing for no customer, where one is given.
+std::vector<IdComboBox::Item> customerItems(const std::vector<ApiCustomer>& customers,
+                                            const std::optional<QString>& noneLabel);
 
 class DocumentFormShell : public QFrame {
     Q_OBJECT

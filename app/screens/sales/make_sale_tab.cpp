@@ -4,8 +4,8 @@
 #include "providers/app_state.h"
 #include "screens/sales/invoice_rules.h"
 #include "screens/sales/make_sale_line_row.h"
-#include "services/api_exception.h"
-#include "services/api_write.h"
+#include "screens/sales/document_create.h"
+#include "screens/sales/document_form_shell.h"
 #include "state/async_value.h"
 #include "theme/app_theme.h"
 #include "widgets/busy_slot.h"
@@ -16,7 +16,6 @@
 #include "widgets/labels.h"
 #include "widgets/line_rows.h"
 #include "widgets/message_bar.h"
-#include "widgets/primary_button.h"
 #include "widgets/status_toggle.h"
 #include "widgets/totals_block.h"
 
@@ -38,14 +37,6 @@ auto rowsOf(const AsyncValue<T>& value, F pick) -> std::decay_t<decltype(pick(va
     if (value.isLoading() || !value.hasValue())
         return {};
     return pick(value.value());
-}
-
-QLabel* columnHeading(const QString& text, QWidget* parent, Qt::Alignment align = Qt::AlignLeft)
-{
-    auto* l = plainLabel(text, theme::font(theme::fontSizeSmall, QFont::DemiBold), theme::textMuted, parent);
-    l->setObjectName(QStringLiteral("lineHeading"));
-    l->setAlignment(align | Qt::AlignVCenter);
-    return l;
 }
 
 } // namespace
@@ -132,11 +123,12 @@ MakeSaleTab::MakeSaleTab(QWidget* parent) : QWidget(parent)
     auto* headings = new QHBoxLayout;
     headings->setContentsMargins(0, 0, 0, 0);
     headings->setSpacing(8);
-    headings->addWidget(columnHeading(QStringLiteral("Product"), card), MakeSaleLineRow::kStretch[0]);
-    headings->addWidget(columnHeading(QStringLiteral("Qty"), card), MakeSaleLineRow::kStretch[1]);
-    headings->addWidget(columnHeading(QStringLiteral("Unit Price"), card), MakeSaleLineRow::kStretch[2]);
-    headings->addWidget(columnHeading(QStringLiteral("Discount"), card), MakeSaleLineRow::kStretch[3]);
-    headings->addWidget(columnHeading(QStringLiteral("Total"), card, Qt::AlignRight), MakeSaleLineRow::kStretch[4]);
+    const int* stretch = MakeSaleLineRow::kStretch;
+    addLineHeadings(headings,
+                    {{QStringLiteral("Product"), stretch[0]}, {QStringLiteral("Qty"), stretch[1]},
+                     {QStringLiteral("Unit Price"), stretch[2]}, {QStringLiteral("Discount"), stretch[3]},
+                     {QStringLiteral("Total"), stretch[4], 0, 0, Qt::AlignRight}},
+                    card, QStringLiteral("lineHeading"));
     headings->addSpacing(LineRows::kRemoveSlotWidth);
     cardColumn->addLayout(headings);
 
@@ -167,10 +159,8 @@ MakeSaleTab::MakeSaleTab(QWidget* parent) : QWidget(parent)
     m_tendered->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(m_tendered, &QLineEdit::textChanged, this, &MakeSaleTab::refreshTotals);
     sideColumn->addWidget(labelledField(QStringLiteral("Amount Tendered (Ksh)"), m_tendered, side));
-    auto* complete = new PrimaryButton(QStringLiteral("Complete Sale"), Icon::CheckCircle, [this] { submit(); }, false);
-    complete->setObjectName(QStringLiteral("completeSale"));
-    complete->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_submit = new BusySlot(complete, side);
+    m_submit = busySubmit(QStringLiteral("Complete Sale"), Icon::CheckCircle, QStringLiteral("completeSale"),
+                          [this] { submit(); }, side);
     sideColumn->addWidget(m_submit);
     body->addWidget(side, 0, Qt::AlignTop);
     m_side = side;
@@ -216,10 +206,7 @@ void MakeSaleTab::showProducts()
 void MakeSaleTab::showCustomers()
 {
     m_customers = rowsOf(appState().allCustomersProvider.get(), [](const std::vector<ApiCustomer>& c) { return c; });
-    std::vector<IdComboBox::Item> items{{QString(), kWalkInCustomer}};
-    for (const ApiCustomer& c : m_customers)
-        items.push_back({c.id, c.name});
-    m_customer->setItems(items);
+    m_customer->setItems(customerItems(m_customers, kWalkInCustomer));
 }
 
 void MakeSaleTab::showMethods()
@@ -281,59 +268,29 @@ void MakeSaleTab::setSuccess(const QString& text)
 
 void MakeSaleTab::submit()
 {
-    if (m_submit->isBusy())
-        return;
     const SaleDraft f = form();
-    if (const std::optional<QString> refused = saleRefusal(f)) {
-        setError(*refused); // a success banner still open stays where it is
-        return;
-    }
-    if (!m_submit->begin())
-        return;
-    setError({});
-    setSuccess({});
-    send(saleBody(f));
-}
-
-QCoro::Task<> MakeSaleTab::send(Json body)
-{
     QPointer<MakeSaleTab> self(this);
     QPointer<QWidget> window(this->window());
-    std::optional<Json> reply;
-    std::exception_ptr failure;
-    bool refused = false;
-    try {
-        QCoro::Task<WriteReply> posting = postWrite(QStringLiteral("/sales"), std::move(body), appState().auth.token());
-        const WriteReply written = co_await std::move(posting);
-        reply = written.body;
-    } catch (const ApiException&) {
-        failure = std::current_exception();
-        refused = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
-        // The new sale belongs in the invoice list whether or not this tab is still there.
-        appState().salesListProvider.invalidate();
-        const QString text = successText(*reply);
-        if (!self) {
-            if (window)
-                MessageBar::success(window, text);
-            co_return;
-        }
-        self->resetForm();
-        self->m_submit->end();
-        self->setSuccess(text);
-        co_return;
-    }
-    const QString text = refused ? errorMessage(failure) : kFailed;
-    if (!self) {
-        if (window)
-            MessageBar::error(window, text);
-        co_return;
-    }
-    self->m_submit->end();
-    self->setError(text);
+    // A refusal of the checks leaves a success banner still open where it is; a sale sent clears it.
+    const auto show = [this](const QString& error) {
+        setError(error);
+        if (error.isEmpty())
+            setSuccess({});
+    };
+    submitDocument({this, m_submit, show, QStringLiteral("/sales"),
+                    // The new sale belongs in the invoice list whether or not this tab is still there.
+                    [] { appState().salesListProvider.invalidate(); }, kFailed,
+                    [self, window](const Json& reply) {
+                        const QString text = successText(reply);
+                        if (!self) {
+                            if (window)
+                                MessageBar::success(window, text);
+                            return;
+                        }
+                        self->resetForm();
+                        self->setSuccess(text);
+                    }},
+                   saleRefusal(f), [&f] { return saleBody(f); });
 }
 
 void MakeSaleTab::resetForm()

@@ -7,7 +7,6 @@
 #include "screens/sales/make_sale_rules.h"
 #include "state/subscription.h"
 
-#include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <vector>
@@ -55,7 +54,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QCoro::Task<> send(Json body);
     void refreshTotals();
     void watchProducts(const QString& search);
     void showProducts();

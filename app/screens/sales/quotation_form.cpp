@@ -200,11 +200,7 @@ void QuotationForm::showCustomers()
     // The first entry stands for no customer; a chosen customer no longer listed stays chosen and
     // the box shows the same words as its hint.
     const auto& value = appState().allCustomersProvider.get();
-    std::vector<IdComboBox::Item> items{{QString(), kWalkInNoCustomer}};
-    if (value.hasValue())
-        for (const ApiCustomer& c : value.value())
-            items.push_back({c.id, c.name});
-    m_customer->setItems(items);
+    m_customer->setItems(customerItems(value.hasValue() ? value.value() : std::vector<ApiCustomer>{}, kWalkInNoCustomer));
 }
 
 void QuotationForm::addLine()
@@ -240,21 +236,14 @@ void QuotationForm::refreshTotals()
 void QuotationForm::submit()
 {
     const QuotationDraft f = form();
-    if (const auto refusal = quotationCreateRefusal(f)) {
-        setError(*refusal);
-        return;
-    }
-    if (!submitSlot()->begin())
-        return;
-    setError({});
     QPointer<QuotationForm> self(this);
-    postDocument({this, submitSlot(), [this](const QString& text) { setError(text); }, QStringLiteral("/quotations"),
-                  [] { appState().quotationsListProvider.invalidate(); }, kQuotationCreateFailed,
-                  [self, onCreated = m_onCreated](const Json& reply) {
-                      if (onCreated)
-                          onCreated(self.data(), createdId(reply));
-                  }},
-                 quotationCreateBody(f));
+    submitDocument({this, submitSlot(), [this](const QString& text) { setError(text); }, QStringLiteral("/quotations"),
+                    [] { appState().quotationsListProvider.invalidate(); }, kQuotationCreateFailed,
+                    [self, onCreated = m_onCreated](const Json& reply) {
+                        if (onCreated)
+                            onCreated(self.data(), createdId(reply));
+                    }},
+                   quotationCreateRefusal(f), [&f] { return quotationCreateBody(f); });
 }
 
 } // namespace orv::sales
