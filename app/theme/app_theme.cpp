@@ -169,6 +169,7 @@ QLineEdit[fieldLook="inline"]:focus, QComboBox[fieldLook="inline"]:focus, QDateE
 QPlainTextEdit[fieldLook="inline"]:focus {
     border: 2px solid @primary; padding: 7px 11px;
 }
+QLineEdit[fieldLook="inline"][fieldInvalid="true"], QComboBox[fieldLook="inline"][fieldInvalid="true"] { border-color: @danger; }
 QLineEdit[fieldLook="finance"], QComboBox[fieldLook="finance"], QPlainTextEdit[fieldLook="finance"] {
     background: #F8FAFC; border: 1px solid @border; border-radius: 9px; padding: 6px 10px;
 }

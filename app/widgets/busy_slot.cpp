@@ -18,6 +18,12 @@ BusySlot::BusySlot(QWidget* button, QWidget* parent) : QWidget(parent), m_button
     m_stack->setCurrentWidget(button);
 }
 
+BusySlot::BusySlot(PrimaryButton* button, PrimaryButton::Busy busy, QWidget* parent) : BusySlot(button, parent)
+{
+    m_onButton = busy;
+    m_spinner->setObjectName(QString()); // the spinner that shows is the button's
+}
+
 bool BusySlot::begin()
 {
     if (m_busy)
@@ -31,6 +37,10 @@ void BusySlot::end() { setBusy(false); }
 void BusySlot::setBusy(bool busy)
 {
     m_busy = busy;
+    if (m_onButton != PrimaryButton::Busy::No) {
+        static_cast<PrimaryButton*>(m_button)->setBusy(busy ? m_onButton : PrimaryButton::Busy::No);
+        return;
+    }
     m_stack->setCurrentWidget(busy ? static_cast<QWidget*>(m_spinner) : m_button);
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // Where a form's submit button sits: while busy the button is replaced by a small green spinner,
-// so it cannot be pressed twice. begin() is the guard every submit handler starts with.
+// or, for a green button that keeps its face, shows a small white spinner in place of its label
+// or its icon; either way it cannot be pressed twice. begin() is the guard every submit handler
+// starts with.
+#include "widgets/primary_button.h"
+
 #include <QWidget>
 
 class QStackedLayout;
@@ -14,6 +18,8 @@ class BusySlot : public QWidget {
 public:
     // Takes button into the slot (reparented).
     explicit BusySlot(QWidget* button, QWidget* parent = nullptr);
+    // Takes a green button that stays in place while busy, its spinner where `busy` puts it.
+    BusySlot(PrimaryButton* button, PrimaryButton::Busy busy, QWidget* parent = nullptr);
 
     // False, and nothing changes, when already busy; else marks the slot busy.
     bool begin();
@@ -27,6 +33,7 @@ private:
     QWidget* m_button;
     Spinner* m_spinner;
     QStackedLayout* m_stack;
+    PrimaryButton::Busy m_onButton = PrimaryButton::Busy::No; // No: the green spinner takes its place
     bool m_busy = false;
 };
 

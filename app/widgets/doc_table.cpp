@@ -223,13 +223,11 @@ void DocTableModel::setShownTitles(std::vector<QString> titles)
 
 namespace {
 
-constexpr int kIconGap = 2;
-
-// Where the icons of an actions cell sit inside the cell.
-QRect iconRectIn(const QRect& cell, Qt::Alignment align, int count, int i, int padX)
+// Where the icons of an actions cell sit inside the cell, gap apart.
+QRect iconRectIn(const QRect& cell, Qt::Alignment align, int count, int i, int padX, int gap)
 {
     const int size = RowIconButton::kSize;
-    const int total = count * size + std::max(0, count - 1) * kIconGap;
+    const int total = count * size + std::max(0, count - 1) * gap;
     const int edge = std::max(0, padX - 6);
     const QRect inner = cell.adjusted(edge, 0, -edge, 0);
     int x = inner.left();
@@ -237,7 +235,7 @@ QRect iconRectIn(const QRect& cell, Qt::Alignment align, int count, int i, int p
         x = inner.right() + 1 - total;
     else if (align & Qt::AlignHCenter)
         x = inner.left() + (inner.width() - total) / 2;
-    return QRect(x + i * (size + kIconGap), cell.top() + (cell.height() - size) / 2, size, size);
+    return QRect(x + i * (size + gap), cell.top() + (cell.height() - size) / 2, size, size);
 }
 
 class DocCellDelegate : public QStyledItemDelegate {
@@ -346,7 +344,7 @@ public:
         case CellKind::Icons:
             for (int i = 0; i < int(c.icons.size()); ++i) {
                 const RowIcon& icon = c.icons[std::size_t(i)];
-                const QRect box = iconRectIn(r, align, int(c.icons.size()), i, padX);
+                const QRect box = iconRectIn(r, align, int(c.icons.size()), i, padX, m_table->iconGap());
                 const bool hovered = (option.state & QStyle::State_MouseOver) && box.contains(m_hover);
                 RowIconButton::paintLook(*p, box, icon.icon, icon.color, hovered);
             }
@@ -384,7 +382,7 @@ public:
             return DocTable::kSwatchSize + 2 * padX;
         case CellKind::Icons: {
             const int count = int(c.icons.size());
-            return count * RowIconButton::kSize + std::max(0, count - 1) * kIconGap + 2 * std::max(0, padX - 6);
+            return count * RowIconButton::kSize + std::max(0, count - 1) * m_table->iconGap() + 2 * std::max(0, padX - 6);
         }
         }
         return padded;
@@ -654,11 +652,19 @@ void DocTable::setBadgeFontPx(int pixelSize)
     m_view->viewport()->update();
 }
 
+void DocTable::setIconGap(int gap)
+{
+    m_iconGap = gap;
+    measureWholeColumns();
+    fitColumns();
+    m_view->viewport()->update();
+}
+
 QRect DocTable::iconRect(int row, int column, int icon) const
 {
     const QModelIndex index = m_model->index(row, column);
     const Qt::Alignment align = m_model->columns()[std::size_t(column)].align;
-    return iconRectIn(m_view->visualRect(index), align, int(cell(row, column).icons.size()), icon, padX());
+    return iconRectIn(m_view->visualRect(index), align, int(cell(row, column).icons.size()), icon, padX(), m_iconGap);
 }
 
 int DocTable::naturalWidth(int row, int column) const

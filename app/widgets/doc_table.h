@@ -73,6 +73,9 @@ public:
     // Badge text size in this table.
     void setBadgeFontPx(int pixelSize);
     int badgeFontPx() const { return m_badgeFontPx; }
+    // The gap between the icons of an actions cell (kIconGap unless set).
+    void setIconGap(int gap);
+    int iconGap() const { return m_iconGap; }
 
     QTableView* view() const { return m_view; }
     DocTableModel* model() const { return m_model; }
@@ -93,6 +96,7 @@ public:
     static constexpr int kRowHeight = 52;
     static constexpr int kHeaderHeight = 42;
     static constexpr int kCellPadX = 12;
+    static constexpr int kIconGap = 2;
     static constexpr int kAvatarSize = 32;
     static constexpr int kAvatarRadius = 8;
     static constexpr int kSwatchSize = 28;
@@ -139,6 +143,7 @@ private:
     bool m_rowHover = false;
     QVariantAnimation* m_hoverFade = nullptr;
     int m_badgeFontPx = BadgeChip::kFontPx;
+    int m_iconGap = kIconGap;
 };
 
 } // namespace orv

@@ -94,6 +94,13 @@ QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent)
     return labelledField(caption, field, FieldLook::Form, parent);
 }
 
+QWidget* inlineField(const QString& label, QWidget* field, QWidget* parent)
+{
+    QLabel* caption = plainLabel(label, theme::font(theme::fontSizeCaption, QFont::Medium), theme::textMuted);
+    caption->setObjectName(QStringLiteral("fieldLabel"));
+    return labelledField(caption, field, FieldLook::Inline, parent);
+}
+
 QWidget* labelledField(QWidget* caption, QWidget* field, FieldLook look, QWidget* parent)
 {
     auto* box = new QWidget(parent);

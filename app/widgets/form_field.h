@@ -12,6 +12,9 @@ class QWidget;
 namespace orv {
 
 QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent = nullptr);
+// The same for the inline forms over the inventory lists: the label in 13 px grey above the field,
+// which takes the inline look (pale fill, thin light edge, green while focused).
+QWidget* inlineField(const QString& label, QWidget* field, QWidget* parent = nullptr);
 // The same with a caption the caller made (none when null) and the field in look, for forms
 // whose labels and fields have a look of their own.
 QWidget* labelledField(QWidget* caption, QWidget* field, FieldLook look, QWidget* parent = nullptr);

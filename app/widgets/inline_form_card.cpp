@@ -52,7 +52,7 @@ InlineFormCard::InlineFormCard(Icon icon, const QString& title, const QString& s
     actions->addWidget(m_bottomCancel);
     m_save = new PrimaryButton(saveLabel, saveIcon, [this] { emit saveRequested(); }, true);
     m_save->setObjectName(QStringLiteral("formSave"));
-    m_saveSlot = new BusySlot(m_save, this);
+    m_saveSlot = new BusySlot(m_save, PrimaryButton::Busy::SpinnerForIcon, this);
     actions->addWidget(m_saveSlot);
     column->addLayout(actions);
 }

@@ -161,7 +161,9 @@ void OverlayDialog::mousePressEvent(QMouseEvent* event)
 void OverlayDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        reject();
+        if (!m_held)
+            reject();
+        event->accept();
         return;
     }
     // Keys the panel does not use stop here: nothing behind the overlay receives them.

@@ -32,6 +32,11 @@ public:
 
     // A click beside the panel answers no unless turned off (forms that would lose what was typed).
     void setClosesOnOutsideClick(bool closes) { m_closesOnOutsideClick = closes; }
+    // While held (a save runs), Escape does not answer: a stray key never drops the dialog whose
+    // save is on its way, and the save's result lands in it. A click beside the panel still does
+    // where it would.
+    void setHeld(bool held) { m_held = held; }
+    bool isHeld() const { return m_held; }
 
     void open();
     void accept() { finish(true); }
@@ -68,6 +73,7 @@ private:
     QPointer<QWidget> m_previousFocus; // given back its focus when the dialog closes
     bool m_answered = false;
     bool m_closesOnOutsideClick = true;
+    bool m_held = false;
     QColor m_dim = kDim;
 };
 

@@ -30,10 +30,13 @@ std::optional<std::int64_t> pageAfterEmptyReply(std::int64_t page, std::int64_t 
 
 namespace {
 
-// The square chevron button; a disabled one is paler with a grey icon and ignores taps.
+const QColor kOffIcon{0xB8, 0xC0, 0xBB};
+
+// The square chevron button; a disabled one is paler with a grey icon and ignores taps. Plain, it
+// is the bare icon, with a round pale ground under the pointer.
 class PageButton : public TapButton {
 public:
-    PageButton(Icon icon, QWidget* parent) : TapButton(QString(), icon, {}, parent)
+    PageButton(Icon icon, bool plain, QWidget* parent) : TapButton(QString(), icon, {}, parent), m_plain(plain)
     {
         setFixedSize(Pager::kButtonSize, Pager::kButtonSize);
     }
@@ -44,12 +47,24 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const bool on = isTappable();
+        if (m_plain) {
+            if (on && isHovered()) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(theme::hoverFill);
+                p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+            }
+            icons::paint(p, rect(), glyph(), on ? theme::textDarkGrey : kOffIcon, Pager::kIconPx);
+            return;
+        }
         p.setPen(QPen(theme::border, 1));
         p.setBrush(on ? (isHovered() ? theme::hoverFill : theme::surface) : theme::pageBackground);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme::radiusButtonCompact,
                           theme::radiusButtonCompact);
-        icons::paint(p, rect(), glyph(), on ? theme::onSurface : QColor(0xB8, 0xC0, 0xBB), Pager::kIconPx);
+        icons::paint(p, rect(), glyph(), on ? theme::onSurface : kOffIcon, Pager::kIconPx);
     }
+
+private:
+    bool m_plain;
 };
 
 } // namespace
@@ -65,10 +80,10 @@ Pager::Pager(Form form, QWidget* parent) : QWidget(parent), m_form(form)
     row->setSpacing(8);
     m_label = plainLabel(QString(), theme::font(theme::fontSizeCaption), theme::textMuted, this);
     m_label->setObjectName(QStringLiteral("pagerText"));
-    m_previous = new PageButton(Icon::ChevronLeft, this);
+    m_previous = new PageButton(Icon::ChevronLeft, form == Form::Centred, this);
     m_previous->setObjectName(QStringLiteral("pagerPrevious"));
     m_previous->setAccessibleName(QStringLiteral("Previous page"));
-    m_next = new PageButton(Icon::ChevronRight, this);
+    m_next = new PageButton(Icon::ChevronRight, form == Form::Centred, this);
     m_next->setObjectName(QStringLiteral("pagerNext"));
     m_next->setAccessibleName(QStringLiteral("Next page"));
     if (form == Form::PageOf) {

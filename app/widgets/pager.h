@@ -23,8 +23,8 @@ std::int64_t pageCount(std::int64_t total, std::int64_t pageSize);
 std::optional<std::int64_t> pageAfterEmptyReply(std::int64_t page, std::int64_t rowsOnPage, std::int64_t pages);
 
 // The strip under a paged list, in one of three forms: "Page p of n" at the left with the two
-// buttons at the right, the buttons either side of "p / n", centred, or either side of
-// "Page p of n", centred. With one page or fewer it
+// buttons at the right, the buttons either side of "p / n", centred (plain icon buttons there),
+// or either side of "Page p of n", centred. With one page or fewer it
 // is an empty strip, kStripHeight high unless the list asks for another gap.
 class Pager : public QWidget {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "widgets/primary_button.h"
 
 #include "theme/app_theme.h"
+#include "widgets/spinner.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -76,20 +77,70 @@ void PrimaryButton::paintEvent(QPaintEvent*)
         p.drawRoundedRect(box, m.radius, m.radius);
     }
 
-    // Icon then label, centred as a group.
+    // Icon then label, centred as a group; busy, the spinner stands for the one or the other.
+    if (m_busy == Busy::SpinnerForLabel)
+        return;
+    const Content c = content();
+    if (m_busy != Busy::SpinnerForIcon)
+        icons::paint(p, c.icon, glyph(), theme::onPrimary, m.iconPx);
+    if (!c.label.isEmpty()) {
+        p.setPen(theme::onPrimary);
+        p.setFont(font());
+        p.drawText(c.labelBox, Qt::AlignLeft | Qt::AlignVCenter, c.label);
+    }
+}
+
+PrimaryButton::Content PrimaryButton::content() const
+{
+    const Metrics& m = metrics(m_compact);
+    const QRectF box = QRectF(rect()).marginsRemoved(shadowMargins());
     const int available = int(box.width()) - 2 * m.padX - m.iconPx - m.gap;
     const QString shown = theme::fitText(font(), text(), available);
     const int textW = theme::textWidth(font(), shown);
     const int groupW = m.iconPx + (shown.isEmpty() ? 0 : m.gap + textW);
     const int x = int(box.left() + (box.width() - groupW) / 2.0);
     const int cy = int(box.center().y());
-    icons::paint(p, QRect(x, cy - m.iconPx / 2, m.iconPx, m.iconPx), glyph(), theme::onPrimary, m.iconPx);
-    if (!shown.isEmpty()) {
-        p.setPen(theme::onPrimary);
-        p.setFont(font());
-        p.drawText(QRect(x + m.iconPx + m.gap, int(box.top()), textW + 1, int(box.height())),
-                   Qt::AlignLeft | Qt::AlignVCenter, shown);
+    return {QRect(x, cy - m.iconPx / 2, m.iconPx, m.iconPx), shown,
+            QRect(x + m.iconPx + m.gap, int(box.top()), textW + 1, int(box.height()))};
+}
+
+void PrimaryButton::setBusy(Busy busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy != Busy::No && !m_spinner) {
+        m_spinner = new Spinner(metrics(m_compact).iconPx, theme::onPrimary, this);
+        m_spinner->setObjectName(QStringLiteral("busySpinner"));
+        m_spinner->setStrokeWidth(2);
+        m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    if (m_spinner) {
+        m_spinner->setVisible(busy != Busy::No);
+        placeSpinner();
+    }
+    // Out of reach while busy; the face stays as it is.
+    setEnabled(busy == Busy::No);
+    update();
+}
+
+void PrimaryButton::resizeEvent(QResizeEvent* event)
+{
+    TapButton::resizeEvent(event);
+    placeSpinner();
+}
+
+void PrimaryButton::placeSpinner()
+{
+    if (!m_spinner || m_busy == Busy::No)
+        return;
+    const QSize size = m_spinner->sizeHint();
+    QRect place(QPoint(0, 0), size);
+    if (m_busy == Busy::SpinnerForIcon)
+        place.moveCenter(content().icon.center());
+    else
+        place.moveCenter(rect().marginsRemoved(shadowMargins()).center());
+    m_spinner->setGeometry(place);
 }
 
 } // namespace orv

@@ -42,7 +42,7 @@ void SaveDialog::addActions(const QString& saveLabel)
     actions->addWidget(m_cancel);
     m_save = new PrimaryButton(saveLabel, Icon::Blank, [this] { submit(); }, true);
     m_save->setObjectName(m_stem + QStringLiteral("Save"));
-    m_saveSlot = new BusySlot(m_save, panel());
+    m_saveSlot = new BusySlot(m_save, PrimaryButton::Busy::SpinnerForLabel, panel());
     actions->addWidget(m_saveSlot);
     panelLayout()->addLayout(actions);
 }
@@ -66,6 +66,7 @@ void SaveDialog::setSaving(bool saving)
     else
         m_saveSlot->end();
     m_cancel->setEnabled(!saving);
+    setHeld(saving);
 }
 
 void SaveDialog::save(const QString& collection, std::optional<QString> id, Json body, FailureText failureText)

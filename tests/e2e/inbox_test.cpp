@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QWheelEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -121,6 +123,84 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
     settle();
     const QTableView* view = ordersTable(orders)->view();
     EXPECT_LE(view->columnViewportPosition(3) + view->columnWidth(3), view->viewport()->width());
+}
+
+TEST_F(InboxEndToEnd, TheListStaysWhereItWasScrolledWhenAMessageIsReadOnRefreshAndAcrossSearches)
+{
+    OrvantaErpApp root;
+    ASSERT_TRUE(showAndSignIn(root));
+    root.resize(900, 600);
+    Router& router = root.router();
+    router.go(QStringLiteral("/inbox"));
+    auto* screen = qobject_cast<inbox::InboxScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/inbox"))));
+    ASSERT_NE(screen, nullptr);
+    inbox::MessageList* list = test::named<inbox::MessageList>(screen, "messageList");
+    auto* state = named<ListStateView>(list, QStringLiteral("inboxState"));
+    inbox::MessageTiles* tiles = named<inbox::MessageTiles>(list, QStringLiteral("inboxTiles"));
+    ASSERT_TRUE(spinUntil([&] { return state->state() == ListStateView::State::Content; }));
+    settle();
+    QScrollBar* bar = tiles->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    // The reader scrolls down with the wheel, three notches.
+    for (int i = 0; i < 3; ++i) {
+        const QPoint at = tiles->viewport()->rect().center();
+        QWheelEvent wheel(at, tiles->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(tiles->viewport(), &wheel);
+        settle();
+    }
+    const int value = bar->value();
+    ASSERT_GT(value, 0);
+    const auto firstShown = [&] {
+        const QModelIndex top = tiles->indexAt(QPoint(2, 2));
+        return top.isValid() && std::size_t(top.row()) < tiles->rows().size() ? tiles->rows()[std::size_t(top.row())].message.id
+                                                                               : QString();
+    };
+    const QString first = firstShown();
+    ASSERT_FALSE(first.isEmpty());
+
+    // An unread message in view, clicked where it stands.
+    int unread = -1;
+    for (int i = 0; i < int(tiles->rows().size()) && unread < 0; ++i) {
+        const QRect r = tiles->visualRect(tiles->model()->index(i, 0));
+        if (!tiles->rows()[std::size_t(i)].message.readAt && tiles->viewport()->rect().contains(r))
+            unread = i;
+    }
+    ASSERT_GE(unread, 0) << "an unread message in view";
+    const QString id = tiles->rows()[std::size_t(unread)].message.id;
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(unread, 0)).center());
+    ASSERT_TRUE(spinUntil([&] {
+        for (const inbox::TileRow& t : tiles->rows())
+            if (t.message.id == id)
+                return t.message.readAt.has_value();
+        return false;
+    }));
+    settle();
+    EXPECT_EQ(bar->value(), value) << "after marking read";
+    EXPECT_EQ(firstShown(), first) << "after marking read";
+
+    auto* refresh = named<QWidget>(list, QStringLiteral("inboxRefresh"));
+    QTest::mouseClick(refresh, Qt::LeftButton, {}, refresh->rect().center());
+    ASSERT_TRUE(spinUntil([&] { return state->state() == ListStateView::State::Content; }));
+    QTest::qWait(300);
+    settle();
+    EXPECT_EQ(bar->value(), value) << "after Refresh";
+    EXPECT_EQ(firstShown(), first) << "after Refresh";
+
+    // A search keeps the offset (as far as the shorter list reaches); clearing it comes back there.
+    auto* search = named<QLineEdit>(list, QStringLiteral("inboxSearch"));
+    QTest::keyClicks(search, QStringLiteral("o"));
+    QTest::qWait(600);
+    settle();
+    ASSERT_EQ(state->state(), ListStateView::State::Content);
+    const int kept = std::min(value, bar->maximum());
+    EXPECT_EQ(bar->value(), kept) << "after a search";
+    search->clear();
+    QTest::qWait(600);
+    settle();
+    EXPECT_EQ(bar->value(), kept) << "after clearing the search";
+    if (kept == value)
+        EXPECT_EQ(firstShown(), first) << "after clearing the search";
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "widgets/form_field.h"
 #include "widgets/id_combo_box.h"
 #include "widgets/line_rows.h"
+#include "widgets/primary_button.h"
+#include "widgets/spinner.h"
 #include "widgets/status_toggle.h"
 #include "widgets/success_banner.h"
 #include "widgets/tap_button.h"
@@ -181,6 +183,50 @@ TEST_F(FormKitTest, TotalsBlockShowsItsLines)
     EXPECT_EQ(block.findChildren<QFrame*>(QStringLiteral("totalsDivider")).size(), 1);
     block.setRows({});
     EXPECT_TRUE(block.findChildren<QLabel*>().isEmpty());
+}
+
+TEST_F(FormKitTest, ABusyGreenButtonKeepsItsFaceWithAWhiteSpinnerAndIgnoresPresses)
+{
+    const struct {
+        PrimaryButton::Busy busy;
+        bool labelStays;
+    } cases[] = {{PrimaryButton::Busy::SpinnerForLabel, false}, {PrimaryButton::Busy::SpinnerForIcon, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.busy));
+        int pressed = 0;
+        auto* button = new PrimaryButton(QStringLiteral("Record Adjustment"), Icon::Check, [&] { ++pressed; }, true);
+        BusySlot slot(button, c.busy);
+        slot.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&slot));
+        const QSize before = button->size();
+        ASSERT_TRUE(slot.begin());
+        EXPECT_FALSE(slot.begin());
+        // The button stays where it was, as large, green, with the white spinner on it.
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->size(), before);
+        auto* spinner = slot.findChild<Spinner*>(QStringLiteral("busySpinner"));
+        ASSERT_NE(spinner, nullptr);
+        EXPECT_TRUE(spinner->isVisible());
+        EXPECT_EQ(spinner->parentWidget(), button);
+        EXPECT_EQ(spinner->color(), QColor(Qt::white));
+        const QRect face = button->rect().marginsRemoved(PrimaryButton::shadowMargins());
+        EXPECT_TRUE(face.contains(spinner->geometry()));
+        const QImage img = button->grab().toImage().scaled(button->size());
+        const QColor ground = img.pixelColor(face.left() + 6, face.center().y());
+        EXPECT_GT(ground.green(), ground.red() + 40) << "the face stays green";
+        if (c.labelStays)
+            EXPECT_LT(spinner->geometry().center().x(), face.center().x()) << "in the icon's place, before the label";
+        else
+            EXPECT_NEAR(spinner->geometry().center().x(), face.center().x(), 1) << "in the label's place";
+        test::saveShot(slot.grab().toImage(), QStringLiteral("busy_green_button_%1").arg(int(c.busy)));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_EQ(pressed, 0);
+        slot.end();
+        EXPECT_FALSE(spinner->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(pressed, 1);
+    }
 }
 
 TEST_F(FormKitTest, BusySlotRefusesASecondStartAndSwapsTheButton)

@@ -112,3 +112,63 @@ TEST_F(PagerTest, CentredFormsPutTheTextBetweenTheButtons)
         EXPECT_LT(label->geometry().right(), test::named<TapButton>(&pager, "pagerNext")->geometry().left());
     }
 }
+
+namespace {
+
+// Pixels of a button that differ from the ground around it, by where they lie: along its edge
+// (a face or a border) or inside (the icon).
+struct Ink {
+    int edge = 0;
+    int inside = 0;
+};
+Ink inkOf(QWidget* button)
+{
+    const QImage img = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb ground = img.pixel(0, 0); // outside a square button's rounded corner too
+    Ink ink;
+    const int w = img.width(), h = img.height(), margin = std::max(1, int(img.devicePixelRatio()) * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (img.pixel(x, y) == ground)
+                continue;
+            const bool edge = x < margin || y < margin || x >= w - margin || y >= h - margin;
+            (edge ? ink.edge : ink.inside)++;
+        }
+    return ink;
+}
+
+} // namespace
+
+TEST_F(PagerTest, TheCentredFormsChevronsArePlainIconButtons)
+{
+    const struct {
+        Pager::Form form;
+        bool plain;
+    } cases[] = {{Pager::Form::Centred, true}, {Pager::Form::PageOf, false}, {Pager::Form::CentredPageOf, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.form));
+        QWidget ground;
+        ground.setAutoFillBackground(true);
+        QPalette palette = ground.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        ground.setPalette(palette);
+        auto* pager = new Pager(c.form, &ground);
+        pager->setPages(2, 3); // both chevrons enabled
+        ground.resize(600, 60);
+        pager->resize(600, 44);
+        ground.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ground));
+        for (const char* name : {"pagerPrevious", "pagerNext"}) {
+            auto* button = test::named<TapButton>(pager, name);
+            ASSERT_TRUE(button->isTappable());
+            const Ink ink = inkOf(button);
+            EXPECT_GT(ink.inside, 0) << name << ": the chevron shows";
+            if (c.plain)
+                EXPECT_EQ(ink.edge, 0) << name << ": no face and no border";
+            else
+                EXPECT_GT(ink.edge, 0) << name << ": the square button keeps its border";
+        }
+        if (c.form == Pager::Form::Centred)
+            test::saveShot(ground.grab().toImage(), QStringLiteral("pager_centred_plain"));
+    }
+}

@@ -194,6 +194,12 @@ void MessageList::showTiles(const std::vector<ApiMessage>& shown, std::int64_t p
         itemLayout->addWidget(pager);
     }
     m_tiles->setTiles(std::move(rows), item);
+    // Another filter or page is another list: it opens at its top. The same list fetched again
+    // (a message read, Refresh) or searched keeps its place.
+    const QString shownKey = appState().inboxFilterProvider.get() + QLatin1Char('/') + QString::number(page);
+    if (shownKey != m_shownKey)
+        m_tiles->scrollToTop();
+    m_shownKey = shownKey;
 }
 
 void MessageList::markSelected()

@@ -45,6 +45,7 @@ private:
     std::vector<FilterTab*> m_tabs;
     MessageTiles* m_tiles = nullptr;
     QString m_applied;
+    QString m_shownKey; // the filter and page of the tiles on screen
     std::unique_ptr<ListPaging<ApiMessagesResponse, ApiMessage>> m_paging;
     Subscription m_filter;
     Subscription m_selection;

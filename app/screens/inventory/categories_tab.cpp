@@ -50,7 +50,13 @@ CategoriesTab::CategoriesTab(QWidget* parent) : QWidget(parent), m_query(appStat
     auto* page = new QWidget(scroll);
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(20, 12, 20, 24);
-    m_list = new CategoryList(page);
+    // The rows stand on a white card with a thin edge, as the other lists do.
+    auto* card = new QFrame(page);
+    card->setObjectName(QStringLiteral("categoriesCard"));
+    card->setProperty("orvRole", QStringLiteral("card"));
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(1, 1, 1, 1);
+    m_list = new CategoryList(card);
     connect(m_list, &CategoryList::actionRequested, this, [this](int row, CategoryList::Action action) {
         if (row < 0 || row >= int(m_rows.size()))
             return;
@@ -60,7 +66,8 @@ CategoriesTab::CategoriesTab(QWidget* parent) : QWidget(parent), m_query(appStat
         else
             deleteCategory(category);
     });
-    pageColumn->addWidget(m_list);
+    cardColumn->addWidget(m_list);
+    pageColumn->addWidget(card);
     pageColumn->addStretch(1);
     scroll->setWidget(page);
 

@@ -14,6 +14,7 @@ namespace orv::inventory {
 namespace {
 
 const QString kAdd = QStringLiteral("Add Color");
+constexpr int kActionGap = 8; // between "Edit" and "Delete"
 
 DocRow rowOf(const ApiColor& c)
 {
@@ -53,6 +54,7 @@ ColorsTab::ColorsTab(QWidget* parent) : QWidget(parent)
         {{Icon::Edit, theme::textMuted, QStringLiteral("Edit"), [this](const ApiColor& c) { openDialog(c); }},
          {Icon::Delete, theme::danger, QStringLiteral("Delete"), [this](const ApiColor& c) { deleteColor(c); }}},
         this);
+    m_list->table()->setIconGap(kActionGap);
     column->addWidget(m_list);
 }
 

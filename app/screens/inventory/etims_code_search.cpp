@@ -74,7 +74,7 @@ EtimsCodeSearch::EtimsCodeSearch(QWidget* parent) : QWidget(parent)
 
     m_field = new DebouncedSearchField(kDelayMs, QStringLiteral("Search eTIMS code\u2026"), this);
     m_field->setObjectName(QStringLiteral("etimsSearchField"));
-    AppTheme::setFieldLook(m_field, FieldLook::Form);
+    AppTheme::setFieldLook(m_field, FieldLook::Inline);
     column->addWidget(m_field);
     // Any edit by the user clears the pick at once; the filled-in label of a pick is set silently.
     connect(m_field, &QLineEdit::textChanged, this, [this] {

@@ -167,7 +167,7 @@ QWidget* ProductFormPanel::textBox(Field which, const QString& label)
     }
     edit->setObjectName(QStringLiteral("productField%1").arg(at(which)));
     m_fields[at(which)] = edit;
-    m_fieldBoxes[at(which)] = labelledField(label, edit);
+    m_fieldBoxes[at(which)] = inlineField(label, edit);
     return m_fieldBoxes[at(which)];
 }
 
@@ -213,7 +213,7 @@ QWidget* ProductFormPanel::buildBody()
                            {textBox(Field::Barcode, QStringLiteral("Barcode")), 1}}));
     m_type = new IdComboBox(QString());
     m_type->setObjectName(QStringLiteral("productType"));
-    c->addLayout(fieldRow({{labelledField(QStringLiteral("Product Type *"), m_type), 1},
+    c->addLayout(fieldRow({{inlineField(QStringLiteral("Product Type *"), m_type), 1},
                            {textBox(Field::Description, QStringLiteral("Description")), 2}}));
 
     section(QStringLiteral("Categories *"));
@@ -242,14 +242,14 @@ QWidget* ProductFormPanel::buildBody()
     m_packaging->setObjectName(QStringLiteral("packagingUnit"));
     m_quantityUnit = new IdComboBox(QStringLiteral("Loading\u2026"));
     m_quantityUnit->setObjectName(QStringLiteral("quantityUnit"));
-    c->addLayout(fieldRow({{labelledField(QStringLiteral("Country of Origin *"), m_country), 1},
-                           {labelledField(QStringLiteral("Packaging Unit *"), m_packaging), 1},
-                           {labelledField(QStringLiteral("Quantity Unit *"), m_quantityUnit), 1}}));
+    c->addLayout(fieldRow({{inlineField(QStringLiteral("Country of Origin *"), m_country), 1},
+                           {inlineField(QStringLiteral("Packaging Unit *"), m_packaging), 1},
+                           {inlineField(QStringLiteral("Quantity Unit *"), m_quantityUnit), 1}}));
 
     section(QStringLiteral("Pricing & Stock"));
     m_tax = new IdComboBox(QStringLiteral("None"));
     m_tax->setObjectName(QStringLiteral("taxCategory"));
-    c->addLayout(fieldRow({{labelledField(QStringLiteral("Tax Category"), m_tax), 1},
+    c->addLayout(fieldRow({{inlineField(QStringLiteral("Tax Category"), m_tax), 1},
                            {textBox(Field::Cost, QStringLiteral("Cost Price (Ksh) *")), 1},
                            {textBox(Field::Selling, QStringLiteral("Selling Price (Ksh) *")), 1}}));
     QWidget* stock = textBox(Field::Stock, QStringLiteral("Initial Stock"));

@@ -50,18 +50,18 @@ PurchaseForm::PurchaseForm(std::optional<QString> editingId, const Order& order,
     m_supplier = new IdComboBox(QStringLiteral("Select supplier"), this);
     m_supplier->setObjectName(QStringLiteral("purchaseSupplier"));
     m_supplier->setChosenId(order.supplierId);
-    m_supplierField = labelledField(QStringLiteral("Supplier *"), m_supplier, this);
+    m_supplierField = inlineField(QStringLiteral("Supplier *"), m_supplier, this);
     m_supplierField->setObjectName(QStringLiteral("purchaseSupplierField"));
     first->addWidget(m_supplierField, 1, Qt::AlignTop);
     m_payment = new IdComboBox(QStringLiteral("Select method"), this);
     m_payment->setObjectName(QStringLiteral("purchasePayment"));
     m_payment->setChosenId(order.paymentMethodId);
-    m_paymentField = labelledField(QStringLiteral("Payment Method *"), m_payment, this);
+    m_paymentField = inlineField(QStringLiteral("Payment Method *"), m_payment, this);
     m_paymentField->setObjectName(QStringLiteral("purchasePaymentField"));
     first->addWidget(m_paymentField, 1, Qt::AlignTop);
     m_invoice = textField(QStringLiteral("purchaseInvoice"), order.invoiceNumber, this);
     m_invoice->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_invoice));
-    m_invoiceField = labelledField(QStringLiteral("Invoice Number *"), m_invoice, this);
+    m_invoiceField = inlineField(QStringLiteral("Invoice Number *"), m_invoice, this);
     m_invoiceField->setObjectName(QStringLiteral("purchaseInvoiceField"));
     first->addWidget(m_invoiceField, 1, Qt::AlignTop);
     body()->addLayout(first);
@@ -83,10 +83,10 @@ PurchaseForm::PurchaseForm(std::optional<QString> editingId, const Order& order,
         const QString value = m_statusBox->itemData(index).toString();
         m_status = value.isEmpty() ? QStringLiteral("ordered") : value;
     });
-    m_second = {labelledField(QStringLiteral("Supplier SDC ID (optional)"), m_sdc, this),
-                labelledField(QStringLiteral("Purchase Date (YYYY-MM-DD)"), m_purchaseDate, this),
-                labelledField(QStringLiteral("Received Date (YYYY-MM-DD)"), m_receivedDate, this),
-                labelledField(QStringLiteral("Status"), m_statusBox, this)};
+    m_second = {inlineField(QStringLiteral("Supplier SDC ID (optional)"), m_sdc, this),
+                inlineField(QStringLiteral("Purchase Date (YYYY-MM-DD)"), m_purchaseDate, this),
+                inlineField(QStringLiteral("Received Date (YYYY-MM-DD)"), m_receivedDate, this),
+                inlineField(QStringLiteral("Status"), m_statusBox, this)};
     // Long captions do not hold the form wide: below kWideForm the four stand two by two.
     for (QWidget* box : m_second)
         if (auto* caption = box->findChild<QLabel*>(QStringLiteral("fieldLabel")))

@@ -48,8 +48,12 @@ StockAdjustDialog::StockAdjustDialog(QWidget* context, const ApiProduct& product
     column->addSpacing(16);
 
     m_error = new FormBanner(FormBanner::Kind::Error, QString(), false, panel());
+    m_error->setObjectName(QStringLiteral("stockError"));
     m_error->hide();
     column->addWidget(m_error);
+    // The error box keeps its gap above "Current Stock" while it shows.
+    m_errorGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addSpacerItem(m_errorGap);
 
     m_current = plainLabel(QStringLiteral("Current Stock: ") + QString::number(product.stock),
                            theme::font(theme::fontSizeBody, QFont::DemiBold), theme::onSurface, panel());
@@ -113,6 +117,8 @@ void StockAdjustDialog::setError(const QString& text)
 {
     m_error->setText(text);
     m_error->setVisible(!text.isEmpty());
+    m_errorGap->changeSize(0, text.isEmpty() ? 0 : kErrorGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    panelLayout()->invalidate();
 }
 
 void StockAdjustDialog::setSaving(bool saving)
@@ -122,6 +128,7 @@ void StockAdjustDialog::setSaving(bool saving)
     else
         m_applySlot->end();
     m_cancel->setEnabled(!saving);
+    setHeld(saving);
 }
 
 void StockAdjustDialog::submit()

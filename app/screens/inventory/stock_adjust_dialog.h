@@ -14,6 +14,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSpacerItem;
 
 namespace orv {
 
@@ -42,6 +43,7 @@ public:
     void submit();
 
     static constexpr int kWidth = 380;
+    static constexpr int kErrorGap = 14; // under the error box
 
 private:
     StockAdjustDialog(QWidget* context, const ApiProduct& product, std::function<void()> onApplied);
@@ -54,6 +56,7 @@ private:
     ApiProduct m_product;
     std::function<void()> m_onApplied;
     FormBanner* m_error;
+    QSpacerItem* m_errorGap;
     QLabel* m_current;
     QComboBox* m_type;
     QLabel* m_quantityLabel = nullptr;

@@ -111,6 +111,7 @@ void StockTab::openForm()
         return;
     m_form = new QFrame(m_list->formSlot());
     m_form->setObjectName(QStringLiteral("stockForm"));
+    m_form->setProperty("orvRole", QStringLiteral("card"));
     auto* column = new QVBoxLayout(m_form);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);
@@ -134,7 +135,7 @@ void StockTab::openForm()
     first->setSpacing(12);
     m_product = new IdComboBox(QStringLiteral("Select product"), m_form);
     m_product->setObjectName(QStringLiteral("stockProduct"));
-    m_productBoxField = labelledField(QStringLiteral("Product *"), m_product, m_form);
+    m_productBoxField = inlineField(QStringLiteral("Product *"), m_product, m_form);
     m_productBoxField->setObjectName(QStringLiteral("stockProductField"));
     first->addWidget(m_productBoxField, 2);
     m_type = new QComboBox(m_form);
@@ -142,10 +143,10 @@ void StockTab::openForm()
     m_type->addItem(QStringLiteral("Addition"), QStringLiteral("ADDITION"));
     m_type->addItem(QStringLiteral("Removal"), QStringLiteral("REMOVAL"));
     m_type->addItem(QStringLiteral("Correction (set exact)"), QStringLiteral("CORRECTION"));
-    first->addWidget(labelledField(QStringLiteral("Adjustment Type *"), m_type, m_form), 1);
+    first->addWidget(inlineField(QStringLiteral("Adjustment Type *"), m_type, m_form), 1);
     m_quantity = new DecimalLineEdit(QStringLiteral("1"), m_form);
     m_quantity->setObjectName(QStringLiteral("stockAdjustmentQuantity"));
-    m_quantityBoxField = labelledField(stockQuantityLabel(QStringLiteral("ADDITION")), m_quantity, m_form);
+    m_quantityBoxField = inlineField(stockQuantityLabel(QStringLiteral("ADDITION")), m_quantity, m_form);
     m_quantityBoxField->setObjectName(QStringLiteral("stockQuantityField"));
     m_quantityLabel = m_quantityBoxField->findChild<QLabel*>(QStringLiteral("fieldLabel"));
     first->addWidget(m_quantityBoxField, 1);
@@ -159,10 +160,10 @@ void StockTab::openForm()
     second->setSpacing(12);
     m_reason = new QLineEdit(m_form);
     m_reason->setObjectName(QStringLiteral("stockReason"));
-    second->addWidget(labelledField(QStringLiteral("Reason (optional)"), m_reason, m_form), 1);
+    second->addWidget(inlineField(QStringLiteral("Reason (optional)"), m_reason, m_form), 1);
     m_notes = new QLineEdit(m_form);
     m_notes->setObjectName(QStringLiteral("stockAdjustmentNotes"));
-    second->addWidget(labelledField(QStringLiteral("Notes (optional)"), m_notes, m_form), 1);
+    second->addWidget(inlineField(QStringLiteral("Notes (optional)"), m_notes, m_form), 1);
     column->addLayout(second);
 
     auto* actions = new QHBoxLayout;
@@ -172,7 +173,7 @@ void StockTab::openForm()
     actions->addWidget(m_bottomCancel);
     m_record = new PrimaryButton(QStringLiteral("Record Adjustment"), Icon::Check, [this] { submit(); }, true);
     m_record->setObjectName(QStringLiteral("stockRecord"));
-    m_recordSlot = new BusySlot(m_record, m_form);
+    m_recordSlot = new BusySlot(m_record, PrimaryButton::Busy::SpinnerForLabel, m_form);
     actions->addWidget(m_recordSlot);
     column->addLayout(actions);
 

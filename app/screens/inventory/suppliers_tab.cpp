@@ -128,12 +128,12 @@ void SuppliersTab::openForm(std::optional<ApiSupplier> editing)
         row->addWidget(right, 1);
         form->body()->addLayout(row);
     };
-    m_nameBox = labelledField(QStringLiteral("Supplier Name *"), m_name, form);
+    m_nameBox = inlineField(QStringLiteral("Supplier Name *"), m_name, form);
     m_nameBox->setObjectName(QStringLiteral("supplierNameBox"));
-    pair(m_nameBox, labelledField(QStringLiteral("KRA PIN (optional)"), m_pin, form));
-    pair(labelledField(QStringLiteral("Email (optional)"), m_email, form),
-         labelledField(QStringLiteral("Phone (optional)"), m_phone, form));
-    form->body()->addWidget(labelledField(QStringLiteral("Notes (optional)"), m_notes, form));
+    pair(m_nameBox, inlineField(QStringLiteral("KRA PIN (optional)"), m_pin, form));
+    pair(inlineField(QStringLiteral("Email (optional)"), m_email, form),
+         inlineField(QStringLiteral("Phone (optional)"), m_phone, form));
+    form->body()->addWidget(inlineField(QStringLiteral("Notes (optional)"), m_notes, form));
 
     m_record.open(form, std::move(editing));
     m_name->setFocus(Qt::OtherFocusReason);

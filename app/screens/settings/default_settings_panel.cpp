@@ -49,7 +49,7 @@ void clearLayout(QVBoxLayout* layout)
 DefaultSettingsPanel::DefaultSettingsPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("defaultSettingsPanel"));
-    auto* scroll = new QScrollArea;
+    auto* scroll = m_scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_page = new QWidget;
@@ -344,6 +344,12 @@ QCoro::Task<> DefaultSettingsPanel::runSave()
         setMessages(text, std::nullopt);
     else
         setMessages(std::nullopt, text);
+    // The save button is under the three sections: a form scrolled down to it brings its result
+    // into view.
+    if (QLayoutItem* banner = m_banners->itemAt(0)) {
+        m_page->layout()->activate();
+        m_scroll->ensureWidgetVisible(banner->widget(), 0, 16);
+    }
 }
 
 void DefaultSettingsPanel::setMessages(std::optional<QString> success, std::optional<QString> error)

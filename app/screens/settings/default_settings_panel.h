@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace orv {
@@ -68,6 +69,7 @@ private:
     std::optional<QString> m_error;
 
     ListStateView* m_states;
+    QScrollArea* m_scroll;
     QWidget* m_page;
     QVBoxLayout* m_banners;
     PickerField* m_customerField;

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 #include <regex>
@@ -486,6 +487,121 @@ TEST_F(InboxScreenTest, LooksRightAtBothWindowSizes)
         EXPECT_LE(test::named<QLabel>(detail(), "detailSubject")->geometry().right(), detail()->width());
         saveShot(window.grab().toImage(), QStringLiteral("inbox_screen_%1x%2").arg(size.width()).arg(size.height()));
     }
+}
+
+TEST_F(InboxScreenTest, TheListKeepsItsScrollPositionWhenAMessageIsReadOnRefreshAndAcrossSearches)
+{
+    window.resize(900, 600);
+    open();
+    ASSERT_EQ(tileCount(), 20u);
+    inbox::MessageTiles* tiles = this->tiles();
+    QScrollBar* bar = tiles->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page must be long enough to scroll";
+    // The fourth tile at the top: far enough down to tell, near enough to stay scrollable when a
+    // search halves the list.
+    tiles->scrollTo(tiles->model()->index(3, 0), QAbstractItemView::PositionAtTop);
+    settle();
+    const int value = bar->value();
+    ASSERT_GT(value, 0);
+    const auto firstShown = [&] {
+        const QModelIndex top = tiles->indexAt(QPoint(2, 2));
+        return top.isValid() && std::size_t(top.row()) < tileCount() ? tileAt(std::size_t(top.row()))->message.id
+                                                                      : QString();
+    };
+    ASSERT_EQ(firstShown(), QStringLiteral("msg_4"));
+
+    // An unread tile in view, clicked where it stands (no scrolling to it first).
+    server.clearRequests();
+    const QModelIndex unread = tiles->model()->index(5, 0);
+    ASSERT_FALSE(tileAt(5)->message.readAt.has_value());
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(unread).center());
+    ASSERT_EQ(detail()->shown()->id, QStringLiteral("msg_6"));
+    // The list shown meanwhile is the one before: the new page is in once the tile reads read.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tile(QStringLiteral("msg_6")) && tile(QStringLiteral("msg_6"))->message.readAt.has_value(); },
+        kListWaitMs));
+    settle();
+    EXPECT_EQ(bar->value(), value) << "after marking read";
+    EXPECT_EQ(firstShown(), QStringLiteral("msg_4")) << "after marking read";
+
+    // Refresh brings a page in which another message has been read meanwhile.
+    messages[6]["read_at"] = "2025-04-02T09:00:00Z";
+    tap(refreshButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile(QStringLiteral("msg_7"))->message.readAt.has_value(); }, kListWaitMs));
+    settle();
+    EXPECT_EQ(bar->value(), value) << "after Refresh";
+    EXPECT_EQ(firstShown(), QStringLiteral("msg_4")) << "after Refresh";
+
+    // A search every tile matches leaves the list as it stood; one that halves it keeps the
+    // offset; clearing it comes back to the same rows at the same place.
+    search(QStringLiteral("order"));
+    ASSERT_EQ(tileCount(), 20u);
+    EXPECT_EQ(bar->value(), value) << "after a search";
+    EXPECT_EQ(firstShown(), QStringLiteral("msg_4")) << "after a search";
+    search(QStringLiteral("online store"));
+    ASSERT_EQ(tileCount(), 10u);
+    ASSERT_GE(bar->maximum(), value);
+    EXPECT_EQ(bar->value(), value) << "after a narrower search";
+    search(QString());
+    ASSERT_EQ(tileCount(), 20u);
+    EXPECT_EQ(bar->value(), value) << "after clearing the search";
+    EXPECT_EQ(firstShown(), QStringLiteral("msg_4")) << "after clearing the search";
+    saveShot(window.grab().toImage(), QStringLiteral("inbox_scrolled_900x600"));
+
+    // Another filter is another list: it opens at its top.
+    server.clearRequests();
+    tap(filterTabs()[1]);
+    ASSERT_TRUE(fetched(1));
+    settle();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(InboxScreenTest, AListScrolledToItsEndStaysThereWhenAMessageIsReadOnRefreshAndAcrossSearches)
+{
+    // The last two tiles of the page unread, above the pager.
+    messages[18]["read_at"] = nullptr;
+    messages[19]["read_at"] = nullptr;
+    window.resize(900, 600);
+    open();
+    ASSERT_EQ(tileCount(), 20u);
+    ASSERT_NE(pager(), nullptr);
+    inbox::MessageTiles* tiles = this->tiles();
+    QScrollBar* bar = tiles->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    settle();
+    const int value = bar->value();
+    const auto firstShown = [&] {
+        const QModelIndex top = tiles->indexAt(QPoint(2, 2));
+        return top.isValid() && std::size_t(top.row()) < tileCount() ? tileAt(std::size_t(top.row()))->message.id
+                                                                      : QString();
+    };
+    const QString first = firstShown();
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(pager()->isVisible());
+
+    const QModelIndex last = tiles->model()->index(19, 0);
+    ASSERT_TRUE(tiles->viewport()->rect().contains(tiles->visualRect(last)));
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(last).center());
+    ASSERT_EQ(detail()->shown()->id, QStringLiteral("msg_20"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile(QStringLiteral("msg_20"))->message.readAt.has_value(); }, kListWaitMs));
+    settle();
+    EXPECT_EQ(bar->value(), value) << "after marking read";
+    EXPECT_EQ(firstShown(), first) << "after marking read";
+
+    messages[18]["read_at"] = "2025-04-02T09:00:00Z";
+    tap(refreshButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile(QStringLiteral("msg_19"))->message.readAt.has_value(); }, kListWaitMs));
+    settle();
+    EXPECT_EQ(bar->value(), value) << "after Refresh";
+    EXPECT_EQ(firstShown(), first) << "after Refresh";
+
+    search(QStringLiteral("order"));
+    ASSERT_EQ(tileCount(), 20u);
+    EXPECT_EQ(bar->value(), value) << "after a search";
+    EXPECT_EQ(firstShown(), first) << "after a search";
+    saveShot(window.grab().toImage(), QStringLiteral("inbox_scrolled_to_end_900x600"));
 }
 
 TEST_F(InboxScreenTest, ALongReplyIsPaintedAndASearchKeepsItsModel)

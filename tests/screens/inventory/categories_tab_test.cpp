@@ -11,11 +11,13 @@
 #include "widgets/confirm_delete_dialog.h"
 #include "widgets/list_state_view.h"
 #include "widgets/primary_button.h"
+#include "widgets/spinner.h"
 #include "widgets/text_button.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -170,6 +172,39 @@ TEST_F(CategoriesTabTest, FailedSaveKeepsTheDialogWithTheMessage)
     ASSERT_TRUE(spinUntil([&] { return !d->isSaving(); }));
     EXPECT_EQ(d->errorText(), QStringLiteral("Name taken"));
     EXPECT_TRUE(d->cancelButton()->isEnabled());
+}
+
+TEST_F(CategoriesTabTest, TheRowsStandOnAWhiteCardAndASaveSpinsWhiteOnItsGreenButton)
+{
+    server.on("POST", "/categories", Reply::json(Json{{"id", "c9"}}, 201).after(std::chrono::milliseconds(300)));
+    showTab();
+    auto* card = named<QFrame>(tab, QStringLiteral("categoriesCard"));
+    EXPECT_EQ(card->property("orvRole").toString(), QStringLiteral("card"));
+    EXPECT_TRUE(card->isAncestorOf(list()));
+    // Inside the card's edge the ground is white, not the pale page.
+    const QImage img = card->grab().toImage().scaled(card->size());
+    EXPECT_EQ(img.pixelColor(card->width() - 3, card->height() / 2), QColor(Qt::white));
+    saveShot(window.grab().toImage(), QStringLiteral("categories_card"));
+
+    tab->showCategoryDialog(std::nullopt);
+    auto* d = openDialog<CategoryDialog>();
+    ASSERT_NE(d, nullptr);
+    nameField(d)->setText(QStringLiteral("Snacks"));
+    d->submit();
+    ASSERT_TRUE(d->isSaving());
+    PrimaryButton* save = d->saveButton();
+    EXPECT_TRUE(save->isVisible());
+    EXPECT_FALSE(d->cancelButton()->isEnabled());
+    auto* spinner = save->findChild<Spinner*>(QStringLiteral("busySpinner"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_EQ(spinner->color(), QColor(Qt::white));
+    saveShot(window.grab().toImage(), QStringLiteral("category_dialog_saving"));
+    // Escape while it saves leaves it open; the save then closes it.
+    QTest::keyClick(d, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(openDialog<CategoryDialog>(), d);
+    ASSERT_TRUE(spinUntil([&] { return openDialog<CategoryDialog>() == nullptr; }));
 }
 
 TEST_F(CategoriesTabTest, DeleteAsksThenConfirms)

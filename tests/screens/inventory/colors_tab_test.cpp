@@ -88,6 +88,12 @@ TEST_F(ColorsTabTest, TableShowsSwatchesAndUpperCaseCodes)
     // No "per" in the reply counts as ten a page.
     EXPECT_EQ(pager(tab)->pages(), 3);
     EXPECT_EQ(pager(tab)->form(), Pager::Form::Centred);
+    // "Edit" and "Delete" stand 8 px apart.
+    const QRect edit = table(tab)->iconRect(0, 3, 0);
+    const QRect remove = table(tab)->iconRect(0, 3, 1);
+    EXPECT_EQ(remove.left() - edit.right() - 1, 8);
+    EXPECT_EQ(edit.top(), remove.top());
+    saveShot(window.grab().toImage(), QStringLiteral("colors_tab"));
     ASSERT_FALSE(requests("GET", "/colors").empty());
     EXPECT_EQ(param(requests("GET", "/colors")[0], "per"), "15");
 }

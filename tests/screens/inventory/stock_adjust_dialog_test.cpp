@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -215,6 +217,72 @@ TEST_F(StockAdjustDialogTest, ASecondApplyWhileSavingSendsNothingMore)
     QTest::keyClick(quantityField(d), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return openDialog<StockAdjustDialog>() == nullptr; }));
     EXPECT_EQ(stockBodies().size(), 1u);
+}
+
+TEST_F(StockAdjustDialogTest, EscapeLeavesADialogThatSavesOpenAndTheResultStillLands)
+{
+    const struct {
+        const char* label;
+        Reply reply;
+        bool closes; // a success closes the dialog it landed in
+        const char* error;
+    } cases[] = {
+        {"success", Reply::json(Json::object(), 201).after(std::chrono::milliseconds(300)), true, ""},
+        {"refusal", Reply::json(Json{{"error_message", "Stock is locked"}}, 409).after(std::chrono::milliseconds(300)),
+         false, "Stock is locked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        server.on("POST", "/stock", c.reply);
+        QPointer<StockAdjustDialog> d = open();
+        quantityField(d)->setFocus();
+        applyButton(d)->click();
+        ASSERT_TRUE(d->isSaving());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d.data(), Qt::Key_Escape);
+        QTest::keyClick(d, Qt::Key_Escape);
+        settle();
+        ASSERT_EQ(openDialog<StockAdjustDialog>(), d.data()) << "Escape closed a dialog that saves";
+        ASSERT_TRUE(spinUntil([&] { return !d || !d->isSaving(); }));
+        settle();
+        if (c.closes) {
+            EXPECT_EQ(openDialog<StockAdjustDialog>(), nullptr);
+        } else {
+            ASSERT_EQ(openDialog<StockAdjustDialog>(), d.data());
+            EXPECT_EQ(d->errorText().toStdString(), c.error); // in the dialog, not the message bar
+            EXPECT_TRUE(message().isEmpty());
+            // Done saving, Escape closes it again.
+            QTest::keyClick(d, Qt::Key_Escape);
+            settle();
+            EXPECT_EQ(openDialog<StockAdjustDialog>(), nullptr);
+        }
+    }
+}
+
+TEST_F(StockAdjustDialogTest, TheErrorBoxKeepsItsGapAndTheTypeMenuShowsItsThreeEntries)
+{
+    StockAdjustDialog* d = open();
+    quantityField(d)->clear();
+    applyButton(d)->click();
+    settle();
+    ASSERT_EQ(d->errorText(), QStringLiteral("Enter a quantity of at least 1."));
+    auto* box = named<QWidget>(d, QStringLiteral("stockError"));
+    auto* current = named<QWidget>(d, QStringLiteral("stockCurrent"));
+    EXPECT_EQ(current->geometry().top() - box->geometry().bottom() - 1, StockAdjustDialog::kErrorGap);
+    saveShot(window.grab().toImage(), QStringLiteral("stock_dialog_error"));
+
+    QComboBox* type = typeBox(d);
+    type->showPopup();
+    settle();
+    QAbstractItemView* view = type->view();
+    ASSERT_TRUE(view->isVisible());
+    int whole = 0;
+    for (int i = 0; i < type->count(); ++i) {
+        const QRect row = view->visualRect(view->model()->index(i, 0));
+        whole += row.height() > 0 && view->viewport()->rect().contains(row);
+    }
+    EXPECT_EQ(whole, 3);
+    saveShot(window.grab().toImage(), QStringLiteral("stock_dialog_type_menu"));
+    type->hidePopup();
 }
 
 } // namespace

@@ -11,12 +11,14 @@
 #include "widgets/list_state_view.h"
 #include "widgets/pager.h"
 #include "widgets/primary_button.h"
+#include "widgets/spinner.h"
 #include "widgets/text_button.h"
 #include "support/find_named.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -195,6 +197,40 @@ TEST_F(StockTabTest, RecordSendsTheBodyAndRefreshesBothLists)
     tab->submit();
     ASSERT_TRUE(spinUntil([&] { return posts().size() == 2; }));
     EXPECT_EQ(posts()[1], R"({"product_id":"p1","type":"ADDITION","quantity":1.0,"notes":""})");
+}
+
+TEST_F(StockTabTest, TheFormStandsOnAWhiteCardInTheInlineFieldLookWithAWhiteSpinnerWhileSaving)
+{
+    server.on("POST", "/stock-adjustments", Reply::json(Json{{"id", "a9"}}, 201).after(std::chrono::milliseconds(300)));
+    showTab();
+    openWithProducts();
+    auto* form = named<QFrame>(tab, QStringLiteral("stockForm"));
+    EXPECT_EQ(form->property("orvRole").toString(), QStringLiteral("card"));
+    // A white ground inside the card's edge, on the pale page.
+    const QImage img = form->grab().toImage().scaled(form->size());
+    EXPECT_EQ(img.pixelColor(form->width() / 2, 4), QColor(Qt::white));
+    for (QWidget* field : std::initializer_list<QWidget*>{tab->productBox(), tab->typeBox(), tab->quantityField(),
+                                                          tab->reasonField(), tab->notesField()}) {
+        EXPECT_EQ(field->property("fieldLook").toString(), QStringLiteral("inline")) << field->objectName().toStdString();
+        auto* caption = field->parentWidget()->findChild<QLabel*>(QStringLiteral("fieldLabel"));
+        ASSERT_NE(caption, nullptr) << field->objectName().toStdString();
+        EXPECT_EQ(caption->font().pixelSize(), 13) << field->objectName().toStdString();
+    }
+    tab->quantityField()->setFocus();
+    settle();
+    saveShot(window.grab().toImage(), QStringLiteral("stock_form_card"));
+
+    tab->productBox()->setChosenId(QStringLiteral("p1"));
+    auto* record = named<PrimaryButton>(tab, QStringLiteral("stockRecord"));
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_TRUE(tab->isSaving());
+    EXPECT_TRUE(record->isVisible());
+    auto* spinner = record->findChild<Spinner*>(QStringLiteral("busySpinner"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_EQ(spinner->color(), QColor(Qt::white));
+    saveShot(window.grab().toImage(), QStringLiteral("stock_form_saving"));
+    ASSERT_TRUE(spinUntil([&] { return !tab->isFormOpen(); }));
 }
 
 TEST_F(StockTabTest, CancelDuringASlowRecordLeavesTheNextFormAlone)

@@ -13,6 +13,7 @@
 #include "widgets/pager.h"
 #include "widgets/primary_button.h"
 #include "widgets/search_strip.h"
+#include "widgets/spinner.h"
 #include "widgets/text_button.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,20 @@ TEST_F(SuppliersTabTest, CancelDuringASlowSaveLeavesTheNextFormAlone)
     ASSERT_TRUE(tab->form()->isSaving());
     EXPECT_TRUE(tab->form()->headerCancel()->isEnabled());
     EXPECT_FALSE(test::named<TextButton>(tab->form(), "bottomCancel")->isEnabled());
+    // The save button keeps its label; a white spinner stands in its icon's place.
+    PrimaryButton* save = tab->form()->saveButton();
+    EXPECT_TRUE(save->isVisible());
+    EXPECT_FALSE(save->isEnabled());
+    auto* spinner = save->findChild<Spinner*>(QStringLiteral("busySpinner"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_EQ(spinner->color(), QColor(Qt::white));
+    // The fields have the inline look, their labels 13 px.
+    for (QWidget* field : std::initializer_list<QWidget*>{nameField(tab), pinField(tab), notesField(tab)}) {
+        EXPECT_EQ(field->property("fieldLook").toString(), QStringLiteral("inline")) << field->objectName().toStdString();
+        EXPECT_EQ(field->parentWidget()->findChild<QLabel*>(QStringLiteral("fieldLabel"))->font().pixelSize(), 13);
+    }
+    saveShot(window.grab().toImage(), QStringLiteral("supplier_form_saving"));
     tab->form()->headerCancel()->click();
     EXPECT_FALSE(tab->isFormOpen());
     tab->openCreate();

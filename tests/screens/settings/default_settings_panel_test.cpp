@@ -19,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 
@@ -247,6 +249,54 @@ TEST_F(DefaultSettingsPanelTest, AChangeClearsOnlyTheSuccessAndAFailedSaveShowsO
     dialog->pick(-1);
     settle();
     EXPECT_FALSE(panel->choices().method);
+}
+
+TEST_F(DefaultSettingsPanelTest, ASaveResultIsScrolledIntoViewFromTheSaveButton)
+{
+    const struct {
+        QSize window;
+        bool saves;
+        FormBanner::Kind kind;
+        QString text;
+    } cases[] = {
+        {{900, 600}, true, FormBanner::Kind::Success, QStringLiteral("Default settings saved successfully.")},
+        {{900, 600}, false, FormBanner::Kind::Error, QStringLiteral("Some settings could not be saved. Please retry.")},
+        {{1280, 520}, true, FormBanner::Kind::Success, QStringLiteral("Default settings saved successfully.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " at " + std::to_string(c.window.width()));
+        server.onPrefix("PUT", "/organization-settings/",
+                        c.saves ? Reply::json(Json{{"ok", true}}) : Reply::json(Json{{"message", "No"}}, 500));
+        server.on("POST", "/organization-settings",
+                  c.saves ? Reply::json(Json{{"id", "new_setting"}}, 201) : Reply::json(Json{{"message", "No"}}, 500));
+        delete screen;
+        window.resize(c.window);
+        settings::DefaultSettingsPanel* panel = nullptr;
+        ASSERT_TRUE(openAndFill(panel));
+        screen->setGeometry(window.rect());
+        panel->chooseCustomer(ApiCustomer::fromJson(customers()[0]));
+        settle();
+        // The user scrolls down to the button, under the three sections.
+        auto* scroll = panel->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << "the form must be taller than the window";
+        bar->setValue(bar->maximum());
+        settle();
+        FormBanner* before = panel->findChild<FormBanner*>();
+        ASSERT_EQ(before, nullptr);
+
+        saveAndWait(panel);
+        ASSERT_EQ(bannerText(panel, c.kind), c.text);
+        FormBanner* banner = panel->findChild<FormBanner*>();
+        ASSERT_NE(banner, nullptr);
+        const QRect shown = banner->visibleRegion().boundingRect();
+        EXPECT_EQ(shown.size(), banner->size()) << "the whole banner is in view";
+        saveShot(window.grab().toImage(), QStringLiteral("default_settings_result_%1_%2x%3")
+                                              .arg(c.saves ? QStringLiteral("saved") : QStringLiteral("failed"))
+                                              .arg(c.window.width())
+                                              .arg(c.window.height()));
+    }
 }
 
 TEST_F(DefaultSettingsPanelTest, AStoredCustomerOutsideTheListIsKeptUnlessWalkInIsChosen)
