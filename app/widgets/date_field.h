@@ -47,9 +47,9 @@ public:
     // for any other text.
     static std::optional<QDate> readTyped(const QString& text, const QString& pattern = {});
 
-    // Opens the calendar; the dialog and its calendar, for tests.
+    // Opens the calendar (the dialog "datePicker" over the window), or gives the one open.
     OverlayDialog* openPicker();
-    OverlayDialog* picker() const { return m_picker; }
+    // The open dialog's calendar, for tests.
     QCalendarWidget* calendar() const;
 
     QSize sizeHint() const override;

@@ -117,6 +117,8 @@ TEST_F(DocumentKitTest, DatePickerIsBoundedAndOnlyAnAnswerStoresItsDay)
     QSignalSpy changed(field, &DateField::dateChanged);
 
     QTest::mouseClick(field, Qt::LeftButton);
+    OverlayDialog* opened = test::named<OverlayDialog>(&window, QStringLiteral("datePicker"));
+    ASSERT_NE(opened, nullptr);
     ASSERT_NE(field->calendar(), nullptr);
     EXPECT_EQ(field->calendar()->minimumDate(), QDate(2026, 5, 1));
     EXPECT_EQ(field->calendar()->maximumDate(), QDate(2026, 6, 30));
@@ -124,14 +126,14 @@ TEST_F(DocumentKitTest, DatePickerIsBoundedAndOnlyAnAnswerStoresItsDay)
 
     // Cancel leaves the field as it was.
     field->calendar()->setSelectedDate(QDate(2026, 6, 2));
-    field->picker()->reject();
+    opened->reject();
     QCoreApplication::processEvents();
     EXPECT_EQ(field->date(), std::nullopt);
     EXPECT_EQ(changed.count(), 0);
 
-    field->openPicker();
+    opened = field->openPicker();
     field->calendar()->setSelectedDate(QDate(2026, 6, 2));
-    field->picker()->accept();
+    opened->accept();
     QCoreApplication::processEvents();
     EXPECT_EQ(field->date(), std::optional<QDate>(QDate(2026, 6, 2)));
     ASSERT_EQ(changed.count(), 1);
@@ -139,11 +141,10 @@ TEST_F(DocumentKitTest, DatePickerIsBoundedAndOnlyAnAnswerStoresItsDay)
     // A day earlier than allowed opens at the earliest day.
     field->setDate(QDate(2026, 1, 1));
     field->setBounds([] { return DateField::Bounds{QDate(2026, 5, 1), QDate(2026, 6, 30), QDate(2026, 1, 1)}; });
-    field->openPicker();
+    QPointer<OverlayDialog> picker = field->openPicker();
     EXPECT_EQ(field->calendar()->selectedDate(), QDate(2026, 5, 1));
 
     // The field goes while its calendar is open: the answer is dropped, nothing crashes.
-    QPointer<OverlayDialog> picker = field->picker();
     delete field;
     ASSERT_TRUE(picker);
     picker->accept();
@@ -203,13 +204,13 @@ TEST_F(DocumentKitTest, ADateTypedIntoThePickerIsReadAsTyped)
     }
 
     // A day picked on the calendar shows in the typed line, and OK takes it.
-    field->openPicker();
+    OverlayDialog* last = field->openPicker();
     field->calendar()->setSelectedDate(QDate(2026, 6, 2));
-    auto* typed = field->picker()->findChild<QLineEdit*>(QStringLiteral("datePickerTyped"));
+    auto* typed = test::named<QLineEdit>(last, QStringLiteral("datePickerTyped"));
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->text(), QStringLiteral("2026-06-02"));
     test::saveShot(window.grab().toImage(), QStringLiteral("date_picker_typed"));
-    field->picker()->accept();
+    last->accept();
     QCoreApplication::processEvents();
     EXPECT_EQ(field->date(), std::optional<QDate>(QDate(2026, 6, 2)));
 }

@@ -316,9 +316,9 @@ TEST_F(AllExpensesTabTest, AnEditKeepsTheServersDateUnlessADayIsChosen)
         EXPECT_EQ(dateField(form)->text().toStdString(), c.shown) << c.sent;
         merchantField(form)->setText(QStringLiteral("Naivas"));
         if (c.pick) {
-            dateField(form)->openPicker();
+            OverlayDialog* picker = dateField(form)->openPicker();
             dateField(form)->calendar()->setSelectedDate(*c.pick);
-            dateField(form)->picker()->accept();
+            picker->accept();
         }
         update();
         ASSERT_TRUE(spinUntil([&] { return !tab->isEditing(); }));
