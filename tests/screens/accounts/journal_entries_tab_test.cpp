@@ -188,7 +188,7 @@ TEST_F(JournalEntriesTabTest, AFailedAccountListOffersRetryAndCancel)
     open();
     tab->openNewForm();
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == JournalEntriesTab::SlotState::Error; }));
-    EXPECT_EQ(tab->accountsErrorText(), QStringLiteral("Error loading accounts: No chart"));
+    EXPECT_EQ(test::named<QLabel>(tab, "accountsError")->text(), QStringLiteral("Error loading accounts: No chart"));
     test::named<TextButton>(tab, "accountsCancel")->click();
     EXPECT_FALSE(tab->isFormOpen());
     EXPECT_FALSE(test::named<PrimaryButton>(tab, "newJournalEntry")->isHidden());
