@@ -229,10 +229,11 @@ TEST_F(JournalEntriesTabTest, OpeningResetsCancelKeepsAndLinesNeverDropBelowTwo)
     // The calendar opens at today, within 2000 to 2100.
     test::named<DateField>(form, "entryDate")->setDate(QDate(2001, 5, 5));
     OverlayDialog* picker = test::named<DateField>(form, "entryDate")->openPicker();
-    ASSERT_NE(test::named<DateField>(form, "entryDate")->calendar(), nullptr);
-    EXPECT_EQ(test::named<DateField>(form, "entryDate")->calendar()->selectedDate(), QDate::currentDate());
-    EXPECT_EQ(test::named<DateField>(form, "entryDate")->calendar()->minimumDate(), QDate(2000, 1, 1));
-    EXPECT_EQ(test::named<DateField>(form, "entryDate")->calendar()->maximumDate(), QDate(2100, 1, 1));
+    auto* calendar = test::named<QCalendarWidget>(picker, "datePickerCalendar");
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(calendar->minimumDate(), QDate(2000, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2100, 1, 1));
     picker->reject();
 }
 
