@@ -77,11 +77,6 @@ QString DateField::text() const
 
 QSize DateField::sizeHint() const { return {theme::textWidth(font(), QStringLiteral("28 May 2026")) + 60, 40}; }
 
-QCalendarWidget* DateField::calendar() const
-{
-    return m_picker ? m_picker->findChild<QCalendarWidget*>() : nullptr;
-}
-
 std::optional<QDate> DateField::readTyped(const QString& text, const QString& pattern)
 {
     const QString t = text.trimmed();
@@ -147,6 +142,7 @@ OverlayDialog* DateField::openPicker()
     dialog->panelLayout()->addWidget(typed);
     dialog->panelLayout()->addSpacing(8);
     auto* calendar = new QCalendarWidget(dialog->panel());
+    calendar->setObjectName(QStringLiteral("datePickerCalendar"));
     calendar->setGridVisible(false);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // Its own typing reads the machine's short date form ("2026-11-01" became 2000-01-01).

@@ -17,8 +17,6 @@
 #include <functional>
 #include <optional>
 
-class QCalendarWidget;
-
 namespace orv {
 
 class DateField : public QWidget {
@@ -47,10 +45,9 @@ public:
     // for any other text.
     static std::optional<QDate> readTyped(const QString& text, const QString& pattern = {});
 
-    // Opens the calendar; the dialog and its calendar, for tests.
+    // Opens the calendar (the dialog "datePicker" over the window, its calendar
+    // "datePickerCalendar"), or gives the one open.
     OverlayDialog* openPicker();
-    OverlayDialog* picker() const { return m_picker; }
-    QCalendarWidget* calendar() const;
 
     QSize sizeHint() const override;
 

@@ -128,8 +128,11 @@ ListPageBase::ListPageBase(ListSetup setup, bool emptyInvites, bool noMatch, QWi
         m_state->setFailureIcon(*m_spec.failureIcon);
     if (m_spec.emptyIcon != Icon::Blank)
         m_state->setEmptyIcon(m_spec.emptyIcon);
-    if (emptyInvites && m_spec.onAdd && !m_spec.addLabel.isEmpty())
-        m_state->setEmptyAction(new PrimaryButton(m_spec.addLabel, Icon::Add, [this] { m_spec.onAdd(); }, true));
+    if (emptyInvites && m_spec.onAdd && !m_spec.addLabel.isEmpty()) {
+        auto* invite = new PrimaryButton(m_spec.addLabel, Icon::Add, [this] { m_spec.onAdd(); }, true);
+        invite->setObjectName(name + QStringLiteral("EmptyAdd"));
+        m_state->setEmptyAction(invite);
+    }
     connect(m_state, &ListStateView::retryRequested, this, [this] { retryRequested(); });
     if (scrolled) {
         m_listColumn->addWidget(m_state);

@@ -40,7 +40,6 @@ public:
     void setRetryOffered(bool offered);
     // The button offered under the empty sentence (taken over); shown only when asked for.
     void setEmptyAction(QWidget* action);
-    QWidget* emptyAction() const { return m_emptyAction; }
 
     static constexpr int kStateIconPx = 48;
 
@@ -48,7 +47,6 @@ public:
     // The error text or empty sentence shown.
     QString message() const;
     TextButton* retryButton() const { return m_retry; }
-    QWidget* content() const { return m_content; }
 
 signals:
     void retryRequested();

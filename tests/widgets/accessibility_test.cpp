@@ -4,6 +4,7 @@
 #include "widgets/accessibility.h"
 
 #include "support/accessible_tree.h"
+#include "support/find_named.h"
 #include "widget_test_util.h"
 #include "widgets/date_field.h"
 #include "widgets/doc_table.h"
@@ -168,7 +169,7 @@ TEST_F(AccessibilityTest, ALabelledFieldIsNamedByItsLabel)
     day->setDate(QDate(2026, 3, 3));
     EXPECT_EQ(date->text(QAccessible::Name), QStringLiteral("Entry Date *: ") + day->text());
     ASSERT_TRUE(pressAccessible(date));
-    EXPECT_NE(day->picker(), nullptr);
+    EXPECT_NE(test::named<OverlayDialog>(day->window(), QStringLiteral("datePicker")), nullptr);
 }
 
 TEST_F(AccessibilityTest, ALineEditsIconsAreNamedButtonsOrPictures)

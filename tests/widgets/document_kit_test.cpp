@@ -32,6 +32,9 @@ protected:
     static void SetUpTestSuite() { test::applyTheme(); }
 };
 
+// The calendar of an open date picker.
+QCalendarWidget* calendarOf(OverlayDialog* picker) { return test::named<QCalendarWidget>(picker, QStringLiteral("datePickerCalendar")); }
+
 std::vector<StatusChips::Chip> chips()
 {
     return {{QStringLiteral("draft"), QStringLiteral("Draft")}, {QStringLiteral("sent"), QStringLiteral("Sent")}};
@@ -140,21 +143,24 @@ TEST_F(DocumentKitTest, DatePickerIsBoundedAndOnlyAnAnswerStoresItsDay)
     QSignalSpy changed(field, &DateField::dateChanged);
 
     QTest::mouseClick(field, Qt::LeftButton);
-    ASSERT_NE(field->calendar(), nullptr);
-    EXPECT_EQ(field->calendar()->minimumDate(), QDate(2026, 5, 1));
-    EXPECT_EQ(field->calendar()->maximumDate(), QDate(2026, 6, 30));
-    EXPECT_EQ(field->calendar()->selectedDate(), QDate(2026, 5, 31));
+    OverlayDialog* opened = test::named<OverlayDialog>(&window, QStringLiteral("datePicker"));
+    ASSERT_NE(opened, nullptr);
+    QCalendarWidget* calendar = calendarOf(opened);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->minimumDate(), QDate(2026, 5, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2026, 6, 30));
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 5, 31));
 
     // Cancel leaves the field as it was.
-    field->calendar()->setSelectedDate(QDate(2026, 6, 2));
-    field->picker()->reject();
+    calendar->setSelectedDate(QDate(2026, 6, 2));
+    opened->reject();
     QCoreApplication::processEvents();
     EXPECT_EQ(field->date(), std::nullopt);
     EXPECT_EQ(changed.count(), 0);
 
-    field->openPicker();
-    field->calendar()->setSelectedDate(QDate(2026, 6, 2));
-    field->picker()->accept();
+    opened = field->openPicker();
+    calendarOf(opened)->setSelectedDate(QDate(2026, 6, 2));
+    opened->accept();
     QCoreApplication::processEvents();
     EXPECT_EQ(field->date(), std::optional<QDate>(QDate(2026, 6, 2)));
     ASSERT_EQ(changed.count(), 1);
@@ -162,11 +168,10 @@ TEST_F(DocumentKitTest, DatePickerIsBoundedAndOnlyAnAnswerStoresItsDay)
     // A day earlier than allowed opens at the earliest day.
     field->setDate(QDate(2026, 1, 1));
     field->setBounds([] { return DateField::Bounds{QDate(2026, 5, 1), QDate(2026, 6, 30), QDate(2026, 1, 1)}; });
-    field->openPicker();
-    EXPECT_EQ(field->calendar()->selectedDate(), QDate(2026, 5, 1));
+    QPointer<OverlayDialog> picker = field->openPicker();
+    EXPECT_EQ(calendarOf(picker)->selectedDate(), QDate(2026, 5, 1));
 
     // The field goes while its calendar is open: the answer is dropped, nothing crashes.
-    QPointer<OverlayDialog> picker = field->picker();
     delete field;
     ASSERT_TRUE(picker);
     picker->accept();
@@ -207,7 +212,7 @@ TEST_F(DocumentKitTest, ADateTypedIntoThePickerIsReadAsTyped)
         QPointer<OverlayDialog> guard(picker);
         // Typing starts on the calendar, where the focus is when it opens; each key goes where
         // the focus is then.
-        ASSERT_TRUE(field->calendar()->isAncestorOf(QApplication::focusWidget()));
+        ASSERT_TRUE(calendarOf(picker)->isAncestorOf(QApplication::focusWidget()));
         for (const QChar key : QString::fromUtf8(c.typed))
             QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -226,13 +231,13 @@ TEST_F(DocumentKitTest, ADateTypedIntoThePickerIsReadAsTyped)
     }
 
     // A day picked on the calendar shows in the typed line, and OK takes it.
-    field->openPicker();
-    field->calendar()->setSelectedDate(QDate(2026, 6, 2));
-    auto* typed = field->picker()->findChild<QLineEdit*>(QStringLiteral("datePickerTyped"));
+    OverlayDialog* last = field->openPicker();
+    calendarOf(last)->setSelectedDate(QDate(2026, 6, 2));
+    auto* typed = test::named<QLineEdit>(last, QStringLiteral("datePickerTyped"));
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->text(), QStringLiteral("2026-06-02"));
     test::saveShot(window.grab().toImage(), QStringLiteral("date_picker_typed"));
-    field->picker()->accept();
+    last->accept();
     QCoreApplication::processEvents();
     EXPECT_EQ(field->date(), std::optional<QDate>(QDate(2026, 6, 2)));
 }

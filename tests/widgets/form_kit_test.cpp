@@ -436,8 +436,7 @@ TEST_F(FormKitTest, AFieldErrorLeavesAtTheFieldsNextChange)
          [] { return new DateField; },
          [](QWidget* w, int) {
              auto* date = static_cast<DateField*>(w);
-             date->openPicker();
-             date->picker()->accept();
+             date->openPicker()->accept();
          }},
     };
     for (const Case& c : cases) {

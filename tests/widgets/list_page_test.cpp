@@ -239,20 +239,20 @@ TEST_F(ListPageTest, TheEmptyStateInvitesOnlyWithoutASearch)
     settle();
     ASSERT_EQ(list->state()->state(), ListStateView::State::Empty);
     EXPECT_EQ(list->state()->message(), QStringLiteral("No names yet"));
-    ASSERT_NE(list->state()->emptyAction(), nullptr);
-    EXPECT_FALSE(list->state()->emptyAction()->isHidden());
+    auto* invite = named<QAbstractButton>(list->state(), QStringLiteral("namesEmptyAdd"));
+    ASSERT_NE(invite, nullptr);
+    EXPECT_FALSE(invite->isHidden());
     EXPECT_EQ(list->strip()->count(), QStringLiteral("0 names"));
 
     list->applySearch(QStringLiteral("zz"));
     settle();
     EXPECT_EQ(list->state()->message(), QStringLiteral("No names match zz"));
-    EXPECT_TRUE(list->state()->emptyAction()->isHidden());
+    EXPECT_TRUE(invite->isHidden());
 
     // The invitation is the add button's own action.
     list->applySearch(QString());
     settle();
-    auto* invite = qobject_cast<QAbstractButton*>(list->state()->emptyAction());
-    ASSERT_NE(invite, nullptr);
+    EXPECT_FALSE(invite->isHidden());
     invite->click();
     EXPECT_EQ(adds, 1);
 }
@@ -374,10 +374,12 @@ TEST_F(ListPageTest, ATabsOwnKeyRestartsOnPageOne)
     list->restart();
     settle();
     ASSERT_EQ(list->state()->state(), ListStateView::State::Empty);
-    EXPECT_FALSE(list->state()->emptyAction()->isHidden());
+    auto* invite = named<QWidget>(list->state(), QStringLiteral("namesEmptyAdd"));
+    ASSERT_NE(invite, nullptr);
+    EXPECT_FALSE(invite->isHidden());
     formOpen = true;
     list->refresh();
-    EXPECT_TRUE(list->state()->emptyAction()->isHidden());
+    EXPECT_TRUE(invite->isHidden());
 }
 
 TEST_F(ListPageTest, APausedListLetsItsQueryGo)

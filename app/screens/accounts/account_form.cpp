@@ -147,12 +147,27 @@ void AccountForm::open(const std::optional<ApiChartAccount>& editing)
     setError({});
     setSaving(false);
     m_parentId = edit ? m_editing->parentAccountId.value_or(QString()) : QString();
-    setAccounts(m_all);
+    listParents();
 }
 
 void AccountForm::setAccounts(const std::vector<ApiChartAccount>& all)
 {
     m_all = all;
+    m_parentsListed = false;
+    if (isVisible())
+        listParents();
+}
+
+void AccountForm::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    if (!m_parentsListed)
+        listParents();
+}
+
+void AccountForm::listParents()
+{
+    m_parentsListed = true;
     m_parent->clear();
     const std::optional<QString> editedId = m_editing ? std::optional<QString>(m_editing->id) : std::nullopt;
     for (const ParentItem& item : parentItems(m_all, editedId))

@@ -30,7 +30,8 @@ public:
 
     // Fills the form for a new account (none) or the one edited.
     void open(const std::optional<ApiChartAccount>& editing);
-    // The parent pick-list from the full list; the chosen parent stays, listed or not.
+    // The parent pick-list from the full list; the chosen parent stays, listed or not. A form out
+    // of sight lists them when it next shows (a chart of thousands is not listed for nothing).
     void setAccounts(const std::vector<ApiChartAccount>& all);
 
     // Shows "Required" under a blank code or name; true when both are filled.
@@ -50,11 +51,16 @@ signals:
     void cancelRequested();
     void saveRequested();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void listParents();
     void setParentId(const QString& id);
 
     std::optional<ApiChartAccount> m_editing;
     std::vector<ApiChartAccount> m_all;
+    bool m_parentsListed = false; // the pick-list shows m_all
     QString m_parentId;
     QLabel* m_title;
     QWidget* m_lock;

@@ -2,6 +2,7 @@
 
 #include "providers/app_state.h"
 #include "screens/accounts/account_card.h"
+#include "screens/accounts/accounts_form_slot.h"
 #include "screens/accounts/account_form.h"
 #include "screens/accounts/account_list.h"
 #include "screens/accounts/chart_rules.h"
@@ -12,22 +13,16 @@
 #include "widgets/card_box.h"
 #include "widgets/delete_flow.h"
 #include "widgets/finance_kit.h"
-#include "widgets/labels.h"
 #include "widgets/list_state_view.h"
 #include "widgets/message_bar.h"
 #include "widgets/pager.h"
 #include "widgets/primary_button.h"
 #include "widgets/search_strip.h"
-#include "widgets/spinner.h"
-#include "widgets/text_button.h"
 
 #include <QFrame>
 #include <QHideEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace orv::accounts {
@@ -68,36 +63,12 @@ ChartTab::ChartTab(QWidget* parent) : QWidget(parent)
     pageColumn->setSpacing(12);
 
     // The form slot: the form, a spinner while the full list loads, or its failure.
-    auto* slot = new QWidget;
-    m_slotStack = new QStackedLayout(slot);
-    m_form = new AccountForm(slot);
+    m_form = new AccountForm;
     connect(m_form, &AccountForm::cancelRequested, this, &ChartTab::closeForm);
     connect(m_form, &AccountForm::saveRequested, this, &ChartTab::save);
-    m_slotStack->addWidget(m_form);
-    m_slotLoading = new QWidget(slot);
-    auto* loading = new QVBoxLayout(m_slotLoading);
-    loading->addWidget(new Spinner(Spinner::kSmallDiameter, m_slotLoading), 0, Qt::AlignCenter);
-    m_slotStack->addWidget(m_slotLoading);
-    m_slotError = new QWidget(slot);
-    auto* failure = new QVBoxLayout(m_slotError);
-    failure->setSpacing(8);
-    m_accountsError = plainLabel(QString(), theme::font(theme::fontSizeCaption), finance::kRed, m_slotError);
-    m_accountsError->setObjectName(QStringLiteral("accountsError"));
-    m_accountsError->setWordWrap(true);
-    failure->addWidget(m_accountsError);
-    auto* failureActions = new QHBoxLayout;
-    auto* accountsRetry = new TextButton(QStringLiteral("Retry"), Icon::Refresh, theme::primary,
-                                         [] { appState().allChartAccountsProvider.invalidate(); }, m_slotError);
-    accountsRetry->setObjectName(QStringLiteral("accountsRetry"));
-    failureActions->addWidget(accountsRetry);
-    auto* accountsCancel = new TextButton(QStringLiteral("Cancel"), Icon::Blank, theme::textDarkGrey,
-                                          [this] { closeForm(); }, m_slotError);
-    accountsCancel->setObjectName(QStringLiteral("accountsCancel"));
-    failureActions->addWidget(accountsCancel);
-    failureActions->addStretch(1);
-    failure->addLayout(failureActions);
-    m_slotStack->addWidget(m_slotError);
-    m_formCard = new CardBox(slot, CardBox::kDefaultPadding, CardBox::kDefaultRadius, page);
+    m_formSlot = new AccountsFormSlot(
+        m_form, [this](const std::vector<ApiChartAccount>& all) { m_form->setAccounts(all); }, [this] { closeForm(); });
+    m_formCard = new CardBox(m_formSlot, CardBox::kDefaultPadding, CardBox::kDefaultRadius, page);
     m_formCard->hide();
     pageColumn->addWidget(m_formCard);
 
@@ -153,7 +124,7 @@ ChartTab::ChartTab(QWidget* parent) : QWidget(parent)
 
     watchAll();
     m_paging->attach(ListParts{body, nullptr, pager, m_strip}, this);
-    refreshFormSlot();
+    m_formSlot->refresh();
 }
 
 ChartTab::~ChartTab() = default;
@@ -161,7 +132,7 @@ ChartTab::~ChartTab() = default;
 void ChartTab::watchAll()
 {
     m_allWatch = appState().allChartAccountsProvider.subscribe([this] {
-        refreshFormSlot();
+        m_formSlot->refresh();
         refresh();
     });
 }
@@ -187,7 +158,7 @@ void ChartTab::showEvent(QShowEvent* event)
     m_released = false;
     if (!m_allWatch.isActive())
         watchAll();
-    refreshFormSlot();
+    m_formSlot->refresh();
     m_paging->resume();
 }
 
@@ -226,29 +197,7 @@ void ChartTab::toggle(const QString& id)
     refresh();
 }
 
-ChartTab::SlotState ChartTab::slotState() const
-{
-    QWidget* shown = m_slotStack->currentWidget();
-    if (shown == m_form)
-        return SlotState::Form;
-    return shown == m_slotError ? SlotState::Error : SlotState::Loading;
-}
-
-void ChartTab::refreshFormSlot()
-{
-    const auto& value = appState().allChartAccountsProvider.get();
-    if (value.hasError()) {
-        m_accountsError->setText(QStringLiteral("Error loading accounts: ") + value.errorMessage());
-        m_slotStack->setCurrentWidget(m_slotError);
-        return;
-    }
-    if (const auto* accounts = value.valueOrNull()) {
-        m_form->setAccounts(*accounts);
-        m_slotStack->setCurrentWidget(m_form);
-        return;
-    }
-    m_slotStack->setCurrentWidget(m_slotLoading);
-}
+ChartTab::SlotState ChartTab::slotState() const { return m_formSlot->state(); }
 
 void ChartTab::openAdd()
 {

@@ -6,6 +6,7 @@
 #include "models/accounting_models.h"
 #include "state/subscription.h"
 #include "widgets/form_session.h"
+#include "screens/accounts/accounts_form_slot.h"
 #include "widgets/list_paging.h"
 
 #include <QPointer>
@@ -18,8 +19,6 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace orv {
@@ -51,7 +50,7 @@ public:
 
     bool isFormOpen() const { return m_session.isOpen(); }
     std::optional<QString> expandedId() const { return m_expanded; }
-    enum class SlotState { Form, Loading, Error };
+    using SlotState = AccountsFormSlot::State;
     SlotState slotState() const;
 
     // The accounts of the page, in the order of their cards.
@@ -69,7 +68,6 @@ private:
     void watchAll();
     void refresh();
     void showCards(const std::vector<ApiChartAccount>& shown);
-    void refreshFormSlot();
     QCoro::Task<> send(QPointer<ChartTab> tab, QPointer<QWidget> window, std::uint64_t session, std::optional<QString> id,
                        Json body);
 
@@ -77,11 +75,8 @@ private:
     FormSession m_session;
     SearchStrip* m_strip;
     CardBox* m_formCard;
-    QStackedLayout* m_slotStack;
     AccountForm* m_form;
-    QWidget* m_slotLoading;
-    QWidget* m_slotError;
-    QLabel* m_accountsError;
+    AccountsFormSlot* m_formSlot;
     AccountList* m_cards;
     std::unique_ptr<ListPaging<ApiChartAccountsResponse, ApiChartAccount>> m_paging;
     Subscription m_allWatch;

@@ -1,6 +1,7 @@
 #include "screens/accounts/journal_entries_tab.h"
 
 #include "providers/app_state.h"
+#include "screens/accounts/accounts_form_slot.h"
 #include "screens/accounts/journal_entry_dialog.h"
 #include "screens/accounts/journal_rules.h"
 #include "state/async_value.h"
@@ -14,18 +15,14 @@
 #include "widgets/pager.h"
 #include "widgets/primary_button.h"
 #include "screens/accounts/new_entry_form.h"
-#include "widgets/spinner.h"
-#include "widgets/text_button.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QTimer>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace orv::accounts {
@@ -128,39 +125,14 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
     column->addWidget(m_list, 1);
 
     // The form slot: the form, a spinner while the accounts load, or their failure.
-    m_formSlot = new QWidget;
-    m_slotStack = new QStackedLayout(m_formSlot);
-    m_form = new NewEntryForm(m_formSlot);
+    m_form = new NewEntryForm;
     connect(m_form, &NewEntryForm::cancelRequested, this, &JournalEntriesTab::closeForm);
     connect(m_form, &NewEntryForm::posted, this, [this] {
         closeForm();
         MessageBar::success(this, kEntryPosted);
     });
-    m_slotStack->addWidget(m_form);
-    m_slotLoading = new QWidget(m_formSlot);
-    auto* loading = new QVBoxLayout(m_slotLoading);
-    loading->addWidget(new Spinner(Spinner::kSmallDiameter, m_slotLoading), 0, Qt::AlignCenter);
-    m_slotStack->addWidget(m_slotLoading);
-    m_slotError = new QWidget(m_formSlot);
-    auto* failure = new QVBoxLayout(m_slotError);
-    failure->setSpacing(8);
-    m_accountsError = plainLabel(QString(), theme::font(theme::fontSizeCaption), finance::kRed, m_slotError);
-    m_accountsError->setObjectName(QStringLiteral("accountsError"));
-    m_accountsError->setWordWrap(true);
-    failure->addWidget(m_accountsError);
-    auto* failureActions = new QHBoxLayout;
-    // A failed account list is no dead end: try again, or put the form away.
-    m_accountsRetry = new TextButton(QStringLiteral("Retry"), Icon::Refresh, theme::primary,
-                                     [] { appState().allChartAccountsProvider.invalidate(); }, m_slotError);
-    m_accountsRetry->setObjectName(QStringLiteral("accountsRetry"));
-    failureActions->addWidget(m_accountsRetry);
-    m_accountsCancel = new TextButton(QStringLiteral("Cancel"), Icon::Blank, theme::textDarkGrey, [this] { closeForm(); },
-                                      m_slotError);
-    m_accountsCancel->setObjectName(QStringLiteral("accountsCancel"));
-    failureActions->addWidget(m_accountsCancel);
-    failureActions->addStretch(1);
-    failure->addLayout(failureActions);
-    m_slotStack->addWidget(m_slotError);
+    m_formSlot = new AccountsFormSlot(
+        m_form, [this](const std::vector<ApiChartAccount>& all) { m_form->setAccounts(all); }, [this] { closeForm(); });
 
     m_formArea = new QScrollArea(this);
     m_formArea->setObjectName(QStringLiteral("journalFormArea"));
@@ -174,8 +146,8 @@ JournalEntriesTab::JournalEntriesTab(QWidget* parent) : QWidget(parent)
     // The form takes the height it needs first; the list keeps at least a few rows below it.
     m_list->addAbove(m_formArea, 10);
 
-    m_accountsWatch = appState().allChartAccountsProvider.subscribe([this] { refreshFormSlot(); });
-    refreshFormSlot();
+    m_accountsWatch = appState().allChartAccountsProvider.subscribe([this] { m_formSlot->refresh(); });
+    m_formSlot->refresh();
 }
 
 JournalEntriesTab::~JournalEntriesTab() = default;
@@ -213,7 +185,7 @@ void JournalEntriesTab::openNewForm()
     m_newEntry->hide();
     fitFormArea();
     m_formArea->show();
-    refreshFormSlot();
+    m_formSlot->refresh();
 }
 
 void JournalEntriesTab::closeForm()
@@ -224,31 +196,7 @@ void JournalEntriesTab::closeForm()
     m_newEntry->show();
 }
 
-JournalEntriesTab::SlotState JournalEntriesTab::slotState() const
-{
-    QWidget* shown = m_slotStack->currentWidget();
-    if (shown == m_form)
-        return SlotState::Form;
-    return shown == m_slotError ? SlotState::Error : SlotState::Loading;
-}
-
-QString JournalEntriesTab::accountsErrorText() const { return m_accountsError->text(); }
-
-void JournalEntriesTab::refreshFormSlot()
-{
-    const auto& value = appState().allChartAccountsProvider.get();
-    if (value.hasError()) {
-        m_accountsError->setText(QStringLiteral("Error loading accounts: ") + value.errorMessage());
-        m_slotStack->setCurrentWidget(m_slotError);
-        return;
-    }
-    if (const auto* accounts = value.valueOrNull()) {
-        m_form->setAccounts(*accounts);
-        m_slotStack->setCurrentWidget(m_form);
-        return;
-    }
-    m_slotStack->setCurrentWidget(m_slotLoading);
-}
+JournalEntriesTab::SlotState JournalEntriesTab::slotState() const { return m_formSlot->state(); }
 
 JournalEntryDialog* JournalEntriesTab::viewEntry(const ApiJournalEntry& entry)
 {

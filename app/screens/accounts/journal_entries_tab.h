@@ -3,6 +3,7 @@
 // form between the tool row and the list while it is open, and each entry's detail in a dialog.
 // The account list is watched all the time, so the form has it at hand when it opens.
 #include "models/accounting_models.h"
+#include "screens/accounts/accounts_form_slot.h"
 #include "state/subscription.h"
 #include "widgets/list_page.h"
 
@@ -12,15 +13,12 @@
 #include <vector>
 
 class QComboBox;
-class QLabel;
 class QScrollArea;
-class QStackedLayout;
 
 namespace orv {
 
 class CardBox;
 class PrimaryButton;
-class TextButton;
 
 namespace accounts {
 
@@ -46,9 +44,8 @@ public:
 
     NewEntryForm* form() const { return m_form; }
     // What the form slot shows: the form, a spinner, or the account list's failure.
-    enum class SlotState { Form, Loading, Error };
+    using SlotState = AccountsFormSlot::State;
     SlotState slotState() const;
-    QString accountsErrorText() const;
     const std::vector<ApiJournalEntry>& shownEntries() const { return m_list->rows(); }
 
     static constexpr int kListMinHeight = 130;
@@ -57,7 +54,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void refreshFormSlot();
     void fitFormArea();
 
     bool m_formOpen = false;
@@ -66,14 +62,8 @@ private:
     PrimaryButton* m_newEntry;
     QScrollArea* m_formArea;
     CardBox* m_formCard;
-    QWidget* m_formSlot;
-    QStackedLayout* m_slotStack;
     NewEntryForm* m_form;
-    QWidget* m_slotLoading;
-    QWidget* m_slotError;
-    QLabel* m_accountsError;
-    TextButton* m_accountsRetry;
-    TextButton* m_accountsCancel;
+    AccountsFormSlot* m_formSlot;
     Subscription m_accountsWatch;
 };
 

@@ -76,7 +76,9 @@ CategoriesTab::CategoriesTab(QWidget* parent) : QWidget(parent), m_query(appStat
     m_body->setFailureIcon(Icon::Blank);
     m_body->retryButton()->hide();
     m_body->setEmptyIcon(Icon::FolderOpen);
-    m_body->setEmptyAction(new PrimaryButton(kAdd, Icon::Add, [this] { showCategoryDialog(std::nullopt); }, true));
+    auto* addFirst = new PrimaryButton(kAdd, Icon::Add, [this] { showCategoryDialog(std::nullopt); }, true);
+    addFirst->setObjectName(QStringLiteral("categoriesEmptyAdd"));
+    m_body->setEmptyAction(addFirst);
     column->addWidget(m_body, 1);
 
     m_subscription = m_query.subscribe([this] { refresh(); });

@@ -270,17 +270,21 @@ QFont shareAmountFont() { return theme::font(theme::fontSizeCaption, QFont::Bold
 constexpr int kShareSpacing = 10;
 constexpr int kBarGap = 6;
 
-class ShareLines : public QAbstractListModel {
+// The lines' texts, made for the row asked about.
+class ShareModel : public QAbstractListModel {
 public:
-    ShareLines(const std::vector<ShareLine>& lines, QObject* parent) : QAbstractListModel(parent), m_lines(lines) {}
+    ShareModel(const ShareLines& lines, QObject* parent) : QAbstractListModel(parent), m_lines(lines) {}
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_lines.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_lines.count); }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid() || index.row() >= rowCount())
             return {};
-        const ShareLine& l = m_lines[std::size_t(index.row())];
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != ShareList::DetailRole &&
+            role != ShareList::AmountRole && role != ShareList::FractionRole)
+            return {};
+        const ShareLine l = m_lines.line(std::size_t(index.row()));
         switch (role) {
         case Qt::DisplayRole:
             return l.name;
@@ -301,7 +305,7 @@ public:
     }
 
 private:
-    const std::vector<ShareLine>& m_lines;
+    const ShareLines& m_lines;
 };
 
 class ShareDelegate : public RowDelegate {
@@ -310,7 +314,7 @@ public:
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const ShareLine& line = m_list->lines()[std::size_t(index.row())];
+        const ShareLine line = m_list->line(index.row());
         const ShareList::Parts parts = m_list->partsOf(option.rect, line);
         p->save();
         p->setFont(shareNameFont());
@@ -328,7 +332,7 @@ public:
 
     QString cutText(const QRect& rowRect, const QModelIndex& index, const QPoint&) const override
     {
-        const ShareLine& line = m_list->lines()[std::size_t(index.row())];
+        const ShareLine line = m_list->line(index.row());
         const ShareList::Parts parts = m_list->partsOf(rowRect, line);
         return theme::textWidth(shareNameFont(), line.name) > parts.name.width() ? line.name : QString();
     }
@@ -342,12 +346,12 @@ private:
 
 } // namespace
 
-ShareList::ShareList(std::vector<ShareLine> lines, QMargins padding, int gapAfter, QWidget* parent)
+ShareList::ShareList(ShareLines lines, QMargins padding, int gapAfter, QWidget* parent)
     : RowListView(parent), m_lines(std::move(lines)), m_padding(padding), m_gapAfter(gapAfter)
 {
     setObjectName(QStringLiteral("shareList"));
     setItemDelegate(new ShareDelegate(this));
-    setModel(new ShareLines(m_lines, this));
+    setModel(new ShareModel(m_lines, this));
     setUniformItemSizes(true);
     // Read-only lines: no hand, no stop for the keyboard, the page does the scrolling.
     unsetCursor();
@@ -392,16 +396,16 @@ ShareList::Parts ShareList::partsOf(const QRect& item, const ShareLine& line) co
 
 QRect ShareList::nameRect(int row) const
 {
-    return partsOf(visualRect(model()->index(row, 0)), m_lines[std::size_t(row)]).name;
+    return partsOf(visualRect(model()->index(row, 0)), line(row)).name;
 }
 
-QRect ShareList::barRect(int row) const { return partsOf(visualRect(model()->index(row, 0)), m_lines[std::size_t(row)]).bar; }
+QRect ShareList::barRect(int row) const { return partsOf(visualRect(model()->index(row, 0)), line(row)).bar; }
 
-int ShareList::fillWidth(int row) const { return ProportionBar::fillWidthFor(barRect(row).width(), m_lines[std::size_t(row)].fraction); }
+int ShareList::fillWidth(int row) const { return ProportionBar::fillWidthFor(barRect(row).width(), line(row).fraction); }
 
-CardBox* shareCard(const std::vector<ShareLine>& lines, QMargins padding, int gapAfter)
+CardBox* shareCard(ShareLines lines, QMargins padding, int gapAfter)
 {
-    return plainCard(new ShareList(lines, padding, gapAfter));
+    return plainCard(new ShareList(std::move(lines), padding, gapAfter));
 }
 
 void useReportHeadings(DocTable* table)

@@ -140,9 +140,10 @@ public:
     // What the model gives besides the name (Qt::DisplayRole).
     enum Role { DetailRole = Qt::UserRole, AmountRole, FractionRole };
 
-    ShareList(std::vector<ShareLine> lines, QMargins padding, int gapAfter, QWidget* parent = nullptr);
+    ShareList(ShareLines lines, QMargins padding, int gapAfter, QWidget* parent = nullptr);
 
-    const std::vector<ShareLine>& lines() const { return m_lines; }
+    // The line of a row, made now.
+    ShareLine line(int row) const { return m_lines.line(std::size_t(row)); }
     // Where a line's name and bar are painted, in viewport coordinates.
     QRect nameRect(int row) const;
     QRect barRect(int row) const;
@@ -158,13 +159,13 @@ public:
     int lineHeight() const;
 
 private:
-    std::vector<ShareLine> m_lines;
+    ShareLines m_lines;
     QMargins m_padding;
     int m_gapAfter;
 };
 
 // A card of share lines; padding is the room around each line, gapAfter the space below it.
-CardBox* shareCard(const std::vector<ShareLine>& lines, QMargins padding, int gapAfter);
+CardBox* shareCard(ShareLines lines, QMargins padding, int gapAfter);
 
 // Gives a list table the reports' column headings: 10 px bold grey with a little letter spacing.
 void useReportHeadings(DocTable* table);

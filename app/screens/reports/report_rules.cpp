@@ -61,37 +61,15 @@ StockStatus stockStatus(const QString& status)
     return {QStringLiteral("In Stock"), QColor(0xE7, 0xF6, 0xEE), QColor(0x15, 0x80, 0x3D)};
 }
 
-std::vector<ShareLine> paymentMethodLines(const ApiSalesReport& report)
-{
-    std::vector<ShareLine> out;
-    out.reserve(report.paymentMethods.size());
-    for (const ApiPaymentMethodStat& m : report.paymentMethods)
-        out.push_back({m.method, transactionsText(m.count), amountText(m.total), barFraction(m.total, report.totalSales)});
-    return out;
-}
-
-std::vector<ShareLine> revenueByMethodLines(const ApiFinancialReport& report)
-{
-    std::vector<ShareLine> out;
-    out.reserve(report.revenueByPaymentMethod.size());
-    for (const auto& [name, amount] : report.revenueByPaymentMethod) {
-        const double s = share(amount, report.totalRevenue);
-        out.push_back({name, shareText(s), amountText(amount), std::clamp(s, 0.0, 1.0), true});
-    }
-    return out;
-}
-
-std::vector<ShareLine> categoryLines(const ApiTopProductsReport& report)
-{
-    std::vector<ShareLine> out;
-    out.reserve(report.categoryBreakdown.size());
-    for (const ApiCategoryBreakdown& c : report.categoryBreakdown)
-        out.push_back({c.category, categoryCountsText(c.productCount, c.unitsSold), amountText(c.revenue),
-                       barFraction(c.revenue, report.totalRevenue)});
-    return out;
-}
-
 namespace {
+
+// Lines over their own copy of the items, each made by make when asked for.
+template <class Item, class Make>
+ShareLines lazyLines(std::vector<Item> items, Make make)
+{
+    auto kept = std::make_shared<const std::vector<Item>>(std::move(items));
+    return {kept->size(), [kept, make](std::size_t i) { return make((*kept)[i]); }};
+}
 
 // A table over its own copy of the items, each row made by cells when asked for.
 template <class Item, class Cells>
@@ -102,6 +80,34 @@ TextTableData lazyTable(QStringList headers, const std::vector<Item>& items, Cel
 }
 
 } // namespace
+
+ShareLines fixedLines(std::vector<ShareLine> lines)
+{
+    return lazyLines(std::move(lines), [](const ShareLine& l) { return l; });
+}
+
+ShareLines paymentMethodLines(const ApiSalesReport& report)
+{
+    return lazyLines(report.paymentMethods, [total = report.totalSales](const ApiPaymentMethodStat& m) {
+        return ShareLine{m.method, transactionsText(m.count), amountText(m.total), barFraction(m.total, total)};
+    });
+}
+
+ShareLines revenueByMethodLines(const ApiFinancialReport& report)
+{
+    return lazyLines(report.revenueByPaymentMethod, [total = report.totalRevenue](const std::pair<QString, double>& m) {
+        const double s = share(m.second, total);
+        return ShareLine{m.first, shareText(s), amountText(m.second), std::clamp(s, 0.0, 1.0), true};
+    });
+}
+
+ShareLines categoryLines(const ApiTopProductsReport& report)
+{
+    return lazyLines(report.categoryBreakdown, [total = report.totalRevenue](const ApiCategoryBreakdown& c) {
+        return ShareLine{c.category, categoryCountsText(c.productCount, c.unitsSold), amountText(c.revenue),
+                         barFraction(c.revenue, total)};
+    });
+}
 
 TextTableData salesByDateTable(const ApiSalesReport& report)
 {

@@ -57,12 +57,21 @@ struct ShareLine {
     bool detailAfterAmount = false;
 };
 
+// The lines of a share card. A line's texts are made when asked for: a reply of thousands of
+// lines formats only the lines painted.
+struct ShareLines {
+    std::size_t count = 0;
+    std::function<ShareLine(std::size_t)> line;
+};
+// Lines already made.
+ShareLines fixedLines(std::vector<ShareLine> lines);
+
 // The payment methods of the sales report, in the reply's order: count, total, share of total sales.
-std::vector<ShareLine> paymentMethodLines(const ApiSalesReport& report);
+ShareLines paymentMethodLines(const ApiSalesReport& report);
 // Revenue by payment method in the reply's key order: amount, then its share of total revenue.
-std::vector<ShareLine> revenueByMethodLines(const ApiFinancialReport& report);
+ShareLines revenueByMethodLines(const ApiFinancialReport& report);
 // The category breakdown: product and unit counts, revenue, share of the report's revenue.
-std::vector<ShareLine> categoryLines(const ApiTopProductsReport& report);
+ShareLines categoryLines(const ApiTopProductsReport& report);
 
 // A table of texts under its column headings. A row's texts are made when asked for: a reply of
 // thousands of lines formats only the rows painted.

@@ -192,6 +192,36 @@ TEST_F(ChartTabTest, ACreateSendsNeitherStatusNorParentAndInvalidatesInOrder)
     EXPECT_EQ(order, (std::vector<std::string>{"page=1&per=20", "page=1&per=200", "page=1&per=200"}));
 }
 
+TEST_F(ChartTabTest, TheParentListIsMadeWhenTheFormShowsAndFollowsTheFullList)
+{
+    const auto reply = [](int count) {
+        Json all = Json::array();
+        for (int i = 0; i < count; ++i)
+            all.push_back(glAccount(("p" + std::to_string(i)).c_str(), std::to_string(2000 + i).c_str(), "Parent"));
+        return Reply::json(Json{{"accounts", all}, {"pagination", {{"count", count}, {"page", 1}, {"per", 200}}}});
+    };
+    open();
+    auto* parents = test::named<QComboBox>(named<AccountForm>(tab, QStringLiteral("accountForm")), "accountParentField");
+    ASSERT_NE(parents, nullptr);
+    // A closed form holds "No parent" alone, however many accounts the chart has.
+    EXPECT_EQ(parents->count(), 1);
+    tab->openAdd();
+    ASSERT_TRUE(spinUntil([&] { return tab->slotState() == ChartTab::SlotState::Form; }));
+    EXPECT_EQ(parents->count(), 4);
+
+    // A new full list reaches the open form at once, and a form out of sight when it shows again.
+    server.on("GET", "/accounting/accounts", reply(5));
+    appState().allChartAccountsProvider.invalidate();
+    ASSERT_TRUE(spinUntil([&] { return parents->count() == 6; }));
+    tab->hide();
+    server.on("GET", "/accounting/accounts", reply(2));
+    appState().allChartAccountsProvider.invalidate();
+    QTest::qWait(200);
+    tab->show();
+    ASSERT_TRUE(spinUntil([&] { return parents->count() == 3; }));
+    EXPECT_EQ(parents->itemData(1).toString(), QStringLiteral("p0"));
+}
+
 TEST_F(ChartTabTest, ASaveThatLandsWhileTheTabIsHiddenOrGoneStillConfirms)
 {
     server.on("POST", "/accounting/accounts", Reply::json(Json{{"id", "a9"}}, 201).after(300ms));

@@ -188,7 +188,7 @@ TEST_F(JournalEntriesTabTest, AFailedAccountListOffersRetryAndCancel)
     open();
     tab->openNewForm();
     ASSERT_TRUE(spinUntil([&] { return tab->slotState() == JournalEntriesTab::SlotState::Error; }));
-    EXPECT_EQ(tab->accountsErrorText(), QStringLiteral("Error loading accounts: No chart"));
+    EXPECT_EQ(test::named<QLabel>(tab, "accountsError")->text(), QStringLiteral("Error loading accounts: No chart"));
     test::named<TextButton>(tab, "accountsCancel")->click();
     EXPECT_FALSE(tab->isFormOpen());
     EXPECT_FALSE(test::named<PrimaryButton>(tab, "newJournalEntry")->isHidden());
@@ -229,10 +229,11 @@ TEST_F(JournalEntriesTabTest, OpeningResetsCancelKeepsAndLinesNeverDropBelowTwo)
     // The calendar opens at today, within 2000 to 2100.
     test::named<DateField>(form, "entryDate")->setDate(QDate(2001, 5, 5));
     OverlayDialog* picker = test::named<DateField>(form, "entryDate")->openPicker();
-    ASSERT_NE(test::named<DateField>(form, "entryDate")->calendar(), nullptr);
-    EXPECT_EQ(test::named<DateField>(form, "entryDate")->calendar()->selectedDate(), QDate::currentDate());
-    EXPECT_EQ(test::named<DateField>(form, "entryDate")->calendar()->minimumDate(), QDate(2000, 1, 1));
-    EXPECT_EQ(test::named<DateField>(form, "entryDate")->calendar()->maximumDate(), QDate(2100, 1, 1));
+    auto* calendar = test::named<QCalendarWidget>(picker, "datePickerCalendar");
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(calendar->minimumDate(), QDate(2000, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2100, 1, 1));
     picker->reject();
 }
 

@@ -105,7 +105,7 @@ TEST_F(StatementTabsTest, TheDatesAskedForAndACancelledPicker)
     // The picker opens on the field's day; cancelling it sends nothing.
     OverlayDialog* picker = test::named<DateField>(pl, "fromDate")->openPicker();
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(test::named<DateField>(pl, "fromDate")->calendar()->selectedDate(), QDate(2026, 3, 1));
+    EXPECT_EQ(test::named<QCalendarWidget>(picker, "datePickerCalendar")->selectedDate(), QDate(2026, 3, 1));
     const std::size_t before = server.requests().size();
     picker->reject();
     settle();

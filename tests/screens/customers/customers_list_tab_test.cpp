@@ -206,7 +206,7 @@ TEST_F(CustomersListTabTest, AnEmptyFirstPageSaysSoWithoutAPager)
     open();
     EXPECT_EQ(customersState(tab)->state(), ListStateView::State::Empty);
     EXPECT_EQ(customersState(tab)->message(), QStringLiteral("No customers found."));
-    auto* below = qobject_cast<QLabel*>(customersState(tab)->emptyAction());
+    auto* below = named<QLabel>(customersState(tab), QStringLiteral("customersAddFirst"));
     ASSERT_NE(below, nullptr);
     EXPECT_TRUE(below->isVisible());
     EXPECT_EQ(below->text(), QStringLiteral("Add your first customer to get started."));

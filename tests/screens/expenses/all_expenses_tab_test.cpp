@@ -164,13 +164,15 @@ TEST_F(AllExpensesTabTest, DatePickersOpenOnTodayAndAPickedDayFiltersFromPageOne
     // Both open on today, whatever the field holds.
     for (DateField* field : {fromField(tab), toField(tab)}) {
         OverlayDialog* picker = field->openPicker();
-        EXPECT_EQ(field->calendar()->selectedDate(), QDate(2026, 3, 17));
-        EXPECT_EQ(field->calendar()->minimumDate(), QDate(2000, 1, 1));
-        EXPECT_EQ(field->calendar()->maximumDate(), QDate(2100, 1, 1));
+        auto* calendar = test::named<QCalendarWidget>(picker, "datePickerCalendar");
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 17));
+        EXPECT_EQ(calendar->minimumDate(), QDate(2000, 1, 1));
+        EXPECT_EQ(calendar->maximumDate(), QDate(2100, 1, 1));
         picker->reject();
     }
     OverlayDialog* picker = toField(tab)->openPicker();
-    toField(tab)->calendar()->setSelectedDate(QDate(2026, 3, 9));
+    test::named<QCalendarWidget>(picker, "datePickerCalendar")->setSelectedDate(QDate(2026, 3, 9));
     picker->accept();
     ASSERT_TRUE(spinUntil([&] { return tab->key().endDate == QStringLiteral("2026-03-09"); }));
     EXPECT_EQ(toField(tab)->text(), QStringLiteral("2026-03-09"));
@@ -316,9 +318,9 @@ TEST_F(AllExpensesTabTest, AnEditKeepsTheServersDateUnlessADayIsChosen)
         EXPECT_EQ(dateField(form)->text().toStdString(), c.shown) << c.sent;
         merchantField(form)->setText(QStringLiteral("Naivas"));
         if (c.pick) {
-            dateField(form)->openPicker();
-            dateField(form)->calendar()->setSelectedDate(*c.pick);
-            dateField(form)->picker()->accept();
+            OverlayDialog* picker = dateField(form)->openPicker();
+            test::named<QCalendarWidget>(picker, "datePickerCalendar")->setSelectedDate(*c.pick);
+            picker->accept();
         }
         update();
         ASSERT_TRUE(spinUntil([&] { return !tab->isEditing(); }));

@@ -104,8 +104,10 @@ TEST_F(ExpenseReportsTabTest, OpensOnTheMonthToDateAndResetAsksForEverything)
     // Both pickers open on today, whatever the field holds.
     for (DateField* field : {fromField(tab), toField(tab)}) {
         OverlayDialog* picker = field->openPicker();
-        EXPECT_EQ(field->calendar()->selectedDate(), QDate(2026, 3, 17));
-        EXPECT_EQ(field->calendar()->minimumDate(), QDate(2000, 1, 1));
+        auto* calendar = test::named<QCalendarWidget>(picker, "datePickerCalendar");
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 17));
+        EXPECT_EQ(calendar->minimumDate(), QDate(2000, 1, 1));
         picker->reject();
     }
     tab->setToDate(QStringLiteral("2026-03-10"));

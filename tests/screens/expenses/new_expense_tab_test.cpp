@@ -75,8 +75,10 @@ TEST_F(NewExpenseTabTest, PickListsAreFilledAndTheDateStartsToday)
     // The calendar opens on the field's day.
     dateField(tab)->setDate(QDate(2001, 5, 5));
     OverlayDialog* picker = dateField(tab)->openPicker();
-    EXPECT_EQ(dateField(tab)->calendar()->selectedDate(), QDate(2001, 5, 5));
-    EXPECT_EQ(dateField(tab)->calendar()->minimumDate(), QDate(2000, 1, 1));
+    auto* calendar = test::named<QCalendarWidget>(picker, "datePickerCalendar");
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2001, 5, 5));
+    EXPECT_EQ(calendar->minimumDate(), QDate(2000, 1, 1));
     picker->reject();
 }
 

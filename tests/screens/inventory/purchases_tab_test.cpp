@@ -504,7 +504,8 @@ TEST_F(PurchasesTabTest, NoPurchasesOffersNewPurchaseOnlyWhileTheFormIsClosed)
     showTab();
     ASSERT_EQ(body(tab)->state(), ListStateView::State::Empty);
     EXPECT_EQ(body(tab)->message(), QStringLiteral("No purchases yet."));
-    QWidget* action = body(tab)->emptyAction();
+    QWidget* action = named<QWidget>(body(tab), QStringLiteral("purchasesEmptyAdd"));
+    ASSERT_NE(action, nullptr);
     EXPECT_TRUE(action->isVisible());
     tab->openCreate();
     EXPECT_FALSE(action->isVisible());

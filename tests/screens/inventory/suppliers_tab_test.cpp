@@ -199,7 +199,7 @@ TEST_F(SuppliersTabTest, TheEmptyViewsButtonTurnsAnOpenFormIntoANewOne)
     tab->openEdit(supplier("sup_1", "Bidco Africa"));
     ASSERT_TRUE(tab->isFormOpen());
     EXPECT_EQ(nameField(tab)->text(), QStringLiteral("Bidco Africa"));
-    auto* action = qobject_cast<PrimaryButton*>(body(tab)->emptyAction());
+    auto* action = named<PrimaryButton>(body(tab), QStringLiteral("suppliersEmptyAdd"));
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(action->isVisible()); // whether the form is open or not
     action->click();

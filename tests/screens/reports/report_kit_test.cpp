@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace orv::reports {
 namespace {
@@ -110,9 +112,10 @@ TEST_F(ReportKitTest, ShareLinesKeepTheRoomTheirCardGivesThem)
         int between; // from one bar's foot to the next block's name
     } cases[] = {{QMargins(20, 14, 20, 0), 14, 28}, {QMargins(16, 12, 16, 12), 0, 24}};
     for (const auto& c : cases) {
-        std::unique_ptr<CardBox> card(shareCard({{QStringLiteral("Cash"), QStringLiteral("3 transactions"), QStringLiteral("KES 5.00"), 0.5},
-                                                 {QStringLiteral("Card"), QStringLiteral("1 transactions"), QStringLiteral("KES 1.00"), 0.1}},
-                                                c.padding, c.gapAfter));
+        std::unique_ptr<CardBox> card(
+            shareCard(fixedLines({{QStringLiteral("Cash"), QStringLiteral("3 transactions"), QStringLiteral("KES 5.00"), 0.5},
+                                  {QStringLiteral("Card"), QStringLiteral("1 transactions"), QStringLiteral("KES 1.00"), 0.1}}),
+                      c.padding, c.gapAfter));
         card->resize(500, card->sizeHint().height());
         card->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(card.get()));
@@ -130,6 +133,36 @@ TEST_F(ReportKitTest, ShareLinesKeepTheRoomTheirCardGivesThem)
     }
 }
 
+TEST_F(ReportKitTest, AShareCardMakesTheTextsOfTheLinesItPaintsOnly)
+{
+    // A payment method list of ten thousand lines: arriving makes none, painting the window's
+    // part makes the lines in it.
+    auto made = std::make_shared<std::set<std::size_t>>();
+    ShareLines lines{10000, [made](std::size_t i) {
+                         made->insert(i);
+                         return ShareLine{QStringLiteral("Method %1").arg(i), QStringLiteral("%1 transactions").arg(i),
+                                          QStringLiteral("KES %1.00").arg(i), 0.5};
+                     }};
+    // The card on a page that scrolls, as a report shows it.
+    QScrollArea page;
+    page.setWidgetResizable(true);
+    page.setWidget(shareCard(lines, QMargins(20, 14, 20, 0), 14));
+    EXPECT_TRUE(made->empty());
+    page.resize(400, 600);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* list = page.findChild<ShareList*>(QStringLiteral("shareList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), 10000);
+    EXPECT_EQ(list->height(), 10000 * list->lineHeight());
+    made->clear();
+    page.grab();
+    ASSERT_FALSE(made->empty());
+    EXPECT_EQ(*made->begin(), 0u);
+    // None below the page's 600 px.
+    EXPECT_LE(*made->rbegin(), std::size_t(600 / list->lineHeight() + 1));
+}
+
 TEST_F(ReportKitTest, ALongShareCardPaintsItsLinesWithoutAWidgetEach)
 {
     std::vector<ShareLine> lines;
@@ -137,7 +170,7 @@ TEST_F(ReportKitTest, ALongShareCardPaintsItsLinesWithoutAWidgetEach)
         lines.push_back({QStringLiteral("Category %1").arg(i), QStringLiteral("%1 products").arg(i), QStringLiteral("KES %1.00").arg(i),
                          i / 2000.0});
     lines[1].name = QStringLiteral("A category whose name is far too long to be shown whole beside its figures in this card");
-    std::unique_ptr<CardBox> card(shareCard(lines, QMargins(16, 12, 16, 12), 0));
+    std::unique_ptr<CardBox> card(shareCard(fixedLines(lines), QMargins(16, 12, 16, 12), 0));
     card->resize(400, 600);
     card->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(card.get()));

@@ -90,12 +90,13 @@ TEST(ReportRulesTest, PaymentMethodBarsAreSharesOfTotalSalesClamped)
         ApiSalesReport r;
         r.totalSales = c.total;
         r.paymentMethods = {{QStringLiteral("Cash"), 1234, c.method}};
-        const auto lines = paymentMethodLines(r);
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_DOUBLE_EQ(lines[0].fraction, c.fraction) << c.total << " " << c.method;
-        EXPECT_EQ(lines[0].amount, QString::fromUtf8(c.amount));
-        EXPECT_EQ(lines[0].detail, QStringLiteral("1234 transactions"));
-        EXPECT_FALSE(lines[0].detailAfterAmount);
+        const ShareLines lines = paymentMethodLines(r);
+        ASSERT_EQ(lines.count, 1u);
+        const ShareLine first = lines.line(0);
+        EXPECT_DOUBLE_EQ(first.fraction, c.fraction) << c.total << " " << c.method;
+        EXPECT_EQ(first.amount, QString::fromUtf8(c.amount));
+        EXPECT_EQ(first.detail, QStringLiteral("1234 transactions"));
+        EXPECT_FALSE(first.detailAfterAmount);
     }
 }
 
@@ -105,8 +106,9 @@ TEST(ReportRulesTest, RevenueSharesShowUnclampedPercentagesInTheRepliesKeyOrder)
         "summary": {"total_revenue": 10000},
         "revenue_by_payment_method": {"M-Pesa": 2500, "Cash": 15000, "Card": 0}
     })"));
-    const auto lines = revenueByMethodLines(r);
-    ASSERT_EQ(lines.size(), 3u);
+    const ShareLines made = revenueByMethodLines(r);
+    ASSERT_EQ(made.count, 3u);
+    const std::vector<ShareLine> lines{made.line(0), made.line(1), made.line(2)};
     EXPECT_EQ(lines[0].name, QStringLiteral("M-Pesa"));
     EXPECT_EQ(lines[1].name, QStringLiteral("Cash"));
     EXPECT_EQ(lines[2].name, QStringLiteral("Card"));
@@ -120,7 +122,9 @@ TEST(ReportRulesTest, RevenueSharesShowUnclampedPercentagesInTheRepliesKeyOrder)
 
     ApiFinancialReport none = r;
     none.totalRevenue = 0;
-    for (const ShareLine& l : revenueByMethodLines(none)) {
+    const ShareLines unshared = revenueByMethodLines(none);
+    for (std::size_t i = 0; i < unshared.count; ++i) {
+        const ShareLine l = unshared.line(i);
         EXPECT_EQ(l.detail, QStringLiteral("0.0%"));
         EXPECT_EQ(l.fraction, 0);
     }
@@ -131,11 +135,11 @@ TEST(ReportRulesTest, CategoryLinesAndTables)
     ApiTopProductsReport top;
     top.totalRevenue = 400;
     top.categoryBreakdown = {{QStringLiteral("Dairy"), 12.6, 100, 3}, {QStringLiteral("Staples"), 2, 800, 1}};
-    const auto lines = categoryLines(top);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].detail, QString::fromUtf8("3 products \u00B7 13 units"));
-    EXPECT_DOUBLE_EQ(lines[0].fraction, 0.25);
-    EXPECT_DOUBLE_EQ(lines[1].fraction, 1.0);
+    const ShareLines lines = categoryLines(top);
+    ASSERT_EQ(lines.count, 2u);
+    EXPECT_EQ(lines.line(0).detail, QString::fromUtf8("3 products \u00B7 13 units"));
+    EXPECT_DOUBLE_EQ(lines.line(0).fraction, 0.25);
+    EXPECT_DOUBLE_EQ(lines.line(1).fraction, 1.0);
 
     ApiSalesReport sales;
     sales.salesByDate = {{QStringLiteral("2026-12-01"), 1234.5, 1234}};
