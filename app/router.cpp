@@ -62,6 +62,10 @@ Router::Routes Router::applicationRoutes()
     routes.shell = [](Navigation& navigation, BranchStack* branches) { return new AppShell(navigation, branches); };
     // The users screen opens on the tab its location asks for.
     routes.rebuildKey[kUsersBranch] = [](const Location& l) { return QString::number(usersTab(l)); };
+    routes.shownKey[kUsersBranch] = [](QWidget* screen) {
+        const auto* users = qobject_cast<users::UsersScreen*>(screen);
+        return users ? QString::number(users->selectedPill()) : QString();
+    };
     return routes;
 }
 
@@ -119,7 +123,9 @@ int Router::usersTab(const Location& location)
 
 void Router::go(const QString& location)
 {
+    m_visiting = true;
     navigate(location);
+    m_visiting = false;
 }
 
 void Router::goBranch(int index)
@@ -188,7 +194,10 @@ void Router::showBranch(int index, const Location& location)
     const auto& keyOf = m_routes.rebuildKey[i];
     const QString key = keyOf ? keyOf(location) : QString();
     const auto& build = m_routes.branches[i];
-    if (m_branches->branch(index) && key != m_builtKeys[i])
+    QString shown = m_builtKeys[i];
+    if (m_visiting && m_routes.shownKey[i] && m_branches->branch(index))
+        shown = m_routes.shownKey[i](m_branches->branch(index));
+    if (m_branches->branch(index) && key != shown)
         m_branches->rebuildBranch(index, build(location));
     else
         m_branches->showBranch(index, [&] { return build(location); });

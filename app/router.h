@@ -51,6 +51,10 @@ public:
         // When set for a branch, a visit to a location whose key differs from the one its screen
         // was built with builds the screen anew ("/users" and its "tab").
         std::array<std::function<QString(const Location&)>, kBranchCount> rebuildKey;
+        // The key of what a built screen shows now, where the screen can change it itself (the
+        // users screen's pills): a visit by go() compares with it, so asking for the tab the
+        // screen has left shows that tab again.
+        std::array<std::function<QString(QWidget*)>, kBranchCount> shownKey;
     };
     // The application's screens.
     static Routes applicationRoutes();
@@ -98,6 +102,7 @@ private:
     Subscription m_refresh;
     QPointer<QStackedWidget> m_view;
     QString m_location;
+    bool m_visiting = false; // inside go()
     int m_branch = -1;
     std::array<QString, kBranchCount> m_branchLocations;
     std::array<QString, kBranchCount> m_builtKeys;

@@ -184,6 +184,15 @@ TEST_F(RouterTest, UsersScreenOpensOnTheTabOfItsLocation)
     router->goBranch(Router::kUsersBranch);
     EXPECT_EQ(router->location(), QStringLiteral("/users?tab=1"));
     EXPECT_EQ(usersScreen(), left);
+    // Asking again for the tab a pill has left (the top bar's Profile from the Users pill)
+    // shows it again; asking for the tab on screen keeps the screen.
+    usersScreen()->pill(0)->click();
+    router->go(QStringLiteral("/users?tab=1"));
+    EXPECT_EQ(usersScreen()->selectedPill(), 1);
+    EXPECT_NE(qobject_cast<users::MyAccountTab*>(usersScreen()->currentTab()), nullptr);
+    left = usersScreen();
+    router->go(QStringLiteral("/users?tab=1"));
+    EXPECT_EQ(usersScreen(), left);
 }
 
 TEST_F(RouterTest, TypedTextSurvivesBranchSwitchesButNotASignOut)
