@@ -15,6 +15,7 @@
 #include <QMargins>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -204,7 +205,13 @@ private:
         if (!m_actions.empty())
             look.row = [row = std::move(look.row), this](const Item& item) {
                 DocRow cells = row(item);
-                cells.push_back(actionsCell(item));
+                DocCell actions = actionsCell(item);
+                // A row tinted whole stays tinted under its actions.
+                if (!cells.empty() && std::all_of(cells.begin(), cells.end(), [&](const DocCell& c) {
+                        return c.ground == cells.front().ground;
+                    }))
+                    actions.ground = cells.front().ground;
+                cells.push_back(std::move(actions));
                 return cells;
             };
         return look;

@@ -146,6 +146,7 @@ TEST_F(UsersTabTest, TheSignedInMemberHasACardAndAMarkedRow)
         const DocCell& name = table()->cell(row, 0);
         EXPECT_EQ(name.tag.has_value(), row == 3) << row;
         EXPECT_EQ(name.ground.has_value(), row == 3) << row;
+        EXPECT_EQ(table()->cell(row, 4).ground, name.ground) << "the actions cell is tinted with its row";
         EXPECT_EQ(name.initials, QStringLiteral("FL"));
         EXPECT_EQ(name.avatarPx, 34);
         EXPECT_EQ(name.avatarRadius, 9);   // 0.26 x 34
