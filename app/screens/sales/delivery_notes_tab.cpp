@@ -40,20 +40,20 @@ QWidget* meta(const QString& label, const QString& value, QWidget* parent)
 
 void openNoteDialog(QWidget* parent, const ApiDeliveryNote& n)
 {
-    DocumentDialogSpec spec;
-    spec.name = QStringLiteral("deliveryNoteDetailDialog");
-    spec.itemsName = QStringLiteral("deliveryNoteItems");
-    spec.totalsName = QStringLiteral("deliveryNoteTotals");
-    spec.width = 700;
-    spec.maxBodyHeight = 560;
-    spec.icon = Icon::LocalShipping;
-    spec.title = QStringLiteral("Delivery Note #") + QString::number(n.deliveryNoteNumber);
-    spec.badge = statusLabel(n.status);
-    spec.variant = deliveryNoteStatusVariant(n.status);
-    spec.itemColumns = deliveryNoteItemColumns();
-    spec.itemRows = deliveryNoteItemRows(n.items);
-    spec.totals = deliveryNoteTotalsRows(n);
-    openDocumentDialog(parent, spec, [&n](QVBoxLayout* body, QWidget* panel) {
+    DocumentDialogContent shown;
+    shown.name = QStringLiteral("deliveryNoteDetailDialog");
+    shown.itemsName = QStringLiteral("deliveryNoteItems");
+    shown.totalsName = QStringLiteral("deliveryNoteTotals");
+    shown.width = 700;
+    shown.maxBodyHeight = 560;
+    shown.icon = Icon::LocalShipping;
+    shown.title = QStringLiteral("Delivery Note #") + QString::number(n.deliveryNoteNumber);
+    shown.badge = statusLabel(n.status);
+    shown.variant = deliveryNoteStatusVariant(n.status);
+    shown.itemColumns = deliveryNoteItemColumns();
+    shown.itemRows = deliveryNoteItemRows(n.items);
+    shown.totals = deliveryNoteTotalsRows(n);
+    openDocumentDialog(parent, shown, [&n](QVBoxLayout* body, QWidget* panel) {
         auto* facts = new QHBoxLayout;
         facts->setSpacing(24);
         facts->addWidget(meta(QStringLiteral("Customer"), customerName(n.customer, kNoCustomerName), panel), 1);

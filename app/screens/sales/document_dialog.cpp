@@ -11,34 +11,34 @@
 
 namespace orv::sales {
 
-DocDetailDialog* openDocumentDialog(QWidget* parent, const DocumentDialogSpec& spec,
+DocDetailDialog* openDocumentDialog(QWidget* parent, const DocumentDialogContent& shown,
                                     const std::function<void(QVBoxLayout* body, QWidget* panel)>& facts)
 {
-    auto* dialog = new DocDetailDialog(parent, spec.width, spec.maxBodyHeight);
-    dialog->setObjectName(spec.name);
+    auto* dialog = new DocDetailDialog(parent, shown.width, shown.maxBodyHeight);
+    dialog->setObjectName(shown.name);
     QWidget* panel = dialog->panel();
     QHBoxLayout* head = dialog->headerLayout();
-    head->insertWidget(0, new IconLabel(spec.icon, 22, theme::primary, panel));
-    head->insertWidget(1, plainLabel(spec.title, theme::font(theme::fontSizeTitle, QFont::Bold), theme::onSurface, panel));
-    head->insertWidget(2, new BadgeChip(spec.badge, spec.variant, 12, panel));
+    head->insertWidget(0, new IconLabel(shown.icon, 22, theme::primary, panel));
+    head->insertWidget(1, plainLabel(shown.title, theme::font(theme::fontSizeTitle, QFont::Bold), theme::onSurface, panel));
+    head->insertWidget(2, new BadgeChip(shown.badge, shown.variant, 12, panel));
 
     QVBoxLayout* body = dialog->bodyLayout();
     facts(body, panel);
-    if (!spec.itemRows.empty()) {
+    if (!shown.itemRows.empty()) {
         auto* line = new QFrame(panel);
         line->setFrameShape(QFrame::HLine);
         line->setObjectName(QStringLiteral("divider"));
         body->addWidget(line);
-        auto* items = new DocTable(spec.itemColumns, panel);
-        items->setObjectName(spec.itemsName);
+        auto* items = new DocTable(shown.itemColumns, panel);
+        items->setObjectName(shown.itemsName);
         items->setFitToRows(true);
-        items->setRows(spec.itemRows);
+        items->setRows(shown.itemRows);
         body->addWidget(items);
     }
     auto* totals = new TotalsBlock(panel);
-    totals->setObjectName(spec.totalsName);
+    totals->setObjectName(shown.totalsName);
     totals->setFixedWidth(260);
-    totals->setRows(spec.totals);
+    totals->setRows(shown.totals);
     body->addWidget(totals, 0, Qt::AlignRight);
     dialog->open();
     return dialog;

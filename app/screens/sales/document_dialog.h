@@ -19,7 +19,7 @@ class DocDetailDialog;
 
 namespace sales {
 
-struct DocumentDialogSpec {
+struct DocumentDialogContent {
     QString name; // the dialog's object name; its table and totals are named itemsName, totalsName
     QString itemsName;
     QString totalsName;
@@ -35,7 +35,7 @@ struct DocumentDialogSpec {
 };
 
 // Opens the dialog over parent; facts fills the body above the items on the dialog's panel.
-DocDetailDialog* openDocumentDialog(QWidget* parent, const DocumentDialogSpec& spec,
+DocDetailDialog* openDocumentDialog(QWidget* parent, const DocumentDialogContent& shown,
                                     const std::function<void(QVBoxLayout* body, QWidget* panel)>& facts);
 
 } // namespace sales

@@ -45,20 +45,20 @@ QWidget* labelled(const QString& label, const QString& value, QWidget* parent)
 
 void openQuotationDialog(QWidget* parent, const ApiQuotation& q)
 {
-    DocumentDialogSpec spec;
-    spec.name = QStringLiteral("quotationDetailDialog");
-    spec.itemsName = QStringLiteral("quotationItems");
-    spec.totalsName = QStringLiteral("quotationTotals");
-    spec.width = 640;
-    spec.maxBodyHeight = 540;
-    spec.icon = Icon::Description;
-    spec.title = QStringLiteral("Quotation #") + QString::number(q.quotationNumber);
-    spec.badge = q.status;
-    spec.variant = quotationStatusVariant(q.status);
-    spec.itemColumns = quotationItemColumns();
-    spec.itemRows = quotationItemRows(q.items);
-    spec.totals = quotationTotalsRows(q);
-    openDocumentDialog(parent, spec, [&q](QVBoxLayout* body, QWidget* panel) {
+    DocumentDialogContent shown;
+    shown.name = QStringLiteral("quotationDetailDialog");
+    shown.itemsName = QStringLiteral("quotationItems");
+    shown.totalsName = QStringLiteral("quotationTotals");
+    shown.width = 640;
+    shown.maxBodyHeight = 540;
+    shown.icon = Icon::Description;
+    shown.title = QStringLiteral("Quotation #") + QString::number(q.quotationNumber);
+    shown.badge = q.status;
+    shown.variant = quotationStatusVariant(q.status);
+    shown.itemColumns = quotationItemColumns();
+    shown.itemRows = quotationItemRows(q.items);
+    shown.totals = quotationTotalsRows(q);
+    openDocumentDialog(parent, shown, [&q](QVBoxLayout* body, QWidget* panel) {
         auto* facts = new QHBoxLayout;
         facts->setSpacing(24);
         facts->addWidget(labelled(QStringLiteral("Customer"), customerName(q.customer, kWalkIn), panel), 1);
