@@ -52,6 +52,27 @@ protected:
                                                 QueryParams{{"page", "1"}, {"per", "100"}}));
         return reply["messages"].size();
     }
+    struct InboxParts {
+        inbox::InboxScreen* screen = nullptr;
+        inbox::MessageList* list = nullptr;
+        ListStateView* state = nullptr;
+        inbox::MessageTiles* tiles = nullptr;
+    };
+    // Goes to the inbox and waits for its first page; all parts are null when it does not come.
+    static InboxParts openInbox(Router& router)
+    {
+        router.go(QStringLiteral("/inbox"));
+        InboxParts p;
+        p.screen = qobject_cast<inbox::InboxScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/inbox"))));
+        if (!p.screen)
+            return {};
+        p.list = test::named<inbox::MessageList>(p.screen, "messageList");
+        p.state = p.list ? named<ListStateView>(p.list, QStringLiteral("inboxState")) : nullptr;
+        p.tiles = p.list ? named<inbox::MessageTiles>(p.list, QStringLiteral("inboxTiles")) : nullptr;
+        if (!p.state || !p.tiles || !spinUntil([&] { return p.state->state() == ListStateView::State::Content; }))
+            return {};
+        return p;
+    }
     StandInService service;
 };
 
@@ -60,14 +81,10 @@ TEST_F(InboxEndToEnd, OpeningAnOrderMessageMarksItReadAndShowsItsOrder)
     OrvantaErpApp root;
     ASSERT_TRUE(showAndSignIn(root));
     Router& router = root.router();
-    router.go(QStringLiteral("/inbox"));
-    auto* screen = qobject_cast<inbox::InboxScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/inbox"))));
-    ASSERT_NE(screen, nullptr);
-    inbox::MessageList* list = test::named<inbox::MessageList>(screen, "messageList");
-    auto* state = named<ListStateView>(list, QStringLiteral("inboxState"));
-    inbox::MessageTiles* tiles = named<inbox::MessageTiles>(list, QStringLiteral("inboxTiles"));
-    ASSERT_TRUE(state && tiles);
-    ASSERT_TRUE(spinUntil([&] { return state->state() == ListStateView::State::Content; }));
+    const InboxParts opened = openInbox(router);
+    ASSERT_NE(opened.tiles, nullptr) << "the inbox's first page did not show";
+    inbox::InboxScreen* screen = opened.screen;
+    inbox::MessageTiles* tiles = opened.tiles;
     const std::size_t unreadBefore = unreadOnServer();
 
     int order = -1;
@@ -131,13 +148,11 @@ TEST_F(InboxEndToEnd, TheListStaysWhereItWasScrolledWhenAMessageIsReadOnRefreshA
     ASSERT_TRUE(showAndSignIn(root));
     root.resize(900, 600);
     Router& router = root.router();
-    router.go(QStringLiteral("/inbox"));
-    auto* screen = qobject_cast<inbox::InboxScreen*>(router.branches()->branch(Router::branchOf(QStringLiteral("/inbox"))));
-    ASSERT_NE(screen, nullptr);
-    inbox::MessageList* list = test::named<inbox::MessageList>(screen, "messageList");
-    auto* state = named<ListStateView>(list, QStringLiteral("inboxState"));
-    inbox::MessageTiles* tiles = named<inbox::MessageTiles>(list, QStringLiteral("inboxTiles"));
-    ASSERT_TRUE(spinUntil([&] { return state->state() == ListStateView::State::Content; }));
+    const InboxParts opened = openInbox(router);
+    ASSERT_NE(opened.tiles, nullptr) << "the inbox's first page did not show";
+    inbox::MessageList* list = opened.list;
+    ListStateView* state = opened.state;
+    inbox::MessageTiles* tiles = opened.tiles;
     settle();
     QScrollBar* bar = tiles->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
@@ -199,8 +214,9 @@ TEST_F(InboxEndToEnd, TheListStaysWhereItWasScrolledWhenAMessageIsReadOnRefreshA
     QTest::qWait(600);
     settle();
     EXPECT_EQ(bar->value(), kept) << "after clearing the search";
-    if (kept == value)
+    if (kept == value) {
         EXPECT_EQ(firstShown(), first) << "after clearing the search";
+    }
 }
 
 } // namespace
