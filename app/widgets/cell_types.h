@@ -98,6 +98,9 @@ struct DocColumn {
     // Short of width, the column's cells show as the grey second line of this column (a date
     // under a document number) instead of the rows scrolling sideways; -1: never.
     int foldInto = -1;
+    // Above -1: the heading's side padding, when it is less than the cells' (a narrow column's
+    // heading that would be cut by the cells' padding).
+    int headingPadX = -1;
 };
 
 using DocRow = std::vector<DocCell>;

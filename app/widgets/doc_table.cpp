@@ -238,6 +238,30 @@ QRect iconRectIn(const QRect& cell, Qt::Alignment align, int count, int i, int p
     return QRect(x + i * (size + gap), cell.top() + (cell.height() - size) / 2, size, size);
 }
 
+// The headings as the style draws them; a column whose heading keeps a smaller padding of its own
+// has its section drawn that much wider on each side, clipped to its place.
+class DocHeader : public QHeaderView {
+public:
+    DocHeader(const DocTable* table, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_table(table) {}
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override
+    {
+        const int spare = m_table->padX() - m_table->headingPadX(logicalIndex);
+        if (spare <= 0) {
+            QHeaderView::paintSection(p, rect, logicalIndex);
+            return;
+        }
+        p->save();
+        p->setClipRect(rect, Qt::IntersectClip);
+        QHeaderView::paintSection(p, rect.adjusted(-spare, 0, spare, 0), logicalIndex);
+        p->restore();
+    }
+
+private:
+    const DocTable* m_table;
+};
+
 class DocCellDelegate : public QStyledItemDelegate {
 public:
     DocCellDelegate(const DocTable* table, const DocTableModel* model)
@@ -345,8 +369,8 @@ public:
             for (int i = 0; i < int(c.icons.size()); ++i) {
                 const RowIcon& icon = c.icons[std::size_t(i)];
                 const QRect box = iconRectIn(r, align, int(c.icons.size()), i, padX, m_table->iconGap());
-                const bool hovered = (option.state & QStyle::State_MouseOver) && box.contains(m_hover);
-                RowIconButton::paintLook(*p, box, icon.icon, icon.color, hovered);
+                RowIconButton::paintLook(*p, box, icon.icon, icon.color, iconLevel({index.row(), index.column(), i}),
+                                         RowIconButton::kIconPx, m_table->iconHoverLook());
             }
             break;
         }
@@ -454,7 +478,26 @@ public:
         return 0;
     }
 
+    // One icon of an actions cell: its row, column and place in the cell.
+    struct IconKey {
+        int row = -1, column = -1, icon = -1;
+        bool operator==(const IconKey&) const = default;
+    };
+    // As hoverLevel, for the icon under the pointer and the one it left.
+    qreal iconLevel(const IconKey& key) const
+    {
+        if (key == m_iconHover)
+            return m_iconFade;
+        if (key == m_iconLeft)
+            return m_iconLeftFrom * (1 - m_iconFade);
+        return 0;
+    }
+
     QPoint m_hover{-1, -1};
+    IconKey m_iconHover;
+    IconKey m_iconLeft;
+    qreal m_iconLeftFrom = 0;
+    qreal m_iconFade = 1;
     int m_hoverRow = -1;
     int m_leftRow = -1;
     qreal m_leftFrom = 0;
@@ -552,6 +595,7 @@ DocTable::DocTable(std::vector<DocColumn> columns, QWidget* parent) : QFrame(par
     m_model = new DocTableModel(std::move(columns), this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("docTableView"));
+    m_view->setHorizontalHeader(new DocHeader(this, m_view));
     m_view->setModel(m_model);
     m_view->setItemDelegate(new DocCellDelegate(this, m_model));
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
@@ -582,6 +626,19 @@ DocTable::DocTable(std::vector<DocColumn> columns, QWidget* parent) : QFrame(par
         delegate->m_fade = value.toReal();
         for (const int row : {delegate->m_hoverRow, delegate->m_leftRow})
             updateRow(row);
+    });
+    m_iconFade = new QVariantAnimation(this);
+    m_iconFade->setObjectName(QStringLiteral("iconHoverFade"));
+    m_iconFade->setStartValue(0.0);
+    m_iconFade->setEndValue(1.0);
+    m_iconFade->setDuration(RowIconButton::kHoverFadeMs);
+    connect(m_iconFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        auto* delegate = static_cast<DocCellDelegate*>(m_view->itemDelegate());
+        delegate->m_iconFade = value.toReal();
+        for (const auto& key : {delegate->m_iconHover, delegate->m_iconLeft})
+            if (key.row >= 0 && key.row < m_model->rowCount() && key.column >= 0 &&
+                key.column < m_model->columnCount())
+                m_view->viewport()->update(iconRect(key.row, key.column, key.icon));
     });
     // The sideways bar comes and goes with the width; a table grown to its rows makes room for it.
     connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitHeight(); });
@@ -630,6 +687,45 @@ void DocTable::hoverRow(int row)
     delegate->m_fade = 0;
     m_hoverFade->stop();
     m_hoverFade->start();
+}
+
+int DocTable::headingPadX(int column) const
+{
+    const auto& columns = m_model->columns();
+    const int own = column >= 0 && column < int(columns.size()) ? columns[std::size_t(column)].headingPadX : -1;
+    return own >= 0 ? std::min(own, padX()) : padX();
+}
+
+void DocTable::setHeadingLook(const QString& look)
+{
+    m_view->setProperty("headingLook", look);
+    // Polished now, so the headings are measured and cut by the font they are drawn in.
+    QHeaderView* header = m_view->horizontalHeader();
+    header->style()->unpolish(header);
+    header->style()->polish(header);
+    measureWholeColumns();
+    fitColumns();
+}
+
+void DocTable::setIconHoverLook(IconHoverLook look)
+{
+    m_iconHoverLook = look;
+    m_view->viewport()->update();
+}
+
+// The icon under the pointer fades its tint in while the one it left fades out from where it was.
+void DocTable::hoverIcon(int row, int column, int icon)
+{
+    auto* delegate = static_cast<DocCellDelegate*>(m_view->itemDelegate());
+    const DocCellDelegate::IconKey key = icon >= 0 ? DocCellDelegate::IconKey{row, column, icon} : DocCellDelegate::IconKey{};
+    if (key == delegate->m_iconHover)
+        return;
+    delegate->m_iconLeft = delegate->m_iconHover;
+    delegate->m_iconLeftFrom = delegate->m_iconHover.icon >= 0 ? delegate->m_iconFade : 0;
+    delegate->m_iconHover = key;
+    delegate->m_iconFade = 0;
+    m_iconFade->stop();
+    m_iconFade->start();
 }
 
 void DocTable::updateRow(int row)
@@ -730,7 +826,8 @@ void DocTable::measureWholeColumns()
         }
         // A whole column keeps its heading whole too.
         if (widest >= 0 || columns[i].whole) {
-            m_wholePx[0][i] = std::max(widest, heading.horizontalAdvance(columns[i].title) + 2 * kCellPadX + 8);
+            const int pad = columns[i].headingPadX >= 0 ? std::min(columns[i].headingPadX, kCellPadX) : kCellPadX;
+            m_wholePx[0][i] = std::max(widest, heading.horizontalAdvance(columns[i].title) + 2 * pad + 8);
             m_wholePx[1][i] = std::max(1, m_wholePx[0][i] - saved);
         }
         m_foldPx[0][i] = folded;
@@ -869,7 +966,7 @@ void DocTable::elideHeadings(const std::vector<int>& foldOf)
         QString title = columns[std::size_t(i)].title;
         if (const int under = foldOf[std::size_t(i)]; under >= 0)
             title += QStringLiteral(" · ") + columns[std::size_t(under)].title;
-        shown.push_back(heading.elidedText(title, Qt::ElideRight, m_view->columnWidth(i) - 2 * padX() - 2));
+        shown.push_back(heading.elidedText(title, Qt::ElideRight, m_view->columnWidth(i) - 2 * headingPadX(i) - 2));
     }
     m_model->setShownTitles(std::move(shown));
 }
@@ -912,6 +1009,7 @@ bool DocTable::eventFilter(QObject* watched, QEvent* event)
         const int icon = iconAt(pos, &row, &column);
         const bool onRow = m_rowsClickable && m_view->indexAt(pos).isValid();
         m_view->viewport()->setCursor(icon >= 0 || onRow ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        hoverIcon(row, column, icon);
         if (delegate->m_hover != pos) {
             const QModelIndex before = m_view->indexAt(delegate->m_hover);
             delegate->m_hover = pos;
@@ -932,6 +1030,7 @@ bool DocTable::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Leave:
         delegate->m_hover = {-1, -1};
         hoverRow(-1);
+        hoverIcon(-1, -1, -1);
         m_view->viewport()->update();
         break;
     case QEvent::MouseButtonRelease: {

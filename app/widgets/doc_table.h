@@ -5,6 +5,7 @@
 #include "theme/icons.h"
 #include "widgets/badge_chip.h"
 #include "widgets/cell_types.h"
+#include "widgets/text_button.h"
 #include "widgets/tinted_pill.h"
 
 #include <QAbstractTableModel>
@@ -76,6 +77,12 @@ public:
     // The gap between the icons of an actions cell (kIconGap unless set).
     void setIconGap(int gap);
     int iconGap() const { return m_iconGap; }
+    // The headings' look, a style sheet name ("finance", "report", "customers"); the style sheet
+    // owns the heading font, as a font set on the header is replaced when it polishes.
+    void setHeadingLook(const QString& look);
+    // How the pointer tints an icon of an actions cell (the row buttons' look unless set).
+    void setIconHoverLook(IconHoverLook look);
+    const IconHoverLook& iconHoverLook() const { return m_iconHoverLook; }
 
     QTableView* view() const { return m_view; }
     DocTableModel* model() const { return m_model; }
@@ -86,6 +93,8 @@ public:
     int shownColumn(int column) const;
     // The cells' side padding: smaller while the table is short of width.
     int padX() const { return m_compact ? kCompactPadX : kCellPadX; }
+    // A column heading's side padding: the cells', or less where the column asks.
+    int headingPadX(int column) const;
     // Where icon i of a cell is drawn, in viewport coordinates.
     QRect iconRect(int row, int column, int icon) const;
 
@@ -129,6 +138,7 @@ private:
     void fitHeight();
     void hoverRow(int row);
     void updateRow(int row);
+    void hoverIcon(int row, int column, int icon);
 
     DocTableModel* m_model;
     QTableView* m_view;
@@ -142,6 +152,8 @@ private:
     bool m_compact = false;
     bool m_rowHover = false;
     QVariantAnimation* m_hoverFade = nullptr;
+    QVariantAnimation* m_iconFade = nullptr;
+    IconHoverLook m_iconHoverLook;
     int m_badgeFontPx = BadgeChip::kFontPx;
     int m_iconGap = kIconGap;
 };

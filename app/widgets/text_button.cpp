@@ -3,6 +3,11 @@
 #include "theme/app_theme.h"
 
 #include <QPainter>
+#include <QSignalBlocker>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 
 namespace orv {
 
@@ -55,6 +60,13 @@ RowIconButton::RowIconButton(Icon icon, const QColor& color, const QString& name
     setFixedSize(kSize, kSize);
     setAccessibleName(name);
     setToolTip(name);
+    m_fade = new QVariantAnimation(this);
+    m_fade->setObjectName(QStringLiteral("hoverFade"));
+    m_fade->setDuration(kHoverFadeMs);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_level = value.toReal();
+        update();
+    });
 }
 
 void RowIconButton::setIconPx(int px)
@@ -63,16 +75,17 @@ void RowIconButton::setIconPx(int px)
     update();
 }
 
-void RowIconButton::paintLook(QPainter& p, const QRect& rect, Icon icon, const QColor& color, bool hovered, int iconPx)
+void RowIconButton::paintLook(QPainter& p, const QRect& rect, Icon icon, const QColor& color, qreal level, int iconPx,
+                              const IconHoverLook& look)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    if (hovered) {
+    if (level > 0) {
         p.setPen(Qt::NoPen);
         QColor tint = color;
-        tint.setAlpha(kHoverAlpha);
+        tint.setAlphaF(float(look.opacity * std::min<qreal>(level, 1)));
         p.setBrush(tint);
-        p.drawRoundedRect(QRectF(rect), 6, 6);
+        p.drawRoundedRect(QRectF(rect), look.radius, look.radius);
     }
     icons::paint(p, rect, icon, color, iconPx);
     p.restore();
@@ -81,7 +94,33 @@ void RowIconButton::paintLook(QPainter& p, const QRect& rect, Icon icon, const Q
 void RowIconButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paintLook(p, rect(), glyph(), m_color, isHovered(), m_iconPx);
+    paintLook(p, rect(), glyph(), m_color, m_level, m_iconPx);
+}
+
+void RowIconButton::enterEvent(QEnterEvent* event)
+{
+    TapButton::enterEvent(event);
+    fadeTo(1);
+}
+
+void RowIconButton::leaveEvent(QEvent* event)
+{
+    TapButton::leaveEvent(event);
+    fadeTo(0);
+}
+
+// The tint moves from where it is, so a pointer that leaves mid-fade does not make it jump.
+void RowIconButton::fadeTo(qreal level)
+{
+    m_fade->stop();
+    {
+        // Setting the ends of a stopped fade moves its value; only the run from here counts.
+        const QSignalBlocker quiet(m_fade);
+        m_fade->setDuration(int(kHoverFadeMs * std::abs(level - m_level)));
+        m_fade->setStartValue(m_level);
+        m_fade->setEndValue(level);
+    }
+    m_fade->start();
 }
 
 } // namespace orv

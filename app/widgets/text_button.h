@@ -6,6 +6,7 @@
 #include <QColor>
 
 class QPainter;
+class QVariantAnimation;
 
 namespace orv {
 
@@ -26,8 +27,14 @@ private:
     QColor m_color;
 };
 
+// How the pointer tints a row icon: the tint's corner radius and its opacity once faded in.
+struct IconHoverLook {
+    qreal radius = 6;
+    qreal opacity = 26.0 / 255;
+};
+
 // The small icon button of a list row: a 16-pixel icon in its colour on a 30-pixel rounded tap
-// area, which the pointer tints with the icon's colour; its name is its tooltip.
+// area, which the pointer tints with the icon's colour, fading in and out; its name is its tooltip.
 class RowIconButton : public TapButton {
     Q_OBJECT
 public:
@@ -41,18 +48,25 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     static constexpr int kSize = 30;
-    static constexpr int kHoverAlpha = 26;
     static constexpr int kIconPx = 16;
-    // Paints the button's look in rect, shared with the list table's icon cells.
-    static void paintLook(QPainter& p, const QRect& rect, Icon icon, const QColor& color, bool hovered,
-                          int iconPx = kIconPx);
+    static constexpr int kHoverFadeMs = 100;
+    // Paints the button's look in rect, shared with the list table's icon cells; level is how far
+    // the hover tint has faded in, from 0 (none) to 1.
+    static void paintLook(QPainter& p, const QRect& rect, Icon icon, const QColor& color, qreal level,
+                          int iconPx = kIconPx, const IconHoverLook& look = {});
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    void fadeTo(qreal level);
+
     QColor m_color;
     int m_iconPx = kIconPx;
+    qreal m_level = 0;
+    QVariantAnimation* m_fade = nullptr;
 };
 
 } // namespace orv

@@ -1,11 +1,15 @@
 #include "widgets/primary_button.h"
 #include "widgets/secondary_button.h"
+#include "widgets/text_button.h"
 
+#include "support/find_named.h"
 #include "widget_test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <QEnterEvent>
 #include <QTest>
+#include <QVariantAnimation>
 
 using namespace orv;
 
@@ -172,4 +176,48 @@ TEST_F(ButtonsTest, LabelsAreTextNotMarkup)
     // Painted as written: as wide as the literal text with its angle brackets.
     PrimaryButton plain(QStringLiteral("Bold"), Icon::Add, [] {}, false);
     EXPECT_GT(button.sizeHint().width(), plain.sizeHint().width() + 20);
+}
+
+// A row icon button's tint fades in over a short time when the pointer comes and out the same way
+// when it goes, from where it was.
+TEST_F(ButtonsTest, ARowIconButtonFadesItsTintInAndOut)
+{
+    const QColor purple(0x93, 0x33, 0xEA);
+    QWidget page;
+    page.setAutoFillBackground(true);
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    page.setPalette(palette);
+    auto* button = new RowIconButton(Icon::Key, purple, QStringLiteral("Set Credentials"), [] {}, &page);
+    page.resize(60, 60);
+    button->move(15, 15);
+    page.show();
+    QCoreApplication::processEvents();
+    // Beside the icon, inside the tint's rounded box.
+    const QPoint spot(button->x() + 3, button->y() + RowIconButton::kSize / 2);
+    const auto green = [&] { return page.grab().toImage().pixelColor(spot).green(); };
+    const int bare = green();
+    ASSERT_EQ(bare, 255);
+    const int full = int(std::lround(255 - (255 - purple.green()) * 26.0 / 255));
+
+    QEnterEvent enter(QPointF(15, 15), QPointF(15, 15), QPointF(button->mapToGlobal(QPoint(15, 15))));
+    QCoreApplication::sendEvent(button, &enter);
+    EXPECT_EQ(green(), bare) << "the tint starts at once, with no fade";
+    auto* fade = test::named<QVariantAnimation>(button, QStringLiteral("hoverFade"));
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->duration(), 100);
+    fade->setCurrentTime(50);
+    EXPECT_GT(green(), full + 3) << "half way the tint is partial";
+    EXPECT_LT(green(), bare - 3) << "half way the tint is partial";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fade->state() == QAbstractAnimation::Stopped; }, 1000));
+    EXPECT_NEAR(green(), full, 2);
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &leave);
+    EXPECT_NEAR(green(), full, 2) << "the tint goes at once, with no fade";
+    fade->setCurrentTime(50);
+    EXPECT_GT(green(), full + 3);
+    EXPECT_LT(green(), bare - 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fade->state() == QAbstractAnimation::Stopped; }, 1000));
+    EXPECT_EQ(green(), bare);
 }

@@ -1,6 +1,7 @@
 #include "widgets/doc_table.h"
 
 #include "core/formatting.h"
+#include "support/find_named.h"
 #include "widget_test_util.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
+#include <QVariantAnimation>
 #include <QToolTip>
 
 #include <ostream>
@@ -225,6 +227,59 @@ TEST_F(DocTableTest, AHoveredRowFadesToItsTintAndBack)
     QCoreApplication::sendEvent(viewport, &leave);
     EXPECT_EQ(ground(), DocTable::kHoverRow) << "the tint goes at once, with no fade";
     EXPECT_TRUE(QTest::qWaitFor([&] { return ground() == QColor(Qt::white); }, 1000));
+}
+
+// The tint of an action icon fades in under the pointer, and the icon it left fades out.
+TEST_F(DocTableTest, AHoveredActionIconFadesItsTintInAndTheOneLeftFadesOut)
+{
+    DocTable table(columns());
+    table.resize(702, 300);
+    table.setRows({row(1), row(2)});
+    table.show();
+    QCoreApplication::processEvents();
+    QWidget* viewport = table.view()->viewport();
+    const QRect first = table.iconRect(1, 4, 0);
+    const QRect second = table.iconRect(1, 4, 1);
+    // Beside each icon, inside its tint's rounded box.
+    const auto red = [&](const QRect& box) {
+        return viewport->grab().toImage().pixelColor(box.left() + 3, box.center().y()).red();
+    };
+    // The red of a box fully tinted with its icon's colour.
+    const auto tinted = [&](int icon) {
+        return int(std::lround(255 - (255 - table.cell(1, 4).icons[std::size_t(icon)].color.red()) * 26.0 / 255));
+    };
+    const int full = tinted(0);
+    ASSERT_EQ(red(first), 255);
+
+    QTest::mouseMove(viewport, first.center());
+    EXPECT_EQ(red(first), 255) << "the tint starts at once, with no fade";
+    auto* fade = test::named<QVariantAnimation>(&table, QStringLiteral("iconHoverFade"));
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->duration(), 100);
+    fade->setCurrentTime(50);
+    EXPECT_LT(red(first), 255 - 3) << "half way the tint is partial";
+    EXPECT_GT(red(first), full + 3) << "half way the tint is partial";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fade->state() == QAbstractAnimation::Stopped; }, 1000));
+    EXPECT_NEAR(red(first), full, 2);
+    EXPECT_EQ(red(second), 255);
+
+    // To the next icon: the first goes out as the second comes in.
+    QTest::mouseMove(viewport, second.center());
+    EXPECT_NEAR(red(first), full, 2) << "the tint goes at once, with no fade";
+    EXPECT_EQ(red(second), 255);
+    fade->setCurrentTime(50);
+    EXPECT_LT(red(first), 255 - 3);
+    EXPECT_GT(red(first), full + 3);
+    EXPECT_LT(red(second), 255 - 2);
+    EXPECT_GT(red(second), tinted(1) + 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fade->state() == QAbstractAnimation::Stopped; }, 1000));
+    EXPECT_EQ(red(first), 255);
+    EXPECT_NEAR(red(second), tinted(1), 2);
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(viewport, &leave);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fade->state() == QAbstractAnimation::Stopped; }, 1000));
+    EXPECT_EQ(red(second), 255);
 }
 
 TEST_F(DocTableTest, ThousandRowsScrollInsideTheCardOrFitWhenAsked)

@@ -129,7 +129,7 @@ AllExpensesTab::AllExpensesTab(QWidget* parent) : QWidget(parent)
     strip->addTool(dates);
 
     DocTable* table = m_list->table();
-    useColumnHeadings(table);
+    useListLook(table);
     table->setRowHover(true);
     ListStateView* state = m_list->state();
     state->setFailureIcon(Icon::ErrorOutline, 40);

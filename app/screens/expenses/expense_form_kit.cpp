@@ -12,7 +12,6 @@
 
 #include <QFontMetrics>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -106,14 +105,10 @@ FormBanner* errorBanner(QWidget* parent)
     return banner;
 }
 
-void useColumnHeadings(DocTable* table)
+void useListLook(DocTable* table)
 {
-    // The style sheet owns the heading font (one set on the header is replaced when it polishes).
-    table->view()->setProperty("headingLook", QStringLiteral("finance"));
-    // Polished now, so the headings are cut to their columns by the font they are drawn in.
-    QHeaderView* header = table->view()->horizontalHeader();
-    header->style()->unpolish(header);
-    header->style()->polish(header);
+    table->setHeadingLook(QStringLiteral("finance"));
+    table->setIconHoverLook({7, 0.10});
 }
 
 } // namespace orv::expenses

@@ -49,8 +49,9 @@ QPlainTextEdit* noteField(QWidget* parent);
 DateField* dateField(QWidget* parent);
 // The form's red banner, hidden until given a text.
 FormBanner* errorBanner(QWidget* parent);
-// A list's column headings in the finance look: small bold grey capitals.
-void useColumnHeadings(DocTable* table);
+// A list in the expenses look: column headings in small bold grey capitals, and row buttons whose
+// tint is rounder and a little fainter than the other lists'.
+void useListLook(DocTable* table);
 
 } // namespace expenses
 } // namespace orv

@@ -74,7 +74,7 @@ ExpenseTypesTab::ExpenseTypesTab(QWidget* parent) : QWidget(parent)
         {{Icon::Edit, theme::primary, QStringLiteral("Edit"), [this](const ApiExpenseType& t) { openEdit(t); }},
          {Icon::Delete, finance::kRed, QStringLiteral("Delete"), [this](const ApiExpenseType& t) { deleteType(t); }}},
         this);
-    useColumnHeadings(m_list->table());
+    useListLook(m_list->table());
     m_list->table()->setFitToRows(true);
     m_list->table()->setRowHover(true);
     ListStateView* state = m_list->state();

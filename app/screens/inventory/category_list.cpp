@@ -128,7 +128,7 @@ public:
             const QRect icon = m_list->actionRect(index.row(), action);
             RowIconButton::paintLook(*p, icon, action == CategoryList::Edit ? Icon::Edit : Icon::Delete,
                                      action == CategoryList::Edit ? theme::textMuted : theme::danger,
-                                     pointer && icon.contains(*pointer));
+                                     pointer && icon.contains(*pointer) ? 1.0 : 0.0);
         }
         p->restore();
     }

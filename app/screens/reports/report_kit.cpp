@@ -9,7 +9,6 @@
 #include <QAbstractListModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
 #include <QLabel>
@@ -408,15 +407,7 @@ CardBox* shareCard(ShareLines lines, QMargins padding, int gapAfter)
     return plainCard(new ShareList(std::move(lines), padding, gapAfter));
 }
 
-void useReportHeadings(DocTable* table)
-{
-    // The style sheet owns the heading font (a font set here would be replaced when it polishes).
-    table->view()->setProperty("headingLook", QStringLiteral("report"));
-    // Polished now, so the headings are cut to their columns by the font they are drawn in.
-    QHeaderView* header = table->view()->horizontalHeader();
-    header->style()->unpolish(header);
-    header->style()->polish(header);
-}
+void useReportHeadings(DocTable* table) { table->setHeadingLook(QStringLiteral("report")); }
 
 PillLook statusBadgeLook(const QString& status)
 {

@@ -203,6 +203,9 @@ TEST_F(AllExpensesTabTest, RowsShowAsWrittenAndThePagerOnlyPastOnePage)
     const QFont heading = t->view()->horizontalHeader()->font();
     EXPECT_EQ(heading.pixelSize(), 11);
     EXPECT_EQ(heading.weight(), QFont::Bold);
+    // The row buttons' tint: rounder and fainter than the other lists'.
+    EXPECT_EQ(t->iconHoverLook().radius, 7);
+    EXPECT_DOUBLE_EQ(t->iconHoverLook().opacity, 0.10);
     const std::pair<int, bool> cases[] = {{0, false}, {20, false}, {21, true}};
     for (const auto& [count, shown] : cases) {
         server.on("GET", "/expenses", Reply::json(expensesPage(manyExpenses(count), count)));

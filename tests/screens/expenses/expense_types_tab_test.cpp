@@ -95,6 +95,8 @@ TEST_F(ExpenseTypesTabTest, ListsTypesWithADashForNoDescriptionAndThePagerOnlyPa
     EXPECT_EQ(t->cellText(0, 1), QStringLiteral("Shop rent"));
     EXPECT_EQ(t->cellText(1, 1), QStringLiteral("—"));
     EXPECT_EQ(t->model()->columns()[2].fixedPx, ExpenseTypesTab::kActionsWidth);
+    EXPECT_EQ(t->iconHoverLook().radius, 7);
+    EXPECT_DOUBLE_EQ(t->iconHoverLook().opacity, 0.10);
     const std::pair<int, bool> cases[] = {{20, false}, {21, true}};
     for (const auto& [count, shown] : cases) {
         server.on("GET", "/expense-types", Reply::json(typesPage(manyTypes(count), count)));
