@@ -223,6 +223,10 @@ QTableView[headingLook="report"] QHeaderView, QTableView[headingLook="report"] Q
 QTableView[headingLook="finance"] QHeaderView, QTableView[headingLook="finance"] QHeaderView::section {
     font-size: 11px; font-weight: 700;
 }
+/* The customers lists' column headings: small bold grey capitals. */
+QTableView[headingLook="customers"] QHeaderView, QTableView[headingLook="customers"] QHeaderView::section {
+    font-size: 10px; font-weight: 700; color: #8B978F;
+}
 QTableView, QListView, QTreeView {
     background: @surface; border: none; gridline-color: @border; selection-background-color: @hoverFill;
     selection-color: @onSurface; outline: none;

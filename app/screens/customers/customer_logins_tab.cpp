@@ -50,6 +50,7 @@ CustomerLoginsTab::CustomerLoginsTab(QWidget* parent) : QWidget(parent)
         std::move(setup), appState().customerLoginsFamily, std::move(look),
         loginActions([this](const ApiCustomer& c) { openLoginDialog(c); }));
     m_list->table()->setRowHover(true);
+    useHeaderCells(m_list->table());
     column->addWidget(bodyArea(m_list, this), 1);
 }
 

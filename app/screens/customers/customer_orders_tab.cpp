@@ -71,6 +71,7 @@ CustomerOrdersTab::CustomerOrdersTab(QWidget* parent) : QWidget(parent)
             return appState().orgOrdersFamily(PageSearchStatus{int(page), search, m_statusValue});
         },
         [] { appState().orgOrdersFamily.invalidateAll(); }, std::move(look));
+    useHeaderCells(m_list->table());
     column->addWidget(bodyArea(m_list, this), 1);
 }
 

@@ -62,7 +62,10 @@ std::vector<DocColumn> loginColumns()
         DocColumn{QStringLiteral("NAME"), 3},
         DocColumn{QStringLiteral("EMAIL"), 3},
         DocColumn{QStringLiteral("PHONE"), 2},
-        DocColumn{QStringLiteral("CREDENTIALS"), 0, Qt::AlignLeft, kLoginActionsWidth},
+        DocColumn{.title = QStringLiteral("CREDENTIALS"),
+                  .ratio = 0,
+                  .fixedPx = kLoginActionsWidth,
+                  .headingPadX = kLoginActionsHeadingPadX},
     };
 }
 

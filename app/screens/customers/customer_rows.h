@@ -15,8 +15,9 @@ namespace orv::customers {
 enum ListAction { ViewAction = 0, EditAction = 1, CredentialsAction = 2, DeleteAction = 3 };
 
 inline constexpr int kListActionsWidth = 130;
-// Room for the "CREDENTIALS" heading with its cell padding (100 px cut it to "CREDENTI").
-inline constexpr int kLoginActionsWidth = 130;
+// The key button, and the "CREDENTIALS" heading starting where the key does.
+inline constexpr int kLoginActionsWidth = 100;
+inline constexpr int kLoginActionsHeadingPadX = 6;
 
 using CustomerAction = std::function<void(const ApiCustomer&)>;
 

@@ -71,6 +71,7 @@ CustomersListTab::CustomersListTab(QWidget* parent) : QWidget(parent)
                     [this](const ApiCustomer& c) { showLoginDialog(c); },
                     [this](const ApiCustomer& c) { deleteCustomer(c); }));
     m_list->table()->setRowHover(true);
+    useHeaderCells(m_list->table());
     auto* addFirst = plainLabel(kAddFirst, theme::font(theme::fontSizeCaption), theme::textMuted);
     addFirst->setObjectName(QStringLiteral("customersAddFirst"));
     m_list->state()->setEmptyAction(addFirst);

@@ -108,4 +108,6 @@ ListSetup tabListSetup(const QString& name, std::vector<DocColumn> columns, QLab
     return setup;
 }
 
+void useHeaderCells(DocTable* table) { table->setHeadingLook(QStringLiteral("customers")); }
+
 } // namespace orv::customers

@@ -23,6 +23,8 @@ QWidget* bodyArea(QWidget* content, QWidget* parent);
 // The list under a search band: its count in the band's counts line, the pager centred under the
 // rows, and no margins of its own, the body area giving them.
 ListSetup tabListSetup(const QString& name, std::vector<DocColumn> columns, QLabel* counts, Icon emptyIcon);
+// The customers lists' headings: small bold grey capitals.
+void useHeaderCells(DocTable* table);
 
 inline constexpr int kSearchWidth = 380;
 

@@ -23,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 
 #include <chrono>
 #include <mutex>
@@ -94,6 +96,31 @@ TEST_F(CustomerLoginsTest, ItsOwnPageOfTwentyWithTheTotal)
     ASSERT_TRUE(spinUntil([&] { return loginsTable(tab)->rowCount() == 5; }));
     EXPECT_EQ(tab->key().page, 3);
     EXPECT_EQ(appState().customersPageProvider.get(), 1) << "the list's page is not the tab's";
+}
+
+// The credentials column keeps 100 px at every width, its heading whole in the small heading
+// font and the key button inside it.
+TEST_F(CustomerLoginsTest, TheCredentialsColumnIsAHundredPixelsWithItsHeadingWhole)
+{
+    openTab();
+    DocTable* t = loginsTable(tab);
+    ASSERT_GT(t->rowCount(), 0);
+    QTableView* view = t->view();
+    const QFont heading = view->horizontalHeader()->font();
+    EXPECT_EQ(heading.pixelSize(), 10);
+    EXPECT_EQ(heading.weight(), QFont::Bold);
+    const QString title = QStringLiteral("CREDENTIALS");
+    for (const int width : {640, 800, 1040, 1680}) {
+        SCOPED_TRACE(width);
+        tab->resize(width, 600);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->columnWidth(3), 100);
+        EXPECT_EQ(t->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), title);
+        // The header's style clips a title at the section's padding.
+        EXPECT_LE(QFontMetrics(heading).horizontalAdvance(title), view->columnWidth(3) - 2 * t->headingPadX(3));
+        const QRect cell = view->visualRect(t->model()->index(0, 3));
+        EXPECT_TRUE(cell.contains(t->iconRect(0, 3, 0)));
+    }
 }
 
 TEST_F(CustomerLoginsTest, TheClearButtonActsAtOnceAndCancelsAPendingSearch)
