@@ -111,7 +111,6 @@ QFrame[orvRole="paleBox"] { background: @pageBackground; border: 1px solid @bord
 QFrame[orvRole="chosenBox"] { background: @selectedFill; border: 1px solid @selectedEdge; border-radius: 10px; }
 QFrame#divider { background: @border; border: none; min-height: 1px; max-height: 1px; }
 QFrame[orvRole="greenCard"] { background: #E7F6EE; border: 1px solid @selectedEdge; border-radius: 14px; }
-QFrame[orvRole="panelCard"] { background: @surface; border: 1px solid @border; border-radius: 16px; }
 QFrame[orvRole="headerBand"] { background: @surface; border: none; border-bottom: 1px solid @border; }
 QFrame[orvRole="tabStrip"] { background: @surface; border: none; border-bottom: 1px solid @border; }
 QFrame[orvRole="rule"] { background: @border; border: none; }

@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -788,7 +789,8 @@ void DocTable::fitHeight()
                                  m_view->horizontalScrollBar()->maximum() > 0
                              ? m_view->horizontalScrollBar()->sizeHint().height()
                              : 0;
-    setFixedHeight(kHeaderHeight + rowCount() * kRowHeight + 2 + 2 + sideways);
+    const QMargins edge = layout()->contentsMargins();
+    setFixedHeight(kHeaderHeight + rowCount() * kRowHeight + edge.top() + edge.bottom() + 2 + sideways);
 }
 
 void DocTable::measureWholeColumns()
@@ -971,9 +973,34 @@ void DocTable::elideHeadings(const std::vector<int>& foldOf)
     m_model->setShownTitles(std::move(shown));
 }
 
+void DocTable::setCardCorners(int radius)
+{
+    m_cardCorners = radius;
+    setProperty("orvRole", radius > 0 ? QString() : QStringLiteral("card"));
+    style()->unpolish(this);
+    style()->polish(this);
+    // The card's border is the edge; without one of its own the table needs no room for it.
+    const int edge = radius > 0 ? 0 : 1;
+    layout()->setContentsMargins(edge, edge, edge, edge);
+    if (radius <= 0)
+        clearMask();
+    else
+        updateCorners();
+}
+
+void DocTable::updateCorners()
+{
+    if (m_cardCorners <= 0)
+        return;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), m_cardCorners, m_cardCorners);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+}
+
 void DocTable::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
+    updateCorners();
     fitColumns();
 }
 

@@ -65,6 +65,10 @@ public:
     // Below this width the columns keep it and the rows scroll sideways. Without it the rows
     // scroll sideways only when the whole columns and the least text widths do not fit.
     void setMinimumContentWidth(int width);
+    // Inside a card of its own (a CardBox): no edge of its own, and the header band and rows cut
+    // to the card's inner corners of radius. 0: the table is its own card.
+    void setCardCorners(int radius);
+    int cardCorners() const { return m_cardCorners; }
     // Rows that answer a click outside their icons with rowClicked, under a pointing hand.
     void setRowsClickable(bool clickable);
     bool rowsClickable() const { return m_rowsClickable; }
@@ -136,6 +140,7 @@ private:
     void setCompact(bool compact);
     void elideHeadings(const std::vector<int>& foldOf);
     void fitHeight();
+    void updateCorners();
     void hoverRow(int row);
     void updateRow(int row);
     void hoverIcon(int row, int column, int icon);
@@ -143,6 +148,7 @@ private:
     DocTableModel* m_model;
     QTableView* m_view;
     bool m_fitToRows = false;
+    int m_cardCorners = 0;
     bool m_rowsClickable = false;
     int m_minContentWidth = 0;
     // Per look (roomy, compact) and column: the width its whole cells need (0 for a text

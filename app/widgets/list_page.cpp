@@ -102,8 +102,15 @@ ListPageBase::ListPageBase(ListSetup setup, bool emptyInvites, bool noMatch, QWi
     });
     // A scrolled list grows with its rows; one that fills the tab gives the table the room.
     QWidget* tableBox = m_table;
-    if (m_spec.tableInCard)
-        tableBox = new CardBox(m_table, 0, CardBox::kDefaultRadius, content); // the rows bring their own spacing
+    if (m_spec.tableInCard) {
+        // The rows bring their own spacing; the card draws the edge and cuts the table to its corners.
+        m_tableCard = new CardBox(m_table, 0, m_spec.tableCardRadius, content);
+        m_tableCard->setObjectName(name + QStringLiteral("Card"));
+        m_table->setCardCorners(m_spec.tableCardRadius - 1);
+        // The card goes with its table (a filter that leaves no row hides the table).
+        m_table->installEventFilter(this);
+        tableBox = m_tableCard;
+    }
     contentColumn->addWidget(tableBox, scrolled ? 0 : 1);
     if (noMatch) {
         m_noMatch = plainLabel(QString(), theme::font(15), theme::textMuted, content);
@@ -145,6 +152,17 @@ ListPageBase::ListPageBase(ListSetup setup, bool emptyInvites, bool noMatch, QWi
 void ListPageBase::addAbove(QWidget* widget, int stretch)
 {
     m_listColumn->insertWidget(m_listColumn->indexOf(m_state), widget, stretch);
+}
+
+bool ListPageBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table && m_tableCard) {
+        if (event->type() == QEvent::HideToParent)
+            m_tableCard->hide();
+        else if (event->type() == QEvent::ShowToParent)
+            m_tableCard->show();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ListPageBase::hideEvent(QHideEvent* event)

@@ -2,10 +2,11 @@
 // The skeleton of a server list tab: its head (a search strip, a header of the tab's own, or
 // none), an optional inline form slot, the count, the table inside the list states and the pager,
 // named after one name the tab gives ("<name>Table", "<name>Pager", "<name>Count", "<name>State",
-// "<name>Strip", "<name>FormSlot", "<name>NoMatch", and "<name>Scroll" around "<name>Page" for a
-// list that scrolls in a page). ListPage owns the list's paging and turns the table's action
+// "<name>Strip", "<name>FormSlot", "<name>NoMatch", "<name>Card" around a table in a card of its
+// own, and "<name>Scroll" around "<name>Page" for a list that scrolls in a page). ListPage owns the list's paging and turns the table's action
 // icons into calls with the row's item; a tab keeps only its columns, cells, actions and forms.
 #include "theme/icons.h"
+#include "widgets/card_box.h"
 #include "widgets/doc_table.h"
 #include "widgets/list_paging.h"
 #include "widgets/pager.h"
@@ -60,6 +61,7 @@ struct ListSetup {
     int gapUnderPager = 16;
     int spacing = 0; // between the parts above the list and the list
     bool tableInCard = false; // the table sits in a white card of its own
+    int tableCardRadius = CardBox::kDefaultRadius;
     int gapOverPager = 0;
 };
 
@@ -95,6 +97,7 @@ protected:
 
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ListSetup m_spec;
@@ -106,6 +109,7 @@ private:
     QLabel* m_count = nullptr;
     QLabel* m_noMatch = nullptr;
     DocTable* m_table = nullptr;
+    CardBox* m_tableCard = nullptr;
     Pager* m_pager = nullptr;
     ListStateView* m_state = nullptr;
     QWidget* m_scrollPage = nullptr;

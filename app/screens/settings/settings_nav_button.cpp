@@ -4,6 +4,7 @@
 #include "widgets/accessibility.h"
 #include "widgets/badge_chip.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace orv::settings {
@@ -20,7 +21,7 @@ constexpr int kBadgeInset = 8;
 } // namespace
 
 SettingsNavButton::SettingsNavButton(const QString& label, Icon icon, bool badge, QWidget* parent)
-    : QAbstractButton(parent), m_icon(icon)
+    : QAbstractButton(parent), m_icon(icon), m_chosenGround(theme::selectedGround), m_chosenInk(theme::primary)
 {
     // A tab: pressed through the accessibility bus it clicks, as the pointer does, so its page
     // follows (a checkable button's own action only checks it).
@@ -42,6 +43,13 @@ SettingsNavButton::SettingsNavButton(const QString& label, Icon icon, bool badge
         m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     connect(this, &QAbstractButton::toggled, this, [this] { update(); });
+}
+
+void SettingsNavButton::setChosenColors(const QColor& ground, const QColor& ink)
+{
+    m_chosenGround = ground;
+    m_chosenInk = ink;
+    update();
 }
 
 QFont SettingsNavButton::labelFont() const
@@ -86,6 +94,17 @@ void SettingsNavButton::leaveEvent(QEvent*)
     update();
 }
 
+void SettingsNavButton::keyPressEvent(QKeyEvent* event)
+{
+    // Enter chooses the focused tab as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void SettingsNavButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -93,13 +112,13 @@ void SettingsNavButton::paintEvent(QPaintEvent*)
     const bool chosen = isChecked();
     if (chosen || m_hovered) {
         p.setPen(Qt::NoPen);
-        p.setBrush(chosen ? theme::selectedGround : theme::hoverFill);
+        p.setBrush(chosen ? m_chosenGround : theme::hoverFill);
         p.drawRoundedRect(QRectF(rect()), theme::radiusButtonCompact, theme::radiusButtonCompact);
     }
-    const QColor ink = chosen ? theme::primary : (m_icon == Icon::Blank ? theme::textMuted : theme::textDarkGrey);
+    const QColor ink = chosen ? m_chosenInk : (m_icon == Icon::Blank ? theme::textMuted : theme::textDarkGrey);
     int x = padX();
     if (m_icon != Icon::Blank) {
-        icons::paint(p, QRect(x, (height() - kIconPx) / 2, kIconPx, kIconPx), m_icon, chosen ? theme::primary : theme::textMuted,
+        icons::paint(p, QRect(x, (height() - kIconPx) / 2, kIconPx, kIconPx), m_icon, chosen ? m_chosenInk : theme::textMuted,
                      kIconPx);
         x += kIconPx + kGap;
     }

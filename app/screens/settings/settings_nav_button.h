@@ -5,6 +5,7 @@
 #include "theme/icons.h"
 
 #include <QAbstractButton>
+#include <QColor>
 
 namespace orv {
 
@@ -19,6 +20,10 @@ public:
     SettingsNavButton(const QString& label, Icon icon, bool badge, QWidget* parent = nullptr);
 
     Icon glyph() const { return m_icon; }
+    // The chosen look's ground and label colour; the settings' own unless a screen gives its own.
+    void setChosenColors(const QColor& ground, const QColor& ink);
+    QColor chosenGround() const { return m_chosenGround; }
+    QColor chosenInk() const { return m_chosenInk; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -30,6 +35,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QFont labelFont() const;
@@ -38,6 +44,8 @@ private:
     Icon m_icon;
     BadgeChip* m_badge = nullptr;
     bool m_hovered = false;
+    QColor m_chosenGround;
+    QColor m_chosenInk;
 };
 
 } // namespace settings

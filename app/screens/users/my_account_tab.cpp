@@ -7,6 +7,7 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/busy_slot.h"
+#include "widgets/card_box.h"
 #include "widgets/form_banner.h"
 #include "widgets/form_field.h"
 #include "widgets/initials_avatar.h"
@@ -28,11 +29,12 @@ namespace {
 
 const QColor kLightGrey{0x9C, 0xA6, 0xA0};
 
-QFrame* card(const char* name, QWidget* parent)
+// The kit's white card around content, inset by the tab's card padding; the two cards take equal
+// shares of the row whatever their content asks.
+CardBox* card(const char* name, QWidget* content, QWidget* parent)
 {
-    auto* c = new QFrame(parent);
+    auto* c = new CardBox(content, MyAccountTab::kCardPadding, MyAccountTab::kCardRadius, parent);
     c->setObjectName(QLatin1String(name));
-    c->setProperty("orvRole", QStringLiteral("panelCard"));
     c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
     return c;
 }
@@ -74,23 +76,24 @@ MyAccountTab::MyAccountTab(QWidget* parent) : QWidget(parent)
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(36, 36, 36, 36);
     auto* cards = new QHBoxLayout;
-    cards->setSpacing(kCardGap);
+    // The gap is between the cards' edges; the first card's shadow room is part of it.
+    cards->setSpacing(kCardGap - CardBox::kShadowRoom);
     pageColumn->addLayout(cards);
     pageColumn->addStretch(1);
 
     // The profile, centred.
-    m_profileCard = card("profileCard", page);
-    auto* profile = new QVBoxLayout(m_profileCard);
-    profile->setContentsMargins(24, 24, 24, 24);
+    m_profileContent = new QWidget;
+    auto* profile = new QVBoxLayout(m_profileContent);
+    profile->setContentsMargins(0, 0, 0, 0);
     profile->setSpacing(0);
-    m_avatar = new InitialsAvatar(QString(), kAvatarPx, 20, m_profileCard);
+    m_avatar = new InitialsAvatar(QString(), kAvatarPx, 20, m_profileContent);
     m_avatar->setObjectName(QStringLiteral("profileAvatar"));
     m_avatar->setTextFont(theme::font(28, QFont::ExtraBold));
     profile->addWidget(m_avatar, 0, Qt::AlignHCenter);
     profile->addSpacing(16);
-    m_name = plainLabel(QString(), theme::font(20, QFont::Bold), theme::onSurface, m_profileCard);
+    m_name = plainLabel(QString(), theme::font(20, QFont::Bold), theme::onSurface, m_profileContent);
     m_name->setObjectName(QStringLiteral("profileName"));
-    m_email = plainLabel(QString(), theme::font(theme::fontSizeBody), theme::textMuted, m_profileCard);
+    m_email = plainLabel(QString(), theme::font(theme::fontSizeBody), theme::textMuted, m_profileContent);
     m_email->setObjectName(QStringLiteral("profileEmail"));
     for (QLabel* l : {m_name, m_email}) {
         l->setAlignment(Qt::AlignHCenter);
@@ -101,11 +104,11 @@ MyAccountTab::MyAccountTab(QWidget* parent) : QWidget(parent)
     profile->addSpacing(4);
     profile->addWidget(m_email);
     profile->addSpacing(8);
-    auto* chip = new TintedPill(PillLook{QStringLiteral("Member"), QColor(0xE7, 0xF6, 0xEE), theme::primary, 20, 12}, m_profileCard);
+    auto* chip = new TintedPill(PillLook{QStringLiteral("Member"), QColor(0xE7, 0xF6, 0xEE), theme::primary, 20, 12}, m_profileContent);
     chip->setObjectName(QStringLiteral("memberChip"));
     profile->addWidget(chip, 0, Qt::AlignHCenter);
     profile->addSpacing(20);
-    auto* divider = new QFrame(m_profileCard);
+    auto* divider = new QFrame(m_profileContent);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
     divider->setProperty("orvRole", QStringLiteral("tabStrip"));
@@ -113,12 +116,12 @@ MyAccountTab::MyAccountTab(QWidget* parent) : QWidget(parent)
     profile->addSpacing(16);
     auto* rows = new QVBoxLayout;
     rows->setSpacing(8);
-    m_organization = profileRow(rows, Icon::Business, m_profileCard);
+    m_organization = profileRow(rows, Icon::Business, m_profileContent);
     m_organization->setObjectName(QStringLiteral("profileOrganization"));
-    m_rowEmail = profileRow(rows, Icon::Mail, m_profileCard);
+    m_rowEmail = profileRow(rows, Icon::Mail, m_profileContent);
     profile->addLayout(rows);
     profile->addSpacing(16);
-    auto* note = new QFrame(m_profileCard);
+    auto* note = new QFrame(m_profileContent);
     note->setObjectName(QStringLiteral("profileNote"));
     note->setProperty("orvRole", QStringLiteral("paleBox"));
     auto* noteRow = new QHBoxLayout(note);
@@ -129,20 +132,20 @@ MyAccountTab::MyAccountTab(QWidget* parent) : QWidget(parent)
                                    theme::font(theme::fontSizeSmall), theme::textMuted, note);
     noteRow->addWidget(noteText, 1);
     profile->addWidget(note);
-    cards->addWidget(m_profileCard, 1, Qt::AlignTop);
+    cards->addWidget(card("profileCard", m_profileContent, page), 1, Qt::AlignTop);
 
     // The password change, at the left.
-    m_passwordCard = card("passwordCard", page);
-    auto* form = new QVBoxLayout(m_passwordCard);
-    form->setContentsMargins(24, 24, 24, 24);
+    m_passwordContent = new QWidget;
+    auto* form = new QVBoxLayout(m_passwordContent);
+    form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(0);
     form->addWidget(plainLabel(QStringLiteral("Change Password"), theme::font(theme::fontSizeTitle, QFont::Bold),
-                               theme::onSurface, m_passwordCard));
+                               theme::onSurface, m_passwordContent));
     form->addSpacing(4);
     form->addWidget(wrappingLabel(QStringLiteral("Update your account password below."), theme::font(theme::fontSizeCaption),
-                                  theme::textMuted, m_passwordCard));
+                                  theme::textMuted, m_passwordContent));
     form->addSpacing(20);
-    m_banners = new QWidget(m_passwordCard);
+    m_banners = new QWidget(m_passwordContent);
     auto* banners = new QVBoxLayout(m_banners);
     banners->setContentsMargins(0, 0, 0, 14);
     banners->setSpacing(14);
@@ -156,20 +159,20 @@ MyAccountTab::MyAccountTab(QWidget* parent) : QWidget(parent)
     m_current = passwordField("currentPassword");
     m_new = passwordField("newPassword");
     m_confirm = passwordField("confirmPassword");
-    form->addWidget(labelledField(QStringLiteral("Current Password"), m_current, m_passwordCard));
+    form->addWidget(labelledField(QStringLiteral("Current Password"), m_current, m_passwordContent));
     form->addSpacing(14);
-    form->addWidget(labelledField(QStringLiteral("New Password"), m_new, m_passwordCard));
+    form->addWidget(labelledField(QStringLiteral("New Password"), m_new, m_passwordContent));
     form->addSpacing(14);
-    form->addWidget(labelledField(QStringLiteral("Confirm New Password"), m_confirm, m_passwordCard));
+    form->addWidget(labelledField(QStringLiteral("Confirm New Password"), m_confirm, m_passwordContent));
     form->addSpacing(20);
     m_update = new PrimaryButton(QStringLiteral("Update Password"), Icon::Lock, [this] { changePassword(); }, false);
     m_update->setObjectName(QStringLiteral("updatePassword"));
     m_update->setTone(theme::primary, theme::primary);
     m_update->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_updateSlot = new BusySlot(m_update, m_passwordCard);
+    m_updateSlot = new BusySlot(m_update, m_passwordContent);
     m_updateSlot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     form->addWidget(m_updateSlot);
-    cards->addWidget(m_passwordCard, 1, Qt::AlignTop);
+    cards->addWidget(card("passwordCard", m_passwordContent, page), 1, Qt::AlignTop);
     setBanners(std::nullopt, std::nullopt);
 
     for (PasswordField* f : {m_current, m_new, m_confirm})

@@ -34,6 +34,8 @@ public:
 
     static constexpr int kAvatarPx = 72;
     static constexpr int kCardGap = 28;
+    static constexpr int kCardRadius = 16;
+    static constexpr int kCardPadding = 24;
 
 private:
     void showProfile();
@@ -46,8 +48,8 @@ private:
     QLabel* m_email;
     QLabel* m_organization;
     QLabel* m_rowEmail;
-    QWidget* m_profileCard;
-    QWidget* m_passwordCard;
+    QWidget* m_profileContent;
+    QWidget* m_passwordContent;
     PasswordField* m_current;
     PasswordField* m_new;
     PasswordField* m_confirm;

@@ -4,12 +4,18 @@
 #include "screens/users/my_account_tab.h"
 #include "screens/users/users_tab.h"
 #include "shell/top_bar.h"
+#include "theme/app_theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace orv::users {
+
+namespace {
+// The chosen pill: dark green on a pale green ground, a shade apart from the settings' tabs.
+const QColor kChosenGround{0xE7, 0xF6, 0xEE};
+} // namespace
 
 UsersScreen::UsersScreen(int tab, QWidget* parent) : QWidget(parent), m_tab(tab)
 {
@@ -30,6 +36,7 @@ UsersScreen::UsersScreen(int tab, QWidget* parent) : QWidget(parent), m_tab(tab)
     for (int i = 0; i < 2; ++i) {
         auto* pill = new settings::SettingsNavButton(labels[i], Icon::Blank, false, strip);
         pill->setObjectName(QStringLiteral("usersPill"));
+        pill->setChosenColors(kChosenGround, theme::secondary);
         connect(pill, &QAbstractButton::clicked, this, [this, i] { showTab(i); });
         m_pills[std::size_t(i)] = pill;
         pills->addWidget(pill);

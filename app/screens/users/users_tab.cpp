@@ -109,6 +109,8 @@ UsersTab::UsersTab(QWidget* parent) : QWidget(parent)
     setup.headingCount = count;
     setup.failureIcon = Icon::CloudOff;
     setup.contentMargins = {36, 36, 36, 36};
+    setup.tableInCard = true;
+    setup.tableCardRadius = kTableRadius;
     setup.gapOverPager = 16 - 8; // the pager keeps 8 px above its buttons
     setup.gapUnderPager = 16;
     ListPage<UsersListResponse, ApiUserFull>::Look look{

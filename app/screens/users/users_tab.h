@@ -24,6 +24,7 @@ public:
 
     static constexpr int kSearchWidth = 280;
     static constexpr int kYouGap = 20;
+    static constexpr int kTableRadius = 16;
 
 private:
     QLineEdit* m_search;
