@@ -68,7 +68,6 @@ public:
     // Inside a card of its own (a CardBox): no edge of its own, and the header band and rows cut
     // to the card's inner corners of radius. 0: the table is its own card.
     void setCardCorners(int radius);
-    int cardCorners() const { return m_cardCorners; }
     // Rows that answer a click outside their icons with rowClicked, under a pointing hand.
     void setRowsClickable(bool clickable);
     bool rowsClickable() const { return m_rowsClickable; }

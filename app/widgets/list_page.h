@@ -3,8 +3,9 @@
 // none), an optional inline form slot, the count, the table inside the list states and the pager,
 // named after one name the tab gives ("<name>Table", "<name>Pager", "<name>Count", "<name>State",
 // "<name>Strip", "<name>FormSlot", "<name>NoMatch", "<name>Card" around a table in a card of its
-// own, and "<name>Scroll" around "<name>Page" for a list that scrolls in a page). ListPage owns the list's paging and turns the table's action
-// icons into calls with the row's item; a tab keeps only its columns, cells, actions and forms.
+// own, and "<name>Scroll" around "<name>Page" for a list that scrolls in a page). ListPage owns
+// the list's paging and turns the table's action icons into calls with the row's item; a tab
+// keeps only its columns, cells, actions and forms.
 #include "theme/icons.h"
 #include "widgets/card_box.h"
 #include "widgets/doc_table.h"

@@ -22,8 +22,6 @@ public:
     Icon glyph() const { return m_icon; }
     // The chosen look's ground and label colour; the settings' own unless a screen gives its own.
     void setChosenColors(const QColor& ground, const QColor& ink);
-    QColor chosenGround() const { return m_chosenGround; }
-    QColor chosenInk() const { return m_chosenInk; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
