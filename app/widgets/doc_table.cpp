@@ -312,8 +312,10 @@ public:
             }
             // A text a little too wide for the padded cell uses the padding on its open side
             // before it is cut; its aligned edge stays in line with the rows above and below.
+            // Measured once: a text that fits is drawn as it is, only a longer one is cut.
             QRect area = inner;
-            if (QFontMetrics(f).horizontalAdvance(c.text) > inner.width()) {
+            const qreal advance = c.text.isEmpty() ? 0 : metricsOf(f).horizontalAdvance(c.text);
+            if (qRound(advance) > inner.width()) {
                 const int spare = padX - 4;
                 if (align & Qt::AlignRight)
                     area.adjust(-spare, 0, 0, 0);
@@ -322,7 +324,19 @@ public:
                 else
                     area.adjust(0, 0, spare, 0);
             }
-            p->drawText(area, int(align | Qt::AlignVCenter), theme::fitText(f, c.text, area.width()));
+            if (qCeil(advance) > area.width()) {
+                p->drawText(area, int(align | Qt::AlignVCenter),
+                            QFontMetrics(f).elidedText(c.text, Qt::ElideRight, std::max(0, area.width())));
+                break;
+            }
+            // One line placed as a centred rect would place it, without laying the text out again.
+            const QFontMetricsF& fm = metricsOf(f);
+            qreal x = area.left();
+            if (align & Qt::AlignRight)
+                x += area.width() - advance;
+            else if (align & Qt::AlignHCenter)
+                x += (area.width() - advance) / 2;
+            p->drawText(QPointF(x, area.top() + (area.height() - fm.ascent() - fm.descent()) / 2 + fm.ascent()), c.text);
             break;
         }
         case CellKind::Avatar: {
@@ -348,7 +362,7 @@ public:
         case CellKind::Badge: {
             // A chip too wide for the padded cell may use the padding before it is cut.
             const int fontPx = m_table->badgeFontPx();
-            const QRect area = BadgeChip::sizeFor(c.text, fontPx).width() > inner.width() ? r.adjusted(4, 0, -4, -1) : inner;
+            const QRect area = badgeSize(c.text, fontPx).width() > inner.width() ? r.adjusted(4, 0, -4, -1) : inner;
             BadgeChip::paint(*p, area, c.text, c.variant, fontPx, align | Qt::AlignVCenter);
             break;
         }
@@ -423,12 +437,31 @@ public:
     // measuring a thousand rows should not build a thousand metrics objects.
     int measured(const QFont& font, const QString& text) const
     {
-        if (text.isEmpty())
-            return 0;
+        return text.isEmpty() ? 0 : qCeil(metricsOf(font).horizontalAdvance(text));
+    }
+
+    // A status repeats down a column: its chip is measured once.
+    QSize badgeSize(const QString& text, int fontPx) const
+    {
+        if (fontPx != m_badgePx) {
+            m_badgeSizes.clear();
+            m_badgePx = fontPx;
+        }
+        auto it = m_badgeSizes.find(text);
+        if (it == m_badgeSizes.end()) {
+            if (m_badgeSizes.size() > 256)
+                m_badgeSizes.clear();
+            it = m_badgeSizes.insert(text, BadgeChip::sizeFor(text, fontPx));
+        }
+        return *it;
+    }
+
+    const QFontMetricsF& metricsOf(const QFont& font) const
+    {
         auto it = m_metrics.find(&font);
         if (it == m_metrics.end())
             it = m_metrics.emplace(&font, QFontMetricsF(font)).first;
-        return qCeil(it->second.horizontalAdvance(text));
+        return it->second;
     }
 
     // The cell's whole text when painting it in rect cuts it, else an empty text.
@@ -576,6 +609,8 @@ private:
     QFont m_smallMono = theme::monoFont(theme::fontSizeSmall);
     QFont m_pillFont = theme::font(11, QFont::DemiBold);
     mutable std::unordered_map<const QFont*, QFontMetricsF> m_metrics;
+    mutable QHash<QString, QSize> m_badgeSizes;
+    mutable int m_badgePx = 0;
 
     const DocTable* m_table;
     const DocTableModel* m_model;
@@ -795,6 +830,7 @@ void DocTable::fitHeight()
 
 void DocTable::measureWholeColumns()
 {
+    ++m_measured;
     const auto& columns = m_model->columns();
     const auto* delegate = static_cast<const DocCellDelegate*>(m_view->itemDelegate());
     const QFontMetrics heading(m_view->horizontalHeader()->font());
@@ -808,23 +844,35 @@ void DocTable::measureWholeColumns()
     for (std::size_t i = 0; i < columns.size(); ++i) {
         int widest = -1;
         int folded = 0;
-        QHash<QString, int> badges; // a status repeats down a column; its chip is measured once
+        // A value repeats down a column (a status, a day): a cell whose width is its text's in
+        // one face is measured once per text. Per face: badge, text, bold, mono, bold mono.
+        QHash<QString, int> seen[5];
+        QHash<QString, int> seenFolded[2]; // as a second line: plain, mono
         for (int row = 0; row < rowCount(); ++row) {
             const DocCell& c = cell(row, int(i));
             if (columns[i].whole || c.whole) {
+                const bool plainText = (c.kind == CellKind::Text || c.kind == CellKind::Mono) && c.subtitle.isEmpty() &&
+                                       c.pill.isEmpty();
                 int need = 0;
-                if (c.kind == CellKind::Badge) {
-                    auto it = badges.find(c.text);
-                    if (it == badges.end())
-                        it = badges.insert(c.text, delegate->naturalWidth(c, kCellPadX));
+                if (c.kind == CellKind::Badge || plainText) {
+                    QHash<QString, int>& widths =
+                        seen[c.kind == CellKind::Badge ? 0 : 1 + (c.bold ? 1 : 0) + (c.kind == CellKind::Mono ? 2 : 0)];
+                    auto it = widths.find(c.text);
+                    if (it == widths.end())
+                        it = widths.insert(c.text, delegate->naturalWidth(c, kCellPadX));
                     need = *it;
                 } else {
                     need = delegate->naturalWidth(c, kCellPadX);
                 }
                 widest = std::max(widest, need);
             }
-            if (columns[i].foldInto >= 0)
-                folded = std::max(folded, delegate->foldedWidth(c, kCellPadX));
+            if (columns[i].foldInto >= 0) {
+                QHash<QString, int>& widths = seenFolded[c.kind == CellKind::Mono ? 1 : 0];
+                auto it = widths.find(c.text);
+                if (it == widths.end())
+                    it = widths.insert(c.text, delegate->foldedWidth(c, kCellPadX));
+                folded = std::max(folded, *it);
+            }
         }
         // A whole column keeps its heading whole too.
         if (widest >= 0 || columns[i].whole) {
@@ -873,6 +921,10 @@ void DocTable::fitColumns()
     const int viewport = m_view->viewport()->width();
     if (viewport <= 0)
         return;
+    Fitted now{viewport, isVisible(), m_minContentWidth, m_measured, m_view->horizontalHeader()->font()};
+    if (m_fitted == now)
+        return;
+    m_fitted = std::move(now);
     // Each column has a least width: a whole one what its widest cell needs, a text one a few
     // characters. Fixed columns take their pixels and the others share the rest by their ratios;
     // a share below a column's least width is raised to it and the rest shared again, so the text
@@ -1001,7 +1053,10 @@ void DocTable::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
     updateCorners();
-    fitColumns();
+    // Until the view has its own new size, a fit would share out the width it had before; its
+    // resize comes next and fits.
+    if (!m_view->testAttribute(Qt::WA_PendingResizeEvent) && !m_view->viewport()->testAttribute(Qt::WA_PendingResizeEvent))
+        fitColumns();
 }
 
 void DocTable::setRowsClickable(bool clickable) { m_rowsClickable = clickable; }

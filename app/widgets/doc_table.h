@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
 #include <QFrame>
 #include <QString>
 
@@ -155,6 +156,18 @@ private:
     std::vector<int> m_wholePx[2];
     std::vector<int> m_foldPx[2];
     bool m_compact = false;
+    // What the columns were last fitted to: a fit asked for again with all of it unchanged has
+    // nothing to do (a reply and a resize each ask several times).
+    struct Fitted {
+        int viewport = -1;
+        bool visible = false;
+        int minContentWidth = 0;
+        int measured = 0;
+        QFont heading;
+        bool operator==(const Fitted&) const = default;
+    };
+    std::optional<Fitted> m_fitted;
+    int m_measured = 0; // counts the measurings of the cells
     bool m_rowHover = false;
     QVariantAnimation* m_hoverFade = nullptr;
     QVariantAnimation* m_iconFade = nullptr;

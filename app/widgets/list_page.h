@@ -207,18 +207,28 @@ private:
     Look withActions(Look look)
     {
         look.countPlace = countPlace();
-        if (!m_actions.empty())
-            look.row = [row = std::move(look.row), this](const Item& item) {
-                DocRow cells = row(item);
-                DocCell actions = actionsCell(item);
-                // A row tinted whole stays tinted under its actions.
-                if (!cells.empty() && std::all_of(cells.begin(), cells.end(), [&](const DocCell& c) {
-                        return c.ground == cells.front().ground;
-                    }))
-                    actions.ground = cells.front().ground;
-                cells.push_back(std::move(actions));
-                return cells;
-            };
+        if (m_actions.empty())
+            return look;
+        // Actions that show for every item make one cell, copied into each row.
+        std::optional<DocCell> same;
+        if (std::none_of(m_actions.begin(), m_actions.end(), [](const auto& a) { return bool(a.shows); })) {
+            std::vector<RowIcon> icons;
+            for (const auto& action : m_actions)
+                icons.push_back(RowIcon{action.icon, action.color, action.name});
+            same = DocCell::actions(std::move(icons));
+        }
+        look.row = [row = std::move(look.row), same = std::move(same), this](const Item& item) {
+            DocRow cells = row(item);
+            cells.reserve(cells.size() + 1);
+            DocCell actions = same ? *same : actionsCell(item);
+            // A row tinted whole stays tinted under its actions.
+            if (!cells.empty() && std::all_of(cells.begin(), cells.end(), [&](const DocCell& c) {
+                    return c.ground == cells.front().ground;
+                }))
+                actions.ground = cells.front().ground;
+            cells.push_back(std::move(actions));
+            return cells;
+        };
         return look;
     }
 

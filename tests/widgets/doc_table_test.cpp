@@ -301,6 +301,54 @@ TEST_F(DocTableTest, ThousandRowsScrollInsideTheCardOrFitWhenAsked)
     EXPECT_EQ(fitted.height(), DocTable::kHeaderHeight + 3 * DocTable::kRowHeight + 4);
 }
 
+TEST_F(DocTableTest, AValueRepeatedDownAWholeColumnIsMeasuredInTheFaceItIsShownIn)
+{
+    // Repeats of one text in one face are measured once; the same text in a wider face (bold, a
+    // second line under a folded column) is measured again. Whatever row holds the widest, every
+    // whole cell fits its column, and a width left and come back to gives the same columns.
+    const QString big = QStringLiteral("Ksh 9,999,999.99");
+    DocTable table({{QStringLiteral("Invoice #"), 1.0},
+                    {QStringLiteral("Date"), 1.0, Qt::AlignLeft, 0, 0, false, 0},
+                    {QStringLiteral("Customer"), 3.0},
+                    {QStringLiteral("Amount"), 1.0, Qt::AlignRight},
+                    {QStringLiteral("Status"), 1.0}});
+    for (const int widest : {0, 149, 299}) {
+        SCOPED_TRACE(widest);
+        std::vector<DocRow> rows;
+        for (int r = 0; r < 300; ++r) {
+            const bool last = r == widest;
+            rows.push_back({DocCell::mono(QStringLiteral("#") + QString::number(1000 + r), true),
+                            DocCell::figure(last ? QStringLiteral("30 Sep 2026") : QStringLiteral("3 Mar 2026")),
+                            DocCell::plain(QStringLiteral("Customer number ") + QString::number(r)),
+                            DocCell::figure(big, last), // bold only in the widest row
+                            DocCell::badge(last ? QStringLiteral("PARTIALLY PAID") : QStringLiteral("PAID"),
+                                           BadgeVariant::green)});
+        }
+        table.setRows(std::move(rows));
+        table.show();
+        QTableView* view = table.view();
+        std::vector<int> first;
+        for (const int width : {1280, 900, 520, 1280}) {
+            table.resize(table.width() - view->viewport()->width() + width, 400);
+            QCoreApplication::processEvents();
+            SCOPED_TRACE(width);
+            for (int c = 0; c < 5; ++c)
+                for (int r = 0; r < table.rowCount(); ++r)
+                    if (table.cell(r, c).whole && !view->isColumnHidden(c))
+                        ASSERT_GE(view->columnWidth(c), table.naturalWidth(r, c)) << "row " << r << " column " << c;
+            std::vector<int> widths;
+            for (int c = 0; c < 5; ++c)
+                widths.push_back(view->isColumnHidden(c) ? -1 : view->columnWidth(c));
+            if (first.empty())
+                first = widths;
+            else if (width == 1280)
+                EXPECT_EQ(widths, first);
+        }
+        // The bold amount of the widest row is what its column holds, not the plain one's width.
+        EXPECT_GE(view->columnWidth(3), DocTable::widthFor(big, true));
+    }
+}
+
 TEST_F(DocTableTest, FiguresStayWholeAndTextGivesWayAtEveryWidth)
 {
     // A long name and a long note beside a date, a large amount, a status pill and row actions:
