@@ -1,7 +1,9 @@
 // A list page of a thousand rows at 1280x720 from the reply to the paint: the page stands empty,
 // then its query answers with the rows, which are made, fitted and painted. Against it, a bare
 // QTableView that stands empty until a light model takes the same reply and hands out its texts
-// as they are asked. Both build their widgets before the clock runs.
+// as they are asked. Both build their widgets before the clock runs. The third benchmark runs the
+// two by turns, so that what the machine is doing meanwhile weighs on both alike, and reports the
+// ratio of their times.
 #include "state/query_family.h"
 #include "theme/app_theme.h"
 #include "widgets/doc_table.h"
@@ -18,6 +20,8 @@
 #include <QTableView>
 
 #include <QCoro/QCoroTask>
+
+#include <QElapsedTimer>
 
 #include <memory>
 
@@ -90,34 +94,6 @@ void paintOnce(QWidget& w, QImage& target)
     w.render(&p);
 }
 
-void BM_ListPage1000Rows(benchmark::State& state)
-{
-    AppTheme::light(*qApp);
-    QImage target(kSize, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto served = std::make_shared<SalesPage>();
-        QueryFamily<PageSearch, SalesPage> family{
-            [served](QueryRef&, const PageSearch&) -> QCoro::Task<SalesPage> { co_return *served; }};
-        auto list = std::make_unique<SalesList>(setup(), family, look(), actions());
-        list->resize(kSize);
-        while (list->state()->state() != ListStateView::State::Empty)
-            QCoreApplication::processEvents();
-        paintOnce(*list, target);
-        *served = reply();
-        state.ResumeTiming();
-        family.invalidateAll();
-        while (list->table()->rowCount() < kRows)
-            QCoreApplication::processEvents();
-        paintOnce(*list, target);
-        // Taking the page down is not timed.
-        state.PauseTiming();
-        list.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_ListPage1000Rows)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-
 class LightModel : public QAbstractTableModel {
 public:
     void take(SalesPage page)
@@ -153,30 +129,86 @@ private:
     SalesPage m_page;
 };
 
-void BM_ListPageLightModelTableView1000Rows(benchmark::State& state)
+// One list page from the reply to the paint; the seconds it took.
+double listPageOnce(QImage& target)
+{
+    auto served = std::make_shared<SalesPage>();
+    QueryFamily<PageSearch, SalesPage> family{
+        [served](QueryRef&, const PageSearch&) -> QCoro::Task<SalesPage> { co_return *served; }};
+    auto list = std::make_unique<SalesList>(setup(), family, look(), actions());
+    list->resize(kSize);
+    while (list->state()->state() != ListStateView::State::Empty)
+        QCoreApplication::processEvents();
+    paintOnce(*list, target);
+    *served = reply();
+    QElapsedTimer clock;
+    clock.start();
+    family.invalidateAll();
+    while (list->table()->rowCount() < kRows)
+        QCoreApplication::processEvents();
+    paintOnce(*list, target);
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// The bare view over the light model, from the same reply to the paint.
+double lightViewOnce(QImage& target)
+{
+    auto model = std::make_unique<LightModel>();
+    auto view = std::make_unique<QTableView>();
+    view->setModel(model.get());
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(DocTable::kRowHeight);
+    view->resize(kSize);
+    paintOnce(*view, target);
+    SalesPage page = reply();
+    QElapsedTimer clock;
+    clock.start();
+    model->take(std::move(page));
+    paintOnce(*view, target);
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+template <double (*once)(QImage&)>
+void timed(benchmark::State& state)
 {
     AppTheme::light(*qApp);
     QImage target(kSize, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto model = std::make_unique<LightModel>();
-        auto view = std::make_unique<QTableView>();
-        view->setModel(model.get());
-        view->verticalHeader()->hide();
-        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        view->verticalHeader()->setDefaultSectionSize(DocTable::kRowHeight);
-        view->resize(kSize);
-        paintOnce(*view, target);
-        SalesPage page = reply();
-        state.ResumeTiming();
-        model->take(std::move(page));
-        paintOnce(*view, target);
-        state.PauseTiming();
-        view.reset();
-        model.reset();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        state.SetIterationTime(once(target));
 }
-BENCHMARK(BM_ListPageLightModelTableView1000Rows)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void BM_ListPage1000Rows(benchmark::State& state) { timed<listPageOnce>(state); }
+BENCHMARK(BM_ListPage1000Rows)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void BM_ListPageLightModelTableView1000Rows(benchmark::State& state) { timed<lightViewOnce>(state); }
+BENCHMARK(BM_ListPageLightModelTableView1000Rows)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// Both by turns: the time is the list page's; "ratio" is its time over the light view's.
+void BM_ListPageOverLightView1000Rows(benchmark::State& state)
+{
+    AppTheme::light(*qApp);
+    QImage target(kSize, QImage::Format_ARGB32_Premultiplied);
+    double list = 0;
+    double light = 0;
+    for (auto _ : state) {
+        const double one = listPageOnce(target);
+        light += lightViewOnce(target);
+        list += one;
+        state.SetIterationTime(one);
+    }
+    state.counters["light_ms"] = benchmark::Counter(light * 1e3 / double(state.iterations()));
+    state.counters["ratio"] = light > 0 ? list / light : 0;
+}
+BENCHMARK(BM_ListPageOverLightView1000Rows)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -7,7 +7,10 @@
 #include <QFont>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -48,7 +51,9 @@ struct DocCell {
     QString subtitle; // a text cell: one grey line under the text, cut with an ellipsis
     bool monoSubtitle = false; // that line is a code (a SKU), in the monospaced face
     QString pill;     // a text cell: a small green pill after the text ("+2")
-    PillLook look;    // a tinted pill cell
+    // A tinted pill cell's look. Held once for all the copies of a cell, as is the tag: a cell is
+    // moved and copied many times on its way into a table, and few cells have a pill.
+    std::shared_ptr<const PillLook> look;
     int maxLines = 1; // a text cell: wraps onto this many lines, the last cut with an ellipsis
     std::optional<QColor> ground; // the cell's ground (a marked row sets it on each of its cells)
     // An avatar cell with a look of its own: the initials shown (else the text's first letter),
@@ -57,7 +62,7 @@ struct DocCell {
     int avatarPx = 0;
     int avatarRadius = 0;
     int avatarFontPx = 0;
-    std::optional<PillLook> tag;
+    std::shared_ptr<const PillLook> tag;
     // Shown whole: the column takes the width its widest such cell needs, and the text columns
     // give way instead (amounts, dates, references, status pills, row actions).
     bool whole = false;
@@ -103,7 +108,19 @@ struct DocColumn {
     int headingPadX = -1;
 };
 
-using DocRow = std::vector<DocCell>;
+// A row's cells. Cells given in braces are moved in: a braced list of a plain vector would copy
+// each one, and a list page makes thousands of rows at a time.
+struct DocRow : std::vector<DocCell> {
+    DocRow() = default;
+    DocRow(std::vector<DocCell> cells) : std::vector<DocCell>(std::move(cells)) {}
+    template <class... Cells>
+        requires(sizeof...(Cells) > 0 && (std::is_same_v<std::remove_cvref_t<Cells>, DocCell> && ...))
+    DocRow(Cells&&... cells)
+    {
+        reserve(sizeof...(Cells));
+        (emplace_back(std::forward<Cells>(cells)), ...);
+    }
+};
 
 // A line of a totals or payment block.
 struct TotalsRow {

@@ -94,7 +94,7 @@ DocCell DocCell::tinted(PillLook look)
 {
     DocCell c = plain(look.label);
     c.kind = CellKind::Pill;
-    c.look = std::move(look);
+    c.look = std::make_shared<const PillLook>(std::move(look));
     c.whole = true;
     return c;
 }
@@ -129,7 +129,8 @@ DocCell DocCell::avatar(QString name, QString initials, int size, int radius, in
     c.avatarPx = size;
     c.avatarRadius = radius;
     c.avatarFontPx = fontPx;
-    c.tag = std::move(tag);
+    if (tag)
+        c.tag = std::make_shared<const PillLook>(std::move(*tag));
     return c;
 }
 
@@ -142,14 +143,37 @@ void DocTableModel::setRows(std::vector<DocRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    // A short row shows the shared cells or blanks for the columns it lacks.
     for (DocRow& row : m_rows)
-        row.resize(m_columns.size());
+        if (row.size() > m_columns.size())
+            row.resize(m_columns.size());
     endResetModel();
 }
 
 const DocCell& DocTableModel::cell(int row, int column) const
 {
-    return m_rows.at(std::size_t(row)).at(std::size_t(column));
+    const DocRow& cells = m_rows.at(std::size_t(row));
+    if (std::size_t(column) < cells.size())
+        return cells[std::size_t(column)];
+    static const DocCell blank;
+    (void)m_columns.at(std::size_t(column));
+    return std::size_t(column) < m_shared.size() && m_shared[std::size_t(column)] ? *m_shared[std::size_t(column)]
+                                                                                   : blank;
+}
+
+void DocTableModel::setSharedCell(int column, DocCell cell)
+{
+    if (column < 0 || std::size_t(column) >= m_columns.size())
+        return;
+    m_shared.resize(m_columns.size());
+    m_shared[std::size_t(column)] = std::move(cell);
+    if (!m_rows.empty())
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+bool DocTableModel::hasOwnCell(int row, int column) const
+{
+    return std::size_t(column) < m_rows[std::size_t(row)].size();
 }
 
 DocCell DocTableModel::shownCell(int row, int column) const
@@ -189,7 +213,7 @@ QVariant DocTableModel::data(const QModelIndex& index, int role) const
     if (role == Qt::AccessibleTextRole) {
         const DocCell c = shownCell(index.row(), index.column());
         // A tinted pill's words are in its look; an avatar's tag follows the name.
-        QString said = c.kind == CellKind::Pill && c.text.isEmpty() ? c.look.label : c.text;
+        QString said = c.kind == CellKind::Pill && c.text.isEmpty() && c.look ? c.look->label : c.text;
         if (c.kind == CellKind::Avatar && c.tag)
             said += QStringLiteral(", ") + c.tag->label;
         if (!c.pill.isEmpty())
@@ -244,6 +268,15 @@ QRect iconRectIn(const QRect& cell, Qt::Alignment align, int count, int i, int p
 class DocHeader : public QHeaderView {
 public:
     DocHeader(const DocTable* table, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_table(table) {}
+
+    // The header's height is fixed, so its hint is too: the base measures every heading through
+    // the style sheet each time the rows or titles change, and the view only bounds it by that height.
+    QSize sizeHint() const override
+    {
+        if (minimumHeight() == maximumHeight())
+            return {length(), maximumHeight()};
+        return QHeaderView::sizeHint();
+    }
 
 protected:
     void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override
@@ -367,7 +400,8 @@ public:
             break;
         }
         case CellKind::Pill:
-            TintedPill::paint(*p, inner, c.look, align | Qt::AlignVCenter);
+            if (c.look)
+                TintedPill::paint(*p, inner, *c.look, align | Qt::AlignVCenter);
             break;
         case CellKind::Swatch: {
             const int size = DocTable::kSwatchSize;
@@ -416,7 +450,7 @@ public:
         case CellKind::Badge:
             return BadgeChip::sizeFor(c.text, m_table->badgeFontPx()).width() + 2 * padX;
         case CellKind::Pill:
-            return TintedPill::sizeFor(c.look).width() + 2 * padX;
+            return (c.look ? TintedPill::sizeFor(*c.look).width() : 0) + 2 * padX;
         case CellKind::Swatch:
             return DocTable::kSwatchSize + 2 * padX;
         case CellKind::Icons: {
@@ -691,6 +725,13 @@ void DocTable::setRows(std::vector<DocRow> rows)
     fitHeight();
 }
 
+void DocTable::setSharedCell(int column, DocCell cell)
+{
+    m_model->setSharedCell(column, std::move(cell));
+    measureWholeColumns();
+    fitColumns();
+}
+
 int DocTable::rowCount() const { return m_model->rowCount(); }
 
 const DocCell& DocTable::cell(int row, int column) const { return m_model->cell(row, column); }
@@ -848,7 +889,14 @@ void DocTable::measureWholeColumns()
         // one face is measured once per text. Per face: badge, text, bold, mono, bold mono.
         QHash<QString, int> seen[5];
         QHash<QString, int> seenFolded[2]; // as a second line: plain, mono
-        for (int row = 0; row < rowCount(); ++row) {
+        bool sharedSeen = false; // the column's shared cell, measured once
+        const int rows = rowCount();
+        for (int row = 0; row < rows; ++row) {
+            if (!m_model->hasOwnCell(row, int(i))) {
+                if (sharedSeen)
+                    continue;
+                sharedSeen = true;
+            }
             const DocCell& c = cell(row, int(i));
             if (columns[i].whole || c.whole) {
                 const bool plainText = (c.kind == CellKind::Text || c.kind == CellKind::Mono) && c.subtitle.isEmpty() &&
@@ -941,7 +989,9 @@ void DocTable::fitColumns()
     setCompact(fit.compact);
     for (int i = 0; i < int(columns.size()); ++i) {
         const int host = columns[std::size_t(i)].foldInto;
-        m_view->setColumnHidden(i, host >= 0 && fit.foldOf[std::size_t(host)] == i);
+        const bool hidden = host >= 0 && fit.foldOf[std::size_t(host)] == i;
+        if (m_view->isColumnHidden(i) != hidden)
+            m_view->setColumnHidden(i, hidden);
     }
     m_model->setFolds(fit.foldOf);
     const Qt::ScrollBarPolicy policy =

@@ -31,6 +31,11 @@ public:
     void setRows(std::vector<DocRow> rows);
     const DocCell& cell(int row, int column) const;
     const std::vector<DocColumn>& columns() const { return m_columns; }
+    // A row without a cell of its own in the column shows this one: a cell alike in every row
+    // (the row actions) is kept once rather than in each row.
+    void setSharedCell(int column, DocCell cell);
+    // Whether row (one of the rows) holds a cell of its own in the column, else it shows the shared one.
+    bool hasOwnCell(int row, int column) const;
     // The cell as painted: with the cell of a column folded under it as its second line.
     DocCell shownCell(int row, int column) const;
     // Per column, the column folded under it, or -1.
@@ -49,6 +54,7 @@ private:
     std::vector<QString> m_shownTitles;
     std::vector<int> m_foldOf;
     std::vector<DocRow> m_rows;
+    std::vector<std::optional<DocCell>> m_shared;
 };
 
 class DocTable : public QFrame {
@@ -57,6 +63,8 @@ public:
     explicit DocTable(std::vector<DocColumn> columns, QWidget* parent = nullptr);
 
     void setRows(std::vector<DocRow> rows);
+    // See DocTableModel::setSharedCell.
+    void setSharedCell(int column, DocCell cell);
     int rowCount() const;
     const DocCell& cell(int row, int column) const;
     QString cellText(int row, int column) const { return cell(row, column).text; }

@@ -216,15 +216,21 @@ private:
             for (const auto& action : m_actions)
                 icons.push_back(RowIcon{action.icon, action.color, action.name});
             same = DocCell::actions(std::move(icons));
+            // Kept once in the table: a row that ends before the actions shows it.
+            if (table())
+                table()->setSharedCell(actionsColumn(), *same);
         }
         look.row = [row = std::move(look.row), same = std::move(same), this](const Item& item) {
             DocRow cells = row(item);
-            cells.reserve(cells.size() + 1);
-            DocCell actions = same ? *same : actionsCell(item);
             // A row tinted whole stays tinted under its actions.
-            if (!cells.empty() && std::all_of(cells.begin(), cells.end(), [&](const DocCell& c) {
-                    return c.ground == cells.front().ground;
-                }))
+            const bool tinted = !cells.empty() && cells.front().ground &&
+                                std::all_of(cells.begin(), cells.end(), [&](const DocCell& c) {
+                                    return c.ground == cells.front().ground;
+                                });
+            if (same && !tinted && int(cells.size()) == actionsColumn() && table())
+                return cells;
+            DocCell actions = same ? *same : actionsCell(item);
+            if (tinted)
                 actions.ground = cells.front().ground;
             cells.push_back(std::move(actions));
             return cells;

@@ -61,9 +61,10 @@ protected:
                 const DocCell& cell = table->cell(r, c);
                 if (cell.kind != CellKind::Pill)
                     continue;
+                ASSERT_TRUE(cell.look) << name.toStdString();
                 const int inner = table->view()->columnWidth(c) - 2 * DocTable::kCellPadX;
-                EXPECT_LE(TintedPill::sizeFor(cell.look).width(), inner)
-                    << name.toStdString() << ": \"" << cell.look.label.toStdString() << "\" is cut";
+                EXPECT_LE(TintedPill::sizeFor(*cell.look).width(), inner)
+                    << name.toStdString() << ": \"" << cell.look->label.toStdString() << "\" is cut";
             }
         root.resize(1280, 720);
     }
@@ -97,7 +98,7 @@ TEST_F(InventoryListsTest, EachTabReadsWholeAtBothSizes)
     stock->submit();
     ASSERT_TRUE(spinUntil([&] { return !stock->isFormOpen() && adjustmentsTable(stock)->rowCount() == 1; }))
         << stock->formError().toStdString() << " open=" << stock->isFormOpen() << " rows=" << adjustmentsTable(stock)->rowCount();
-    EXPECT_EQ(adjustmentsTable(stock)->cell(0, 2).look.label, QStringLiteral("Removal"));
+    EXPECT_EQ(adjustmentsTable(stock)->cell(0, 2).look->label, QStringLiteral("Removal"));
     stock->openForm();
     shootAndCheck(root, QStringLiteral("inventory_stock_form"), adjustmentsTable(stock));
     stock->closeForm();

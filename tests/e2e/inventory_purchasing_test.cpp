@@ -151,7 +151,7 @@ TEST_F(InventoryPurchasingTest, AddASupplierThenOrderFromIt)
         return purchasesCount(purchases)->text() == QString::number(cancelled) + QStringLiteral(" purchases");
     }));
     for (int r = 0; r < purchasesTable(purchases)->rowCount(); ++r)
-        EXPECT_EQ(purchasesTable(purchases)->cell(r, 5).look.label, QStringLiteral("Cancelled"));
+        EXPECT_EQ(purchasesTable(purchases)->cell(r, 5).look->label, QStringLiteral("Cancelled"));
 }
 
 } // namespace

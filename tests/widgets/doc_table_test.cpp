@@ -349,6 +349,47 @@ TEST_F(DocTableTest, AValueRepeatedDownAWholeColumnIsMeasuredInTheFaceItIsShownI
     }
 }
 
+TEST_F(DocTableTest, ARowEndingBeforeAColumnShowsItsSharedCell)
+{
+    // Cells in braces are moved into the row, not copied.
+    DocCell icons = DocCell::actions({{Icon::Edit, theme::textMuted, QStringLiteral("Edit")}});
+    const RowIcon* kept = icons.icons.data();
+    const DocRow moved{DocCell::plain(QStringLiteral("a")), std::move(icons)};
+    EXPECT_EQ(moved[1].icons.data(), kept);
+
+    // One actions cell of three icons for every row that ends before it; a row with its own
+    // keeps it, and a row ending earlier still shows blanks up to it.
+    DocTable table(columns());
+    QAbstractItemModelTester tester(table.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    table.setSharedCell(4, DocCell::actions({{Icon::Edit, theme::textMuted, QStringLiteral("Edit")},
+                                             {Icon::Print, theme::textMuted, QStringLiteral("Print")},
+                                             {Icon::Delete, theme::danger, QStringLiteral("Delete")}}));
+    std::vector<DocRow> rows;
+    for (int i = 0; i < 50; ++i) {
+        DocRow r = row(i);
+        r.pop_back();
+        rows.push_back(std::move(r));
+    }
+    rows.push_back(row(50));
+    rows.push_back({DocCell::plain(QStringLiteral("4 Mar 2026"))});
+    table.setRows(std::move(rows));
+    table.resize(900, 400);
+    table.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(table.model()->hasOwnCell(0, 4));
+    EXPECT_EQ(table.cell(0, 4).icons.size(), 3u);
+    EXPECT_EQ(table.cell(49, 4).icons[2].name, QStringLiteral("Delete"));
+    EXPECT_TRUE(table.model()->hasOwnCell(50, 4));
+    EXPECT_EQ(table.cell(50, 4).icons.size(), 2u);
+    EXPECT_TRUE(table.cell(51, 1).text.isEmpty());
+    EXPECT_EQ(table.cell(51, 4).icons.size(), 3u);
+    // The shared icons are measured like a row's own: the column holds all three.
+    EXPECT_GE(table.view()->columnWidth(4), table.naturalWidth(0, 4));
+    EXPECT_TRUE(table.view()->viewport()->rect().contains(table.iconRect(0, 4, 2)));
+    EXPECT_EQ(table.model()->index(0, 4).data(Qt::DisplayRole).toString(), QString());
+}
+
 TEST_F(DocTableTest, FiguresStayWholeAndTextGivesWayAtEveryWidth)
 {
     // A long name and a long note beside a date, a large amount, a status pill and row actions:

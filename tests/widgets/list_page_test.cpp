@@ -287,6 +287,46 @@ TEST_F(ListPageTest, RowActionsReachTheirRowsItem)
     EXPECT_EQ(list->actionsCell(QStringLiteral("name 7")).icons.size(), 2u);
 }
 
+TEST_F(ListPageTest, ActionsAlikeForEveryRowAreKeptOnceAndATintedRowKeepsItsTint)
+{
+    server.names = numbered(4);
+    const QColor tint(0xFE, 0xF3, 0xC7);
+    std::vector<QString> opened;
+    NamesPage::Look tinting = look();
+    // "name 3" is tinted whole, "name 4" in its first cell only.
+    tinting.row = [tint](const QString& name) {
+        DocRow row{DocCell::plain(name), DocCell::plain(QStringLiteral("-"))};
+        if (name.endsWith(QLatin1Char('3')) || name.endsWith(QLatin1Char('4')))
+            row[0].ground = tint;
+        if (name.endsWith(QLatin1Char('3')))
+            row[1].ground = tint;
+        return row;
+    };
+    ListSetup s = setup();
+    s.columns = {{QStringLiteral("Name"), 3}, {QStringLiteral("Note"), 1}, {QStringLiteral("Actions"), 1}};
+    list = std::make_unique<NamesPage>(
+        std::move(s), family, std::move(tinting),
+        NamesPage::Actions{{Icon::Edit, QColor(Qt::gray), QStringLiteral("Edit"),
+                            [&](const QString& n) { opened.push_back(n); }}});
+    list->resize(900, 700);
+    settle();
+    DocTable* table = list->table();
+    ASSERT_EQ(table->rowCount(), 4);
+    const int actions = list->actionsColumn();
+    for (int r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(table->cell(r, actions).kind, CellKind::Icons);
+        ASSERT_EQ(table->cell(r, actions).icons.size(), 1u);
+        EXPECT_EQ(table->cell(r, actions).icons[0].name, QStringLiteral("Edit"));
+        // Only the row tinted whole holds a cell of its own, in its tint.
+        EXPECT_EQ(table->model()->hasOwnCell(r, actions), r == 2);
+        EXPECT_EQ(table->cell(r, actions).ground, r == 2 ? std::optional<QColor>(tint) : std::nullopt);
+    }
+    emit table->iconClicked(1, actions, 0);
+    emit table->iconClicked(2, actions, 0);
+    EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("name 2"), QStringLiteral("name 3")}));
+}
+
 TEST_F(ListPageTest, ACountOverTheRowsShowsWithThemOnly)
 {
     server.names = numbered(2);

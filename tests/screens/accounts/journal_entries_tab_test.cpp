@@ -113,10 +113,11 @@ TEST_F(JournalEntriesTabTest, TheFilterGoesBackToPageOneAndTheRowsShowAsWritten)
     EXPECT_EQ(t->cellText(1, 0), QStringLiteral("garbage"));
     EXPECT_EQ(t->cellText(2, 0), QStringLiteral("5 Mar 2026"));
     // Only the exact "posted" is green; the source is matched exactly too.
-    EXPECT_EQ(t->cell(1, 3).look.text, QColor(0xE1, 0x1D, 0x48));
-    EXPECT_EQ(t->cell(2, 3).look.text, QColor(0x16, 0x65, 0x34));
-    EXPECT_EQ(t->cell(1, 2).look.background, QColor(0xF8, 0xFA, 0xFC));
-    EXPECT_EQ(t->cell(2, 2).look.label, QString());
+    EXPECT_EQ(t->cell(1, 3).look->text, QColor(0xE1, 0x1D, 0x48));
+    EXPECT_EQ(t->cell(2, 3).look->text, QColor(0x16, 0x65, 0x34));
+    EXPECT_EQ(t->cell(1, 2).look->background, QColor(0xF8, 0xFA, 0xFC));
+    ASSERT_TRUE(t->cell(2, 2).look);
+    EXPECT_EQ(t->cell(2, 2).look->label, QString());
     EXPECT_TRUE(t->rowHover());
     EXPECT_EQ(t->cell(0, 4).icons.at(0).name, QStringLiteral("View Details"));
 }

@@ -110,8 +110,8 @@ TEST_F(CustomerOrdersTest, FirstPageOfTwentyWithCountAndChips)
     EXPECT_EQ(ordersCount(tab)->text(), QStringLiteral("45 orders"));
     EXPECT_EQ(ordersTable(tab)->rowCount(), 20);
     EXPECT_EQ(ordersTable(tab)->cellText(0, 0), QStringLiteral("Buyer 1"));
-    EXPECT_EQ(ordersTable(tab)->cell(0, 3).look.label, QStringLiteral("Shipped"));
-    EXPECT_EQ(ordersTable(tab)->cell(2, 3).look.label, QStringLiteral("ON HOLD"));
+    EXPECT_EQ(ordersTable(tab)->cell(0, 3).look->label, QStringLiteral("Shipped"));
+    EXPECT_EQ(ordersTable(tab)->cell(2, 3).look->label, QStringLiteral("ON HOLD"));
     EXPECT_EQ(ordersPager(tab)->text(), QStringLiteral("Page 1 of 3"));
 }
 

@@ -86,7 +86,7 @@ TEST(OrderRulesTest, RowsShowDashesForWhatIsMissingAndTheUtcDate)
     EXPECT_EQ(full[1].kind, CellKind::Mono);
     EXPECT_EQ(full[2].text, QStringLiteral("Ksh 1,500.50"));
     EXPECT_EQ(full[3].kind, CellKind::Pill);
-    EXPECT_EQ(full[3].look.label, QStringLiteral("Pending"));
+    EXPECT_EQ(full[3].look->label, QStringLiteral("Pending"));
     EXPECT_EQ(full[4].text, QStringLiteral("31 Mar 2025")) << "the UTC calendar date, not Tokyo's 1 Apr";
 
     const DocRow bare = orderRow(ApiOrgOrder::fromJson(Json{{"id", "ord_2"}, {"status", "x"}}));

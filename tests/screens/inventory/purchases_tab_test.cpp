@@ -200,11 +200,11 @@ TEST_F(PurchasesTabTest, RowsCountAndPills)
     EXPECT_EQ(table(tab)->cellText(0, 2), QStringLiteral("Cash"));
     EXPECT_EQ(table(tab)->cellText(0, 3), QStringLiteral("Mar 5, 2025")); // as written, not local time
     EXPECT_EQ(table(tab)->cellText(0, 4), QStringLiteral("Ksh 1,387.50"));
-    EXPECT_EQ(table(tab)->cell(0, 5).look.label, QStringLiteral("Ordered")); // an unknown status
+    EXPECT_EQ(table(tab)->cell(0, 5).look->label, QStringLiteral("Ordered")); // an unknown status
     EXPECT_EQ(table(tab)->cellText(1, 1), QStringLiteral("—"));
     EXPECT_EQ(table(tab)->cellText(1, 2), QStringLiteral("—"));
     EXPECT_EQ(table(tab)->cellText(1, 3), QStringLiteral("—"));
-    EXPECT_EQ(table(tab)->cell(1, 5).look.label, QStringLiteral("Received"));
+    EXPECT_EQ(table(tab)->cell(1, 5).look->label, QStringLiteral("Received"));
     EXPECT_FALSE(pager(tab)->isShown());
 }
 

@@ -98,7 +98,7 @@ TEST_F(StockTabTest, RowsCountAndPills)
     EXPECT_EQ(table(tab)->cellText(0, 4), QStringLiteral("Delivery — Box 3"));
     EXPECT_EQ(table(tab)->cellText(1, 1), QStringLiteral("—"));
     EXPECT_EQ(table(tab)->cellText(1, 2), QStringLiteral("Correction")); // an unknown type
-    EXPECT_EQ(table(tab)->cell(1, 2).look.text.rgba(), 0xFF2563EBu);
+    EXPECT_EQ(table(tab)->cell(1, 2).look->text.rgba(), 0xFF2563EBu);
     EXPECT_EQ(table(tab)->cellText(1, 3), QStringLiteral("2.5"));
     EXPECT_FALSE(pager(tab)->isShown());
     EXPECT_EQ(pager(tab)->form(), Pager::Form::PageOf);

@@ -348,12 +348,13 @@ TEST_F(ReportsScreenTest, InventoryTableTextsBadgesAndMissingCategories)
     for (const auto& b : badges) {
         const DocCell& cell = table->cell(b.row, 5);
         EXPECT_EQ(cell.kind, CellKind::Pill);
-        EXPECT_EQ(cell.look.label, QString::fromUtf8(b.label));
-        EXPECT_EQ(cell.look.text, b.text);
-        ASSERT_TRUE(cell.look.edge.has_value());
-        EXPECT_EQ(cell.look.edge->rgb(), b.text.rgb());
-        EXPECT_EQ(cell.look.edge->alpha(), 60);
-        EXPECT_EQ(cell.look.radius, 5);
+        ASSERT_TRUE(cell.look);
+        EXPECT_EQ(cell.look->label, QString::fromUtf8(b.label));
+        EXPECT_EQ(cell.look->text, b.text);
+        ASSERT_TRUE(cell.look->edge.has_value());
+        EXPECT_EQ(cell.look->edge->rgb(), b.text.rgb());
+        EXPECT_EQ(cell.look->edge->alpha(), 60);
+        EXPECT_EQ(cell.look->radius, 5);
     }
 }
 

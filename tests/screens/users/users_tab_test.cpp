@@ -144,7 +144,7 @@ TEST_F(UsersTabTest, TheSignedInMemberHasACardAndAMarkedRow)
     EXPECT_NE(youCard()->findChild<QLabel*>(QStringLiteral("youCardPhone")), nullptr) << "member 3 has a phone";
     for (int row = 0; row < table()->rowCount(); ++row) {
         const DocCell& name = table()->cell(row, 0);
-        EXPECT_EQ(name.tag.has_value(), row == 3) << row;
+        EXPECT_EQ(bool(name.tag), row == 3) << row;
         EXPECT_EQ(name.ground.has_value(), row == 3) << row;
         EXPECT_EQ(table()->cell(row, 4).ground, name.ground) << "the actions cell is tinted with its row";
         EXPECT_EQ(name.initials, QStringLiteral("FL"));
