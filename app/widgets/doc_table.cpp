@@ -721,7 +721,10 @@ void DocTable::setRows(std::vector<DocRow> rows)
 {
     m_model->setRows(std::move(rows));
     measureWholeColumns();
-    fitColumns();
+    // A hidden table whose view has yet to take its size (rows arriving behind a loading state)
+    // fits when that size comes; a fit now would share out a width it no longer has.
+    if (isVisible() || !m_view->viewport()->testAttribute(Qt::WA_PendingResizeEvent))
+        fitColumns();
     fitHeight();
 }
 
